@@ -1,0 +1,42 @@
+# Shared build rules: one static library per folder, one test binary per folder.
+
+function(tavrix_apply_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TAVRIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(TAVRIX_SANITIZE)
+  list(JOIN TAVRIX_SANITIZE "," _tavrix_sanitizers)
+  add_compile_options(-fsanitize=${_tavrix_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_tavrix_sanitizers})
+endif()
+
+# tavrix_library(<name> SOURCES ... [DEPS ...] [INTERFACE])
+# A header-only folder passes INTERFACE and no sources.
+function(tavrix_library name)
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tavrix_apply_options(${name})
+endfunction()
+
+# tavrix_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+function(tavrix_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  tavrix_apply_options(${name})
+  target_compile_definitions(${name} PRIVATE TAVRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+                                             TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -40,3 +40,24 @@ function(tavrix_test name)
                                              TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# tavrix_folder_library(<name> [DEPS ...]): the library of the current folder, from every *.cpp in it.
+# A folder without sources yet is an interface library, so dependants can already name it.
+function(tavrix_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    tavrix_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  else()
+    tavrix_library(${name} INTERFACE DEPS ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tavrix_folder_test(<name> [DEPS ...] [LABELS ...]): one test binary from every *Test.cpp of the folder.
+function(tavrix_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    tavrix_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+  endif()
+endfunction()

@@ -35,9 +35,15 @@ const char* Prefix(LogType type) {
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 void Debug::LogException(const std::exception& error) {
     const auto* managed = dynamic_cast<const Runtime::Exception*>(&error);
@@ -73,8 +79,8 @@ std::vector<LogEntry> CapturingLogSink::Entries() const {
 
 size_t CapturingLogSink::Count(LogType type) const {
     std::lock_guard lock(m_mutex);
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [type](const LogEntry& e) { return e.type == type; }));
+    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                             [type](const LogEntry& e) { return e.type == type; }));
 }
 
 bool CapturingLogSink::Contains(std::string_view text) const {
@@ -88,8 +94,12 @@ void CapturingLogSink::Clear() {
     m_entries.clear();
 }
 
-LogCapture::LogCapture() : m_sink(std::make_shared<CapturingLogSink>()) { m_previous = Debug::SetSink(m_sink); }
+LogCapture::LogCapture() : m_sink(std::make_shared<CapturingLogSink>()) {
+    m_previous = Debug::SetSink(m_sink);
+}
 
-LogCapture::~LogCapture() { Debug::SetSink(std::move(m_previous)); }
+LogCapture::~LogCapture() {
+    Debug::SetSink(std::move(m_previous));
+}
 
 }  // namespace Engine

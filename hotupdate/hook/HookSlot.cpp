@@ -1,0 +1,67 @@
+#include "hotupdate/hook/HookSlot.h"
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace IL {
+namespace {
+
+struct SlotTable {
+    std::mutex mutex;
+    std::unordered_map<const Runtime::NativeType*, std::vector<HookSlot*>> byType;
+};
+
+SlotTable& Slots() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+HookSlot::HookSlot(TypeSource type, MethodSource method, int declaredIndex)
+    : m_type(&type()), m_method(&m_type->AddMethod(method())), m_declaredIndex(declaredIndex) {
+    SlotTable& table = Slots();
+    std::lock_guard lock(table.mutex);
+    table.byType[m_type].push_back(this);
+}
+
+void HookSlot::SetBridge(std::shared_ptr<DelegateBridge> bridge) {
+    m_active.store(bridge.get(), std::memory_order_release);
+    m_bridge = std::move(bridge);
+}
+
+std::string HookSlot::Name() const {
+    const bool constructor = m_method->IsConstructor();
+    const auto overloads = constructor ? m_type->Constructors() : m_type->FindMethodInfo(m_method->Name());
+    std::string name = constructor ? "_c__Hotfix_ctor" : "__Hotfix_" + m_method->Name();
+    int index = -1;
+    if (overloads.size() > 1) {
+        index = static_cast<int>(std::find(overloads.begin(), overloads.end(), m_method) - overloads.begin());
+        name += "_" + std::to_string(index);
+    }
+    assert(index == m_declaredIndex && "the hook declaration's overload number is not the overload order");
+    return name;
+}
+
+HookSlot* HookSlot::Find(std::string_view typeFullName, std::string_view slotName) {
+    const Runtime::NativeType* type = Runtime::NativeType::Find(typeFullName);
+    if (!type) {
+        return nullptr;
+    }
+    std::vector<HookSlot*> candidates;
+    {
+        SlotTable& table = Slots();
+        std::lock_guard lock(table.mutex);
+        if (const auto found = table.byType.find(type); found != table.byType.end()) {
+            candidates = found->second;
+        }
+    }
+    const auto slot = std::find_if(candidates.begin(), candidates.end(),
+                                   [&](const HookSlot* candidate) { return candidate->Name() == slotName; });
+    return slot == candidates.end() ? nullptr : *slot;
+}
+
+}  // namespace IL

@@ -1,0 +1,25 @@
+#include "foundation/CachedBehaviour.h"
+
+namespace Utils {
+
+Engine::Ptr<Engine::WorldObject> CachedBehaviour::CachedWorldObject() {
+    if (!m_CachedWorldObj) {
+        m_CachedWorldObj = GetWorldObject();
+    }
+    return m_CachedWorldObj;
+}
+
+Engine::Ptr<Engine::Transform> CachedBehaviour::CachedTransform() {
+    if (!m_CachedTransform) {
+        m_CachedTransform = GetTransform();
+    }
+    return m_CachedTransform;
+}
+
+void CachedBehaviour::CheckCachedCompentMap() {
+    if (!m_CachedCompentMap) {
+        m_CachedCompentMap.emplace();
+    }
+}
+
+}  // namespace Utils

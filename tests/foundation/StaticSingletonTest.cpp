@@ -1,0 +1,25 @@
+#include "foundation/StaticSingleton.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Service : public StaticSingleton<Service> {
+public:
+    Service() { ++s_made; }
+    static inline int s_made = 0;
+};
+
+TEST(StaticSingletonTest, CreatesOneInstanceOnFirstUseOnly) {
+    EXPECT_FALSE(Service::HasInstance());
+    EXPECT_FALSE(Service::HasInstance());
+    EXPECT_EQ(Service::s_made, 0);
+
+    Service& first = Service::GetInstance();
+    EXPECT_TRUE(Service::HasInstance());
+    EXPECT_EQ(&Service::Instance(), &first);
+    EXPECT_EQ(&Service::CreateInstance(), &first);
+    EXPECT_EQ(Service::s_made, 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "resources/AsyncOperationMgr.h"
+
+#include <vector>
+
+#include "foundation/TimerMgr.h"
+#include "resources/FilePathMgr.h"
+
+namespace NsLib::ResMgr {
+
+std::shared_ptr<AsyncOperationMgr::IAsyncOperationItem> AsyncOperationMgr::ItemOf(const Timer* timer) {
+    if (!timer) {
+        return nullptr;
+    }
+    const Runtime::Value& data = timer->UserData();
+    if (data.Kind() != Runtime::ValueKind::Object) {
+        return nullptr;
+    }
+    return data.Cast<std::shared_ptr<IAsyncOperationItem>>();
+}
+
+std::shared_ptr<Engine::AsyncOperation> AsyncOperationMgr::GetAsyncOptionTimerOpr(const Timer* timer) {
+    const auto item = ItemOf(timer);
+    return item ? item->GetOperation() : nullptr;
+}
+
+void AsyncOperationMgr::Register(const std::shared_ptr<Engine::AsyncOperation>& operation,
+                                 const std::shared_ptr<IAsyncOperationItem>& item) {
+    std::shared_ptr<Timer> timer = TimerMgr::Instance().CreateTimer(false, 0.0f, true, false);
+    timer->AddListener(::OnTimerEvent(this, &AsyncOperationMgr::OnTimerEvent));
+    timer->SetUserData(Runtime::Value::Box(item));
+    mDic.emplace(operation.get(), Registration{operation, std::move(timer)});
+}
+
+void AsyncOperationMgr::OnTimerEvent(Timer& timer, float) {
+    const auto item = ItemOf(&timer);
+    if (!item || !item->GetOperation()) {
+        timer.Dispose();
+        return;
+    }
+    item->Process();
+    if (item->GetIsDone()) {
+        RemoveAsyncOperation(item);
+    }
+}
+
+void AsyncOperationMgr::RemoveAsyncOperation(const std::shared_ptr<IAsyncOperationItem>& item) {
+    if (!item) {
+        return;
+    }
+    // The timer goes with the registration: left running, it would poll the pooled item again once
+    // another registration reuses it.
+    if (const auto found = mDic.find(item->GetOperation().get()); found != mDic.end()) {
+        const std::shared_ptr<Timer> timer = std::move(found->second.timer);
+        mDic.erase(found);
+        if (timer) {
+            timer->SetUserData({});
+            timer->Dispose();
+        }
+    }
+    item->Release();
+}
+
+void AsyncOperationMgr::RemoveAsyncOperation(const Engine::AsyncOperation* operation) {
+    const auto found = mDic.find(operation);
+    if (found == mDic.end() || !found->second.timer) {
+        return;
+    }
+    const std::shared_ptr<Timer> timer = std::move(found->second.timer);
+    mDic.erase(found);
+    timer->SetUserData({});
+    timer->Dispose();
+}
+
+void AsyncOperationMgr::Clear() {
+    std::vector<Registration> registrations;
+    registrations.reserve(mDic.size());
+    for (auto& [operation, registration] : mDic) {
+        registrations.push_back(std::move(registration));
+    }
+    mDic.clear();
+    for (Registration& registration : registrations) {
+        if (!registration.timer) {
+            continue;
+        }
+        if (const auto item = ItemOf(registration.timer.get())) {
+            item->Release();
+        }
+        registration.timer->SetUserData({});
+        registration.timer->Dispose();
+    }
+}
+
+int AsyncLoadKey::GetHashCode() const {
+    std::int32_t hash = Utils::FilePathMgr::InitHashValue();
+    Utils::FilePathMgr::HashCode(hash, std::string_view(fileName));
+    Utils::FilePathMgr::HashCode(hash, type);
+    return hash;
+}
+
+}  // namespace NsLib::ResMgr

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "foundation/StaticSingleton.h"
+
+namespace Engine {
+class Object;
+}
+
+namespace Utils {
+
+enum class TextEncoding { UTF8, Unicode };
+
+// The writable data directory, the little-endian primitives of every binary file the client owns,
+// and the hash that composite dictionary keys are built with.
+//
+// Writes return false for a null stream. Reads never detect the end of the stream: ReadInt, ReadShort,
+// ReadBool and ReadLong fold the end-of-stream byte -1 into their result, the byte-array and string
+// reads return what was there. Stored files rely on these values, so they stay.
+class FilePathMgr : public StaticSingleton<FilePathMgr> {
+public:
+    FilePathMgr();
+
+    // The engine's persistent data directory, without a trailing "/"; fetched on first read. Safe
+    // from any thread.
+    std::string WritePath();
+
+    bool WriteInt(std::ostream* stream, std::int32_t value) const;
+    bool WriteShort(std::ostream* stream, std::int16_t value) const;
+    bool WriteLong(std::ostream* stream, std::int64_t value) const;
+    bool WriteBool(std::ostream* stream, bool value) const;
+    bool WriteSingle(std::ostream* stream, float value) const;
+    bool WriteDouble(std::ostream* stream, double value) const;
+    bool WriteBytes(std::ostream* stream, std::span<const std::uint8_t> bytes) const;
+    bool WriteString(std::ostream* stream, std::string_view value) const;
+
+    std::int32_t ReadInt(std::istream* stream) const;
+    std::int16_t ReadShort(std::istream* stream) const;
+    std::int64_t ReadLong(std::istream* stream) const;
+    bool ReadBool(std::istream* stream) const;
+    float ReadSingle(std::istream* stream) const;
+    double ReadDouble(std::istream* stream) const;
+    // Null for a length of 0 or less.
+    std::optional<std::vector<std::uint8_t>> ReadBytes(std::istream* stream) const;
+    std::string ReadString(std::istream* stream) const;
+    // No length prefix: up to cnt bytes.
+    std::string ReadString(std::istream* stream, std::int32_t cnt,
+                           TextEncoding encoding = TextEncoding::UTF8) const;
+
+    static std::int32_t InitHashValue() { return _cHash; }
+    static void HashCode(std::int32_t& hash, std::uint8_t value);
+    static void HashCode(std::int32_t& hash, bool value);
+    static void HashCode(std::int32_t& hash, char16_t value);
+    static void HashCode(std::int32_t& hash, std::int16_t value);
+    static void HashCode(std::int32_t& hash, std::uint16_t value);
+    static void HashCode(std::int32_t& hash, std::int32_t value);
+    static void HashCode(std::int32_t& hash, std::uint32_t value);
+    // Object forms: the value's own hash code through the int32 form.
+    static void HashCode(std::int32_t& hash, std::string_view value);
+    static void HashCode(std::int32_t& hash, std::type_index value);
+    // Nothing for a null or destroyed object; else its instance id.
+    static void HashCode(std::int32_t& hash, const Engine::Object* value);
+
+private:
+    std::string ReadShared(std::istream& stream, std::int32_t count, TextEncoding encoding) const;
+
+    static constexpr std::int32_t m_TempCount = 1024;
+    static constexpr std::int32_t _cHash = 5381;
+    // Scratch for string reads, shared with the manifest's worker thread; it only grows.
+    static inline std::vector<char> m_TempStrBuf = std::vector<char>(m_TempCount);
+    static inline std::mutex m_Lock;
+
+    std::mutex m_WritePathLock;
+    std::string m_WritePath;
+};
+
+}  // namespace Utils

@@ -1,0 +1,103 @@
+#include "foundation/Loom.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "foundation/ThreadPool.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/WorldObject.h"
+
+Engine::Ptr<Loom> Loom::Current() {
+    Initialize();
+    return _current;
+}
+
+void Loom::Initialize() {
+    if (initialized) {
+        return;
+    }
+    Engine::Application* application = Engine::Application::Current();
+    if (application == nullptr) {
+        return;
+    }
+    initialized = true;
+    auto carrier = application->CreateWorldObject("Loom");
+    _current = carrier->AddComponent<Loom>();
+}
+
+void Loom::QueueOnMainThread(Action action) {
+    QueueOnMainThread(std::move(action), 0.0f);
+}
+
+void Loom::QueueOnMainThread(Action action, float time) {
+    if (time != 0) {
+        std::lock_guard lock(s_delayedLock);
+        _delayed.push_back({s_time.load() + time, std::move(action)});
+    } else {
+        std::lock_guard lock(s_actionsLock);
+        _actions.push_back(std::move(action));
+    }
+}
+
+void Loom::RunAsync(Action action) {
+    Initialize();
+    while (numThreads.load() >= maxThreads) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ++numThreads;
+    Utils::ThreadPool::QueueUserWorkItem(
+        Utils::ThreadPoolThread::ThreadProcess(
+            [action = std::move(action)](const Runtime::Value&) { RunAction(action); }),
+        Runtime::Value());
+}
+
+void Loom::RunAction(const Action& action) {
+    try {
+        action();
+    } catch (...) {
+        // Errors of background actions are swallowed: nobody waits for them.
+    }
+    --numThreads;
+}
+
+void Loom::DrainQueues(double gameTime) {
+    s_time.store(gameTime);
+    {
+        std::lock_guard lock(s_actionsLock);
+        _currentActions.clear();
+        _currentActions.swap(_actions);
+    }
+    for (const Action& action : std::exchange(_currentActions, {})) {
+        action();
+    }
+    {
+        std::lock_guard lock(s_delayedLock);
+        _currentDelayed.clear();
+        std::erase_if(_delayed, [&](DelayedQueueItem& item) {
+            if (item.time > gameTime) {
+                return false;
+            }
+            _currentDelayed.push_back(std::move(item));
+            return true;
+        });
+    }
+    for (const DelayedQueueItem& item : std::exchange(_currentDelayed, {})) {
+        item.action();
+    }
+}
+
+void Loom::Awake() {
+    _current = Engine::Ptr<Loom>(this);
+    initialized = true;
+}
+
+void Loom::OnDisable() {
+    if (_current.Get() == this) {
+        _current = Engine::Ptr<Loom>();
+    }
+}
+
+void Loom::Update() {
+    DrainQueues(GetApplication().GetTime().TimeSinceStart());
+}

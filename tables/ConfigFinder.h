@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "tables/ConfigValue.h"
+
+namespace StaticConfig {
+
+// What every finder shares, kept out of the template.
+class ConfigFinderBase {
+protected:
+    // The root must be an array or an object; an object's member values are the rows in file order.
+    static void CheckRoot(const JsonValue& root);
+    static void CheckRow(const JsonValue& row);
+    [[noreturn]] static void ThrowDuplicate(int32_t id);
+    [[noreturn]] static void ThrowNotFound(int32_t id);
+};
+
+// The rows of the table of row class R, found by id. Rows are shared and never change once loaded;
+// a reload replaces the arrays, so references to All() and Dict() hold until the next load.
+template <class R>
+class ConfigFinder : private ConfigFinderBase {
+public:
+    using RowPtr = std::shared_ptr<const R>;
+
+    // Replaces the rows only once the whole root has been read: a failing row leaves the table as it was.
+    static void Initialize(const JsonValue& root) {
+        CheckRoot(root);
+        const std::size_t count = root.size();
+        std::vector<RowPtr> arr;
+        arr.reserve(count);
+        std::unordered_map<int32_t, RowPtr> dict;
+        dict.reserve(count);
+        for (const JsonValue& element : root) {
+            CheckRow(element);
+            auto row = std::make_shared<R>();
+            row->Init(element);
+            if (!dict.emplace(row->id, row).second) {
+                ThrowDuplicate(row->id);
+            }
+            arr.push_back(std::move(row));
+        }
+        s_arr = std::move(arr);
+        s_dict = std::move(dict);
+    }
+
+    // Parses the table file's text and loads it.
+    static void LoadFromText(std::string_view text) { Initialize(ParseJson(text)); }
+
+    // Raises Runtime::KeyNotFoundException "表中不存在key: {id}" when the table has no such row.
+    static const RowPtr& Find(int32_t id) {
+        const auto it = s_dict.find(id);
+        if (it == s_dict.end()) {
+            ThrowNotFound(id);
+        }
+        return it->second;
+    }
+
+    static bool Contains(int32_t id) { return s_dict.contains(id); }
+
+    // The rows in file order.
+    static const std::vector<RowPtr>& All() { return s_arr; }
+
+    static const std::unordered_map<int32_t, RowPtr>& Dict() { return s_dict; }
+
+private:
+    inline static std::vector<RowPtr> s_arr;
+    inline static std::unordered_map<int32_t, RowPtr> s_dict;
+};
+
+}  // namespace StaticConfig

@@ -1,0 +1,109 @@
+#include "tables/RoleInfoConfigWrapper.h"
+
+#include "platform/engine/StringHash.h"
+#include "platform/runtime/Format.h"
+#include "tables/ConfigFinder.h"
+
+namespace Config {
+
+namespace {
+
+using StaticConfig::ConfigFinder;
+
+std::vector<std::shared_ptr<const AbilityConfigItem>> FindAbilities(const std::vector<int32_t>& ids) {
+    std::vector<std::shared_ptr<const AbilityConfigItem>> abilities;
+    abilities.reserve(ids.size());
+    for (const int32_t abilityId : ids) {
+        abilities.push_back(ConfigFinder<AbilityConfigItem>::Find(abilityId));
+    }
+    return abilities;
+}
+
+std::vector<RoleInfoConfigWrapper::Ptr> OfEntityType(const std::vector<RoleInfoConfigWrapper::Ptr>& all,
+                                                     ERoleEntityType type) {
+    std::vector<RoleInfoConfigWrapper::Ptr> records;
+    for (const auto& wrapper : all) {
+        if (wrapper->m_infoConfig->entity_type == static_cast<int32_t>(type)) {
+            records.push_back(wrapper);
+        }
+    }
+    return records;
+}
+
+}  // namespace
+
+RoleInfoConfigWrapper::RoleInfoConfigWrapper() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
+void RoleInfoConfigWrapper::Initialize() {
+    if (hotfix_Initialize) {
+        hotfix_Initialize.Invoke<void>();
+        return;
+    }
+    const auto& rows = ConfigFinder<RoleInfoConfigItem>::All();
+    std::vector<Ptr> wrappers;
+    wrappers.reserve(rows.size());
+    for (const auto& info : rows) {
+        auto wrapper = std::make_shared<RoleInfoConfigWrapper>();
+        wrapper->id = info->id;
+        wrapper->prefabId = Engine::StringHash(Runtime::Format("{0}:{1:00000}", info->prefab_path, info->id));
+        wrapper->m_infoConfig = info;
+        wrapper->m_roleConfig = ConfigFinder<RoleConfigItem>::Find(info->config_id);
+        wrapper->m_propertyItem = ConfigFinder<RolePropertyItem>::Find(wrapper->m_roleConfig->property_id);
+        wrapper->m_quality = static_cast<Manager::EQuality>(static_cast<uint8_t>(info->quality));
+        wrapper->m_elementType =
+            static_cast<EElementType>(static_cast<uint8_t>(wrapper->m_propertyItem->element_type));
+        wrapper->m_vocation =
+            static_cast<ERoleVocation>(static_cast<uint8_t>(wrapper->m_roleConfig->vocation));
+        wrapper->m_abilityConfigArr = FindAbilities(wrapper->m_roleConfig->ability_id_list);
+        wrapper->m_exAbilityConfigArr = FindAbilities(wrapper->m_roleConfig->ex_ability_id_list);
+        wrappers.push_back(std::move(wrapper));
+    }
+    s_configWrappers = std::move(wrappers);
+    // The cached lists were filtered from the old records.
+    s_allHeroInfo.reset();
+    s_allMonsterInfo.reset();
+}
+
+RoleInfoConfigWrapper::Ptr RoleInfoConfigWrapper::FindByRoleId(int32_t id) {
+    if (hotfix_FindByRoleId) {
+        return hotfix_FindByRoleId.Invoke<Ptr>(id);
+    }
+    for (const auto& wrapper : s_configWrappers) {
+        if (wrapper->id == id) {
+            return wrapper;
+        }
+    }
+    return nullptr;
+}
+
+RoleInfoConfigWrapper::Ptr RoleInfoConfigWrapper::FindByPrefabId(int32_t id) {
+    if (hotfix_FindByPrefabId) {
+        return hotfix_FindByPrefabId.Invoke<Ptr>(id);
+    }
+    for (const auto& wrapper : s_configWrappers) {
+        if (wrapper->prefabId == id) {
+            return wrapper;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<RoleInfoConfigWrapper::Ptr>& RoleInfoConfigWrapper::AllHeroInfo() {
+    if (!s_allHeroInfo) {
+        s_allHeroInfo = OfEntityType(s_configWrappers, ERoleEntityType::Hero);
+    }
+    return *s_allHeroInfo;
+}
+
+const std::vector<RoleInfoConfigWrapper::Ptr>& RoleInfoConfigWrapper::AllMonsterInfo() {
+    if (!s_allMonsterInfo) {
+        s_allMonsterInfo = OfEntityType(s_configWrappers, ERoleEntityType::Monster);
+    }
+    return *s_allMonsterInfo;
+}
+
+}  // namespace Config

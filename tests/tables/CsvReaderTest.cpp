@@ -1,0 +1,101 @@
+#include "tables/CsvReader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/HookSlot.h"
+
+namespace {
+
+using Utils::CsvReader;
+
+TEST(CsvReaderTest, SemicolonsEndRowsAndCommasEndCells) {
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("a,b;c"));
+    EXPECT_EQ(reader.RowCount(), 2);
+    EXPECT_EQ(reader.ColCount(), 2);
+    EXPECT_EQ(reader.GetData(0, 0), "a");
+    EXPECT_EQ(reader.GetData(0, 1), "b");
+    EXPECT_EQ(reader.GetData(1, 0), "c");
+    EXPECT_EQ(reader.GetData(1, 1), "");
+}
+
+TEST(CsvReaderTest, CellsOutsideTheGridAreEmpty) {
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("1,2;3"));
+    for (const auto& [row, col] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {1, 1}}) {
+        SCOPED_TRACE(testing::Message() << row << "," << col);
+        EXPECT_EQ(reader.GetData(row, col), "");
+        EXPECT_EQ(reader.GetIntData(row, col), 0);
+        EXPECT_EQ(reader.GetFloatData(row, col), 0.0f);
+        EXPECT_FALSE(reader.GetBoolData(row, col));
+    }
+}
+
+TEST(CsvReaderTest, CellsAreTrimmedWhenRead) {
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("x, 1 ;\r\n42,\t2.5\n;\n"));
+    EXPECT_EQ(reader.RowCount(), 3);  // the last line break is a row with one blank cell
+    EXPECT_EQ(reader.Datas()[1][0], "\r\n42");
+    EXPECT_EQ(reader.GetData(1, 0), "42");
+    EXPECT_EQ(reader.GetIntData(1, 0), 42);
+    EXPECT_EQ(reader.GetIntData(0, 1), 1);
+    EXPECT_FLOAT_EQ(reader.GetFloatData(1, 1), 2.5f);
+    EXPECT_EQ(reader.GetData(2, 0), "");
+}
+
+TEST(CsvReaderTest, NumbersThatDoNotParseReadAsZero) {
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("abc,-1,0,,1.5,99999999999"));
+    EXPECT_EQ(reader.GetIntData(0, 0), 0);
+    EXPECT_FALSE(reader.GetBoolData(0, 0));
+    EXPECT_TRUE(reader.GetBoolData(0, 1));
+    EXPECT_FALSE(reader.GetBoolData(0, 2));
+    EXPECT_EQ(reader.GetIntData(0, 3), 0);
+    EXPECT_EQ(reader.GetIntData(0, 4), 0);
+    EXPECT_FLOAT_EQ(reader.GetFloatData(0, 4), 1.5f);
+    EXPECT_EQ(reader.GetIntData(0, 5), 0);
+    EXPECT_EQ(reader.GetFloatData(0, 0), 0.0f);
+}
+
+TEST(CsvReaderTest, LoadingReplacesTheGrid) {
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("a,b,c;d"));
+    EXPECT_TRUE(reader.LoadFromString(";;"));
+    EXPECT_EQ(reader.RowCount(), 0);
+    EXPECT_EQ(reader.ColCount(), 0);
+
+    ASSERT_TRUE(reader.LoadFromString("a,b"));
+    EXPECT_FALSE(reader.LoadFromString(""));
+    EXPECT_EQ(reader.RowCount(), 0);
+
+    ASSERT_TRUE(reader.LoadFromString("a,b"));
+    reader.Clear();
+    EXPECT_EQ(reader.RowCount(), 0);
+    EXPECT_EQ(reader.ColCount(), 0);
+}
+
+TEST(CsvReaderTest, HookedMethodsRunTheirReplacement) {
+    for (const char* name : {"_c__Hotfix_ctor", "__Hotfix_LoadFromString", "__Hotfix_GetData",
+                             "__Hotfix_GetIntData", "__Hotfix_GetFloatData", "__Hotfix_GetBoolData",
+                             "__Hotfix_Clear", "__Hotfix_get_RowCount", "__Hotfix_get_ColCount"}) {
+        EXPECT_NE(IL::HookSlot::Find("Utils.CsvReader", name), nullptr) << name;
+    }
+    IL::HookSlot* slot = IL::HookSlot::Find("Utils.CsvReader", "__Hotfix_GetData");
+    ASSERT_NE(slot, nullptr);
+    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
+        std::make_shared<IL::CallableMethod>([](std::span<Runtime::Value> args) {
+            return Runtime::Value("cell " + std::to_string(args[1].Cast<int32_t>()));
+        })));
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromString("a"));
+    EXPECT_EQ(reader.GetData(3, 0), "cell 3");
+    slot->SetBridge(nullptr);
+    EXPECT_EQ(reader.GetData(0, 0), "a");
+}
+
+}  // namespace

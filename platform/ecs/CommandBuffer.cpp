@@ -1,0 +1,227 @@
+#include "platform/ecs/CommandBuffer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace Ecs {
+namespace {
+
+// A placeholder is {-(ordinal + 1), kPlaceholderMarker | serial}: the marker lets debug builds spot one
+// that escaped the remap, the serial tells buffers apart.
+constexpr uint32_t kPlaceholderMarker = 0x5A000000u;
+constexpr uint32_t kSerialMask = 0x00FFFFFFu;
+
+[[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
+    return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
+}
+
+int32_t PlaceholderVersion(uint32_t serial) {
+    return int32_t(kPlaceholderMarker | (serial & kSerialMask));
+}
+
+std::string Describe(Entity e) {
+    return std::to_string(e.index) + ":" + std::to_string(e.version);
+}
+
+}  // namespace
+
+CommandBuffer CommandBuffer::Create() {
+    static std::atomic<uint32_t> s_nextSerial{1};
+    CommandBuffer buffer;
+    buffer.m_data = std::make_shared<Data>();
+    buffer.m_data->serial = s_nextSerial.fetch_add(1);
+    return buffer;
+}
+
+int CommandBuffer::CommandCount() const {
+    std::lock_guard lock(m_data->mutex);
+    return int(m_data->commands.size());
+}
+
+void CommandBuffer::AssertOwnPlaceholder([[maybe_unused]] Entity e) const {
+    assert(e.version == PlaceholderVersion(m_data->serial) && "placeholder of another command buffer");
+    assert(-e.index - 1 < m_data->createdCount && "unknown placeholder");
+}
+
+Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
+                             const Archetype* archetype) {
+    assert(IsCreated() && "recording into a disposed command buffer");
+    Data& data = *m_data;
+    std::lock_guard lock(data.mutex);
+    assert(!data.played && "recording into a command buffer that was played back");
+    if (target.IsDeferred())
+        AssertOwnPlaceholder(target);
+    Command command{sortKey, op, type, target, -1, uint32_t(data.payload.size()), uint32_t(size), -1};
+    if (size > 0) {
+        const auto* bytes = static_cast<const std::byte*>(value);
+        data.payload.insert(data.payload.end(), bytes, bytes + size);
+    }
+    if (archetype) {
+        command.archetype = int32_t(data.archetypes.size());
+        data.archetypes.push_back(*archetype);
+    }
+    Entity placeholder;
+    if (op == Op::CreateEntity || op == Op::Instantiate) {
+        command.created = data.createdCount++;
+        placeholder = {-(command.created + 1), PlaceholderVersion(data.serial)};
+    }
+    data.commands.push_back(command);
+    return placeholder;
+}
+
+PlaybackReport CommandBuffer::Playback(EntityManager& entities) {
+    PlaybackReport report;
+    Playback(entities, report);
+    return report;
+}
+
+void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
+    assert(IsCreated());
+    Data& data = *m_data;
+    std::lock_guard lock(data.mutex);
+    assert(!data.played && "a command buffer plays back once");
+    data.played = true;
+    EntityStore& store = entities.Store();
+
+    std::vector<uint32_t> order(data.commands.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto byKey = [&](uint32_t a, uint32_t b) {
+        return data.commands[a].sortKey < data.commands[b].sortKey;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), byKey))
+        std::stable_sort(order.begin(), order.end(), byKey);
+
+    enum class Made : uint8_t { Pending, Done, Failed };
+    std::vector<Entity> made(size_t(data.createdCount));
+    std::vector<Made> state(size_t(data.createdCount), Made::Pending);
+    const int32_t ownVersion = PlaceholderVersion(data.serial);
+    // The real entity for `e`; null for a failed creation or a misused placeholder.
+    const auto resolve = [&](Entity e) {
+        if (!e.IsDeferred())
+            return e;
+        const int32_t ordinal = -e.index - 1;
+        if (e.version != ownVersion || ordinal >= data.createdCount) {
+            assert(false && "placeholder of another command buffer");
+            return Entity::Null();
+        }
+        if (state[size_t(ordinal)] == Made::Pending) {
+            assert(false && "placeholder used before the command that creates it");
+            return Entity::Null();
+        }
+        return made[size_t(ordinal)];
+    };
+    const auto fail = [&](TypeId type, const std::string& message) {
+        ++report.failed;
+        if (type != kNoType && report.loggedTypes.Has(type))
+            return;
+        if (type != kNoType)
+            report.loggedTypes.Add(type);
+        Engine::Debug::LogError("EntityCommandBuffer: " + message);
+    };
+    const auto skip = [&]([[maybe_unused]] const char* operation, [[maybe_unused]] Entity target) {
+        ++report.skipped;
+#ifndef NDEBUG
+        Engine::Debug::Log(std::string("EntityCommandBuffer: ") + operation + " skipped, entity " +
+                           Describe(target) + " is gone");
+#endif
+    };
+
+    std::vector<std::byte> value;
+    for (const uint32_t at : order) {
+        const Command& command = data.commands[at];
+        ++report.played;
+        value.assign(data.payload.begin() + command.payloadOffset,
+                     data.payload.begin() + command.payloadOffset + command.payloadSize);
+        if (command.payloadSize > 0) {
+            const size_t elementSize = TypeRegistry::Info(command.type).size;
+            RemapEntityFields(value.data(), command.type, value.size() / elementSize, resolve);
+#ifndef NDEBUG
+            for (size_t offset = 0; offset + sizeof(Entity) <= value.size(); offset += sizeof(int32_t)) {
+                Entity e;
+                std::memcpy(&e, value.data() + offset, sizeof e);
+                assert(!LooksLikePlaceholder(e) &&
+                       "a recorded value holds a placeholder in an unregistered field");
+            }
+#endif
+        }
+
+        switch (command.op) {
+            case Op::CreateEntity: {
+                const int32_t archetype =
+                    command.archetype < 0 ? 0
+                                          : store.ArchetypeIndex(data.archetypes[size_t(command.archetype)]);
+                made[size_t(command.created)] = store.Create(archetype);
+                state[size_t(command.created)] = Made::Done;
+                continue;
+            }
+            case Op::Instantiate: {
+                const Entity prefab = resolve(command.target);
+                if (!store.Exists(prefab)) {
+                    state[size_t(command.created)] = Made::Failed;
+                    fail(kNoType,
+                         "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
+                    continue;
+                }
+                made[size_t(command.created)] = store.Instantiate(prefab);
+                state[size_t(command.created)] = Made::Done;
+                continue;
+            }
+            default:
+                break;
+        }
+
+        const Entity target = resolve(command.target);
+        if (command.op == Op::Destroy) {
+            // Destroying what is already gone is silent: several owners may end one entity.
+            if (command.target.IsDeferred() && target.IsNull())
+                ++report.skipped;
+            else
+                store.Destroy(target);
+            continue;
+        }
+        if (!store.Exists(target)) {
+            skip("command", target);
+            continue;
+        }
+        switch (command.op) {
+            case Op::AddComponent:
+            case Op::AddBuffer:
+                store.Add(target, command.type, nullptr);
+                break;
+            case Op::AddValue:
+                store.Add(target, command.type, value.data());
+                break;
+            case Op::SetComponent:
+                if (std::byte* component = store.ComponentPtr(target, command.type))
+                    std::memcpy(component, value.data(), value.size());
+                else
+                    fail(command.type, "SetComponent skipped, entity " + Describe(target) + " has no " +
+                                           std::string(TypeName(command.type)));
+                break;
+            case Op::RemoveComponent:
+                store.Remove(target, command.type);
+                break;
+            case Op::SetBuffer:
+                store.Add(target, command.type, nullptr);
+                *store.BufferPtr(target, command.type) = value;
+                break;
+            case Op::AppendToBuffer:
+                if (auto* buffer = store.BufferPtr(target, command.type))
+                    buffer->insert(buffer->end(), value.begin(), value.end());
+                else
+                    fail(command.type, "AppendToBuffer skipped, entity " + Describe(target) + " has no " +
+                                           std::string(TypeName(command.type)));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace Ecs

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "platform/ecs/EntityManager.h"
+#include "platform/ecs/TypeSet.h"
+
+namespace Ecs {
+
+// Counts of one playback (of one buffer or of every buffer of a queue).
+struct PlaybackReport {
+    int played = 0;
+    // Commands whose target was gone or was a creation that failed.
+    int skipped = 0;
+    // Commands refused as data errors (set of a missing component, append to a missing buffer,
+    // instantiate of a missing template); each type is logged once per playback.
+    int failed = 0;
+    TypeSet loggedTypes;
+};
+
+// Structural changes recorded now and applied at playback. A cheap handle: copies share one recording.
+// CreateEntity and Instantiate return placeholders, valid only inside commands of this buffer (as the
+// target or inside any recorded value); playback replaces them with the real entities.
+// Playback order is sort key, then recording order; the plain interface records with key 0.
+class CommandBuffer {
+public:
+    CommandBuffer() = default;
+    static CommandBuffer Create();
+
+    bool IsCreated() const { return m_data != nullptr; }
+    void Dispose() { m_data.reset(); }
+    int CommandCount() const;
+
+    class ParallelWriter;
+    ParallelWriter AsParallelWriter() const;
+
+    Entity CreateEntity();
+    Entity CreateEntity(const Archetype& archetype);
+    Entity Instantiate(Entity prefab);
+    void DestroyEntity(Entity e);
+    template <class T>
+    void AddComponent(Entity e);
+    template <class T>
+    void AddComponent(Entity e, const T& value);
+    void AddComponent(Entity e, TypeId type);
+    template <class T>
+    void SetComponent(Entity e, const T& value);
+    template <class T>
+    void RemoveComponent(Entity e);
+    void RemoveComponent(Entity e, TypeId type);
+    template <class T>
+    void AddBuffer(Entity e);
+    template <class T>
+    void SetBuffer(Entity e, std::span<const T> values);
+    template <class T>
+    void AppendToBuffer(Entity e, const T& value);
+
+    // Applies every command once; a failing command is skipped and counted, never aborting the rest.
+    void Playback(EntityManager& entities, PlaybackReport& report);
+    PlaybackReport Playback(EntityManager& entities);
+
+private:
+    friend class ParallelWriter;
+    enum class Op : uint8_t {
+        CreateEntity,
+        Instantiate,
+        Destroy,
+        AddComponent,
+        AddValue,
+        SetComponent,
+        RemoveComponent,
+        AddBuffer,
+        SetBuffer,
+        AppendToBuffer
+    };
+    struct Command {
+        int32_t sortKey;
+        Op op;
+        TypeId type;
+        Entity target;
+        int32_t created;  // placeholder ordinal made by this command, or -1
+        uint32_t payloadOffset;
+        uint32_t payloadSize;
+        int32_t archetype;  // index into archetypes, or -1
+    };
+    struct Data {
+        std::mutex mutex;
+        uint32_t serial = 0;
+        std::vector<Command> commands;
+        std::vector<std::byte> payload;
+        std::vector<Archetype> archetypes;
+        int32_t createdCount = 0;
+        bool played = false;
+    };
+
+    Entity Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
+                  const Archetype* archetype = nullptr);
+    void AssertOwnPlaceholder(Entity e) const;
+
+    std::shared_ptr<Data> m_data;
+};
+
+// The same operations with the caller's sort key first (the entity's index in its job's query).
+class CommandBuffer::ParallelWriter {
+public:
+    Entity CreateEntity(int sortKey) {
+        return m_buffer.Record(sortKey, Op::CreateEntity, {}, kNoType, nullptr, 0);
+    }
+    Entity CreateEntity(int sortKey, const Archetype& archetype) {
+        return m_buffer.Record(sortKey, Op::CreateEntity, {}, kNoType, nullptr, 0, &archetype);
+    }
+    Entity Instantiate(int sortKey, Entity prefab) {
+        return m_buffer.Record(sortKey, Op::Instantiate, prefab, kNoType, nullptr, 0);
+    }
+    void DestroyEntity(int sortKey, Entity e) {
+        m_buffer.Record(sortKey, Op::Destroy, e, kNoType, nullptr, 0);
+    }
+    template <class T>
+    void AddComponent(int sortKey, Entity e) {
+        AddComponent(sortKey, e, TypeOf<T>());
+    }
+    template <class T>
+    void AddComponent(int sortKey, Entity e, const T& value) {
+        if constexpr (std::is_empty_v<T>)
+            AddComponent(sortKey, e, TypeOf<T>());
+        else
+            m_buffer.Record(sortKey, Op::AddValue, e, TypeOf<T>(), &value, sizeof(T));
+    }
+    void AddComponent(int sortKey, Entity e, TypeId type) {
+        m_buffer.Record(sortKey, Op::AddComponent, e, type, nullptr, 0);
+    }
+    template <class T>
+    void SetComponent(int sortKey, Entity e, const T& value) {
+        static_assert(!std::is_empty_v<T>, "a tag has no value");
+        m_buffer.Record(sortKey, Op::SetComponent, e, TypeOf<T>(), &value, sizeof(T));
+    }
+    template <class T>
+    void RemoveComponent(int sortKey, Entity e) {
+        RemoveComponent(sortKey, e, TypeOf<T>());
+    }
+    void RemoveComponent(int sortKey, Entity e, TypeId type) {
+        m_buffer.Record(sortKey, Op::RemoveComponent, e, type, nullptr, 0);
+    }
+    template <class T>
+    void AddBuffer(int sortKey, Entity e) {
+        m_buffer.Record(sortKey, Op::AddBuffer, e, TypeOf<T>(), nullptr, 0);
+    }
+    template <class T>
+    void SetBuffer(int sortKey, Entity e, std::span<const T> values) {
+        m_buffer.Record(sortKey, Op::SetBuffer, e, TypeOf<T>(), values.data(), values.size_bytes());
+    }
+    template <class T>
+    void AppendToBuffer(int sortKey, Entity e, const T& value) {
+        m_buffer.Record(sortKey, Op::AppendToBuffer, e, TypeOf<T>(), &value, sizeof(T));
+    }
+
+private:
+    friend class CommandBuffer;
+    explicit ParallelWriter(CommandBuffer buffer) : m_buffer(std::move(buffer)) {}
+    CommandBuffer m_buffer;
+};
+
+inline CommandBuffer::ParallelWriter CommandBuffer::AsParallelWriter() const {
+    return ParallelWriter(*this);
+}
+inline Entity CommandBuffer::CreateEntity() {
+    return AsParallelWriter().CreateEntity(0);
+}
+inline Entity CommandBuffer::CreateEntity(const Archetype& archetype) {
+    return AsParallelWriter().CreateEntity(0, archetype);
+}
+inline Entity CommandBuffer::Instantiate(Entity prefab) {
+    return AsParallelWriter().Instantiate(0, prefab);
+}
+inline void CommandBuffer::DestroyEntity(Entity e) {
+    AsParallelWriter().DestroyEntity(0, e);
+}
+template <class T>
+void CommandBuffer::AddComponent(Entity e) {
+    AsParallelWriter().AddComponent<T>(0, e);
+}
+template <class T>
+void CommandBuffer::AddComponent(Entity e, const T& value) {
+    AsParallelWriter().AddComponent(0, e, value);
+}
+inline void CommandBuffer::AddComponent(Entity e, TypeId type) {
+    AsParallelWriter().AddComponent(0, e, type);
+}
+template <class T>
+void CommandBuffer::SetComponent(Entity e, const T& value) {
+    AsParallelWriter().SetComponent(0, e, value);
+}
+template <class T>
+void CommandBuffer::RemoveComponent(Entity e) {
+    AsParallelWriter().RemoveComponent<T>(0, e);
+}
+inline void CommandBuffer::RemoveComponent(Entity e, TypeId type) {
+    AsParallelWriter().RemoveComponent(0, e, type);
+}
+template <class T>
+void CommandBuffer::AddBuffer(Entity e) {
+    AsParallelWriter().AddBuffer<T>(0, e);
+}
+template <class T>
+void CommandBuffer::SetBuffer(Entity e, std::span<const T> values) {
+    AsParallelWriter().SetBuffer(0, e, values);
+}
+template <class T>
+void CommandBuffer::AppendToBuffer(Entity e, const T& value) {
+    AsParallelWriter().AppendToBuffer(0, e, value);
+}
+
+}  // namespace Ecs

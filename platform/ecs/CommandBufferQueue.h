@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ecs/CommandBuffer.h"
+#include "platform/ecs/EntityManager.h"
+
+namespace Ecs {
+
+// The buffers of one playback point. A command buffer system completes its producers' jobs, then calls
+// Playback, which plays every buffer created since the previous playback in creation order and
+// disposes of them.
+class CommandBufferQueue {
+public:
+    explicit CommandBufferQueue(EntityManager entities) : m_entities(std::move(entities)) {}
+
+    CommandBuffer CreateCommandBuffer();
+    PlaybackReport Playback();
+    int PendingBufferCount() const { return int(m_pending.size()); }
+
+private:
+    EntityManager m_entities;
+    std::vector<CommandBuffer> m_pending;
+};
+
+}  // namespace Ecs

@@ -1,0 +1,271 @@
+#include "platform/ecs/EntityStore.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+
+#include "platform/ecs/EngineTypes.h"
+#include "platform/engine/Log.h"
+
+namespace Ecs {
+namespace {
+
+constexpr size_t kWord = sizeof(std::max_align_t);
+
+size_t AlignUp(size_t value, size_t align) {
+    return (value + align - 1) / align * align;
+}
+
+}  // namespace
+
+EntityStore::EntityStore() {
+    RegisterEngineTypes();
+    m_prefabType = TypeOf<Prefab>();
+    m_disabledType = TypeOf<Disabled>();
+    m_linkedGroupType = TypeOf<LinkedGroup>();
+    ArchetypeIndex(TypeSet());
+}
+
+void EntityStore::AssertStructuralChangeAllowed() const {
+    assert(!StructureLocked() && "structural change while iterating or inside a job");
+}
+
+int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
+    if (const auto it = m_archetypeIndex.find(types); it != m_archetypeIndex.end())
+        return it->second;
+    auto archetype = std::make_unique<ArchetypeData>();
+    archetype->types = types;
+    archetype->slotOf.assign(size_t(TypeRegistry::Count()) + 1, -1);
+    size_t bytes = 0;
+    types.ForEach([&](TypeId type) {
+        const TypeInfo& info = TypeRegistry::Info(type);
+        if (info.kind == TypeKind::Component) {
+            archetype->slotOf[size_t(type)] = int16_t(archetype->columnTypes.size());
+            archetype->columnTypes.push_back(type);
+            bytes = AlignUp(bytes, info.align);
+            archetype->columnOffsets.push_back(uint32_t(bytes));
+            archetype->columnSizes.push_back(info.size);
+            bytes += size_t(info.size) * kChunkCapacity;
+        } else if (info.kind == TypeKind::BufferElement) {
+            archetype->slotOf[size_t(type)] = int16_t(-2 - int(archetype->bufferTypes.size()));
+            archetype->bufferTypes.push_back(type);
+        }
+    });
+    archetype->chunkWords = AlignUp(bytes, kWord) / kWord;
+    archetype->isPrefab = types.Has(m_prefabType);
+    archetype->isDisabled = types.Has(m_disabledType);
+    const auto index = int32_t(m_archetypes.size());
+    m_archetypes.push_back(std::move(archetype));
+    m_archetypeIndex.emplace(types, index);
+    return index;
+}
+
+int32_t EntityStore::ArchetypeWith(int32_t from, TypeId type, bool add) {
+    auto& edges = add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges;
+    if (const auto it = edges.find(type); it != edges.end())
+        return it->second;
+    TypeSet types = m_archetypes[size_t(from)]->types;
+    if (add)
+        types.Add(type);
+    else
+        types.Remove(type);
+    const int32_t to = ArchetypeIndex(types);
+    // ArchetypeIndex may have grown m_archetypes: look the source up again.
+    (add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges).emplace(type, to);
+    return to;
+}
+
+Chunk& EntityStore::ChunkFor(ArchetypeData& archetype, int32_t index) {
+    const auto block = size_t(index / kChunkCapacity);
+    if (archetype.chunks.size() <= block)
+        archetype.chunks.resize(block + 1);
+    auto& chunk = archetype.chunks[block];
+    if (!chunk) {
+        chunk = std::make_unique<Chunk>();
+        chunk->data = std::make_unique<std::max_align_t[]>(archetype.chunkWords);
+        // Value-initialising max_align_t leaves the padding of its long double unwritten.
+        std::memset(chunk->Bytes(), 0, archetype.chunkWords * kWord);
+        chunk->buffers.resize(archetype.bufferTypes.size() * kChunkCapacity);
+    }
+    return *chunk;
+}
+
+// Rows are zero whenever they are free, so placing needs no clearing.
+void EntityStore::Place(int32_t index, int32_t archetypeIndex) {
+    Chunk& chunk = ChunkFor(*m_archetypes[size_t(archetypeIndex)], index);
+    m_records[size_t(index)].archetype = archetypeIndex;
+    m_records[size_t(index)].chunk = &chunk;
+}
+
+void EntityStore::Vacate(int32_t index) {
+    EntityRecord& record = m_records[size_t(index)];
+    const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+    const auto row = size_t(index % kChunkCapacity);
+    for (size_t c = 0; c < archetype.columnTypes.size(); ++c)
+        std::memset(archetype.Column(*record.chunk, int(c)) + row * archetype.columnSizes[c], 0,
+                    archetype.columnSizes[c]);
+    for (size_t b = 0; b < archetype.bufferTypes.size(); ++b)
+        record.chunk->buffers[b * kChunkCapacity + row] = {};
+    record.archetype = -1;
+    record.chunk = nullptr;
+}
+
+void EntityStore::MoveTo(int32_t index, int32_t to) {
+    EntityRecord& record = m_records[size_t(index)];
+    const int32_t from = record.archetype;
+    if (from == to)
+        return;
+    const ArchetypeData& source = *m_archetypes[size_t(from)];
+    const ArchetypeData& target = *m_archetypes[size_t(to)];
+    Chunk& sourceChunk = *record.chunk;
+    Chunk& targetChunk = ChunkFor(*m_archetypes[size_t(to)], index);
+    const auto row = size_t(index % kChunkCapacity);
+    for (size_t c = 0; c < target.columnTypes.size(); ++c) {
+        const int sourceColumn = source.ColumnOf(target.columnTypes[c]);
+        if (sourceColumn < 0)
+            continue;
+        std::memcpy(target.Column(targetChunk, int(c)) + row * target.columnSizes[c],
+                    source.Column(sourceChunk, sourceColumn) + row * target.columnSizes[c],
+                    target.columnSizes[c]);
+    }
+    for (size_t b = 0; b < target.bufferTypes.size(); ++b) {
+        const int sourceBuffer = source.BufferOf(target.bufferTypes[b]);
+        if (sourceBuffer < 0)
+            continue;
+        targetChunk.buffers[b * kChunkCapacity + row] =
+            std::move(sourceChunk.buffers[size_t(sourceBuffer) * kChunkCapacity + row]);
+    }
+    Vacate(index);
+    Place(index, to);
+    ++m_structureVersion;
+}
+
+Entity EntityStore::Create(int32_t archetype) {
+    AssertStructuralChangeAllowed();
+    int32_t index;
+    if (!m_free.empty()) {
+        index = m_free.front();
+        m_free.pop_front();
+    } else {
+        index = int32_t(m_records.size());
+        m_records.push_back({0, -1, nullptr});
+    }
+    EntityRecord& record = m_records[size_t(index)];
+    // A fresh index starts at version 1; a reused one already carries the version its destruction set.
+    if (record.version == 0)
+        record.version = 1;
+    Place(index, archetype);
+    ++m_structureVersion;
+    return {index, record.version};
+}
+
+void EntityStore::Destroy(Entity entity) {
+    AssertStructuralChangeAllowed();
+    if (!Exists(entity))
+        return;
+    std::vector<std::byte> members;
+    if (auto* group = BufferPtr(entity, m_linkedGroupType))
+        members = std::move(*group);
+    Vacate(entity.index);
+    ++m_records[size_t(entity.index)].version;
+    m_free.push_back(entity.index);
+    ++m_structureVersion;
+    // The root is gone first, so a member whose own group names the root ends the walk.
+    for (size_t offset = 0; offset + sizeof(Entity) <= members.size(); offset += sizeof(Entity)) {
+        Entity member;
+        std::memcpy(&member, members.data() + offset, sizeof member);
+        Destroy(member);
+    }
+}
+
+void EntityStore::DestroyAll() {
+    AssertStructuralChangeAllowed();
+    m_free.clear();
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        EntityRecord& record = m_records[i];
+        if (record.archetype >= 0) {
+            record.archetype = -1;
+            record.chunk = nullptr;
+            ++record.version;
+        }
+        m_free.push_back(int32_t(i));
+    }
+    for (auto& archetype : m_archetypes)
+        archetype->chunks.clear();
+    ++m_structureVersion;
+}
+
+void EntityStore::Add(Entity e, TypeId type, const void* value) {
+    if (!Exists(e))
+        return;
+    if (!Has(e, type)) {
+        AssertStructuralChangeAllowed();
+        MoveTo(e.index, ArchetypeWith(m_records[size_t(e.index)].archetype, type, true));
+    }
+    if (value)
+        if (std::byte* target = ComponentPtr(e, type))
+            std::memcpy(target, value, TypeRegistry::Info(type).size);
+}
+
+void EntityStore::Remove(Entity e, TypeId type) {
+    if (!Has(e, type))
+        return;
+    AssertStructuralChangeAllowed();
+    MoveTo(e.index, ArchetypeWith(m_records[size_t(e.index)].archetype, type, false));
+}
+
+// A copy of one entity without its template marker and with every buffer copied deeply.
+Entity EntityStore::Clone(Entity source) {
+    const int32_t sourceArchetype = m_records[size_t(source.index)].archetype;
+    const Entity copy = Create(ArchetypeWith(sourceArchetype, m_prefabType, false));
+    const ArchetypeData& from = *m_archetypes[size_t(sourceArchetype)];
+    for (TypeId type : from.columnTypes)
+        std::memcpy(ComponentPtr(copy, type), ComponentPtr(source, type), TypeRegistry::Info(type).size);
+    for (TypeId type : from.bufferTypes)
+        *BufferPtr(copy, type) = *BufferPtr(source, type);
+    return copy;
+}
+
+Entity EntityStore::Instantiate(Entity source) {
+    AssertStructuralChangeAllowed();
+    if (!Exists(source)) {
+        Engine::Debug::LogError("Instantiate: the template entity " + std::to_string(source.index) + ":" +
+                                std::to_string(source.version) + " does not exist");
+        return Entity::Null();
+    }
+    std::vector<Entity> members{source};
+    if (const auto* group = BufferPtr(source, m_linkedGroupType)) {
+        for (size_t offset = 0; offset + sizeof(Entity) <= group->size(); offset += sizeof(Entity)) {
+            Entity member;
+            std::memcpy(&member, group->data() + offset, sizeof member);
+            if (member != source && Exists(member))
+                members.push_back(member);
+        }
+    }
+    std::vector<Entity> copies;
+    copies.reserve(members.size());
+    for (Entity member : members)
+        copies.push_back(Clone(member));
+    // References to members of the group now point at their copies.
+    const auto map = [&](Entity e) {
+        for (size_t i = 0; i < members.size(); ++i)
+            if (members[i] == e)
+                return copies[i];
+        return e;
+    };
+    for (Entity copy : copies) {
+        const ArchetypeData& archetype = *m_archetypes[size_t(m_records[size_t(copy.index)].archetype)];
+        for (TypeId type : archetype.columnTypes)
+            if (!TypeRegistry::Info(type).entityOffsets.empty())
+                RemapEntityFields(ComponentPtr(copy, type), type, 1, map);
+        for (TypeId type : archetype.bufferTypes) {
+            if (TypeRegistry::Info(type).entityOffsets.empty())
+                continue;
+            auto& buffer = *BufferPtr(copy, type);
+            RemapEntityFields(buffer.data(), type, buffer.size() / TypeRegistry::Info(type).size, map);
+        }
+    }
+    return copies.front();
+}
+
+}  // namespace Ecs

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/TypeSet.h"
+
+namespace Ecs {
+
+// Entities live in chunks of one archetype; a chunk holds the block of 64 consecutive entity indices
+// and an entity's row is its index within the block. So an entity's data moves only when its own
+// archetype changes, and the chunks of one block, walked by row, give ascending index order.
+inline constexpr int kChunkCapacity = 64;
+
+struct Chunk {
+    std::unique_ptr<std::max_align_t[]> data;     // the component columns, kChunkCapacity rows each
+    std::vector<std::vector<std::byte>> buffers;  // buffer column * kChunkCapacity + row
+
+    std::byte* Bytes() const { return reinterpret_cast<std::byte*>(data.get()); }
+};
+
+struct ArchetypeData {
+    TypeSet types;
+    std::vector<TypeId> columnTypes;      // data components, ascending id
+    std::vector<uint32_t> columnOffsets;  // start of each column in a chunk
+    std::vector<uint32_t> columnSizes;
+    std::vector<TypeId> bufferTypes;  // ascending id
+    std::vector<int16_t> slotOf;      // by type id: column c as c, buffer b as -2 - b, else -1
+    size_t chunkWords = 0;
+    bool isPrefab = false;
+    bool isDisabled = false;
+    std::vector<std::unique_ptr<Chunk>> chunks;  // by block
+    std::unordered_map<TypeId, int32_t> addEdges;
+    std::unordered_map<TypeId, int32_t> removeEdges;
+
+    int Slot(TypeId type) const { return size_t(type) < slotOf.size() ? slotOf[size_t(type)] : -1; }
+    int ColumnOf(TypeId type) const { return Slot(type); }
+    int BufferOf(TypeId type) const { return -2 - Slot(type); }
+    std::byte* Column(const Chunk& chunk, int column) const {
+        return chunk.Bytes() + columnOffsets[size_t(column)];
+    }
+};
+
+struct TypeSetHash {
+    size_t operator()(const TypeSet& set) const { return set.Hash(); }
+};
+
+struct EntityRecord {
+    int32_t version = 0;
+    int32_t archetype = -1;  // -1: free
+    Chunk* chunk = nullptr;
+};
+
+// The storage behind every EntityManager, lookup, buffer and query handle of one world.
+// Main thread only for structural changes; reads and in-place writes are free while none happens.
+class EntityStore {
+public:
+    EntityStore();
+    EntityStore(const EntityStore&) = delete;
+    EntityStore& operator=(const EntityStore&) = delete;
+
+    int32_t ArchetypeIndex(const TypeSet& types);
+    const ArchetypeData& ArchetypeAt(int32_t index) const { return *m_archetypes[size_t(index)]; }
+    int32_t ArchetypeCount() const { return int32_t(m_archetypes.size()); }
+    const std::vector<EntityRecord>& Records() const { return m_records; }
+    // Bumped by every structural change; queries rebuild when it moves.
+    uint64_t StructureVersion() const { return m_structureVersion; }
+
+    Entity Create(int32_t archetype);
+    Entity Instantiate(Entity source);
+    void Destroy(Entity entity);
+    void DestroyAll();
+
+    bool Exists(Entity e) const {
+        return e.index >= 0 && size_t(e.index) < m_records.size() &&
+               m_records[size_t(e.index)].version == e.version && m_records[size_t(e.index)].archetype >= 0;
+    }
+    bool Has(Entity e, TypeId type) const {
+        return Exists(e) && m_archetypes[size_t(m_records[size_t(e.index)].archetype)]->types.Has(type);
+    }
+    // Null when the entity is gone or lacks the type.
+    std::byte* ComponentPtr(Entity e, TypeId type) const {
+        if (!Exists(e))
+            return nullptr;
+        const EntityRecord& record = m_records[size_t(e.index)];
+        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+        const int column = archetype.ColumnOf(type);
+        if (column < 0)
+            return nullptr;
+        return archetype.Column(*record.chunk, column) +
+               size_t(e.index % kChunkCapacity) * archetype.columnSizes[size_t(column)];
+    }
+    std::vector<std::byte>* BufferPtr(Entity e, TypeId type) const {
+        if (!Exists(e))
+            return nullptr;
+        const EntityRecord& record = m_records[size_t(e.index)];
+        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+        const int buffer = archetype.BufferOf(type);
+        if (buffer < 0)
+            return nullptr;
+        return &record.chunk->buffers[size_t(buffer) * kChunkCapacity + size_t(e.index % kChunkCapacity)];
+    }
+
+    // Adds `type`; a value, when given, is written whether the type was there or not.
+    void Add(Entity e, TypeId type, const void* value);
+    void Remove(Entity e, TypeId type);
+
+    // Structural changes assert while a lock is held: job bodies and main-thread iteration hold one.
+    void LockStructure() { ++m_structureLocks; }
+    void UnlockStructure() { --m_structureLocks; }
+    bool StructureLocked() const { return m_structureLocks.load() > 0; }
+
+private:
+    void AssertStructuralChangeAllowed() const;
+    int32_t ArchetypeWith(int32_t from, TypeId type, bool add);
+    Chunk& ChunkFor(ArchetypeData& archetype, int32_t index);
+    void Place(int32_t index, int32_t archetype);
+    void Vacate(int32_t index);
+    void MoveTo(int32_t index, int32_t archetype);
+    Entity Clone(Entity source);
+
+    std::vector<std::unique_ptr<ArchetypeData>> m_archetypes;
+    std::unordered_map<TypeSet, int32_t, TypeSetHash> m_archetypeIndex;
+    std::vector<EntityRecord> m_records;
+    std::deque<int32_t> m_free;  // oldest freed first
+    uint64_t m_structureVersion = 0;
+    std::atomic<int> m_structureLocks{0};
+    TypeId m_prefabType;
+    TypeId m_disabledType;
+    TypeId m_linkedGroupType;
+};
+
+// Rewrites every registered Entity field of `count` consecutive values of `type` through `map`.
+template <class Map>
+void RemapEntityFields(std::byte* data, TypeId type, size_t count, Map&& map) {
+    const TypeInfo& info = TypeRegistry::Info(type);
+    for (size_t i = 0; i < count; ++i) {
+        for (uint32_t offset : info.entityOffsets) {
+            std::byte* field = data + i * info.size + offset;
+            Entity e;
+            std::memcpy(&e, field, sizeof e);
+            e = map(e);
+            std::memcpy(field, &e, sizeof e);
+        }
+    }
+}
+
+// RAII guard for a span in which no structural change may happen.
+class StructuralChangeLock {
+public:
+    explicit StructuralChangeLock(EntityStore& store) : m_store(&store) { m_store->LockStructure(); }
+    ~StructuralChangeLock() { m_store->UnlockStructure(); }
+    StructuralChangeLock(const StructuralChangeLock&) = delete;
+    StructuralChangeLock& operator=(const StructuralChangeLock&) = delete;
+
+private:
+    EntityStore* m_store;
+};
+
+}  // namespace Ecs

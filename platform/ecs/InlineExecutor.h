@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ecs/JobExecutor.h"
+
+namespace Ecs {
+
+// Runs every range on the calling thread, in ascending order: the deterministic default of tests.
+class InlineExecutor final : public JobExecutor {
+public:
+    int WorkerCount() const override { return 1; }
+    void ParallelFor(int count, int batch, const std::function<void(int, int)>& body) override;
+};
+
+}  // namespace Ecs

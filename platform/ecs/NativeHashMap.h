@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cassert>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/ecs/NativeArray.h"
+#include "platform/ecs/NativeContainer.h"
+#include "platform/ecs/ParallelWriteLog.h"
+#include "platform/runtime/Errors.h"
+
+namespace Ecs {
+
+namespace Detail {
+
+// Entries kept in insertion order, with a hash index into them; removal keeps the others' order.
+template <class K, class V>
+struct OrderedTable {
+    std::vector<std::pair<K, V>> entries;
+    std::unordered_map<K, int32_t> index;
+    int capacity = 0;
+
+    V* Find(const K& key) {
+        const auto it = index.find(key);
+        return it == index.end() ? nullptr : &entries[size_t(it->second)].second;
+    }
+    bool TryAdd(const K& key, const V& value) {
+        if (!index.emplace(key, int32_t(entries.size())).second)
+            return false;
+        entries.emplace_back(key, value);
+        return true;
+    }
+    bool Remove(const K& key) {
+        const auto it = index.find(key);
+        if (it == index.end())
+            return false;
+        const int32_t at = it->second;
+        index.erase(it);
+        entries.erase(entries.begin() + at);
+        for (auto& [k, i] : index)
+            if (i > at)
+                --i;
+        return true;
+    }
+    void Clear() {
+        entries.clear();
+        index.clear();
+    }
+};
+
+}  // namespace Detail
+
+// A hash map that enumerates in insertion order. Capacity is kept as set and doubles when an add
+// would pass it.
+template <class K, class V>
+class NativeHashMap {
+    using Table = Detail::OrderedTable<K, V>;
+
+public:
+    NativeHashMap() = default;
+    NativeHashMap(int capacity, Allocator allocator) : m_storage(allocator) { SetCapacity(capacity); }
+
+    bool IsCreated() const { return m_storage.IsCreated(); }
+    void Dispose() { m_storage.Dispose(); }
+    int Count() const { return int(Data().entries.size()); }
+    bool IsEmpty() const { return Count() == 0; }
+    int Capacity() const { return Data().capacity; }
+    void SetCapacity(int capacity) {
+        assert(capacity >= Count());
+        Data().capacity = capacity;
+        Data().index.reserve(size_t(capacity));
+    }
+
+    bool TryAdd(const K& key, const V& value) {
+        if (ContainsKey(key))
+            return false;
+        if (Count() >= Capacity())
+            SetCapacity(Capacity() == 0 ? 1 : Capacity() * 2);
+        return Data().TryAdd(key, value);
+    }
+    // The indexer's set: overwrites in place, or adds at the end.
+    void Set(const K& key, const V& value) {
+        if (V* found = Data().Find(key)) {
+            *found = value;
+            return;
+        }
+        TryAdd(key, value);
+    }
+    bool TryGetValue(const K& key, V& value) const {
+        const V* found = Data().Find(key);
+        if (found)
+            value = *found;
+        return found != nullptr;
+    }
+    // Raises the runtime's key-not-found error for a missing key.
+    V Get(const K& key) const {
+        if (const V* found = Data().Find(key))
+            return *found;
+        throw Runtime::KeyNotFoundException("The given key was not present in the dictionary.");
+    }
+    bool ContainsKey(const K& key) const { return Data().Find(key) != nullptr; }
+    bool Remove(const K& key) { return Data().Remove(key); }
+    void Clear() { Data().Clear(); }
+
+    std::span<const std::pair<K, V>> Entries() const { return Data().entries; }
+    auto begin() const { return Data().entries.cbegin(); }
+    auto end() const { return Data().entries.cend(); }
+    NativeArray<K> GetKeyArray(Allocator allocator) const {
+        NativeArray<K> keys(Count(), allocator);
+        for (int i = 0; i < Count(); ++i)
+            keys[i] = Data().entries[size_t(i)].first;
+        return keys;
+    }
+    NativeArray<V> GetValueArray(Allocator allocator) const {
+        NativeArray<V> values(Count(), allocator);
+        for (int i = 0; i < Count(); ++i)
+            values[i] = Data().entries[size_t(i)].second;
+        return values;
+    }
+
+    class ParallelWriter {
+    public:
+        // Inside a parallel job the add is applied when the job ends, in item order (the first item
+        // wins), and the answer tells whether the key was absent when the job began.
+        bool TryAdd(const K& key, const V& value) const {
+            if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
+                const bool absent = !m_storage.Get().Find(key);
+                log->Defer([storage = m_storage, key, value] { Add(storage, key, value); });
+                return absent;
+            }
+            const auto lock = m_storage.Lock();
+            return Add(m_storage, key, value);
+        }
+
+    private:
+        static bool Add(const NativeStorage<Table>& storage, const K& key, const V& value) {
+            Table& table = storage.Get();
+            if (int(table.entries.size()) >= table.capacity && !table.Find(key)) {
+                storage.OverCapacity("NativeHashMap");
+                table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
+            }
+            return table.TryAdd(key, value);
+        }
+
+    private:
+        friend class NativeHashMap;
+        explicit ParallelWriter(const NativeStorage<Table>& storage) : m_storage(storage) {}
+        NativeStorage<Table> m_storage;
+    };
+    ParallelWriter AsParallelWriter() const { return ParallelWriter(m_storage); }
+
+private:
+    Table& Data() const { return m_storage.Get(); }
+
+    NativeStorage<Table> m_storage;
+};
+
+}  // namespace Ecs

@@ -1,0 +1,255 @@
+#include "platform/ecs/CommandBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/ecs/CommandBufferQueue.h"
+#include "platform/engine/Log.h"
+#include "tests/platform/ecs/TestComponents.h"
+
+using namespace Ecs;
+
+namespace {
+
+class CommandBufferTest : public EcsTest {
+protected:
+    std::vector<Entity> All(const QueryDesc& desc) {
+        const Query query = em.CreateQuery(desc);
+        return {query.Entities().begin(), query.Entities().end()};
+    }
+};
+
+TEST_F(CommandBufferTest, PlaceholderInsideAnotherNewEntitysValue) {
+    const Entity prefab = em.CreatePrefab(Archetype::Of<SummonData>());
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity s = cb.Instantiate(prefab);
+    const Entity r = cb.CreateEntity();
+    cb.AddComponent(r, SpawnDomainEvent{s, s, 1});
+    EXPECT_TRUE(s.IsDeferred());
+    EXPECT_FALSE(em.Exists(s));
+    cb.Playback(em);
+
+    const auto events = All(QueryDesc().All<SpawnDomainEvent>());
+    const auto summons = All(QueryDesc().All<SummonData>());
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(summons.size(), 1u);
+    const Entity summon = summons[0];
+    const SpawnDomainEvent event = em.GetComponent<SpawnDomainEvent>(events[0]);
+    EXPECT_EQ(event.dependency, summon);
+    EXPECT_EQ(event.followedEntity, summon);
+    EXPECT_TRUE(em.Exists(summon));
+    EXPECT_FALSE(em.HasComponent<Prefab>(summon));
+    EXPECT_FALSE(summon.IsDeferred());
+}
+
+TEST_F(CommandBufferTest, PlaceholderStoredOnExistingEntities) {
+    const Entity barPrefab = em.CreatePrefab(Archetype::Of<Foo>());
+    const Entity x = em.CreateEntity();
+    const Entity unit = em.CreateEntity();
+    em.AddBuffer<EntityStorageBuffer>(unit).Add({{1, x, 0}});
+
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity bar = cb.Instantiate(barPrefab);
+    cb.AddComponent(unit, HPBarCarrier{bar});
+    const Entity proof = cb.CreateEntity(Archetype::Of<Translation, LivingProof>());
+    cb.AppendToBuffer(unit, EntityStorageBuffer{{2, proof, 0}});
+    const Entity timer = cb.CreateEntity();
+    cb.AddComponent(timer, EcsTimerEvent{1.0f, {unit, proof, 3}});
+
+    EXPECT_EQ(em.GetBuffer<EntityStorageBuffer>(unit).Length(), 1);
+    EXPECT_FALSE(em.Exists(proof));
+    EXPECT_FALSE(em.HasComponent<LivingProof>(proof));
+    cb.Playback(em);
+
+    const auto bars = All(QueryDesc().All<Foo>());
+    const auto proofs = All(QueryDesc().All<LivingProof>());
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_EQ(proofs.size(), 1u);
+    EXPECT_EQ(em.GetComponent<HPBarCarrier>(unit).hpBar, bars[0]);
+    const DynamicBuffer<EntityStorageBuffer> storage = em.GetBuffer<EntityStorageBuffer>(unit);
+    ASSERT_EQ(storage.Length(), 2);
+    EXPECT_EQ(storage[0].storageData.entity, x);
+    EXPECT_EQ(storage[1].storageData.entity, proofs[0]);
+    const EcsTimerEvent event = em.GetComponent<EcsTimerEvent>(All(QueryDesc().All<EcsTimerEvent>())[0]);
+    EXPECT_EQ(event.eventData.cacheEntity, proofs[0]);
+    EXPECT_EQ(event.eventData.source, unit);
+}
+
+TEST_F(CommandBufferTest, SortKeyThenRecordingOrder) {
+    const Entity e = em.CreateEntity();
+    em.AddBuffer<LetterBuffer>(e);
+    CommandBuffer cb = CommandBuffer::Create();
+    CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+    writer.AppendToBuffer(2, e, LetterBuffer{'c'});
+    writer.AppendToBuffer(0, e, LetterBuffer{'a'});
+    writer.AppendToBuffer(2, e, LetterBuffer{'d'});
+    writer.AppendToBuffer(1, e, LetterBuffer{'b'});
+    const Entity made = writer.CreateEntity(5, Archetype::Of<Foo>());
+    writer.SetComponent(5, made, Foo{42});
+    const PlaybackReport report = cb.Playback(em);
+
+    std::string letters;
+    for (const LetterBuffer& l : em.GetBuffer<LetterBuffer>(e).AsSpan())
+        letters += l.letter;
+    EXPECT_EQ(letters, "abcd");
+    const auto foos = All(QueryDesc().All<Foo>());
+    ASSERT_EQ(foos.size(), 1u);
+    EXPECT_EQ(em.GetComponent<Foo>(foos[0]).value, 42);
+    EXPECT_EQ(report.skipped + report.failed, 0);
+}
+
+TEST_F(CommandBufferTest, EdgePoliciesInOnePlayback) {
+    const Entity e = em.CreateEntity(Archetype::Of<Foo>());
+    const Entity f = em.CreateEntity(Archetype::Of<SummonData>());
+    const Entity g = em.CreateEntity();
+    CommandBufferQueue queue(em);
+    CommandBuffer a = queue.CreateCommandBuffer();
+    a.DestroyEntity(e);
+    a.SetComponent(e, Foo{1});
+    a.DestroyEntity(e);
+    a.SetComponent(g, SummonData{1.0f, false});
+    a.AddComponent<Bar>(g);
+    a.AddComponent<Bar>(f);
+    CommandBuffer b = queue.CreateCommandBuffer();
+    b.DestroyEntity(e);
+
+    Engine::LogCapture log;
+    const PlaybackReport report = queue.Playback();
+    EXPECT_FALSE(em.Exists(e));
+    EXPECT_TRUE(em.HasComponent<Bar>(f));
+    EXPECT_TRUE(em.HasComponent<Bar>(g));
+    EXPECT_FALSE(em.HasComponent<SummonData>(g));
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(log->Contains("SummonData"));
+    EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(report.played, 7);
+    EXPECT_EQ(queue.PendingBufferCount(), 0);
+}
+
+TEST_F(CommandBufferTest, MissingSetIsLoggedOncePerTypeAndPlayback) {
+    const Entity g = em.CreateEntity();
+    CommandBufferQueue queue(em);
+    for (int i = 0; i < 3; ++i) {
+        CommandBuffer cb = queue.CreateCommandBuffer();
+        cb.SetComponent(g, SummonData{});
+        cb.AppendToBuffer(g, LetterBuffer{'x'});
+    }
+    Engine::LogCapture log;
+    EXPECT_EQ(queue.Playback().failed, 6);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
+}
+
+TEST_F(CommandBufferTest, AddSemantics) {
+    const Entity s = em.CreateEntity();
+    CommandBuffer cb = CommandBuffer::Create();
+    cb.AddBuffer<AlreadyEnchantBuffer>(s);
+    cb.AppendToBuffer(s, AlreadyEnchantBuffer{7});
+    cb.AddBuffer<AlreadyEnchantBuffer>(s);
+    cb.AppendToBuffer(s, AlreadyEnchantBuffer{9});
+    cb.Playback(em);
+    const DynamicBuffer<AlreadyEnchantBuffer> ids = em.GetBuffer<AlreadyEnchantBuffer>(s);
+    ASSERT_EQ(ids.Length(), 2);
+    EXPECT_EQ(ids[0].enchantId, 7);
+    EXPECT_EQ(ids[1].enchantId, 9);
+
+    CommandBuffer next = CommandBuffer::Create();
+    next.SetBuffer(s, std::span<const AlreadyEnchantBuffer>());
+    next.SetBuffer(em.CreateEntity(), std::span<const AlreadyEnchantBuffer>());  // added when missing
+    next.Playback(em);
+    EXPECT_EQ(ids.Length(), 0);
+    EXPECT_EQ(em.CreateQuery(QueryDesc().All<AlreadyEnchantBuffer>()).Count(), 2);
+
+    const Entity a = em.CreateEntity();
+    const Entity b = em.CreateEntity();
+    const Entity e = em.CreateEntity();
+    em.AddComponent(e, FollowComp{b});
+    CommandBuffer third = CommandBuffer::Create();
+    third.AddComponent(e, FollowComp{a});
+    third.AddComponent<FollowComp>(e);
+    third.RemoveComponent<Foo>(e);
+    const PlaybackReport report = third.Playback(em);
+    EXPECT_EQ(em.GetComponent<FollowComp>(e).target, a);
+    EXPECT_EQ(report.skipped + report.failed, 0);
+}
+
+TEST_F(CommandBufferTest, RuntimeTypeIdsAddAndRemove) {
+    const Entity u = em.CreateEntity(Archetype::Of<AvoidDieComp>());
+    CommandBuffer cb = CommandBuffer::Create();
+    cb.RemoveComponent(u, TypeOf<AvoidDieComp>());
+    cb.AddComponent(u, TypeOf<Bar>());
+    cb.Playback(em);
+    EXPECT_FALSE(em.HasComponent<AvoidDieComp>(u));
+    EXPECT_TRUE(em.HasComponent(u, TypeOf<Bar>()));
+}
+
+TEST_F(CommandBufferTest, BuffersPlayInCreationOrder) {
+    struct Case {
+        bool disableFirst;
+        bool disabledAfter;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        const Entity n = em.CreateEntity(Archetype::Of<Foo>());
+        CommandBufferQueue queue(em);
+        CommandBuffer first = queue.CreateCommandBuffer();
+        CommandBuffer second = queue.CreateCommandBuffer();
+        (c.disableFirst ? first : second).AddComponent<Disabled>(n);
+        (c.disableFirst ? second : first).RemoveComponent<Disabled>(n);
+        queue.Playback();
+        EXPECT_EQ(em.HasComponent<Disabled>(n), c.disabledAfter);
+        EXPECT_EQ(em.CreateQuery(QueryDesc().All<Foo>()).Matches(n), !c.disabledAfter);
+        em.DestroyEntity(n);
+    }
+}
+
+TEST_F(CommandBufferTest, FailedInstantiateNullsItsPlaceholderEverywhere) {
+    const Entity prefab = em.CreatePrefab(Archetype::Of<SummonData>());
+    em.DestroyEntity(prefab);
+    const Entity unit = em.CreateEntity();
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity s = cb.Instantiate(prefab);
+    cb.SetComponent(s, SummonData{});
+    cb.DestroyEntity(s);
+    cb.AddComponent(unit, FollowComp{s});
+    Engine::LogCapture log;
+    const PlaybackReport report = cb.Playback(em);
+    EXPECT_TRUE(em.GetComponent<FollowComp>(unit).target.IsNull());
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(report.skipped, 2);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+    EXPECT_EQ(em.CreateQuery(QueryDesc().All<SummonData>()).Count(), 0);
+}
+
+TEST_F(CommandBufferTest, CopiesShareOneRecordingAndParallelWritersAreSafe) {
+    CommandBuffer cb = CommandBuffer::Create();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([writer = cb.AsParallelWriter(), t]() mutable {
+            for (int i = 0; i < 100; ++i) {
+                const Entity e = writer.CreateEntity(t * 100 + i, Archetype::Of<Foo>());
+                writer.SetComponent(t * 100 + i, e, Foo{t * 100 + i});
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(cb.CommandCount(), 800);
+    cb.Playback(em);
+    const Query foos = em.CreateQuery(QueryDesc().All<Foo>());
+    ASSERT_EQ(foos.Count(), 400);
+    // Sorted by key, so entity index follows the key whatever the threads' interleaving.
+    foos.ForEach<Foo>([](Entity e, int, Foo& foo) { EXPECT_EQ(foo.value, e.index); });
+}
+
+#ifndef NDEBUG
+TEST_F(CommandBufferTest, PlaceholderOfAnotherBufferAsserts) {
+    CommandBuffer a = CommandBuffer::Create();
+    CommandBuffer b = CommandBuffer::Create();
+    const Entity made = a.CreateEntity();
+    EXPECT_DEATH(b.AddComponent<Bar>(made), "placeholder of another command buffer");
+}
+#endif
+
+}  // namespace

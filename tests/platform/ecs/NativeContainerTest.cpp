@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/Math.h"
+#include "platform/ecs/NativeArray.h"
+#include "platform/ecs/NativeBitArray.h"
+#include "platform/ecs/NativeHashMap.h"
+#include "platform/ecs/NativeHashSet.h"
+#include "platform/ecs/NativeList.h"
+#include "platform/ecs/NativeMultiHashMap.h"
+#include "platform/ecs/NativeQueue.h"
+#include "platform/engine/Log.h"
+#include "platform/runtime/Errors.h"
+
+using namespace Ecs;
+
+namespace {
+
+template <class T>
+std::vector<T> ToVector(const NativeArray<T>& array) {
+    return {array.begin(), array.end()};
+}
+
+TEST(NativeMultiHashMapTest, ValuesInInsertionOrderAndFlatteningGroupsKeys) {
+    NativeMultiHashMap<char, char> map(8, Allocator::Temp);
+    map.Add('c', 'a');
+    map.Add('d', 'x');
+    map.Add('c', 'b');
+    map.Add('c', 'c');
+    const auto values = map.GetValues('c');
+    EXPECT_EQ(std::vector<char>(values.begin(), values.end()), (std::vector<char>{'a', 'b', 'c'}));
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<char>{'c', 'c', 'c', 'd'}));
+    EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<char>{'a', 'b', 'c', 'x'}));
+    EXPECT_EQ(map.Count(), 4);
+    EXPECT_EQ(map.Remove('c'), 3);
+    map.Add('c', 'z');  // a re-added key goes last
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<char>{'d', 'c'}));
+    EXPECT_EQ(map.CountValuesForKey('q'), 0);
+}
+
+TEST(NativeHashMapTest, EnumeratesInInsertionOrderAfterRemoval) {
+    NativeHashMap<int, int> map(4, Allocator::Persistent);
+    for (int key : {5, 1, 9, 3})
+        EXPECT_TRUE(map.TryAdd(key, key * 10));
+    EXPECT_FALSE(map.TryAdd(1, 0));
+    EXPECT_TRUE(map.Remove(1));
+    map.Set(9, 99);
+    map.Set(7, 70);
+    std::vector<std::pair<int, int>> entries(map.begin(), map.end());
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{5, 50}, {9, 99}, {3, 30}, {7, 70}}));
+    EXPECT_EQ(map.Get(3), 30);
+    int value = 0;
+    EXPECT_FALSE(map.TryGetValue(1, value));
+    EXPECT_THROW(map.Get(1), Runtime::KeyNotFoundException);
+    EXPECT_EQ(map.Capacity(), 4);
+    map.TryAdd(11, 0);
+    EXPECT_EQ(map.Capacity(), 8);
+}
+
+TEST(NativeHashSetTest, AddReportsNewnessAndKeepsOrder) {
+    NativeHashSet<Math::int2> set(2, Allocator::Temp);
+    EXPECT_TRUE(set.Add({1, 2}));
+    EXPECT_TRUE(set.Add({0, 0}));
+    EXPECT_FALSE(set.Add({1, 2}));
+    EXPECT_TRUE(set.Add({3, 3}));
+    set.Remove({0, 0});
+    EXPECT_EQ(ToVector(set.ToNativeArray(Allocator::Temp)), (std::vector<Math::int2>{{1, 2}, {3, 3}}));
+    EXPECT_TRUE(set.Contains({3, 3}));
+}
+
+TEST(NativeListTest, CapacityIsExact) {
+    NativeList<int> list(128, Allocator::Persistent);
+    EXPECT_EQ(list.Capacity(), 128);
+    list.SetCapacity(256);
+    EXPECT_EQ(list.Capacity(), 256);
+    for (int i = 0; i < 257; ++i)
+        list.Add(i);
+    EXPECT_EQ(list.Capacity(), 512);
+    list.RemoveAt(0);
+    EXPECT_EQ(list[0], 1);
+    EXPECT_EQ(list.Length(), 256);
+}
+
+TEST(NativeListTest, AddNoResizePastCapacity) {
+    NativeList<int> list(1, Allocator::Temp);
+    list.AsParallelWriter().AddNoResize(1);
+#ifdef NDEBUG
+    Engine::LogCapture log;
+    list.AsParallelWriter().AddNoResize(2);
+    list.AddNoResize(3);
+    EXPECT_EQ(list.Length(), 3);
+    EXPECT_EQ(list[1], 2);
+    EXPECT_EQ(log->Count(Engine::LogType::Warning), 1u);
+#else
+    EXPECT_DEATH(list.AsParallelWriter().AddNoResize(2), "past the container's capacity");
+#endif
+}
+
+TEST(NativeQueueTest, CopiesShareOneQueueOldestFirst) {
+    NativeQueue<Entity> pool(Allocator::Persistent);
+    const NativeQueue<Entity> copy = pool;
+    for (int i = 1; i <= 3; ++i)
+        copy.AsParallelWriter().Enqueue({i, 1});
+    EXPECT_EQ(pool.Count(), 3);
+    // Taking five from a pool of three gives the three oldest and empties it.
+    std::vector<Entity> taken;
+    for (Entity e; taken.size() < 5 && pool.TryDequeue(e);)
+        taken.push_back(e);
+    EXPECT_EQ(taken, (std::vector<Entity>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_TRUE(copy.IsEmpty());
+    pool.Dispose();
+    EXPECT_FALSE(copy.IsCreated());
+}
+
+TEST(NativeQueueTest, ParallelEnqueueFromThreadsKeepsEveryElement) {
+    NativeQueue<int> queue(Allocator::TempJob);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([writer = queue.AsParallelWriter()] {
+            for (int i = 0; i < 1000; ++i)
+                writer.Enqueue(i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(queue.Count(), 4000);
+}
+
+TEST(NativeContainerTest, DisposeOfDefaultOrDisposedContainerIsANoOp) {
+    NativeArray<int> array;
+    NativeList<int> list;
+    NativeHashMap<int, int> map;
+    NativeMultiHashMap<int, int> multi;
+    NativeHashSet<int> set;
+    NativeQueue<int> queue;
+    NativeBitArray bits;
+    array.Dispose();
+    list.Dispose();
+    map.Dispose();
+    multi.Dispose();
+    set.Dispose();
+    queue.Dispose();
+    bits.Dispose();
+    NativeArray<int> made(3, Allocator::Temp);
+    made.Dispose();
+    made.Dispose();
+    EXPECT_FALSE(made.IsCreated());
+}
+
+TEST(NativeArrayTest, ClearedAndSharedByCopies) {
+    NativeArray<int> array(4, Allocator::TempJob);
+    const NativeArray<int> copy = array;
+    copy[2] = 5;
+    EXPECT_EQ(ToVector(array), (std::vector<int>{0, 0, 5, 0}));
+    EXPECT_EQ(array.AsReadOnly()[2], 5);
+}
+
+TEST(NativeBitArrayTest, SetAndTest) {
+    NativeBitArray bits(130, Allocator::Temp);
+    bits.Set(0, true);
+    bits.Set(129, true);
+    bits.Set(0, false);
+    EXPECT_FALSE(bits.IsSet(0));
+    EXPECT_TRUE(bits.IsSet(129));
+    EXPECT_FALSE(bits.IsSet(64));
+}
+
+}  // namespace

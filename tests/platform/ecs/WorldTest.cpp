@@ -1,0 +1,272 @@
+#include "platform/ecs/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "tests/platform/ecs/TestComponents.h"
+
+using namespace Ecs;
+
+namespace {
+
+struct LifeStateComp {
+    int32_t state;
+};
+struct FriendForcesTag {};
+
+// Worlds of these tests record what their systems saw here.
+struct Journal {
+    std::vector<std::string> lines;
+    Entity unit;
+};
+Journal* g_journal = nullptr;
+
+void Note(std::string line) {
+    g_journal->lines.push_back(std::move(line));
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    WorldTest() {
+        RegisterTestTypes();
+        ECS_COMPONENT(LifeStateComp);
+        ECS_COMPONENT(FriendForcesTag);
+        g_journal = &journal;
+    }
+    ~WorldTest() override { g_journal = nullptr; }
+
+    CommandBuffer BeginBuffer() {
+        return world.GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+    }
+    int Count(const QueryDesc& desc) { return world.GetEntityManager().CreateQuery(desc).Count(); }
+
+    Journal journal;
+    World world{"Test World"};
+};
+
+// Placed where the battle puts its first system: before the begin-simulation playback.
+class EarlySystem : public System {
+public:
+    static Placement Place() {
+        return Placement::In<SimulationGroup>()
+            .First()
+            .Before<BeginSimulationCommandBufferSystem>()
+            .AlwaysUpdate();
+    }
+
+protected:
+    void OnUpdate() override {
+        if (GetEntityManager().HasComponent<AvoidDieComp>(g_journal->unit))
+            GetWorld()
+                .GetExistingSystem<BeginSimulationCommandBufferSystem>()
+                ->CreateCommandBuffer()
+                .RemoveComponent<AvoidDieComp>(g_journal->unit);
+    }
+};
+
+// Placed where the battle's event hub runs: right after the playback and the fixed-step group.
+class HubProbe : public System {
+public:
+    static Placement Place() {
+        return Placement::In<SimulationGroup>().First().After<FixedStepGroup>().AlwaysUpdate();
+    }
+
+protected:
+    void OnUpdate() override {
+        EntityManager& em = GetEntityManager();
+        const Query events = em.CreateQuery(QueryDesc().All<EventTag>());
+        Note("avoid " + std::to_string(em.HasComponent<AvoidDieComp>(g_journal->unit)) + " events " +
+             std::to_string(events.Count()) + " foo " +
+             std::to_string(
+                 em.HasComponent<Foo>(g_journal->unit) ? em.GetComponent<Foo>(g_journal->unit).value : -1));
+        em.DestroyEntity(events);
+    }
+};
+
+// A presentation-phase system that records an event in the first frame only, through a producer job.
+class EventWriter : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>().Last(); }
+
+protected:
+    void OnUpdate() override {
+        if (m_done)
+            return;
+        m_done = true;
+        auto* buffers = GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>();
+        CommandBuffer cb = buffers->CreateCommandBuffer();
+        cb.CreateEntity(Archetype::Of<EventTag>());
+        Dependency() = GetJobs().Schedule(
+            "WriteFoo", [cb]() mutable { cb.AddComponent(g_journal->unit, Foo{42}); }, Dependency());
+        buffers->AddProducer(Dependency());
+    }
+
+private:
+    bool m_done = false;
+};
+
+TEST_F(WorldTest, CommandsMeetTheirFrameAtTheTwoPlaybackPoints) {
+    EntityManager& em = world.GetEntityManager();
+    journal.unit = em.CreateEntity(Archetype::Of<AvoidDieComp>());
+    world.CreateSystem<HubProbe>();
+    world.CreateSystem<EventWriter>();
+    world.CreateSystem<EarlySystem>();
+    for (int frame = 0; frame < 3; ++frame)
+        world.Update(0.02f);
+    // The early system's removal is seen the same frame; the presentation event and the producer's
+    // write arrive in the next; the probe's own immediate destroy clears the event for frame 3.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"avoid 0 events 0 foo -1", "avoid 0 events 1 foo 42",
+                                                       "avoid 0 events 0 foo 42"}));
+}
+
+// Records Disabled changes of the journal's unit through buffers it creates when it updates.
+template <int Order, bool AddsDisabled>
+class DisablingSystem : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>(); }
+
+protected:
+    void OnUpdate() override {
+        CommandBuffer cb =
+            GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+        if (AddsDisabled)
+            cb.AddComponent<Disabled>(g_journal->unit);
+        else
+            cb.RemoveComponent<Disabled>(g_journal->unit);
+        SetEnabled(false);
+    }
+};
+
+TEST_F(WorldTest, BuffersPlayBackInTheOrderTheyWereCreated) {
+    struct Case {
+        bool disablerFirst;
+        bool disabledAfter;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        World w("Order World");
+        g_journal->unit = w.GetEntityManager().CreateEntity(Archetype::Of<Foo>());
+        if (c.disablerFirst) {
+            w.CreateSystem<DisablingSystem<0, true>>();
+            w.CreateSystem<DisablingSystem<1, false>>();
+        } else {
+            w.CreateSystem<DisablingSystem<0, false>>();
+            w.CreateSystem<DisablingSystem<1, true>>();
+        }
+        w.Update(0.02f);
+        w.Update(0.02f);
+        EXPECT_EQ(w.GetEntityManager().HasComponent<Disabled>(g_journal->unit), c.disabledAfter);
+        EXPECT_EQ(w.GetEntityManager().CreateQuery(QueryDesc().All<Foo>()).Count(), c.disabledAfter ? 0 : 1);
+    }
+}
+
+// Scenario of a revival inside one frame, and the update rule.
+class ReviveSystem : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>().First(); }
+    Entity u, w;
+
+protected:
+    void OnUpdate() override {
+        GetEntityManager().RemoveComponent<LifeStateComp>(u);
+        GetEntityManager().AddComponent(w, LifeStateComp{1});
+    }
+};
+
+class FriendReader : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>().Last(); }
+
+protected:
+    void OnCreate() override { m_friends = &DeclareQuery(QueryDesc().All<LifeStateComp, FriendForcesTag>()); }
+    void OnUpdate() override {
+        for (const Entity e : m_friends->Entities())
+            Note("friend " + std::to_string(e.index));
+    }
+
+private:
+    Query* m_friends = nullptr;
+};
+
+template <int Kind>  // 0: query matching nothing, 1: always-update with that query, 2: no query
+class RuleSystem : public System {
+public:
+    static Placement Place() {
+        Placement placement = Placement::In<PresentationGroup>().Last();
+        if (Kind == 1)
+            placement.AlwaysUpdate();
+        return placement;
+    }
+
+protected:
+    void OnCreate() override {
+        if (Kind != 2)
+            DeclareQuery(QueryDesc().All<SummonData>());
+    }
+    void OnUpdate() override { Note("rule " + std::to_string(Kind)); }
+};
+
+TEST_F(WorldTest, QueriesAreLiveAndTheUpdateRuleCountsDeclaredQueries) {
+    EntityManager& em = world.GetEntityManager();
+    const Entity u = em.CreateEntity(Archetype::Of<LifeStateComp, FriendForcesTag>());
+    const Entity w = em.CreateEntity(Archetype::Of<FriendForcesTag>());
+    auto& revive = world.CreateSystem<ReviveSystem>();
+    revive.u = u;
+    revive.w = w;
+    world.CreateSystem<FriendReader>();
+    world.CreateSystem<RuleSystem<0>>();
+    world.CreateSystem<RuleSystem<1>>();
+    world.CreateSystem<RuleSystem<2>>();
+    world.Update(0.02f);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"friend " + std::to_string(w.index), "rule 1", "rule 2"}));
+}
+
+// Records its lifecycle.
+template <int Id>
+class LifeSystem : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>(); }
+
+protected:
+    void OnCreate() override { Note("create " + std::to_string(Id)); }
+    void OnUpdate() override { Note("update " + std::to_string(Id)); }
+    void OnDestroy() override { Note("destroy " + std::to_string(Id)); }
+};
+
+class ThrowingSystem : public System {
+public:
+    static Placement Place() { return Placement::In<PresentationGroup>(); }
+
+protected:
+    void OnUpdate() override { throw std::runtime_error("broken step"); }
+};
+
+TEST_F(WorldTest, LifecycleRemovalDisablingAndFailingSystems) {
+    Engine::LogCapture log;
+    {
+        World w("Life World");
+        const size_t anchors = w.Systems().size();
+        w.CreateSystem<ThrowingSystem>();
+        auto& first = w.CreateSystem<LifeSystem<1>>();
+        auto& second = w.CreateSystem<LifeSystem<2>>();
+        auto& third = w.CreateSystem<LifeSystem<3>>();
+        ASSERT_EQ(w.Systems().size(), anchors + 4);
+        EXPECT_EQ(w.Systems()[anchors]->Name(), "ThrowingSystem");
+        EXPECT_EQ(w.Systems()[anchors + 1], &first);
+        w.Update(0.02f);
+        second.SetEnabled(false);
+        w.GetExistingSystem<PresentationGroup>()->Remove(third);
+        w.Update(0.02f);
+        EXPECT_EQ(w.GetTime().elapsedTime, double(0.02f) * 2);
+    }
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"create 1", "create 2", "create 3", "update 1", "update 2",
+                                        "update 3", "update 1", "destroy 3", "destroy 2", "destroy 1"}));
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
+    EXPECT_TRUE(log->Contains("ThrowingSystem: broken step"));
+}
+
+}  // namespace

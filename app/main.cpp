@@ -1,9 +1,14 @@
 // The client: runs the engine headless for a number of frames and reports on them.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string_view>
+#include <thread>
 
+#include "battle/world/DefaultWorld.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
+#include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
@@ -46,6 +51,9 @@ int main(int argc, char** argv) {
 
     try {
         Engine::Application application(Engine::Settings::Defaults(options.data));
+        const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
+            int(std::max(1u, std::thread::hardware_concurrency()))));
+        const Ecs::WorldFrameHook worldFrame(application, *world);
         for (int frame = 0; frame < options.frames && !application.IsQuitRequested(); ++frame) {
             application.Step(kFrameTime);
         }

@@ -17,6 +17,9 @@ Engine::Ptr<Engine::Transform> CachedBehaviour::CachedTransform() {
 }
 
 void CachedBehaviour::CheckCachedCompentMap() {
+    if (hotfix_CheckCachedCompentMap) {
+        return hotfix_CheckCachedCompentMap.Invoke<void>(this);
+    }
     if (!m_CachedCompentMap) {
         m_CachedCompentMap.emplace();
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ptr.h"
@@ -52,6 +53,11 @@ public:
     void CheckCachedCompentMap();
 
 private:
+    // A script component's constructor has no slot; the accessors and the generic lookup have none
+    // yet, as the engine's handle types have no runtime type.
+    TAVRIX_HOOKABLE(CachedBehaviour, "Utils.CachedBehaviour");
+    TAVRIX_HOTFIX(CheckCachedCompentMap);
+
     std::optional<std::unordered_map<std::type_index, Engine::Ptr<Engine::Component>>> m_CachedCompentMap;
     std::optional<std::unordered_set<std::type_index>> m_CahcedCompentInitMap;
     Engine::Ptr<Engine::WorldObject> m_CachedWorldObj;

@@ -9,11 +9,20 @@
 
 namespace Utils {
 
+CustomThread::CustomThread() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 CustomThread::~CustomThread() {
     Finalize();
 }
 
 void CustomThread::Start() {
+    if (hotfix_Start) {
+        return hotfix_Start.Invoke<void>(this);
+    }
     if (!m_Time) {
         m_Time = TimerMgr::Instance().CreateTimer(0.0f, true, true);
         // The timer keeps this object alive until the end check disposes it.
@@ -34,6 +43,9 @@ void CustomThread::Start() {
 }
 
 void CustomThread::Abort() {
+    if (hotfix_Abort) {
+        return hotfix_Abort.Invoke<void>(this);
+    }
     std::lock_guard lock(m_Mutex);
     if (m_ThreadStatus == ThreadState::Running) {
         m_ThreadStatus = ThreadState::AbortRequested;
@@ -41,21 +53,33 @@ void CustomThread::Abort() {
 }
 
 bool CustomThread::IsThreadRuning() const {
+    if (hotfix_IsThreadRuning) {
+        return hotfix_IsThreadRuning.Invoke<bool>(this);
+    }
     std::lock_guard lock(m_Mutex);
     return m_Alive && m_ThreadStatus == ThreadState::Running;
 }
 
 ThreadState CustomThread::LocalThreadState() const {
+    if (hotfix_get_LocalThreadState) {
+        return hotfix_get_LocalThreadState.Invoke<ThreadState>(this);
+    }
     std::lock_guard lock(m_Mutex);
     return m_ThreadStatus;
 }
 
 void CustomThread::SetLocalThreadState(ThreadState state) {
+    if (hotfix_set_LocalThreadState) {
+        return hotfix_set_LocalThreadState.Invoke<void>(this, state);
+    }
     std::lock_guard lock(m_Mutex);
     m_ThreadStatus = state;
 }
 
 void CustomThread::ThreadProc() {
+    if (hotfix_ThreadProc) {
+        return hotfix_ThreadProc.Invoke<void>(this);
+    }
     while (IsThreadRuning()) {
         try {
             Execute();
@@ -74,7 +98,10 @@ void CustomThread::ThreadProc() {
     m_Alive = false;
 }
 
-void CustomThread::OnFree(bool /*isManual*/) {
+void CustomThread::OnFree(bool isManual) {
+    if (hotfix_OnFree) {
+        return hotfix_OnFree.Invoke<void>(this, isManual);
+    }
     const bool hadThread = m_Thread.joinable();
     if (hadThread) {
         Abort();
@@ -92,6 +119,9 @@ void CustomThread::OnFree(bool /*isManual*/) {
 }
 
 void CustomThread::CallEnd() {
+    if (hotfix_CallEnd) {
+        return hotfix_CallEnd.Invoke<void>(this);
+    }
     if (m_IsCallEnd) {
         return;
     }
@@ -99,10 +129,25 @@ void CustomThread::CallEnd() {
     End();
 }
 
-void CustomThread::OnCheckEndStatus(Timer& /*timer*/, float /*elapsed*/) {
+void CustomThread::OnCheckEndStatus(Timer& timer, float elapsed) {
+    if (hotfix_OnCheckEndStatus) {
+        return hotfix_OnCheckEndStatus.Invoke<void>(this, timer, elapsed);
+    }
     if (LocalThreadState() == ThreadState::Aborted) {
         CallEnd();
         DisposeEndCheck();
+    }
+}
+
+void CustomThread::End() {
+    if (hotfix_End) {
+        return hotfix_End.Invoke<void>(this);
+    }
+}
+
+void CustomThread::Execute() {
+    if (hotfix_Execute) {
+        return hotfix_Execute.Invoke<void>(this);
     }
 }
 

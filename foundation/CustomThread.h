@@ -7,11 +7,14 @@
 
 #include "foundation/DisposeObject.h"
 #include "foundation/ITimer.h"
+#include "foundation/Timer.h"
+#include "hotupdate/hook/HookSlot.h"
 
 namespace Utils {
 
 // The platform's thread-state codes that the wrapper keeps as its own status.
 enum class ThreadState : std::int32_t { Running = 0, Unstarted = 8, AbortRequested = 128, Aborted = 256 };
+TAVRIX_NATIVE_TYPE(ThreadState, "System.Threading.ThreadState");
 
 // One platform thread that calls Execute over and over until asked to stop; a check on every
 // unscaled timer tick notices the end and runs End once on the main thread. There is no thread
@@ -19,7 +22,7 @@ enum class ThreadState : std::int32_t { Running = 0, Unstarted = 8, AbortRequest
 // std::shared_ptr: while started, its end-check timer keeps it alive.
 class CustomThread : public DisposeObject, public std::enable_shared_from_this<CustomThread> {
 public:
-    CustomThread() = default;
+    CustomThread();
     ~CustomThread() override;
 
     // Main thread.
@@ -32,9 +35,9 @@ public:
 
 protected:
     // Main thread, once per started thread.
-    virtual void End() {}
+    virtual void End();
     // The worker.
-    virtual void Execute() {}
+    virtual void Execute();
     void OnFree(bool isManual) override;
     void CallEnd();
     void OnCheckEndStatus(Timer& timer, float elapsed);
@@ -42,6 +45,20 @@ protected:
 private:
     void ThreadProc();
     void DisposeEndCheck();
+
+    TAVRIX_HOOKABLE(CustomThread, "Utils.CustomThread", DisposeObject);
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Start);
+    TAVRIX_HOTFIX(Abort);
+    TAVRIX_HOTFIX(IsThreadRuning);
+    TAVRIX_HOTFIX_GET(LocalThreadState);
+    TAVRIX_HOTFIX_SET(LocalThreadState);
+    TAVRIX_HOTFIX(End);
+    TAVRIX_HOTFIX(Execute);
+    TAVRIX_HOTFIX(OnFree);
+    TAVRIX_HOTFIX(CallEnd);
+    TAVRIX_HOTFIX(OnCheckEndStatus);
+    TAVRIX_HOTFIX(ThreadProc);
 
     std::thread m_Thread;
     mutable std::mutex m_Mutex;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hotupdate/hook/HookSlot.h"
+
 namespace Utils {
 
 // Disposable base: OnFree runs exactly once, from Dispose (isManual true) or from finalisation
@@ -7,7 +9,7 @@ namespace Utils {
 // OnFree, so every class that overrides OnFree calls Finalize() from its own destructor.
 class DisposeObject {
 public:
-    DisposeObject() = default;
+    DisposeObject();
     DisposeObject(const DisposeObject&) = delete;
     DisposeObject& operator=(const DisposeObject&) = delete;
     virtual ~DisposeObject() = default;
@@ -24,6 +26,14 @@ protected:
     void Finalize() noexcept;
 
     bool m_IsDispose = false;
+
+private:
+    TAVRIX_HOOKABLE(DisposeObject, "Utils.DisposeObject");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_OVERLOAD(Dispose, 0, void());
+    TAVRIX_HOTFIX_OVERLOAD(Dispose, 1, void(bool));
+    TAVRIX_HOTFIX(OnFree);
+    TAVRIX_HOTFIX(Finalize);
 };
 
 }  // namespace Utils

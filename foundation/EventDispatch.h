@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/StaticSingleton.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Delegate.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Multicast.h"
@@ -22,6 +23,8 @@ public:
         virtual ~IChain() = default;
     };
     using EventMap = std::unordered_map<std::string, std::shared_ptr<IChain>>;
+
+    EventDispatch();
 
     EventMap& Events() {
         if (!mEventMap) {
@@ -96,6 +99,11 @@ private:
         }
         return *chain;
     }
+
+    // Only the constructor has a slot: the handler map and the handler types have no runtime type,
+    // and the generic forms cannot be described to it.
+    TAVRIX_HOOKABLE(EventDispatch, "EventDispatch");
+    TAVRIX_HOTFIX_CTOR();
 
     std::unique_ptr<EventMap> mEventMap;
 };

@@ -9,11 +9,17 @@
 #include "platform/engine/WorldObject.h"
 
 Engine::Ptr<Loom> Loom::Current() {
+    if (hotfix_get_Current) {
+        return hotfix_get_Current.Invoke<Engine::Ptr<Loom>>();
+    }
     Initialize();
     return _current;
 }
 
 void Loom::Initialize() {
+    if (hotfix_Initialize) {
+        return hotfix_Initialize.Invoke<void>();
+    }
     if (initialized) {
         return;
     }
@@ -27,10 +33,16 @@ void Loom::Initialize() {
 }
 
 void Loom::QueueOnMainThread(Action action) {
+    if (hotfix_QueueOnMainThread_0) {
+        return hotfix_QueueOnMainThread_0.Invoke<void>(action);
+    }
     QueueOnMainThread(std::move(action), 0.0f);
 }
 
 void Loom::QueueOnMainThread(Action action, float time) {
+    if (hotfix_QueueOnMainThread_1) {
+        return hotfix_QueueOnMainThread_1.Invoke<void>(action, time);
+    }
     if (time != 0) {
         std::lock_guard lock(s_delayedLock);
         _delayed.push_back({s_time.load() + time, std::move(action)});
@@ -41,6 +53,9 @@ void Loom::QueueOnMainThread(Action action, float time) {
 }
 
 void Loom::RunAsync(Action action) {
+    if (hotfix_RunAsync) {
+        return hotfix_RunAsync.Invoke<void>(action);
+    }
     Initialize();
     while (numThreads.load() >= maxThreads) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -53,6 +68,9 @@ void Loom::RunAsync(Action action) {
 }
 
 void Loom::RunAction(const Action& action) {
+    if (hotfix_RunAction) {
+        return hotfix_RunAction.Invoke<void>(action);
+    }
     try {
         action();
     } catch (...) {
@@ -88,16 +106,25 @@ void Loom::DrainQueues(double gameTime) {
 }
 
 void Loom::Awake() {
+    if (hotfix_Awake) {
+        return hotfix_Awake.Invoke<void>(this);
+    }
     _current = Engine::Ptr<Loom>(this);
     initialized = true;
 }
 
 void Loom::OnDisable() {
+    if (hotfix_OnDisable) {
+        return hotfix_OnDisable.Invoke<void>(this);
+    }
     if (_current.Get() == this) {
         _current = Engine::Ptr<Loom>();
     }
 }
 
 void Loom::Update() {
+    if (hotfix_Update) {
+        return hotfix_Update.Invoke<void>(this);
+    }
     DrainQueues(GetApplication().GetTime().TimeSinceStart());
 }

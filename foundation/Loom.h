@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ptr.h"
 #include "platform/runtime/Delegate.h"
@@ -46,6 +47,19 @@ protected:
 
 private:
     static void RunAction(const Action& action);
+
+    // A script component's constructor has no slot. NumThreads and DrainQueues stand in for the
+    // counter field and the frame step of Update.
+    TAVRIX_HOOKABLE(Loom, "Loom");
+    TAVRIX_HOTFIX_GET(Current);
+    TAVRIX_HOTFIX(Initialize);
+    TAVRIX_HOTFIX_OVERLOAD(QueueOnMainThread, 0, void(Action));
+    TAVRIX_HOTFIX_OVERLOAD(QueueOnMainThread, 1, void(Action, float));
+    TAVRIX_HOTFIX(RunAsync);
+    TAVRIX_HOTFIX(RunAction);
+    TAVRIX_HOTFIX(Awake);
+    TAVRIX_HOTFIX(OnDisable);
+    TAVRIX_HOTFIX(Update);
 
     static inline std::atomic<int> numThreads{0};
     static inline Engine::Ptr<Loom> _current;

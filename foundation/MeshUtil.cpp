@@ -48,6 +48,9 @@ std::vector<Engine::Vector3> SkinnedVertices(const Engine::SkinnedMeshRenderer& 
 }  // namespace
 
 std::vector<Engine::Vector3> MeshUtil::GetWorldVertices(const Engine::Ptr<Engine::WorldObject>& worldObject) {
+    if (hotfix_GetWorldVertices) {
+        return hotfix_GetWorldVertices.Invoke<std::vector<Engine::Vector3>>(worldObject);
+    }
     if (!worldObject) {
         return {};
     }
@@ -69,6 +72,9 @@ std::vector<Engine::Vector3> MeshUtil::GetWorldVertices(const Engine::Ptr<Engine
 }
 
 bool MeshUtil::HasValidMeshData(const Engine::Ptr<Engine::WorldObject>& worldObject) {
+    if (hotfix_HasValidMeshData) {
+        return hotfix_HasValidMeshData.Invoke<bool>(worldObject);
+    }
     return worldObject && (worldObject->GetComponent<Engine::MeshFilter>() ||
                            worldObject->GetComponent<Engine::SkinnedMeshRenderer>());
 }

@@ -2,9 +2,18 @@
 
 #include <vector>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/WorldObject.h"
+
+namespace Engine {
+
+// Named here until the engine's own headers name their types for the runtime.
+TAVRIX_NATIVE_TYPE(Vector3, "Engine.Vector3");
+TAVRIX_NATIVE_CLASS(WorldObject, "Engine.WorldObject");
+
+}  // namespace Engine
 
 // World-space vertex positions of a world object's mesh, skinned or not. The mesh is never changed.
 class MeshUtil {
@@ -15,4 +24,9 @@ public:
     // index outside the bones or bind poses raises the index error.
     static std::vector<Engine::Vector3> GetWorldVertices(const Engine::Ptr<Engine::WorldObject>& worldObject);
     static bool HasValidMeshData(const Engine::Ptr<Engine::WorldObject>& worldObject);
+
+private:
+    TAVRIX_HOOKABLE(MeshUtil, "MeshUtil");
+    TAVRIX_HOTFIX(GetWorldVertices);
+    TAVRIX_HOTFIX(HasValidMeshData);
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 
 // A component for trying out the math library's random generator from the editor.
@@ -14,5 +15,11 @@ public:
     void TestMethod();
 
 protected:
-    void Awake() override {}
+    void Awake() override;
+
+private:
+    // A script component's constructor has no slot.
+    TAVRIX_HOOKABLE(Test, "Test");
+    TAVRIX_HOTFIX(TestMethod);
+    TAVRIX_HOTFIX(Awake);
 };

@@ -4,22 +4,41 @@
 
 namespace Utils {
 
-ThreadPool& ThreadPool::MainThreadPool() {
-    static ThreadPool s_pool;
+ThreadPool::ThreadPool() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
+std::shared_ptr<ThreadPool> ThreadPool::MainThreadPool() {
+    if (hotfix_get_MainThreadPool) {
+        return hotfix_get_MainThreadPool.Invoke<std::shared_ptr<ThreadPool>>();
+    }
+    static const std::shared_ptr<ThreadPool> s_pool = std::make_shared<ThreadPool>();
     return s_pool;
 }
 
 void ThreadPool::QueueUserWorkItem(ThreadPoolThread::ThreadProcess work, Runtime::Value state) {
-    MainThreadPool().CreateThread(std::move(work), std::move(state), &ThreadPool::OnMainThreadEnd);
+    if (hotfix_QueueUserWorkItem) {
+        return hotfix_QueueUserWorkItem.Invoke<void>(work, state);
+    }
+    MainThreadPool()->CreateThread(std::move(work), std::move(state), &ThreadPool::OnMainThreadEnd);
 }
 
 void ThreadPool::OnMainThreadEnd(const std::shared_ptr<ThreadPoolThread>& worker) {
-    MainThreadPool().DestroyThread(worker);
+    if (hotfix_OnMainThreadEnd) {
+        return hotfix_OnMainThreadEnd.Invoke<void>(worker);
+    }
+    MainThreadPool()->DestroyThread(worker);
 }
 
 std::shared_ptr<ThreadPoolThread> ThreadPool::CreateThread(ThreadPoolThread::ThreadProcess work,
                                                            Runtime::Value state,
                                                            ThreadPoolThread::MainThreadEnd onMainThreadEnd) {
+    if (hotfix_CreateThread) {
+        return hotfix_CreateThread.Invoke<std::shared_ptr<ThreadPoolThread>>(this, work, state,
+                                                                             onMainThreadEnd);
+    }
     std::shared_ptr<ThreadPoolThread> worker;
     if (!m_Pool.empty()) {
         worker = std::move(m_Pool.back());
@@ -34,6 +53,9 @@ std::shared_ptr<ThreadPoolThread> ThreadPool::CreateThread(ThreadPoolThread::Thr
 }
 
 void ThreadPool::DestroyThread(const std::shared_ptr<ThreadPoolThread>& worker) {
+    if (hotfix_DestroyThread) {
+        return hotfix_DestroyThread.Invoke<void>(this, worker);
+    }
     if (!worker) {
         return;
     }
@@ -42,6 +64,9 @@ void ThreadPool::DestroyThread(const std::shared_ptr<ThreadPoolThread>& worker) 
 }
 
 void ThreadPool::Clear() {
+    if (hotfix_Clear) {
+        return hotfix_Clear.Invoke<void>(this);
+    }
     auto idle = std::move(m_Pool);
     m_Pool.clear();
     while (!idle.empty()) {

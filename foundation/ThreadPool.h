@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/ThreadPoolThread.h"
+#include "hotupdate/hook/HookSlot.h"
 
 namespace Utils {
 
@@ -11,7 +12,10 @@ namespace Utils {
 // back to the pool on the main thread, from their end check on the unscaled timer tick. Main thread.
 class ThreadPool {
 public:
-    static ThreadPool& MainThreadPool();
+    ThreadPool();
+
+    // Made on first use.
+    static std::shared_ptr<ThreadPool> MainThreadPool();
     static void QueueUserWorkItem(ThreadPoolThread::ThreadProcess work, Runtime::Value state);
     static void OnMainThreadEnd(const std::shared_ptr<ThreadPoolThread>& worker);
 
@@ -23,6 +27,15 @@ public:
     int IdleCount() const { return static_cast<int>(m_Pool.size()); }
 
 private:
+    TAVRIX_HOOKABLE(ThreadPool, "Utils.ThreadPool");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_GET(MainThreadPool);
+    TAVRIX_HOTFIX(QueueUserWorkItem);
+    TAVRIX_HOTFIX(OnMainThreadEnd);
+    TAVRIX_HOTFIX(CreateThread);
+    TAVRIX_HOTFIX(DestroyThread);
+    TAVRIX_HOTFIX(Clear);
+
     std::vector<std::shared_ptr<ThreadPoolThread>> m_Pool;
 };
 

@@ -15,21 +15,31 @@ public:
     using ThreadProcess = Runtime::Delegate<void(const Runtime::Value&)>;
     using MainThreadEnd = Runtime::Delegate<void(const std::shared_ptr<ThreadPoolThread>&)>;
 
-    ThreadPoolThread() = default;
+    ThreadPoolThread();
     ThreadPoolThread(ThreadProcess onThreadProcess, Runtime::Value state, MainThreadEnd onMainThreadEnd);
     ~ThreadPoolThread() override;
 
     void Init(ThreadProcess onThreadProcess, Runtime::Value state, MainThreadEnd onMainThreadEnd);
 
-    const ThreadProcess& OnThreadProcess() const { return m_OnThreadProcess; }
-    const MainThreadEnd& OnMainThreadEnd() const { return m_OnMainThreadEnd; }
-    const Runtime::Value& State() const { return m_State; }
+    ThreadProcess OnThreadProcess() const;
+    MainThreadEnd OnMainThreadEnd() const;
+    Runtime::Value State() const;
 
 protected:
     void Execute() override;
     void End() override;
 
 private:
+    TAVRIX_HOOKABLE(ThreadPoolThread, "Utils.ThreadPoolThread", CustomThread);
+    TAVRIX_HOTFIX_CTOR_OVERLOAD(0);
+    TAVRIX_HOTFIX_CTOR_OVERLOAD(1, ThreadProcess, Runtime::Value, MainThreadEnd);
+    TAVRIX_HOTFIX(Init);
+    TAVRIX_HOTFIX_GET(OnThreadProcess);
+    TAVRIX_HOTFIX_GET(OnMainThreadEnd);
+    TAVRIX_HOTFIX_GET(State);
+    TAVRIX_HOTFIX(Execute);
+    TAVRIX_HOTFIX(End);
+
     // Set on the main thread while no thread runs; read by the worker it starts.
     ThreadProcess m_OnThreadProcess;
     MainThreadEnd m_OnMainThreadEnd;

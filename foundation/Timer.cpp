@@ -54,10 +54,16 @@ TimerNode* TimerList::Walk::Next() {
 
 Timer::Timer() : m_TimerNode(std::make_unique<TimerNode>()) {
     m_TimerNode->timer = this;
+    if (hotfix_ctor_0) {
+        hotfix_ctor_0.Invoke<void>(this);
+    }
 }
 
 Timer::Timer(bool isOnce, float delayTime, bool ingoreScaleTime) : Timer() {
     Init(isOnce, delayTime, ingoreScaleTime);
+    if (hotfix_ctor_1) {
+        hotfix_ctor_1.Invoke<void>(this, isOnce, delayTime, ingoreScaleTime);
+    }
 }
 
 Timer::~Timer() {
@@ -65,6 +71,9 @@ Timer::~Timer() {
 }
 
 void Timer::Init(bool isOnce, float delayTime, bool ingoreScaleTime) {
+    if (hotfix_Init) {
+        return hotfix_Init.Invoke<void>(this, isOnce, delayTime, ingoreScaleTime);
+    }
     m_PerTime = delayTime;
     m_IsDispose = false;
     m_IsPlayOnce = isOnce;
@@ -80,6 +89,9 @@ TimerMgr& Timer::Manager() {
 }
 
 void Timer::Start() {
+    if (hotfix_Start) {
+        return hotfix_Start.Invoke<void>(this);
+    }
     if (m_IsPlaying) {
         return;
     }
@@ -91,6 +103,9 @@ void Timer::Start() {
 }
 
 void Timer::Stop() {
+    if (hotfix_Stop) {
+        return hotfix_Stop.Invoke<void>(this);
+    }
     if (!m_IsPlaying) {
         return;
     }
@@ -105,6 +120,9 @@ void Timer::Stop() {
 }
 
 void Timer::Tick(float delta) {
+    if (hotfix_Tick) {
+        return hotfix_Tick.Invoke<void>(this, delta);
+    }
     const float remaining = m_DelayTime - delta;
     if (remaining > 0) {
         m_DelayTime = remaining;
@@ -124,6 +142,9 @@ void Timer::Tick(float delta) {
 }
 
 void Timer::PoolReset() {
+    if (hotfix_PoolReset) {
+        return hotfix_PoolReset.Invoke<void>(this);
+    }
     ClearAllListener();
     m_UserData = Runtime::Value();
     m_IsRuned = false;
@@ -131,10 +152,16 @@ void Timer::PoolReset() {
 }
 
 void Timer::Dispose() {
+    if (hotfix_Dispose_0) {
+        return hotfix_Dispose_0.Invoke<void>(this);
+    }
     DisposeObject::Dispose();
 }
 
 void Timer::OnFree(bool isManual) {
+    if (hotfix_OnFree) {
+        return hotfix_OnFree.Invoke<void>(this, isManual);
+    }
     if (isManual && m_IsUsePool && m_Mgr) {
         if (m_IsPlaying) {
             m_IsRuned = false;  // the next walk of its list returns it to the pool
@@ -151,8 +178,74 @@ void Timer::OnFree(bool isManual) {
     }
 }
 
+bool Timer::IsUsePool() const {
+    if (hotfix_get_IsUsePool) {
+        return hotfix_get_IsUsePool.Invoke<bool>(this);
+    }
+    return m_IsUsePool;
+}
+
+void Timer::SetIsUsePool(bool value) {
+    if (hotfix_set_IsUsePool) {
+        return hotfix_set_IsUsePool.Invoke<void>(this, value);
+    }
+    m_IsUsePool = value;
+}
+
+bool Timer::IsPlaying() const {
+    if (hotfix_get_IsPlaying) {
+        return hotfix_get_IsPlaying.Invoke<bool>(this);
+    }
+    return m_IsPlaying;
+}
+
+bool Timer::IsPlayOnce() const {
+    if (hotfix_get_IsPlayOnce) {
+        return hotfix_get_IsPlayOnce.Invoke<bool>(this);
+    }
+    return m_IsPlayOnce;
+}
+
+bool Timer::IngoreScaleTime() const {
+    if (hotfix_get_IngoreScaleTime) {
+        return hotfix_get_IngoreScaleTime.Invoke<bool>(this);
+    }
+    return m_IngoreScaleTime;
+}
+
+bool Timer::IsDispose() const {
+    if (hotfix_get_IsDispose) {
+        return hotfix_get_IsDispose.Invoke<bool>(this);
+    }
+    return m_IsDispose;
+}
+
+Runtime::Value Timer::UserData() const {
+    if (hotfix_get_UserData) {
+        return hotfix_get_UserData.Invoke<Runtime::Value>(this);
+    }
+    return m_UserData;
+}
+
 void Timer::SetUserData(Runtime::Value value) {
+    if (hotfix_set_UserData) {
+        return hotfix_set_UserData.Invoke<void>(this, value);
+    }
     m_UserData = std::move(value);
+}
+
+float Timer::PerTime() const {
+    if (hotfix_get_PerTime) {
+        return hotfix_get_PerTime.Invoke<float>(this);
+    }
+    return m_PerTime;
+}
+
+void Timer::SetPerTime(float value) {
+    if (hotfix_set_PerTime) {
+        return hotfix_set_PerTime.Invoke<void>(this, value);
+    }
+    m_PerTime = value;
 }
 
 Timer::Chain Timer::Listeners() const {
@@ -161,25 +254,36 @@ Timer::Chain Timer::Listeners() const {
 }
 
 void Timer::AddListener(const OnTimerEvent& listener) {
+    if (hotfix_AddListener) {
+        return hotfix_AddListener.Invoke<void>(this, listener);
+    }
     std::lock_guard lock(m_EventLock);
     m_EventHandler.Add(listener);
 }
 
 void Timer::RemoveListener(const OnTimerEvent& listener) {
+    if (hotfix_RemoveListener) {
+        return hotfix_RemoveListener.Invoke<void>(this, listener);
+    }
     std::lock_guard lock(m_EventLock);
     m_EventHandler.Remove(listener);
 }
 
 void Timer::ClearAllListener() {
+    if (hotfix_ClearAllListener) {
+        return hotfix_ClearAllListener.Invoke<void>(this);
+    }
     std::lock_guard lock(m_EventLock);
     m_EventHandler.Clear();
 }
 
 bool Timer::ContainsEvent(const OnTimerEvent& listener) const {
+    if (hotfix_ContainsEvent) {
+        return hotfix_ContainsEvent.Invoke<bool>(this, listener);
+    }
     if (!listener) {
         return false;
     }
-    // The chain offers no lookup; removing from a copy answers without touching the real one.
-    Chain copy = Listeners();
-    return copy.Remove(listener);
+    std::lock_guard lock(m_EventLock);
+    return m_EventHandler.Contains(listener);
 }

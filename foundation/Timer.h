@@ -5,7 +5,9 @@
 
 #include "foundation/DisposeObject.h"
 #include "foundation/ITimer.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Multicast.h"
+#include "platform/runtime/NativeType.h"
 
 class TimerMgr;
 class TimerList;
@@ -55,6 +57,9 @@ private:
     int m_count = 0;
 };
 
+TAVRIX_NATIVE_CLASS(TimerNode, "System.Collections.Generic.LinkedListNode`1[Timer]");
+TAVRIX_NATIVE_CLASS(TimerList, "System.Collections.Generic.LinkedList`1[Timer]");
+
 class Timer : public Utils::DisposeObject, public ITimer, public std::enable_shared_from_this<Timer> {
 public:
     using Chain = Runtime::Multicast<void(Timer&, float)>;
@@ -75,15 +80,16 @@ public:
     void ClearAllListener() override;
     bool ContainsEvent(const OnTimerEvent& listener) const override;
 
-    bool IsUsePool() const { return m_IsUsePool; }
-    void SetIsUsePool(bool value) { m_IsUsePool = value; }
-    bool IsPlaying() const override { return m_IsPlaying; }
-    bool IsPlayOnce() const override { return m_IsPlayOnce; }
-    bool IngoreScaleTime() const override { return m_IngoreScaleTime; }
-    const Runtime::Value& UserData() const override { return m_UserData; }
+    bool IsUsePool() const;
+    void SetIsUsePool(bool value);
+    bool IsPlaying() const override;
+    bool IsPlayOnce() const override;
+    bool IngoreScaleTime() const override;
+    bool IsDispose() const;
+    Runtime::Value UserData() const override;
     void SetUserData(Runtime::Value value) override;
-    float PerTime() const override { return m_PerTime; }
-    void SetPerTime(float value) override { m_PerTime = value; }
+    float PerTime() const override;
+    void SetPerTime(float value) override;
 
 protected:
     void OnFree(bool isManual) override;
@@ -93,6 +99,32 @@ private:
 
     TimerMgr& Manager();
     Chain Listeners() const;
+
+    TAVRIX_HOOKABLE(Timer, "Timer", Utils::DisposeObject, ITimer);
+    TAVRIX_HOTFIX_CTOR_OVERLOAD(0);
+    TAVRIX_HOTFIX_CTOR_OVERLOAD(1, bool, float, bool);
+    TAVRIX_HOTFIX(Init);
+    TAVRIX_HOTFIX(Start);
+    TAVRIX_HOTFIX(Stop);
+    TAVRIX_HOTFIX(Tick);
+    TAVRIX_HOTFIX(PoolReset);
+    // Overloaded by the inherited Dispose(bool).
+    TAVRIX_HOTFIX_OVERLOAD(Dispose, 0, void());
+    TAVRIX_HOTFIX(OnFree);
+    TAVRIX_HOTFIX(AddListener);
+    TAVRIX_HOTFIX(RemoveListener);
+    TAVRIX_HOTFIX(ClearAllListener);
+    TAVRIX_HOTFIX(ContainsEvent);
+    TAVRIX_HOTFIX_GET(IsUsePool);
+    TAVRIX_HOTFIX_SET(IsUsePool);
+    TAVRIX_HOTFIX_GET(IsPlaying);
+    TAVRIX_HOTFIX_GET(IsPlayOnce);
+    TAVRIX_HOTFIX_GET(IngoreScaleTime);
+    TAVRIX_HOTFIX_GET(IsDispose);
+    TAVRIX_HOTFIX_GET(UserData);
+    TAVRIX_HOTFIX_SET(UserData);
+    TAVRIX_HOTFIX_GET(PerTime);
+    TAVRIX_HOTFIX_SET(PerTime);
 
     bool m_IsUsePool = false;
     // Listeners may be added and removed from any thread: the chain is changed under the lock, and a

@@ -72,6 +72,9 @@ void TimerController::Timer::Update(float deltaTime) {
 
 TimerController::TimerController() {
     m_speeds.fill(1.0f);
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
 }
 
 std::size_t TimerController::Index(int type) {
@@ -94,32 +97,53 @@ void TimerController::RemoveTask(int type, const void* notary, bool callback) {
 }
 
 void TimerController::ClearTask() {
+    if (hotfix_ClearTask_0) {
+        return hotfix_ClearTask_0.Invoke<void>(this);
+    }
     for (Timer& timer : m_timers) {
         timer.Clear();
     }
 }
 
 void TimerController::ClearTask(int type) {
+    if (hotfix_ClearTask_1) {
+        return hotfix_ClearTask_1.Invoke<void>(this, type);
+    }
     m_timers[Index(type)].Clear();
 }
 
 void TimerController::SetSpeed(float speed) {
+    if (hotfix_SetSpeed_0) {
+        return hotfix_SetSpeed_0.Invoke<void>(this, speed);
+    }
     m_speeds.fill(std::max(0.0f, speed));
 }
 
 void TimerController::SetSpeed(int type, float speed) {
+    if (hotfix_SetSpeed_1) {
+        return hotfix_SetSpeed_1.Invoke<void>(this, type, speed);
+    }
     m_speeds[Index(type)] = std::max(0.0f, speed);
 }
 
 void TimerController::ResetSpeed() {
+    if (hotfix_ResetSpeed_0) {
+        return hotfix_ResetSpeed_0.Invoke<void>(this);
+    }
     m_speeds.fill(1.0f);
 }
 
 void TimerController::ResetSpeed(int type) {
+    if (hotfix_ResetSpeed_1) {
+        return hotfix_ResetSpeed_1.Invoke<void>(this, type);
+    }
     m_speeds[Index(type)] = 1.0f;
 }
 
 void TimerController::OnUpdate(float deltaTime) {
+    if (hotfix_OnUpdate) {
+        return hotfix_OnUpdate.Invoke<void>(this, deltaTime);
+    }
     for (std::size_t i = 0; i < m_timers.size(); ++i) {
         m_timers[i].Update(m_speeds[i] * deltaTime);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/StaticSingleton.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Delegate.h"
 
 enum class ETimerType : int { Game = 0, UI = 1, Network = 2, Count = 3 };
@@ -55,6 +56,18 @@ public:
 
 private:
     static std::size_t Index(int type);
+
+    // AddTask and RemoveTask have no slots yet: their callback and untyped owner have no runtime type,
+    // and one RemoveTask overload alone would be filed under the wrong slot name.
+    TAVRIX_HOOKABLE(TimerController, "TimerController");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_OVERLOAD(ClearTask, 0, void());
+    TAVRIX_HOTFIX_OVERLOAD(ClearTask, 1, void(int));
+    TAVRIX_HOTFIX_OVERLOAD(SetSpeed, 0, void(float));
+    TAVRIX_HOTFIX_OVERLOAD(SetSpeed, 1, void(int, float));
+    TAVRIX_HOTFIX_OVERLOAD(ResetSpeed, 0, void());
+    TAVRIX_HOTFIX_OVERLOAD(ResetSpeed, 1, void(int));
+    TAVRIX_HOTFIX(OnUpdate);
 
     std::array<Timer, COUNT> m_timers;
     std::array<float, COUNT> m_speeds;

@@ -5,6 +5,7 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/StaticSingleton.h"
 #include "foundation/Timer.h"
+#include "hotupdate/hook/HookSlot.h"
 
 // Hands out pooled timers and ticks the running ones: ScaleTick walks the scaled list,
 // UnScaleTick the unscaled one. Main thread only.
@@ -23,7 +24,7 @@ public:
     void UnScaleTick(float delta);
     static void UpdateTimeList(TimerList* list, float delta);
 
-    int TimerPoolCount() const { return m_Pool.Count(); }
+    int TimerPoolCount() const;
     static void PoolReset(const std::shared_ptr<Timer>& timer);
     void TimerToPool(std::shared_ptr<Timer> timer);
     void AddToPlayerList(TimerNode& node);
@@ -31,6 +32,20 @@ public:
     std::shared_ptr<Timer> RemovePlayerList(TimerNode& node);
 
 private:
+    TAVRIX_HOOKABLE(TimerMgr, "TimerMgr");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_OVERLOAD(CreateTimer, 0, std::shared_ptr<ITimer>(float, bool, bool));
+    TAVRIX_HOTFIX_OVERLOAD(CreateTimer, 1, std::shared_ptr<Timer>(bool, float, bool, bool));
+    TAVRIX_HOTFIX(ScaleTick);
+    TAVRIX_HOTFIX(UnScaleTick);
+    TAVRIX_HOTFIX(UpdateTimeList);
+    TAVRIX_HOTFIX_GET(TimerPoolCount);
+    TAVRIX_HOTFIX(PoolReset);
+    // The runtime's names keep their leading underscore.
+    TAVRIX_HOTFIX_NAMED(_TimerToPool, "_TimerToPool", &TimerMgr::TimerToPool);
+    TAVRIX_HOTFIX_NAMED(_AddToPlayerList, "_AddToPlayerList", &TimerMgr::AddToPlayerList);
+    TAVRIX_HOTFIX_NAMED(_RemovePlayerList, "_RemovePlayerList", &TimerMgr::RemovePlayerList);
+
     TimerList m_PlayerList;
     TimerList m_UnScaledPlayerList;
     Utils::ObjectPool<Timer> m_Pool;

@@ -7,12 +7,24 @@
 
 namespace XmlParser {
 
+XMLNodeList::XMLNodeList() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 int XMLNodeList::Push(std::shared_ptr<XMLNode> node) {
+    if (hotfix_Push) {
+        return hotfix_Push.Invoke<int>(this, node);
+    }
     m_Nodes.push_back(std::move(node));
     return static_cast<int>(m_Nodes.size());
 }
 
 std::shared_ptr<XMLNode> XMLNodeList::Pop() {
+    if (hotfix_Pop) {
+        return hotfix_Pop.Invoke<std::shared_ptr<XMLNode>>(this);
+    }
     if (m_Nodes.empty()) {
         throw Runtime::IndexOutOfRangeException("XMLNodeList.Pop on an empty list");
     }
@@ -29,6 +41,12 @@ const std::shared_ptr<XMLNode>& XMLNodeList::At(int index) const {
     return m_Nodes[static_cast<std::size_t>(index)];
 }
 
+XMLNode::XMLNode() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 const XMLObject& XMLNode::Get(const std::string& key) const {
     static const XMLObject empty;
     const auto found = m_Table.find(key);
@@ -40,6 +58,9 @@ void XMLNode::Set(const std::string& key, XMLObject value) {
 }
 
 XMLObject XMLNode::GetObject(std::string_view path) const {
+    if (hotfix_GetObject) {
+        return hotfix_GetObject.Invoke<XMLObject>(this, path);
+    }
     const XMLNode* current = this;
     std::shared_ptr<XMLNode> held;  // keeps the current child alive
     std::shared_ptr<XMLNodeList> list;
@@ -71,12 +92,18 @@ XMLObject XMLNode::GetObject(std::string_view path) const {
 }
 
 std::shared_ptr<XMLNodeList> XMLNode::GetNodeList(std::string_view path) const {
+    if (hotfix_GetNodeList) {
+        return hotfix_GetNodeList.Invoke<std::shared_ptr<XMLNodeList>>(this, path);
+    }
     auto value = GetObject(path);
     auto* list = std::get_if<std::shared_ptr<XMLNodeList>>(&value);
     return list ? *list : nullptr;
 }
 
 std::shared_ptr<XMLNode> XMLNode::GetNode(std::string_view path) const {
+    if (hotfix_GetNode) {
+        return hotfix_GetNode.Invoke<std::shared_ptr<XMLNode>>(this, path);
+    }
     auto value = GetObject(path);
     auto* node = std::get_if<std::shared_ptr<XMLNode>>(&value);
     return node ? *node : nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -56,3 +57,7 @@ private:
 };
 
 }  // namespace Engine
+
+// To hooks and reflection an engine handle stands for the object it observes.
+template <class T>
+struct Runtime::NativeTypeOf<Engine::Ptr<T>> : Runtime::NativeTypeOf<T*> {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -44,6 +45,11 @@ public:
             }
         }
         return false;
+    }
+
+    // Whether an equal handler is in the list.
+    bool Contains(const Handler& handler) const {
+        return m_handlers && std::find(m_handlers->begin(), m_handlers->end(), handler) != m_handlers->end();
     }
 
     // Calls every handler in order and returns the last one's result; with no handlers it does

@@ -213,4 +213,29 @@ const NativeType& NativeType::ByRef(const NativeType& element) {
                     nullptr);
 }
 
+const NativeType& NativeType::Array(const NativeType& element, const std::type_info& cppType) {
+    assert(!element.IsByRef());
+    return Register(std::make_unique<NativeType>(element.FullName() + "[]", TypeKind::Array, TypeCode::Object,
+                                                 std::vector<Base>{}, &element),
+                    &cppType);
+}
+
+const NativeType& NativeType::GenericDelegate(std::span<const NativeType* const> parameters,
+                                              const NativeType* result, const std::type_info& cppType) {
+    const std::size_t arity = parameters.size() + (result ? 1 : 0);
+    std::string name = result ? "System.Func" : "System.Action";
+    if (arity > 0) {
+        name += "`" + std::to_string(arity) + "[";
+        for (const NativeType* parameter : parameters) {
+            name += parameter->FullName() + ",";
+        }
+        if (result) {
+            name += result->FullName() + ",";
+        }
+        name.back() = ']';
+    }
+    return Register(std::make_unique<NativeType>(std::move(name), TypeKind::Struct, TypeCode::Object),
+                    &cppType);
+}
+
 }  // namespace Runtime

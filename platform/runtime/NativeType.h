@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 // The registry of native types: what run-time reflection of the managed runtime told about a class,
@@ -16,6 +17,8 @@ namespace Runtime {
 
 class Value;
 class NativeMethod;
+template <class Signature>
+class Delegate;
 
 // The runtime's type codes; an enumeration reports the code of its underlying integer type.
 enum class TypeCode {
@@ -36,7 +39,7 @@ enum class TypeCode {
     String
 };
 
-enum class TypeKind { Void, Primitive, String, Object, Enum, Struct, Class, ByRef };
+enum class TypeKind { Void, Primitive, String, Object, Enum, Struct, Class, ByRef, Array };
 
 // Tags returned (in unevaluated calls only) by `TavrixTypeCategory`, found by argument-dependent lookup.
 struct ValueTypeTag {};
@@ -62,7 +65,7 @@ public:
     TypeCode Code() const { return m_code; }
     bool IsValueType() const;
     bool IsByRef() const { return m_kind == TypeKind::ByRef; }
-    // The referred type of a by-reference type.
+    // The referred type of a by-reference type, the element type of an array.
     const NativeType* ElementType() const { return m_element; }
     // The base class first, then the interfaces.
     std::span<const Base> Bases() const { return m_bases; }
@@ -91,6 +94,12 @@ public:
     static const NativeType& Object();
     static const NativeType& Primitive(TypeCode code);
     static const NativeType& ByRef(const NativeType& element);
+    // "Element[]", for the C++ container `cppType` that holds such elements.
+    static const NativeType& Array(const NativeType& element, const std::type_info& cppType);
+    // The runtime's generic delegate of a signature: "System.Action" without parameters or result,
+    // else "System.Action`N[P1,...]", or "System.Func`N[P1,...,R]" with a result.
+    static const NativeType& GenericDelegate(std::span<const NativeType* const> parameters,
+                                             const NativeType* result, const std::type_info& cppType);
     template <class T>
     static const NativeType& ValueType(std::string fullName);
     template <class T, class... Bases>
@@ -199,6 +208,40 @@ struct NativeTypeOf<T&> {
             return NativeTypeOf<T>::Get();
         } else {
             static const NativeType& type = NativeType::ByRef(NativeTypeOf<T>::Get());
+            return type;
+        }
+    }
+};
+
+// A vector is the runtime's array; C++ passes it by value, so a box holds a copy. A list of objects
+// is the bridge's argument list (hotupdate/hook/DelegateBridge.h).
+template <class T>
+requires(!std::is_same_v<T, Value>) struct NativeTypeOf<std::vector<T>> {
+    static constexpr bool IsClass = false;
+    static const NativeType& Get() {
+        static const NativeType& type = NativeType::Array(NativeTypeOf<T>::Get(), typeid(std::vector<T>));
+        return type;
+    }
+};
+
+// A delegate that names itself with TAVRIX_NATIVE_TYPE keeps that name; any other is the runtime's
+// generic delegate of its signature.
+template <class R, class... A>
+struct NativeTypeOf<Delegate<R(A...)>> {
+    static constexpr bool IsClass = false;
+    static const NativeType& Get() {
+        using D = Delegate<R(A...)>;
+        if constexpr (requires { TavrixNativeType(static_cast<D*>(nullptr)); }) {
+            return TavrixNativeType(static_cast<D*>(nullptr));
+        } else {
+            static const NativeType& type = []() -> const NativeType& {
+                const std::vector<const NativeType*> parameters{&NativeTypeOf<A>::Get()...};
+                const NativeType* result = nullptr;
+                if constexpr (!std::is_void_v<R>) {
+                    result = &NativeTypeOf<R>::Get();
+                }
+                return NativeType::GenericDelegate(parameters, result, typeid(D));
+            }();
             return type;
         }
     }

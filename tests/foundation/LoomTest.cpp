@@ -127,7 +127,7 @@ TEST(LoomTest, RunAsyncAllowsSixteenInFlight) {
 
 TEST(LoomTest, WorkRunsWithoutTicksButWorkersReturnOnlyOnTicks) {
     SettleWorkers();
-    const int idle = Utils::ThreadPool::MainThreadPool().IdleCount();
+    const int idle = Utils::ThreadPool::MainThreadPool()->IdleCount();
     std::atomic<int> runs{0};
     for (int i = 0; i < 3; ++i) {
         Loom::RunAsync(Loom::Action([&] { ++runs; }));
@@ -136,9 +136,9 @@ TEST(LoomTest, WorkRunsWithoutTicksButWorkersReturnOnlyOnTicks) {
     ASSERT_TRUE(WaitFor([] { return Loom::NumThreads() == 0; }));
     EXPECT_EQ(runs, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Utils::ThreadPool::MainThreadPool().IdleCount(), idle - 4 < 0 ? 0 : idle - 4);
+    EXPECT_EQ(Utils::ThreadPool::MainThreadPool()->IdleCount(), idle - 4 < 0 ? 0 : idle - 4);
     SettleWorkers();
-    EXPECT_EQ(Utils::ThreadPool::MainThreadPool().IdleCount(), std::max(idle, 4));
+    EXPECT_EQ(Utils::ThreadPool::MainThreadPool()->IdleCount(), std::max(idle, 4));
 }
 
 TEST(LoomTest, CarrierDrainsEveryFrame) {

@@ -60,10 +60,10 @@ TEST(ThreadPoolTest, QueuedItemGetsItsState) {
         Runtime::Value(42));
     ASSERT_TRUE(WaitFor([&] { return done.load(); }));
     EXPECT_EQ(seen, "42");
-    const int idle = ThreadPool::MainThreadPool().IdleCount();
+    const int idle = ThreadPool::MainThreadPool()->IdleCount();
     ASSERT_TRUE(WaitFor([&] {
         TimerMgr::Instance().UnScaleTick(0.0f);
-        return ThreadPool::MainThreadPool().IdleCount() == idle + 1;
+        return ThreadPool::MainThreadPool()->IdleCount() == idle + 1;
     }));
 }
 

@@ -58,6 +58,25 @@ TEST_F(MulticastTest, RemoveTakesTheMostRecentEqualEntry) {
     EXPECT_EQ(Fire(), "");
 }
 
+TEST_F(MulticastTest, ContainsFindsEqualEntriesWithoutChangingTheList) {
+    EXPECT_FALSE(event.Contains(A()));
+    EXPECT_FALSE(event.Contains(Delegate<void()>()));
+    event += A();
+    event += B();
+    event += A();
+    EXPECT_TRUE(event.Contains(A()));
+    EXPECT_TRUE(event.Contains(B()));
+    EXPECT_FALSE(event.Contains(C()));
+    EXPECT_FALSE(event.Contains(Delegate<void()>()));
+    EXPECT_FALSE(event.Contains(Delegate<void()>([] {})));
+    EXPECT_EQ(Fire(), "ABA");
+    event -= A();
+    EXPECT_TRUE(event.Contains(A()));
+    event -= A();
+    EXPECT_FALSE(event.Contains(A()));
+    EXPECT_EQ(Fire(), "B");
+}
+
 TEST_F(MulticastTest, LambdaIsRemovedOnlyThroughItsOwnCopy) {
     int calls = 0;
     const Delegate<void()> counting([&calls] { ++calls; });

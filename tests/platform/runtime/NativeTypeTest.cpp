@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Delegate.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/NativeMethod.h"
 #include "platform/runtime/Value.h"
@@ -54,6 +55,10 @@ public:
     int total = 0;
 };
 TAVRIX_NATIVE_CLASS(BigScaler, "NativeTypeTests.BigScaler", Scaler);
+
+// A delegate type of the system's own keeps its name.
+using OnScale = Runtime::Delegate<void(Scaler&, float)>;
+TAVRIX_NATIVE_TYPE(OnScale, "NativeTypeTests.OnScale");
 
 }  // namespace NativeTypeTests
 
@@ -131,6 +136,40 @@ TEST(NativeTypeTest, TypesAreNamedAsTheRuntimePrintsThem) {
     EXPECT_EQ(TypeOf<BigScaler>().BaseType(), &TypeOf<Scaler>());
     EXPECT_EQ(NativeType::Find("NativeTypeTests.Missing"), nullptr);
     EXPECT_EQ(NativeType::Find(std::type_index(typeid(BigScaler))), &TypeOf<BigScaler>());
+}
+
+TEST(NativeTypeTest, VectorsAreArraysAndUnnamedDelegatesAreGeneric) {
+    using Runtime::Delegate;
+    const std::pair<const NativeType*, const char*> cases[] = {
+        {&TypeOf<std::vector<int>>(), "System.Int32[]"},
+        {&TypeOf<const std::vector<Beta>&>(), "NativeTypeTests.Beta[]"},
+        {&TypeOf<std::vector<std::shared_ptr<Scaler>>>(), "NativeTypeTests.Scaler[]"},
+        {&TypeOf<std::vector<int>&>(), "System.Int32[]&"},
+        {&TypeOf<Delegate<void()>>(), "System.Action"},
+        {&TypeOf<Delegate<void(const Value&)>>(), "System.Action`1[System.Object]"},
+        {&TypeOf<Delegate<void(const std::shared_ptr<BigScaler>&, int)>>(),
+         "System.Action`2[NativeTypeTests.BigScaler,System.Int32]"},
+        {&TypeOf<Delegate<bool()>>(), "System.Func`1[System.Boolean]"},
+        {&TypeOf<Delegate<std::string(float)>>(), "System.Func`2[System.Single,System.String]"},
+        {&TypeOf<OnScale>(), "NativeTypeTests.OnScale"},
+    };
+    for (const auto& [type, name] : cases) {
+        EXPECT_EQ(type->FullName(), name);
+        EXPECT_EQ(NativeType::Find(name), type) << name;
+    }
+    const NativeType& ints = TypeOf<std::vector<int>>();
+    EXPECT_EQ(ints.Kind(), Runtime::TypeKind::Array);
+    EXPECT_FALSE(ints.IsValueType());
+    EXPECT_EQ(ints.ElementType(), &TypeOf<int>());
+    EXPECT_EQ(ints.Name(), "Int32[]");
+
+    // Both travel as copies in a box.
+    const Value boxed = Value::Box(std::vector<int>{1, 2, 3});
+    EXPECT_EQ(boxed.Type(), &ints);
+    EXPECT_EQ(boxed.Cast<std::vector<int>>(), (std::vector<int>{1, 2, 3}));
+    EXPECT_THROW(boxed.Cast<std::vector<Beta>>(), Runtime::InvalidCastException);
+    const Value action = Value::Box(Delegate<bool()>([] { return true; }));
+    EXPECT_TRUE(action.Cast<Delegate<bool()>>()());
 }
 
 TEST(NativeTypeTest, FindMethodInfoListsOverloadsInOverloadOrder) {

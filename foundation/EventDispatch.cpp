@@ -1,0 +1,7 @@
+#include "foundation/EventDispatch.h"
+
+EventDispatch::EventDispatch() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}

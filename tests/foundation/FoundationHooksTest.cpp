@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "foundation/CachedBehaviour.h"
+#include "foundation/DisposeObject.h"
+#include "foundation/EventDispatch.h"
+#include "foundation/LogMgr.h"
+#include "foundation/Timer.h"
+#include "foundation/TimerController.h"
+#include "foundation/TimerMgr.h"
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/HookSlot.h"
+
+namespace {
+
+using Runtime::Value;
+
+struct SlotCase {
+    const char* type;
+    const char* slot;
+    const char* method;
+    const char* key;
+};
+
+TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
+    const SlotCase cases[] = {
+        {"Utils.DisposeObject", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        {"Utils.DisposeObject", "__Hotfix_Dispose_0", "Dispose", "System.Void()"},
+        {"Utils.DisposeObject", "__Hotfix_Dispose_1", "Dispose", "System.Void(System.Boolean)"},
+        {"Utils.DisposeObject", "__Hotfix_OnFree", "OnFree", "System.Void(System.Boolean)"},
+        {"Utils.DisposeObject", "__Hotfix_Finalize", "Finalize", "System.Void()"},
+        {"Timer", "_c__Hotfix_ctor_0", ".ctor", "System.Void()"},
+        {"Timer", "_c__Hotfix_ctor_1", ".ctor", "System.Void(System.Boolean,System.Single,System.Boolean)"},
+        // The inherited Dispose(bool) makes Timer's own Dispose an overload; OnFree overrides the base's.
+        {"Timer", "__Hotfix_Dispose_0", "Dispose", "System.Void()"},
+        {"Timer", "__Hotfix_OnFree", "OnFree", "System.Void(System.Boolean)"},
+        {"Timer", "__Hotfix_Tick", "Tick", "System.Void(System.Single)"},
+        {"Timer", "__Hotfix_ContainsEvent", "ContainsEvent", "System.Boolean(OnTimerEvent)"},
+        {"Timer", "__Hotfix_get_IsDispose", "get_IsDispose", "System.Boolean()"},
+        {"Timer", "__Hotfix_get_UserData", "get_UserData", "System.Object()"},
+        {"Timer", "__Hotfix_set_UserData", "set_UserData", "System.Void(System.Object)"},
+        {"Timer", "__Hotfix_set_IsUsePool", "set_IsUsePool", "System.Void(System.Boolean)"},
+        {"TimerMgr", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        {"TimerMgr", "__Hotfix_CreateTimer_0", "CreateTimer",
+         "ITimer(System.Single,System.Boolean,System.Boolean)"},
+        {"TimerMgr", "__Hotfix_CreateTimer_1", "CreateTimer",
+         "Timer(System.Boolean,System.Single,System.Boolean,System.Boolean)"},
+        {"TimerMgr", "__Hotfix_UpdateTimeList", "UpdateTimeList",
+         "System.Void(System.Collections.Generic.LinkedList`1[Timer],System.Single)"},
+        {"TimerMgr", "__Hotfix_get_TimerPoolCount", "get_TimerPoolCount", "System.Int32()"},
+        {"TimerMgr", "__Hotfix__TimerToPool", "_TimerToPool", "System.Void(Timer)"},
+        {"TimerMgr", "__Hotfix__AddToPlayerList", "_AddToPlayerList",
+         "System.Void(System.Collections.Generic.LinkedListNode`1[Timer])"},
+        {"TimerMgr", "__Hotfix__RemovePlayerList", "_RemovePlayerList",
+         "Timer(System.Collections.Generic.LinkedListNode`1[Timer])"},
+        {"TimerController", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        {"TimerController", "__Hotfix_ClearTask_0", "ClearTask", "System.Void()"},
+        {"TimerController", "__Hotfix_ClearTask_1", "ClearTask", "System.Void(System.Int32)"},
+        {"TimerController", "__Hotfix_SetSpeed_0", "SetSpeed", "System.Void(System.Single)"},
+        {"TimerController", "__Hotfix_SetSpeed_1", "SetSpeed", "System.Void(System.Int32,System.Single)"},
+        {"TimerController", "__Hotfix_ResetSpeed_1", "ResetSpeed", "System.Void(System.Int32)"},
+        {"TimerController", "__Hotfix_OnUpdate", "OnUpdate", "System.Void(System.Single)"},
+        {"EventDispatch", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        {"LogMgr", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        {"LogMgr", "__Hotfix_LogWarning", "LogWarning", "System.Void(System.String)"},
+        {"Utils.CachedBehaviour", "__Hotfix_CheckCachedCompentMap", "CheckCachedCompentMap", "System.Void()"},
+    };
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
+        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->Method().Name(), c.method);
+        EXPECT_EQ(slot->Method().GetKey(), c.key);
+        EXPECT_FALSE(*slot);
+    }
+
+    const std::pair<const char*, const char*> misses[] = {
+        {"TimerMgr", "__Hotfix_TimerToPool"},
+        {"Timer", "__Hotfix_Dispose"},
+        {"Timer", "__Hotfix_Dispose_1"},
+        {"Timer", "__Hotfix_PerTime"},
+        {"DisposeObject", "__Hotfix_OnFree"},
+        // A script component's constructor has no slot.
+        {"Utils.CachedBehaviour", "_c__Hotfix_ctor"},
+    };
+    for (const auto& [type, slot] : misses) {
+        EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
+    }
+}
+
+TEST(FoundationHooksTest, TimerCastsToItsBaseAndInterfaces) {
+    const Runtime::NativeType* timer = Runtime::NativeType::Find("Timer");
+    ASSERT_NE(timer, nullptr);
+    for (const char* base : {"Utils.DisposeObject", "ITimer", "ITimerOnce"}) {
+        const Runtime::NativeType* type = Runtime::NativeType::Find(base);
+        ASSERT_NE(type, nullptr) << base;
+        EXPECT_TRUE(timer->IsAssignableTo(*type)) << base;
+    }
+}
+
+// What the replacement saw and what it answers; `during` runs inside the replacement.
+struct Recorded {
+    std::vector<Value> args;
+    int calls = 0;
+    Value result;
+    std::function<void()> during;
+};
+
+// Fills a slot for one case and empties it afterwards, whatever the case does.
+class Installed {
+public:
+    Installed(IL::HookSlot& slot, Recorded& recorded) : m_slot(slot) {
+        m_slot.SetBridge(std::make_shared<IL::DelegateBridge>(
+            std::make_shared<IL::CallableMethod>([&recorded](std::span<Value> args) {
+                ++recorded.calls;
+                recorded.args.assign(args.begin(), args.end());
+                if (recorded.during) {
+                    recorded.during();
+                }
+                return recorded.result;
+            })));
+    }
+    ~Installed() { m_slot.SetBridge(nullptr); }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    IL::HookSlot& m_slot;
+};
+
+struct ReplaceCase {
+    const char* what;
+    const char* type;
+    const char* slot;
+    // Calls the hooked method with the slot filled and checks the outcome.
+    std::function<void(Recorded&)> run;
+};
+
+TEST(FoundationHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
+    const ReplaceCase cases[] = {
+        {"plain method", "TimerController", "__Hotfix_OnUpdate",
+         [](Recorded& rec) {
+             TimerController controller;
+             bool fired = false;
+             controller.AddTask(static_cast<int>(ETimerType::Game), 0.0f, [&fired] { fired = true; });
+             controller.OnUpdate(0.5f);
+             EXPECT_FALSE(fired);
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<TimerController*>(), &controller);
+             EXPECT_EQ(rec.args[1].Cast<float>(), 0.5f);
+         }},
+        {"overload, result cast to the interface", "TimerMgr", "__Hotfix_CreateTimer_0",
+         [](Recorded& rec) {
+             TimerMgr mgr;
+             const auto own = std::make_shared<Timer>();
+             rec.result = Value::Box(own);
+             const int pooled = mgr.TimerPoolCount();
+             const std::shared_ptr<ITimer> timer = mgr.CreateTimer(2.0f, true, false);
+             EXPECT_EQ(timer.get(), static_cast<ITimer*>(own.get()));
+             EXPECT_EQ(mgr.TimerPoolCount(), pooled);
+             EXPECT_FALSE(own->IsPlaying());
+             ASSERT_EQ(rec.args.size(), 4u);
+             EXPECT_EQ(rec.args[0].Cast<TimerMgr*>(), &mgr);
+             EXPECT_EQ(rec.args[1].Cast<float>(), 2.0f);
+             EXPECT_TRUE(rec.args[2].Cast<bool>());
+             EXPECT_FALSE(rec.args[3].Cast<bool>());
+         }},
+        {"property getter", "Timer", "__Hotfix_get_PerTime",
+         [](Recorded& rec) {
+             const Timer timer(false, 1.0f, false);
+             rec.result = 7.5f;
+             EXPECT_EQ(timer.PerTime(), 7.5f);
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<Timer*>(), &timer);
+         }},
+        {"property setter", "Timer", "__Hotfix_set_UserData",
+         [](Recorded& rec) {
+             Timer timer;
+             timer.SetUserData(42);
+             EXPECT_TRUE(timer.UserData().IsNull());
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<Timer*>(), &timer);
+             EXPECT_EQ(rec.args[1].Cast<int>(), 42);
+         }},
+        {"constructor, after its body", "Timer", "_c__Hotfix_ctor_1",
+         [](Recorded& rec) {
+             float perTimeSeen = -1;
+             rec.during = [&] { perTimeSeen = rec.args[0].Cast<Timer*>()->PerTime(); };
+             const Timer timer(false, 3.0f, true);
+             EXPECT_EQ(perTimeSeen, 3.0f);
+             EXPECT_TRUE(timer.IngoreScaleTime());
+             ASSERT_EQ(rec.args.size(), 4u);
+             EXPECT_EQ(rec.args[0].Cast<Timer*>(), &timer);
+             EXPECT_FALSE(rec.args[1].Cast<bool>());
+             EXPECT_EQ(rec.args[2].Cast<float>(), 3.0f);
+             EXPECT_TRUE(rec.args[3].Cast<bool>());
+         }},
+        {"static method, no instance", "TimerMgr", "__Hotfix_PoolReset",
+         [](Recorded& rec) {
+             const auto timer = std::make_shared<Timer>();
+             const OnTimerEvent listener = [](Timer&, float) {};
+             timer->AddListener(listener);
+             TimerMgr::PoolReset(timer);
+             EXPECT_TRUE(timer->ContainsEvent(listener));
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<std::shared_ptr<Timer>>(), timer);
+         }},
+        {"renamed method", "TimerMgr", "__Hotfix__TimerToPool",
+         [](Recorded& rec) {
+             TimerMgr mgr;
+             const int pooled = mgr.TimerPoolCount();
+             const auto timer = std::make_shared<Timer>();
+             mgr.TimerToPool(timer);
+             EXPECT_EQ(mgr.TimerPoolCount(), pooled);
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<TimerMgr*>(), &mgr);
+             EXPECT_EQ(rec.args[1].Cast<std::shared_ptr<Timer>>(), timer);
+         }},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
+        ASSERT_NE(slot, nullptr);
+        Recorded recorded;
+        {
+            const Installed installed(*slot, recorded);
+            c.run(recorded);
+        }
+        EXPECT_EQ(recorded.calls, 1);
+        EXPECT_FALSE(*slot);
+    }
+}
+
+}  // namespace

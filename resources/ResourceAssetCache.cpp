@@ -4,6 +4,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/WorldObject.h"
 #include "resources/AssetCacheManager.h"
+#include "resources/ResourceMgr.h"
+#include "resources/ResourcesLoader.h"
 
 namespace NsLib::ResMgr {
 
@@ -43,6 +45,12 @@ void ResourceAssetCache::CheckWorldObject() {
     mIsWorldObject = mTargetType == std::type_index(typeid(Engine::WorldObject));
 }
 
+void ResourceAssetCache::LeaveLoaderMap() const {
+    if (auto* loader = dynamic_cast<ResourcesLoader*>(ResourceMgr::Instance().ResLoader())) {
+        loader->OnCacheDestroy(*this);
+    }
+}
+
 void ResourceAssetCache::Forget() {
     mTarget.reset();
     mTargetType.reset();
@@ -58,11 +66,13 @@ void ResourceAssetCache::OnUnLoad() {
         LogMgr::Instance().LogWarning(
             "ResourceAssetCache OnUnLoad: WorldObject is not UnLoad in EditorMode!");
     }
+    LeaveLoaderMap();
     // The engine frees the target with its sweep of unused assets once nothing holds it.
     InPool(std::static_pointer_cast<ResourceAssetCache>(shared_from_this()));
 }
 
 void ResourceAssetCache::OnUnUsed() {
+    LeaveLoaderMap();
     InPool(std::static_pointer_cast<ResourceAssetCache>(shared_from_this()));
 }
 

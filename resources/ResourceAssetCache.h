@@ -31,6 +31,8 @@ protected:
 
 private:
     void CheckWorldObject();
+    // Drops this cache's entry from the built-in loader's map.
+    void LeaveLoaderMap() const;
     void Forget();
 
     // Held strongly: while a cache holds its target the engine's unused-asset sweep keeps it.

@@ -2,49 +2,39 @@
 
 #include <algorithm>
 
-#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NextFrameOperation.h"
+#include "platform/engine/ResourceStore.h"
 
 namespace Engine {
-namespace {
 
-class UnloadUnusedAssetsOperation : public AsyncOperation {
-public:
-    UnloadUnusedAssetsOperation() {
-        if (const Application* application = Application::Current()) {
-            m_startFrame = application->GetTime().FrameCount();
-        } else {
-            Complete();
-        }
-    }
-
-    bool IsDone() const override {
-        if (AsyncOperation::IsDone()) {
-            return true;
-        }
-        const Application* application = Application::Current();
-        return !application || application->GetTime().FrameCount() > m_startFrame;
-    }
-    float Progress() const override { return IsDone() ? 1.0f : 0.0f; }
-
-private:
-    int m_startFrame = 0;
-};
-
-}  // namespace
-
-std::vector<std::shared_ptr<Asset>>& Resources::Loaded() {
-    static std::vector<std::shared_ptr<Asset>> loaded;
+std::vector<std::shared_ptr<Object>>& Resources::Loaded() {
+    static std::vector<std::shared_ptr<Object>> loaded;
     return loaded;
 }
 
-void Resources::Track(const std::shared_ptr<Asset>& asset) {
+std::shared_ptr<Object> Resources::Load(std::string_view path, std::type_index type) {
+    return ResourceStore::Load(path, type);
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::type_index type) {
+    if (!ResourceStore::CheckPath(path)) {
+        return nullptr;
+    }
+    return std::make_shared<ResourceRequest>(ResourceStore::Load(path, type));
+}
+
+std::vector<std::shared_ptr<Sprite>> Resources::LoadAllSprites(std::string_view path) {
+    return ResourceStore::LoadAllSprites(path);
+}
+
+void Resources::Track(const std::shared_ptr<Object>& asset) {
     if (asset && !IsTracked(*asset)) {
         Loaded().push_back(asset);
     }
 }
 
-bool Resources::IsTracked(const Asset& asset) {
+bool Resources::IsTracked(const Object& asset) {
     const auto& loaded = Loaded();
     return std::any_of(loaded.begin(), loaded.end(), [&](const auto& held) { return held.get() == &asset; });
 }
@@ -66,16 +56,16 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     // Freeing one asset can release the last hold on another (a template on its textures): repeat.
     for (bool freed = true; freed;) {
         const auto unused =
-            std::partition(loaded.begin(), loaded.end(), [](const std::shared_ptr<Asset>& asset) {
+            std::partition(loaded.begin(), loaded.end(), [](const std::shared_ptr<Object>& asset) {
                 return asset.use_count() > 1 && !asset->IsDestroyed();
             });
         freed = unused != loaded.end();
-        std::vector<std::shared_ptr<Asset>> dropped(std::make_move_iterator(unused),
-                                                    std::make_move_iterator(loaded.end()));
+        std::vector<std::shared_ptr<Object>> dropped(std::make_move_iterator(unused),
+                                                     std::make_move_iterator(loaded.end()));
         loaded.erase(unused, loaded.end());
         dropped.clear();
     }
-    return std::make_shared<UnloadUnusedAssetsOperation>();
+    return std::make_shared<NextFrameOperation>();
 }
 
 }  // namespace Engine

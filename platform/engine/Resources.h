@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Ptr.h"
+#include "platform/engine/ResourceRequest.h"
+#include "platform/engine/Sprite.h"
 
 namespace Engine {
 
@@ -13,9 +17,20 @@ namespace Engine {
 // assets finds that nobody else holds it. Main thread only.
 class Resources {
 public:
-    // Called by whatever loads an asset; the same asset twice is kept once.
-    static void Track(const std::shared_ptr<Asset>& asset);
-    static bool IsTracked(const Asset& asset);
+    // From the built-in store (ResourceStore): the asset of that kind at the path, or null.
+    static std::shared_ptr<Object> Load(std::string_view path, std::type_index type);
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(Load(path, typeid(T)));
+    }
+    // A background load; null (nothing loads) for a refused path.
+    static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, std::type_index type);
+    // The sprites cut from the texture at the path.
+    static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view path);
+
+    // Called by whatever loads an asset or a template; the same object twice is kept once.
+    static void Track(const std::shared_ptr<Object>& asset);
+    static bool IsTracked(const Object& asset);
     static int TrackedCount() { return static_cast<int>(Loaded().size()); }
 
     // Drops one asset's data; the object stays. Anything but an asset is refused with a logged error.
@@ -26,7 +41,7 @@ public:
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
 private:
-    static std::vector<std::shared_ptr<Asset>>& Loaded();
+    static std::vector<std::shared_ptr<Object>>& Loaded();
 };
 
 }  // namespace Engine

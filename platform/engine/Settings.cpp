@@ -22,6 +22,7 @@ Settings Settings::Defaults(const std::filesystem::path& dataPath) {
     Settings settings;
     settings.dataPath = dataPath.empty() ? root / "data" : dataPath;
     settings.streamingAssetsPath = settings.dataPath / "StreamingAssets";
+    settings.resourcesPath = settings.dataPath / "Resources";
     settings.persistentDataPath = root / "persistent";
     settings.temporaryCachePath = root / "temp";
     return settings;

@@ -19,6 +19,8 @@ struct Settings {
     std::filesystem::path streamingAssetsPath;
     // Writable scratch space that may be cleared between runs.
     std::filesystem::path temporaryCachePath;
+    // The built-in resource store: assets addressed by their path below it, without extension.
+    std::filesystem::path resourcesPath;
     uint32_t randomSeed = 1;
     float fixedDeltaTime = 0.02f;
     // Seconds of real time since start-up; empty: a steady clock started with the application.
@@ -26,7 +28,7 @@ struct Settings {
 
     // Folders under the user's data directory ($XDG_DATA_HOME, else ~/.local/share) in "tavrix":
     // "data" (holding "StreamingAssets"), "persistent" and "temp". A given data folder replaces
-    // "data", and the streaming folder follows it.
+    // "data", and the streaming and resources folders ("Resources") follow it.
     static Settings Defaults(const std::filesystem::path& dataPath = {});
 };
 

@@ -4,18 +4,112 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ICloneableComponent.h"
 #include "platform/engine/Transform.h"
+#include "platform/runtime/Errors.h"
 
 namespace Engine {
 
 WorldObject::WorldObject(PassKey, Application& application, std::string name)
-    : Object(std::move(name)), m_application(application) {}
+    : Object(std::move(name)), m_application(&application) {}
+
+WorldObject::WorldObject(PassKey, std::string name) : Object(std::move(name)), m_application(nullptr) {}
+
+std::shared_ptr<WorldObject> WorldObject::CreateTemplate(std::string name) {
+    auto object = std::make_shared<WorldObject>(PassKey{}, std::move(name));
+    object->Attach(std::make_shared<Transform>());
+    return object;
+}
+
+Ptr<WorldObject> WorldObject::AddTemplateChild(std::string name) {
+    if (!IsTemplate()) {
+        throw Runtime::InvalidOperationException("Only a template takes template children.");
+    }
+    auto child = CreateTemplate(std::move(name));
+    child->m_transform->m_parent = m_transform;
+    m_transform->m_children.push_back(child->m_transform);
+    m_templateChildren.push_back(child);
+    return Ptr<WorldObject>(child);
+}
+
+Application& WorldObject::GetApplication() const {
+    if (!m_application) {
+        throw Runtime::InvalidOperationException("A template is not part of an application.");
+    }
+    return *m_application;
+}
+
+Ptr<WorldObject> WorldObject::Instantiate(const Ptr<WorldObject>& original) {
+    const WorldObject* source = original.Get();
+    if (!source) {
+        return {};
+    }
+    Application* application = source->IsTemplate() ? Application::Current() : source->m_application;
+    return application ? Instantiate(*source, *application) : Ptr<WorldObject>();
+}
+
+Ptr<WorldObject> WorldObject::Instantiate(const Ptr<WorldObject>& original, Vector3 position,
+                                          Quaternion rotation) {
+    Ptr<WorldObject> copy = Instantiate(original);
+    if (WorldObject* object = copy.Get()) {
+        object->m_transform->m_localPosition = position;
+        object->m_transform->m_localRotation = rotation;
+    }
+    return copy;
+}
+
+Ptr<WorldObject> WorldObject::Instantiate(const WorldObject& original, Application& application) {
+    if (original.IsDestroyed()) {
+        return {};
+    }
+    Ptr<WorldObject> root = application.CreateWorldObject(original.Name());
+    WorldObject& copy = *root;
+    // Built inactive, so that no behaviour wakes before the whole copy exists.
+    copy.m_activeSelf = false;
+    copy.CopyContent(original, application);
+    const Transform& from = *original.m_transform;
+    Transform& to = *copy.m_transform;
+    to.m_localPosition = from.Position();
+    to.m_localRotation = from.Rotation();
+    copy.SetActive(original.m_activeSelf);
+    return root;
+}
+
+void WorldObject::CopyContent(const WorldObject& original, Application& application) {
+    m_transform->m_localScale = original.m_transform->m_localScale;
+    for (const auto& component : original.m_components) {
+        if (component->IsDestroyed()) {
+            continue;
+        }
+        if (const auto* cloneable = dynamic_cast<const ICloneableComponent*>(component.get())) {
+            if (auto clone = cloneable->CloneComponent()) {
+                Attach(std::move(clone));
+            }
+        }
+    }
+    for (const Transform* childTransform : original.m_transform->m_children) {
+        const WorldObject& source = *childTransform->m_worldObject;
+        if (source.IsDestroyed()) {
+            continue;
+        }
+        WorldObject& child = *application.CreateWorldObject(source.Name());
+        child.m_activeSelf = source.m_activeSelf;
+        child.m_transform->m_parent = m_transform;
+        m_transform->m_children.push_back(child.m_transform);
+        child.m_transform->m_localPosition = childTransform->m_localPosition;
+        child.m_transform->m_localRotation = childTransform->m_localRotation;
+        child.CopyContent(source, application);
+    }
+}
 
 Ptr<Transform> WorldObject::GetTransform() const {
     return Ptr<Transform>(m_transform);
 }
 
 bool WorldObject::ActiveInHierarchy() const {
+    if (!m_application) {
+        return false;
+    }
     for (const Transform* t = m_transform; t; t = t->m_parent) {
         if (!t->m_worldObject->m_activeSelf) {
             return false;
@@ -44,14 +138,21 @@ Component* WorldObject::FindComponent(const std::type_info& type) const {
     return nullptr;
 }
 
+void WorldObject::AttachComponent(std::shared_ptr<Component> component) {
+    if (!component || component->m_worldObject || dynamic_cast<Transform*>(component.get())) {
+        throw Runtime::ArgumentException("Only a new component other than a transform can be attached.");
+    }
+    Attach(std::move(component));
+}
+
 void WorldObject::Attach(std::shared_ptr<Component> component) {
     component->m_worldObject = this;
     Component& attached = *component;
     m_components.push_back(std::move(component));
     if (auto* transform = dynamic_cast<Transform*>(&attached)) {
         m_transform = transform;
-    } else if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
-        m_application.Register(*behaviour);
+    } else if (auto* behaviour = dynamic_cast<Behaviour*>(&attached); behaviour && m_application) {
+        m_application->Register(*behaviour);
         if (!m_destroying) {
             behaviour->Sync();
         }
@@ -86,7 +187,30 @@ void WorldObject::CollectSubtree(std::vector<std::shared_ptr<WorldObject>>& obje
 }
 
 void WorldObject::DestroyNow() {
-    m_application.DestroyWorldObjectNow(*this);
+    if (m_application) {
+        m_application->DestroyWorldObjectNow(*this);
+    } else {
+        DestroyTemplateNow();
+    }
+}
+
+void WorldObject::DestroyTemplateNow() {
+    if (IsDestroyed()) {
+        return;
+    }
+    // Nothing of a template ever woke, so nothing is told.
+    if (Transform* parent = m_transform->m_parent) {
+        std::erase(parent->m_children, m_transform);
+        m_transform->m_parent = nullptr;
+    }
+    std::vector<std::shared_ptr<WorldObject>> subtree;
+    CollectSubtree(subtree);
+    for (const auto& member : subtree) {
+        for (const auto& component : member->m_components) {
+            component->MarkDestroyed();
+        }
+        member->MarkDestroyed();
+    }
 }
 
 }  // namespace Engine

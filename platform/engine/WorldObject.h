@@ -10,6 +10,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ptr.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
 
 namespace Engine {
 
@@ -17,14 +19,33 @@ class Transform;
 
 // An object of the world: a transform in the tree, an active flag and components.
 // Made by Application::CreateWorldObject, which owns it until it is destroyed.
+// A template is a world object outside every application: instances are made from it, its components
+// never wake, and whoever made it owns it (the resource store for loaded templates).
 class WorldObject final : public Object {
     struct PassKey {};
 
 public:
     WorldObject(PassKey, Application& application, std::string name);
+    WorldObject(PassKey, std::string name);
+
+    static std::shared_ptr<WorldObject> CreateTemplate(std::string name);
+    // A new last child of this template, owned by it. Only templates take template children.
+    Ptr<WorldObject> AddTemplateChild(std::string name);
+    bool IsTemplate() const { return m_application == nullptr; }
+
+    // A copy of `original` and its subtree as a new root of `application`: names, active flags, local
+    // placements (the root at the original's world placement) and every component that can copy
+    // itself (ICloneableComponent); others are left out. Behaviours of the copy wake once the whole
+    // copy is built. Absent for a destroyed original.
+    static Ptr<WorldObject> Instantiate(const WorldObject& original, Application& application);
+    // Into the original's application, or the current one for a template; absent when there is none.
+    static Ptr<WorldObject> Instantiate(const Ptr<WorldObject>& original);
+    static Ptr<WorldObject> Instantiate(const Ptr<WorldObject>& original, Vector3 position,
+                                        Quaternion rotation);
 
     Ptr<Transform> GetTransform() const;
-    Application& GetApplication() const { return m_application; }
+    // A template has none: the invalid-operation error.
+    Application& GetApplication() const;
 
     bool ActiveSelf() const { return m_activeSelf; }
     // Active itself and all its ancestors: only then do its behaviours wake, get enabled and update.
@@ -42,6 +63,9 @@ public:
         Attach(std::move(component));
         return result;
     }
+    // Attaches a component made elsewhere (by a factory or a copy); one already attached, a transform
+    // or null is an argument error.
+    void AttachComponent(std::shared_ptr<Component> component);
     // The first component of exactly type T, or absent.
     template <class T>
     Ptr<T> GetComponent() const {
@@ -50,7 +74,7 @@ public:
     Component* FindComponent(const std::type_info& type) const;
 
 protected:
-    Application* OwningApplication() const override { return &m_application; }
+    Application* OwningApplication() const override { return m_application; }
     void DestroyNow() override;
 
 private:
@@ -62,9 +86,12 @@ private:
     // Brings every behaviour of the subtree in line with its activity.
     void SyncSubtree();
     void CollectSubtree(std::vector<std::shared_ptr<WorldObject>>& objects);
+    void CopyContent(const WorldObject& original, Application& application);
+    void DestroyTemplateNow();
 
-    Application& m_application;
+    Application* m_application;  // null for a template
     std::vector<std::shared_ptr<Component>> m_components;
+    std::vector<std::shared_ptr<WorldObject>> m_templateChildren;
     Transform* m_transform = nullptr;
     bool m_activeSelf = true;
     bool m_destroying = false;

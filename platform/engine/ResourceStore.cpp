@@ -1,0 +1,325 @@
+#include "platform/engine/ResourceStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/Font.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/RuntimeAnimatorController.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/ShaderVariantCollection.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/TemplateReader.h"
+#include "platform/engine/TextAsset.h"
+
+namespace Engine {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+// Reads one file of a kind; null with `error` set when it does not read as the kind.
+using Reader = std::function<std::shared_ptr<Object>(const std::string& name, Bytes bytes,
+                                                     std::type_index requested, std::string& error)>;
+
+struct Format {
+    std::vector<std::string_view> extensions;
+    Reader read;
+};
+
+int& ReadCounter() {
+    static int count = 0;
+    return count;
+}
+
+// By resolved file: what was loaded from it while anything holds it.
+std::map<std::filesystem::path, std::weak_ptr<Object>>& LoadedFiles() {
+    static std::map<std::filesystem::path, std::weak_ptr<Object>> loaded;
+    return loaded;
+}
+
+std::map<std::filesystem::path, std::vector<std::weak_ptr<Sprite>>>& LoadedSprites() {
+    static std::map<std::filesystem::path, std::vector<std::weak_ptr<Sprite>>> loaded;
+    return loaded;
+}
+
+template <class T>
+Format Raw(std::vector<std::string_view> extensions) {
+    return {std::move(extensions), [](const std::string& name, Bytes bytes, std::type_index, std::string&) {
+                return std::static_pointer_cast<Object>(std::make_shared<T>(name, std::move(bytes)));
+            }};
+}
+
+nlohmann::json ParseJson(const Bytes& bytes, std::string& error) {
+    nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded()) {
+        error = "not valid JSON";
+    }
+    return json;
+}
+
+std::shared_ptr<Object> ReadTemplate(const std::string& name, Bytes bytes, std::type_index,
+                                     std::string& error) {
+    const nlohmann::json json = ParseJson(bytes, error);
+    return json.is_discarded() ? nullptr : TemplateReader::Read(json, name, error);
+}
+
+std::shared_ptr<Object> ReadDataAsset(const std::string& name, Bytes bytes, std::type_index requested,
+                                      std::string& error) {
+    const nlohmann::json json = ParseJson(bytes, error);
+    if (json.is_discarded()) {
+        return nullptr;
+    }
+    const auto type = json.is_object() ? json.find("type") : json.end();
+    if (type == json.end() || !type->is_string()) {
+        error = "a data asset needs a \"type\" text";
+        return nullptr;
+    }
+    const DataAsset::Kind* kind = DataAsset::FindKind(type->get<std::string>());
+    if (!kind) {
+        error = "the data asset kind \"" + type->get<std::string>() + "\" is unknown";
+        return nullptr;
+    }
+    // An asset of another kind is simply not the one asked for.
+    if (!DataAsset::IsKindOf(kind->type, requested)) {
+        return nullptr;
+    }
+    std::shared_ptr<DataAsset> asset = kind->create();
+    asset->SetName(name);
+    return asset->Read(json) ? asset : nullptr;
+}
+
+std::shared_ptr<Object> ReadTexture(const std::string& name, Bytes bytes, std::type_index,
+                                    std::string& error) {
+    const nlohmann::json json = ParseJson(bytes, error);
+    if (json.is_discarded()) {
+        return nullptr;
+    }
+    const auto size = [&](const char* key) {
+        const auto found = json.is_object() ? json.find(key) : json.end();
+        return found != json.end() && found->is_number_integer() && found->get<int64_t>() >= 0 &&
+                       found->get<int64_t>() <= 1 << 16
+                   ? found->get<int>()
+                   : -1;
+    };
+    const int width = size("width");
+    const int height = size("height");
+    if (width < 0 || height < 0) {
+        error = "a texture needs a \"width\" and a \"height\" from 0 to 65536";
+        return nullptr;
+    }
+    std::vector<Texture::SpriteFrame> frames;
+    if (const auto sprites = json.find("sprites"); sprites != json.end()) {
+        if (!sprites->is_array()) {
+            error = "\"sprites\" must be an array";
+            return nullptr;
+        }
+        for (const auto& sprite : *sprites) {
+            const auto spriteName = sprite.is_object() ? sprite.find("name") : sprite.end();
+            const auto rect = sprite.is_object() ? sprite.find("rect") : sprite.end();
+            const bool fits =
+                spriteName != sprite.end() && spriteName->is_string() && rect != sprite.end() &&
+                rect->is_array() && rect->size() == 4 &&
+                std::all_of(rect->begin(), rect->end(), [](const auto& v) { return v.is_number(); });
+            if (!fits) {
+                error = "a sprite needs a \"name\" text and a \"rect\" of 4 numbers";
+                return nullptr;
+            }
+            frames.push_back({spriteName->get<std::string>(), (*rect)[0].get<float>(),
+                              (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()});
+        }
+    }
+    return std::make_shared<Texture>(name, width, height, std::move(frames));
+}
+
+std::shared_ptr<Object> ReadMaterial(const std::string& name, Bytes bytes, std::type_index,
+                                     std::string& error) {
+    const nlohmann::json json = ParseJson(bytes, error);
+    if (json.is_discarded()) {
+        return nullptr;
+    }
+    if (!json.is_object()) {
+        error = "a material must be a JSON object";
+        return nullptr;
+    }
+    const auto shader = json.find("shader");
+    if (shader != json.end() && !shader->is_string()) {
+        error = "\"shader\" must be a text";
+        return nullptr;
+    }
+    auto material =
+        std::make_shared<Material>(name, shader == json.end() ? std::string() : shader->get<std::string>());
+    const auto textures = json.find("textures");
+    if (textures == json.end()) {
+        return material;
+    }
+    if (!textures->is_object()) {
+        error = "\"textures\" must be an object";
+        return nullptr;
+    }
+    for (const auto& [property, path] : textures->items()) {
+        if (path.is_null()) {
+            material->SetTexture(property, nullptr);
+        } else if (path.is_string()) {
+            material->SetTexture(property, Resources::Load<Texture>(path.get<std::string>()));
+        } else {
+            error = "the texture of \"" + property + "\" must be a path or null";
+            return nullptr;
+        }
+    }
+    return material;
+}
+
+const Format* FormatFor(std::type_index type) {
+    static const std::map<std::type_index, Format> formats = [] {
+        std::map<std::type_index, Format> f;
+        f.emplace(typeid(TextAsset), Raw<TextAsset>({".txt", ".bytes", ".json", ".xml", ".csv", ".html",
+                                                     ".htm", ".yaml", ".fnt"}));
+        f.emplace(typeid(WorldObject), Format{{".prefab"}, ReadTemplate});
+        f.emplace(typeid(Texture), Format{{".texture"}, ReadTexture});
+        f.emplace(typeid(Material), Format{{".mat"}, ReadMaterial});
+        f.emplace(typeid(AudioClip), Raw<AudioClip>({".wav", ".ogg", ".mp3"}));
+        f.emplace(typeid(AnimationClip), Raw<AnimationClip>({".anim"}));
+        f.emplace(typeid(RuntimeAnimatorController), Raw<RuntimeAnimatorController>({".controller"}));
+        f.emplace(typeid(Shader), Raw<Shader>({".shader"}));
+        f.emplace(typeid(Font), Raw<Font>({".ttf", ".otf"}));
+        f.emplace(typeid(SpriteAtlas), Raw<SpriteAtlas>({".spriteatlas"}));
+        f.emplace(typeid(ShaderVariantCollection), Raw<ShaderVariantCollection>({".shadervariants"}));
+        return f;
+    }();
+    static const Format dataAssets{{".asset"}, ReadDataAsset};
+    if (const auto found = formats.find(type); found != formats.end()) {
+        return &found->second;
+    }
+    return DataAsset::IsKindOf(type, typeid(DataAsset)) || type == typeid(DataAsset) ? &dataAssets : nullptr;
+}
+
+std::filesystem::path Root() {
+    const Application* application = Application::Current();
+    return application ? application->GetSettings().resourcesPath : std::filesystem::path();
+}
+
+bool ReadFile(const std::filesystem::path& file, Bytes& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ++ReadCounter();
+    return !in.bad();
+}
+
+bool IsAlive(const std::shared_ptr<Object>& object) {
+    if (!object || object->IsDestroyed()) {
+        return false;
+    }
+    const auto* asset = dynamic_cast<const Asset*>(object.get());
+    return !asset || asset->IsDataLoaded();
+}
+
+}  // namespace
+
+bool ResourceStore::CheckPath(std::string_view path) {
+    const bool drive =
+        path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    bool safe = !path.empty() && path.front() != '/' && !drive && path.find('\\') == std::string_view::npos &&
+                path.find('\0') == std::string_view::npos;
+    for (size_t start = 0; safe && start <= path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        safe = path.substr(start, slash - start) != "..";
+        start = slash + 1;
+    }
+    if (!safe && !path.empty()) {
+        std::string shown(path);
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        Debug::LogError("Resources: the path \"" + shown +
+                        "\" is refused; it must stay inside the resources folder.");
+    }
+    return safe;
+}
+
+std::shared_ptr<Object> ResourceStore::Load(std::string_view path, std::type_index type) {
+    const Format* format = FormatFor(type);
+    const std::filesystem::path root = Root();
+    if (!format || root.empty() || !CheckPath(path)) {
+        return nullptr;
+    }
+    for (const std::string_view extension : format->extensions) {
+        const std::filesystem::path file = root / (std::string(path) + std::string(extension));
+        auto& loaded = LoadedFiles();
+        if (const auto found = loaded.find(file); found != loaded.end()) {
+            if (auto object = found->second.lock(); IsAlive(object)) {
+                return object;
+            }
+            loaded.erase(found);
+        }
+        std::error_code code;
+        if (!std::filesystem::is_regular_file(file, code)) {
+            continue;
+        }
+        Bytes bytes;
+        if (!ReadFile(file, bytes)) {
+            Debug::LogError("Resources: cannot read \"" + file.string() + "\".");
+            return nullptr;
+        }
+        std::string error;
+        auto object = format->read(std::filesystem::path(std::string(path)).filename().string(),
+                                   std::move(bytes), type, error);
+        if (!object) {
+            if (!error.empty()) {
+                Debug::LogError("Resources: cannot read \"" + file.string() + "\": " + error + ".");
+            }
+            return nullptr;
+        }
+        LoadedFiles()[file] = object;
+        Resources::Track(object);
+        return object;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Sprite>> ResourceStore::LoadAllSprites(std::string_view path) {
+    const auto texture = std::dynamic_pointer_cast<Texture>(Load(path, typeid(Texture)));
+    if (!texture) {
+        return {};
+    }
+    const std::filesystem::path file = Root() / (std::string(path) + ".texture");
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    auto& held = LoadedSprites()[file];
+    for (const auto& weak : held) {
+        auto sprite = weak.lock();
+        if (!IsAlive(sprite) || sprite->GetTexture() != texture) {
+            sprites.clear();
+            break;
+        }
+        sprites.push_back(std::move(sprite));
+    }
+    if (sprites.size() == texture->Frames().size()) {
+        return sprites;
+    }
+    sprites.clear();
+    held.clear();
+    for (const Texture::SpriteFrame& frame : texture->Frames()) {
+        auto sprite = std::make_shared<Sprite>(texture, frame);
+        Resources::Track(sprite);
+        held.push_back(sprite);
+        sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+int ResourceStore::ReadCount() {
+    return ReadCounter();
+}
+
+}  // namespace Engine

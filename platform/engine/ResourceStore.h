@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
+
+namespace Engine {
+
+// The built-in resource store: the files below the current application's resources folder
+// (Settings::resourcesPath), addressed by their relative path without extension ("UI/Icon") and
+// read as the kind asked for:
+//   text asset      ".txt", ".bytes", ".json", ".xml", ".csv", ".html", ".htm", ".yaml", ".fnt" (raw bytes)
+//   template        ".prefab" (JSON, TemplateReader)
+//   data asset      ".asset" (JSON, DataAsset)
+//   texture         ".texture" (JSON: "width", "height", "sprites": [{"name", "rect": [x, y, w, h]}])
+//   material        ".mat" (JSON: "shader", "textures": {property: texture path or null})
+//   audio clip ".wav" ".ogg" ".mp3", animation clip ".anim", animator controller ".controller",
+//   shader ".shader", font ".ttf" ".otf", sprite atlas ".spriteatlas",
+//   shader variant collection ".shadervariants" (raw bytes)
+// A loaded asset stays the same object while anything holds it and its data is loaded. Paths come from
+// outside, so a path that could leave the folder (absolute, a drive, a backslash, a NUL, a ".."
+// segment) is refused with a logged error. Main thread only.
+class ResourceStore {
+public:
+    // Null when the path is refused, no file of the kind exists or the file does not read as it.
+    static std::shared_ptr<Object> Load(std::string_view path, std::type_index type);
+    // The sprites of the texture at the path, in authored order; empty when there is none.
+    static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view path);
+
+    // False, with the logged error, for a path that could leave the folder.
+    static bool CheckPath(std::string_view path);
+    // Files read so far; a load served by an object already loaded reads none.
+    static int ReadCount();
+};
+
+}  // namespace Engine

@@ -1,0 +1,9 @@
+#include "resources/ResInstDelayDestroy.h"
+
+namespace NsLib::ResMgr {
+
+void ResInstDelayDestroy::Start() {
+    Engine::Object::Destroy(GetWorldObject(), DelayDestroyTime);
+}
+
+}  // namespace NsLib::ResMgr

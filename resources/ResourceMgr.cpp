@@ -1,0 +1,507 @@
+#include "resources/ResourceMgr.h"
+
+#include "foundation/LogMgr.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "resources/AssetCacheManager.h"
+#include "resources/AsyncOperationMgr.h"
+#include "resources/PrefabCarrier.h"
+#include "resources/ResInstDelayDestroy.h"
+#include "resources/ResInstDestroy.h"
+
+namespace NsLib::ResMgr {
+namespace {
+
+template <class T>
+bool Found(const std::shared_ptr<T>& object) {
+    return object && !object->IsDestroyed();
+}
+template <class T>
+bool Found(const std::optional<T>& value) {
+    return value.has_value();
+}
+bool Found(bool accepted) {
+    return accepted;
+}
+
+// The bundle loader's answer when it has one, else the built-in loader's.
+template <class Op, class... Args>
+auto Ask(IResourceLoader* bundles, IResourceLoader& builtin, Op op, const Args&... args) {
+    if (bundles) {
+        auto result = (bundles->*op)(args...);
+        if (Found(result)) {
+            return result;
+        }
+    }
+    return (builtin.*op)(args...);
+}
+
+bool IsPlaying() {
+    return Engine::Application::Current() != nullptr;
+}
+
+}  // namespace
+
+ResourceMgr::ResourceMgr() : mResLoader(std::make_unique<ResourcesLoader>()) {
+    Engine::DataAsset::RegisterKind<Common::PrefabCarrier>("Common.PrefabCarrier");
+}
+
+std::shared_ptr<Engine::WorldObject> ResourceMgr::LoadPrefab(const std::string& fileName,
+                                                             ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadPrefab, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadPrefabAsync(const std::string& fileName, const OnProgress& onProcess,
+                                  ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadPrefabAsync, fileName, cacheType, onProcess,
+               priority);
+}
+
+std::shared_ptr<Engine::Texture> ResourceMgr::LoadTexture(const std::string& fileName,
+                                                          ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTexture, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadTextureAsync(const std::string& fileName, const OnProgress& onProcess,
+                                   ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTextureAsync, fileName, cacheType, onProcess,
+               priority);
+}
+
+std::shared_ptr<Engine::Material> ResourceMgr::LoadMaterial(const std::string& fileName,
+                                                            ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadMaterial, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadMaterialAsync(const std::string& fileName, const OnProgress& onProcess,
+                                    ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadMaterialAsync, fileName, cacheType,
+               onProcess, priority);
+}
+
+std::shared_ptr<Engine::AudioClip> ResourceMgr::LoadAudioClip(const std::string& fileName,
+                                                              ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAudioClip, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadAudioClipAsync(const std::string& fileName, const OnProgress& onProcess,
+                                     ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAudioClipAsync, fileName, cacheType,
+               onProcess, priority);
+}
+
+std::optional<std::string> ResourceMgr::LoadText(const std::string& fileName, ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadText, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadTextAsync(const std::string& fileName, const OnProgress& onProcess,
+                                ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTextAsync, fileName, cacheType, onProcess,
+               priority);
+}
+
+std::optional<IResourceLoader::Bytes> ResourceMgr::LoadBytes(const std::string& fileName,
+                                                             ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadBytes, fileName, cacheType);
+}
+
+std::shared_ptr<Engine::AnimationClip> ResourceMgr::LoadAnimationClip(const std::string& fileName,
+                                                                      ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAnimationClip, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadAnimationClipAsync(const std::string& fileName, const OnProgress& onProcess,
+                                         ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAnimationClipAsync, fileName, cacheType,
+               onProcess, priority);
+}
+
+std::shared_ptr<Engine::RuntimeAnimatorController> ResourceMgr::LoadAniController(
+    const std::string& fileName, ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAniController, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadAniControllerAsync(const std::string& fileName, const OnProgress& onProcess,
+                                         ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAniControllerAsync, fileName, cacheType,
+               onProcess, priority);
+}
+
+std::shared_ptr<Engine::Shader> ResourceMgr::LoadShader(const std::string& fileName,
+                                                        ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShader, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadShaderAsync(const std::string& fileName, const OnProgress& onProcess,
+                                  ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderAsync, fileName, cacheType, onProcess,
+               priority);
+}
+
+std::shared_ptr<Engine::Font> ResourceMgr::LoadFont(const std::string& fileName,
+                                                    ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadFont, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadFontAsync(const std::string& fileName, const OnProgress& onProcess,
+                                ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadFontAsync, fileName, cacheType, onProcess,
+               priority);
+}
+
+std::shared_ptr<Engine::DataAsset> ResourceMgr::LoadDataAsset(const std::string& fileName,
+                                                              ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadDataAsset, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadDataAssetAsync(const std::string& fileName, ResourceCacheType cacheType,
+                                     const OnProgress& onProcess, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadDataAssetAsync, fileName, cacheType,
+               onProcess, priority);
+}
+
+std::shared_ptr<Engine::SpriteAtlas> ResourceMgr::LoadSpriteAtlas(const std::string& fileName,
+                                                                  ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadSpriteAtlas, fileName, cacheType);
+}
+
+std::shared_ptr<Engine::ShaderVariantCollection> ResourceMgr::LoadShaderVarCollection(
+    const std::string& fileName, ResourceCacheType cacheType) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderVarCollection, fileName, cacheType);
+}
+
+bool ResourceMgr::LoadShaderVarCollectionAsync(const std::string& fileName, const OnProgress& onProcess,
+                                               ResourceCacheType cacheType, int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderVarCollectionAsync, fileName,
+               cacheType, onProcess, priority);
+}
+
+std::optional<ResourceMgr::Sprites> ResourceMgr::LoadSprites(const std::string& fileName) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadSprites, fileName);
+}
+
+bool ResourceMgr::LoadSpritesAsync(const std::string& fileName, const OnSpritesProgress& onProcess,
+                                   int32_t priority) {
+    return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadSpritesAsync, fileName, onProcess, priority);
+}
+
+bool ResourceMgr::LoadScene(const std::string& sceneName, bool isAdd) {
+    if (mAssetLoader && mAssetLoader->OnSceneLoad(sceneName)) {
+        LogMgr::Instance().Log("Loading AssetBundle Scene: " + sceneName);
+    } else if (mResLoader->OnSceneLoad(sceneName)) {
+        LogMgr::Instance().Log("Loading Resources Scene: " + sceneName);
+    } else {
+        return false;
+    }
+    return Engine::SceneManager::LoadScene(
+        sceneName, isAdd ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
+}
+
+bool ResourceMgr::LoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
+                                 bool isLoadedActive, int32_t priority) {
+    // A loader that has the scene's data at once runs the end step inside its call; its result is
+    // then the answer, so that a scene the engine cannot load is not reported as started.
+    const auto started = std::make_shared<std::optional<bool>>();
+    const IResourceLoader::OnSceneEnd onEnd(
+        [this, started, sceneName, isAdd, onProcess, isLoadedActive, priority] {
+            *started = DoLoadSceneAsync(sceneName, isAdd, onProcess, isLoadedActive, priority);
+        });
+    if (mAssetLoader && mAssetLoader->OnSceneLoadAsync(sceneName, onEnd, priority)) {
+        LogMgr::Instance().Log("Loading AssetBundle Scene: " + sceneName);
+        return started->value_or(true);
+    }
+    if (mResLoader->OnSceneLoadAsync(sceneName, onEnd, priority)) {
+        LogMgr::Instance().Log("Loading Resources Scene: " + sceneName);
+        return started->value_or(true);
+    }
+    return false;
+}
+
+bool ResourceMgr::DoLoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
+                                   bool isLoadedActive, int32_t priority) {
+    const auto operation = Engine::SceneManager::LoadSceneAsync(
+        sceneName, isAdd ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
+    if (!operation) {
+        return false;
+    }
+    const auto report = [onProcess](const std::shared_ptr<Engine::SceneLoadOperation>& opr, bool done) {
+        if (onProcess) {
+            onProcess(opr, done);
+        }
+    };
+    if (operation->IsDone()) {
+        report(operation, true);
+        return true;
+    }
+    operation->SetAllowSceneActivation(isLoadedActive);
+    operation->SetPriority(priority);
+    using Item = AsyncOperationMgr::AsyncOperationItem<Engine::SceneLoadOperation, int>;
+    Item::OnProcess poll = report;
+    if (!isLoadedActive) {
+        // A held scene stops at 0.9 and never finishes by itself: stop polling it there.
+        poll = [report](const std::shared_ptr<Engine::SceneLoadOperation>& opr, bool done) {
+            report(opr, done);
+            if (opr->Progress() >= 0.9f) {
+                AsyncOperationMgr::Instance().RemoveAsyncOperation(opr.get());
+            }
+        };
+    }
+    return AsyncOperationMgr::Instance().AddAsyncOperation<Engine::SceneLoadOperation, int>(operation,
+                                                                                            poll) != nullptr;
+}
+
+void ResourceMgr::CloseScene(const std::string& sceneName) {
+    if (!mAssetLoader || !mAssetLoader->OnSceneClose(sceneName)) {
+        mResLoader->OnSceneClose(sceneName);
+    }
+    Engine::SceneManager::UnloadSceneAsync(sceneName);
+    AssetCacheManager::Instance().ClearUnUsed(false);
+}
+
+void ResourceMgr::UnloadUnUsed() {
+    if (!m_UnUsedOpr || m_UnUsedOpr->IsDone()) {
+        m_UnUsedOpr = Engine::Resources::UnloadUnusedAssets();
+    }
+}
+
+void ResourceMgr::OnAppExit(bool isUnloadTrue) {
+    AsyncOperationMgr::Instance().Clear();
+    AssetCacheManager::Instance().AutoUpdateClear(isUnloadTrue);
+    mResLoader->AutoUpdateClear();
+}
+
+void ResourceMgr::OnApplicationQuit() {
+    m_IsQuitApp = true;
+    OnAppExit(true);
+}
+
+void ResourceMgr::AutoUpdateClear() {
+    OnAppExit(false);
+    UnloadUnUsed();
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::Watch(const Engine::Ptr<Engine::WorldObject>& inst,
+                                                    Watcher watcher, float delay) {
+    if (!inst || watcher == Watcher::None) {
+        return inst;
+    }
+    if (watcher == Watcher::Destroy) {
+        inst->AddComponent<ResInstDestroy>()->CheckVisible();
+    } else {
+        const auto component = inst->AddComponent<ResInstDelayDestroy>();
+        component->DelayDestroyTime = delay;
+        component->CheckVisible();
+    }
+    return inst;
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::Finish(const Engine::Ptr<Engine::WorldObject>& inst,
+                                                     const std::optional<Placement>& at, Watcher watcher,
+                                                     float delay) {
+    if (inst && at) {
+        inst->GetTransform()->SetPosition(at->position);
+        inst->GetTransform()->SetRotation(at->rotation);
+    }
+    return Watch(inst, watcher, delay);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::Instantiate(const Engine::Ptr<Engine::WorldObject>& orgObj,
+                                                          const std::optional<Placement>& at, Watcher watcher,
+                                                          float delay) {
+    if (!orgObj) {
+        return nullptr;
+    }
+    // Only an instance of a recorded template can be counted; any other is returned plain.
+    if (!AssetCacheManager::Instance().FindOrgObjCache(orgObj.Get())) {
+        return Finish(Engine::WorldObject::Instantiate(orgObj), at, Watcher::None, 0.0f);
+    }
+    return Finish(CreateWorldObject(orgObj), at, watcher, delay);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreatePrefab(const std::string& fileName) {
+    const auto orgObj = LoadPrefab(fileName, ResourceCacheType::rctTemp);
+    return orgObj ? CreateWorldObject(Engine::Ptr<Engine::WorldObject>(orgObj)) : nullptr;
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName) {
+    return Finish(CreatePrefab(fileName), std::nullopt, Watcher::Destroy, 0.0f);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName,
+                                                                Engine::Vector3 position,
+                                                                Engine::Quaternion rotation) {
+    return Finish(CreatePrefab(fileName), Placement{position, rotation}, Watcher::Destroy, 0.0f);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName, float delay) {
+    return Finish(CreatePrefab(fileName), std::nullopt, Watcher::DelayDestroy, delay);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName,
+                                                                Engine::Vector3 position,
+                                                                Engine::Quaternion rotation, float delay) {
+    return Finish(CreatePrefab(fileName), Placement{position, rotation}, Watcher::DelayDestroy, delay);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(
+    const Engine::Ptr<Engine::WorldObject>& orgObj) {
+    if (!orgObj) {
+        return nullptr;
+    }
+    const auto inst = Engine::WorldObject::Instantiate(orgObj);
+    AssetCacheManager::Instance()._OnCreateWorldObject(inst.Get(), orgObj.Get());
+    return inst;
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
+    const Engine::Ptr<Engine::WorldObject>& orgObj) {
+    return Instantiate(orgObj, std::nullopt, Watcher::Destroy, 0.0f);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
+    const Engine::Ptr<Engine::WorldObject>& orgObj, Engine::Vector3 position, Engine::Quaternion rotation) {
+    return Instantiate(orgObj, Placement{position, rotation}, Watcher::Destroy, 0.0f);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
+    const Engine::Ptr<Engine::WorldObject>& orgObj, float delay) {
+    return Instantiate(orgObj, std::nullopt, Watcher::DelayDestroy, delay);
+}
+
+Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
+    const Engine::Ptr<Engine::WorldObject>& orgObj, Engine::Vector3 position, Engine::Quaternion rotation,
+    float delay) {
+    return Instantiate(orgObj, Placement{position, rotation}, Watcher::DelayDestroy, delay);
+}
+
+bool ResourceMgr::CreateAsync(const std::string& fileName, Watcher watcher, float delay,
+                              const OnInstProgress& onProcess, int32_t priority) {
+    const auto report = [onProcess](float progress, bool done, const Engine::Ptr<Engine::WorldObject>& inst) {
+        if (onProcess) {
+            onProcess(progress, done, inst);
+        }
+    };
+    return LoadPrefabAsync(
+        fileName,
+        [this, report, watcher, delay](float progress, bool done,
+                                       const std::shared_ptr<Engine::Object>& object) {
+            const auto orgObj = std::dynamic_pointer_cast<Engine::WorldObject>(object);
+            if (!done || !orgObj) {
+                report(progress, done, nullptr);
+                return;
+            }
+            const auto inst = CreateWorldObject(Engine::Ptr<Engine::WorldObject>(orgObj));
+            // The instance now keeps the template; the load's own reference goes back.
+            DestroyObject(Engine::Ptr<Engine::Object>(orgObj), false);
+            report(progress, true, Watch(inst, watcher, delay));
+        },
+        ResourceCacheType::rctRefAdd, priority);
+}
+
+bool ResourceMgr::CreatePrefabAsync(const std::string& fileName, const OnInstProgress& onProcess,
+                                    int32_t priority) {
+    return CreateAsync(fileName, Watcher::None, 0.0f, onProcess, priority);
+}
+
+bool ResourceMgr::CreateWorldObjectAsync(const std::string& fileName, const OnInstProgress& onProcess,
+                                         int32_t priority) {
+    return CreateAsync(fileName, Watcher::Destroy, 0.0f, onProcess, priority);
+}
+
+bool ResourceMgr::CreateWorldObjectAsync(const std::string& fileName, float delay,
+                                         const OnInstProgress& onProcess, int32_t priority) {
+    return CreateAsync(fileName, Watcher::DelayDestroy, delay, onProcess, priority);
+}
+
+void ResourceMgr::DestroyInstWorldObj(const Engine::Ptr<Engine::WorldObject>& obj, bool isImm) {
+    if (!obj) {
+        return;
+    }
+    const int32_t id = obj->GetInstanceID();
+    if (isImm) {
+        Engine::Object::DestroyImmediate(obj);
+    } else {
+        Engine::Object::Destroy(obj);
+    }
+    AssetCacheManager::Instance()._OnDestroyWorldObject(id);
+}
+
+void ResourceMgr::OnDestroyInstObject(int32_t instanceId) {
+    AssetCacheManager::Instance()._OnDestroyWorldObject(instanceId);
+}
+
+void ResourceMgr::OnDestroyInstObject(const Engine::Ptr<Engine::WorldObject>& obj) {
+    if (obj) {
+        OnDestroyInstObject(obj->GetInstanceID());
+    }
+}
+
+void ResourceMgr::DestroyObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset) {
+    Engine::Object* object = obj.Get();
+    if (!object) {
+        return;
+    }
+    if (auto* transform = dynamic_cast<Engine::Transform*>(object)) {
+        object = transform->GetWorldObject().Get();
+    } else if (dynamic_cast<Engine::Component*>(object)) {
+        Engine::Object::Destroy(obj);
+        return;
+    }
+    const Engine::Ptr<Engine::Object> target(object);
+    if (UnLoadOrgObject(target, isUnloadAsset)) {
+        return;
+    }
+    if (dynamic_cast<Engine::WorldObject*>(object)) {
+        if (isUnloadAsset) {
+            return;
+        }
+        const int32_t id = object->GetInstanceID();
+        if (!IsPlaying()) {
+            Engine::Object::DestroyImmediate(target);
+        } else if (!m_IsQuitApp) {
+            Engine::Object::Destroy(target);
+        }
+        AssetCacheManager::Instance()._OnDestroyWorldObject(id);
+        return;
+    }
+    if (!IsPlaying()) {
+        Engine::Object::DestroyImmediate(target);
+    } else if (!m_IsQuitApp) {
+        Engine::Object::Destroy(target);
+    }
+}
+
+void ResourceMgr::DestroyObjects(const std::vector<Engine::Ptr<Engine::Object>>& objs, bool isUnloadAsset) {
+    for (const auto& obj : objs) {
+        DestroyObject(obj, isUnloadAsset);
+    }
+}
+
+bool ResourceMgr::UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset) {
+    Engine::Object* object = obj.Get();
+    if (!object) {
+        return false;
+    }
+    AssetCacheManager& manager = AssetCacheManager::Instance();
+    if (const auto cache = manager.FindOrgObjCache(object)) {
+        if (!manager.CacheDecRefCount(cache, 1, true)) {
+            return false;
+        }
+        if (isUnloadAsset) {
+            manager._OnUnloadAsset(cache, object);
+        }
+        return true;
+    }
+    if (!isUnloadAsset || dynamic_cast<Engine::WorldObject*>(object)) {
+        return false;
+    }
+    if (const auto* sprite = dynamic_cast<Engine::Sprite*>(object); sprite && sprite->GetTexture()) {
+        Engine::Resources::UnloadAsset(Engine::Ptr<Engine::Object>(sprite->GetTexture()));
+    }
+    Engine::Resources::UnloadAsset(obj);
+    return true;
+}
+
+}  // namespace NsLib::ResMgr

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/StaticSingleton.h"
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Ptr.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/SceneLoadOperation.h"
+#include "platform/engine/Vector3.h"
+#include "platform/engine/WorldObject.h"
+#include "platform/runtime/Delegate.h"
+#include "resources/IResourceLoader.h"
+#include "resources/ResourcesLoader.h"
+
+namespace NsLib::ResMgr {
+
+// The one entry point for loading assets by relative file name, loading and closing scenes, making
+// and releasing instances, and clearing resources after an update and at quit. Every load asks the
+// bundle loader first and the built-in loader when the bundle loader gives nothing. Main thread only.
+class ResourceMgr : public StaticSingleton<ResourceMgr> {
+public:
+    using OnProgress = IResourceLoader::OnProgress;
+    using OnSpritesProgress = IResourceLoader::OnSpritesProgress;
+    using Sprites = IResourceLoader::Sprites;
+    // (the scene-load operation, finished)
+    using OnSceneProgress = Runtime::Delegate<void(const std::shared_ptr<Engine::SceneLoadOperation>&, bool)>;
+    // (progress, finished, the instance once finished)
+    using OnInstProgress = Runtime::Delegate<void(float, bool, const Engine::Ptr<Engine::WorldObject>&)>;
+
+    ResourceMgr();
+    ResourceMgr(const ResourceMgr&) = delete;
+    ResourceMgr& operator=(const ResourceMgr&) = delete;
+
+    IResourceLoader* ResLoader() const { return mResLoader.get(); }
+    // Null until the bundle loader is installed.
+    IResourceLoader* AssetLoader() const { return mAssetLoader.get(); }
+    void SetAssetLoader(std::unique_ptr<IResourceLoader> loader) { mAssetLoader = std::move(loader); }
+    bool IsQuitApp() const { return m_IsQuitApp; }
+
+    std::shared_ptr<Engine::WorldObject> LoadPrefab(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadPrefabAsync(const std::string& fileName, const OnProgress& onProcess,
+                         ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::Texture> LoadTexture(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadTextureAsync(const std::string& fileName, const OnProgress& onProcess,
+                          ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::Material> LoadMaterial(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadMaterialAsync(const std::string& fileName, const OnProgress& onProcess,
+                           ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::AudioClip> LoadAudioClip(const std::string& fileName,
+                                                     ResourceCacheType cacheType);
+    bool LoadAudioClipAsync(const std::string& fileName, const OnProgress& onProcess,
+                            ResourceCacheType cacheType, int32_t priority);
+    std::optional<std::string> LoadText(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadTextAsync(const std::string& fileName, const OnProgress& onProcess, ResourceCacheType cacheType,
+                       int32_t priority);
+    std::optional<IResourceLoader::Bytes> LoadBytes(const std::string& fileName, ResourceCacheType cacheType);
+    std::shared_ptr<Engine::AnimationClip> LoadAnimationClip(const std::string& fileName,
+                                                             ResourceCacheType cacheType);
+    bool LoadAnimationClipAsync(const std::string& fileName, const OnProgress& onProcess,
+                                ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::RuntimeAnimatorController> LoadAniController(const std::string& fileName,
+                                                                         ResourceCacheType cacheType);
+    bool LoadAniControllerAsync(const std::string& fileName, const OnProgress& onProcess,
+                                ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::Shader> LoadShader(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadShaderAsync(const std::string& fileName, const OnProgress& onProcess,
+                         ResourceCacheType cacheType, int32_t priority);
+    std::shared_ptr<Engine::Font> LoadFont(const std::string& fileName, ResourceCacheType cacheType);
+    bool LoadFontAsync(const std::string& fileName, const OnProgress& onProcess, ResourceCacheType cacheType,
+                       int32_t priority);
+    std::shared_ptr<Engine::DataAsset> LoadDataAsset(const std::string& fileName,
+                                                     ResourceCacheType cacheType);
+    bool LoadDataAssetAsync(const std::string& fileName, ResourceCacheType cacheType,
+                            const OnProgress& onProcess, int32_t priority);
+    std::shared_ptr<Engine::SpriteAtlas> LoadSpriteAtlas(const std::string& fileName,
+                                                         ResourceCacheType cacheType);
+    std::shared_ptr<Engine::ShaderVariantCollection> LoadShaderVarCollection(const std::string& fileName,
+                                                                             ResourceCacheType cacheType);
+    bool LoadShaderVarCollectionAsync(const std::string& fileName, const OnProgress& onProcess,
+                                      ResourceCacheType cacheType, int32_t priority);
+    std::optional<Sprites> LoadSprites(const std::string& fileName);
+    bool LoadSpritesAsync(const std::string& fileName, const OnSpritesProgress& onProcess, int32_t priority);
+
+    // False when no loader claims the scene or the engine cannot load it.
+    bool LoadScene(const std::string& sceneName, bool isAdd);
+    bool LoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
+                        bool isLoadedActive, int32_t priority);
+    bool DoLoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
+                          bool isLoadedActive, int32_t priority);
+    void CloseScene(const std::string& sceneName);
+
+    // Starts a sweep of unused assets unless one is still running.
+    void UnloadUnUsed();
+    void OnAppExit(bool isUnloadTrue);
+    void OnApplicationQuit();
+    void AutoUpdateClear();
+
+    // Instances. Each counted instance holds one reference on its template's cache until its
+    // destruction is reported.
+    Engine::Ptr<Engine::WorldObject> CreatePrefab(const std::string& fileName);
+    Engine::Ptr<Engine::WorldObject> CreateWorldObject(const std::string& fileName);
+    Engine::Ptr<Engine::WorldObject> CreateWorldObject(const std::string& fileName, Engine::Vector3 position,
+                                                       Engine::Quaternion rotation);
+    Engine::Ptr<Engine::WorldObject> CreateWorldObject(const std::string& fileName, float delay);
+    Engine::Ptr<Engine::WorldObject> CreateWorldObject(const std::string& fileName, Engine::Vector3 position,
+                                                       Engine::Quaternion rotation, float delay);
+    Engine::Ptr<Engine::WorldObject> CreateWorldObject(const Engine::Ptr<Engine::WorldObject>& orgObj);
+    Engine::Ptr<Engine::WorldObject> InstantiateWorldObj(const Engine::Ptr<Engine::WorldObject>& orgObj);
+    Engine::Ptr<Engine::WorldObject> InstantiateWorldObj(const Engine::Ptr<Engine::WorldObject>& orgObj,
+                                                         Engine::Vector3 position,
+                                                         Engine::Quaternion rotation);
+    Engine::Ptr<Engine::WorldObject> InstantiateWorldObj(const Engine::Ptr<Engine::WorldObject>& orgObj,
+                                                         float delay);
+    Engine::Ptr<Engine::WorldObject> InstantiateWorldObj(const Engine::Ptr<Engine::WorldObject>& orgObj,
+                                                         Engine::Vector3 position,
+                                                         Engine::Quaternion rotation, float delay);
+    bool CreatePrefabAsync(const std::string& fileName, const OnInstProgress& onProcess, int32_t priority);
+    bool CreateWorldObjectAsync(const std::string& fileName, const OnInstProgress& onProcess,
+                                int32_t priority);
+    bool CreateWorldObjectAsync(const std::string& fileName, float delay, const OnInstProgress& onProcess,
+                                int32_t priority);
+
+    // Releasing.
+    void DestroyInstWorldObj(const Engine::Ptr<Engine::WorldObject>& obj, bool isImm);
+    void OnDestroyInstObject(int32_t instanceId);
+    void OnDestroyInstObject(const Engine::Ptr<Engine::WorldObject>& obj);
+    void DestroyObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset);
+    void DestroyObjects(const std::vector<Engine::Ptr<Engine::Object>>& objs, bool isUnloadAsset);
+    template <class T>
+    void DestroyObjects(const std::vector<std::shared_ptr<T>>& objs, bool isUnloadAsset) {
+        for (const auto& obj : objs) {
+            DestroyObject(Engine::Ptr<Engine::Object>(obj), isUnloadAsset);
+        }
+    }
+    void DestroySprites(const Sprites& sprites, bool isUnloadAsset) {
+        DestroyObjects(sprites, isUnloadAsset);
+    }
+    // Gives one reference back; false when the object is not recorded (and was not unloaded).
+    bool UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset);
+
+private:
+    enum class Watcher { None, Destroy, DelayDestroy };
+    struct Placement {
+        Engine::Vector3 position;
+        Engine::Quaternion rotation;
+    };
+
+    Engine::Ptr<Engine::WorldObject> Finish(const Engine::Ptr<Engine::WorldObject>& inst,
+                                            const std::optional<Placement>& at, Watcher watcher, float delay);
+    Engine::Ptr<Engine::WorldObject> Instantiate(const Engine::Ptr<Engine::WorldObject>& orgObj,
+                                                 const std::optional<Placement>& at, Watcher watcher,
+                                                 float delay);
+    Engine::Ptr<Engine::WorldObject> Watch(const Engine::Ptr<Engine::WorldObject>& inst, Watcher watcher,
+                                           float delay);
+    bool CreateAsync(const std::string& fileName, Watcher watcher, float delay,
+                     const OnInstProgress& onProcess, int32_t priority);
+
+    std::shared_ptr<Engine::AsyncOperation> m_UnUsedOpr;
+    bool m_IsQuitApp = false;
+    std::unique_ptr<ResourcesLoader> mResLoader;
+    std::unique_ptr<IResourceLoader> mAssetLoader;
+};
+
+}  // namespace NsLib::ResMgr

@@ -7,14 +7,6 @@
 #include "platform/engine/Vector3.h"
 #include "platform/engine/WorldObject.h"
 
-namespace Engine {
-
-// Named here until the engine's own headers name their types for the runtime.
-TAVRIX_NATIVE_TYPE(Vector3, "Engine.Vector3");
-TAVRIX_NATIVE_CLASS(WorldObject, "Engine.WorldObject");
-
-}  // namespace Engine
-
 // World-space vertex positions of a world object's mesh, skinned or not. The mesh is never changed.
 class MeshUtil {
 public:

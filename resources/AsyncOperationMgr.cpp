@@ -19,6 +19,9 @@ std::shared_ptr<AsyncOperationMgr::IAsyncOperationItem> AsyncOperationMgr::ItemO
 }
 
 std::shared_ptr<Engine::AsyncOperation> AsyncOperationMgr::GetAsyncOptionTimerOpr(const Timer* timer) {
+    if (hotfix_GetAsyncOptionTimerOpr) {
+        return hotfix_GetAsyncOptionTimerOpr.Invoke<std::shared_ptr<Engine::AsyncOperation>>(timer);
+    }
     const auto item = ItemOf(timer);
     return item ? item->GetOperation() : nullptr;
 }
@@ -31,7 +34,11 @@ void AsyncOperationMgr::Register(const std::shared_ptr<Engine::AsyncOperation>& 
     mDic.emplace(operation.get(), Registration{operation, std::move(timer)});
 }
 
-void AsyncOperationMgr::OnTimerEvent(Timer& timer, float) {
+void AsyncOperationMgr::OnTimerEvent(Timer& timer, float deltaTime) {
+    if (hotfix_OnTimerEvent) {
+        hotfix_OnTimerEvent.Invoke<void>(this, timer, deltaTime);
+        return;
+    }
     const auto item = ItemOf(&timer);
     if (!item || !item->GetOperation()) {
         timer.Dispose();
@@ -44,6 +51,10 @@ void AsyncOperationMgr::OnTimerEvent(Timer& timer, float) {
 }
 
 void AsyncOperationMgr::RemoveAsyncOperation(const std::shared_ptr<IAsyncOperationItem>& item) {
+    if (hotfix_RemoveAsyncOperation_1) {
+        hotfix_RemoveAsyncOperation_1.Invoke<void>(this, item);
+        return;
+    }
     if (!item) {
         return;
     }
@@ -61,6 +72,10 @@ void AsyncOperationMgr::RemoveAsyncOperation(const std::shared_ptr<IAsyncOperati
 }
 
 void AsyncOperationMgr::RemoveAsyncOperation(const Engine::AsyncOperation* operation) {
+    if (hotfix_RemoveAsyncOperation_0) {
+        hotfix_RemoveAsyncOperation_0.Invoke<void>(this, operation);
+        return;
+    }
     const auto found = mDic.find(operation);
     if (found == mDic.end() || !found->second.timer) {
         return;
@@ -72,6 +87,10 @@ void AsyncOperationMgr::RemoveAsyncOperation(const Engine::AsyncOperation* opera
 }
 
 void AsyncOperationMgr::Clear() {
+    if (hotfix_Clear) {
+        hotfix_Clear.Invoke<void>(this);
+        return;
+    }
     std::vector<Registration> registrations;
     registrations.reserve(mDic.size());
     for (auto& [operation, registration] : mDic) {

@@ -9,6 +9,7 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/StaticSingleton.h"
 #include "foundation/Timer.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/runtime/Delegate.h"
 #include "platform/runtime/Multicast.h"
@@ -95,7 +96,11 @@ public:
         static inline Utils::ObjectPool<AsyncOperationItem> m_Pool;
     };
 
-    AsyncOperationMgr() = default;
+    AsyncOperationMgr() {
+        if (hotfix_ctor) {
+            hotfix_ctor.Invoke<void>(this);
+        }
+    }
     AsyncOperationMgr(const AsyncOperationMgr&) = delete;
     AsyncOperationMgr& operator=(const AsyncOperationMgr&) = delete;
 
@@ -144,6 +149,14 @@ public:
     int Count() const { return static_cast<int>(mDic.size()); }
 
 private:
+    TAVRIX_HOOKABLE(AsyncOperationMgr, "NsLib.ResMgr.AsyncOperationMgr");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(GetAsyncOptionTimerOpr);
+    TAVRIX_HOTFIX(OnTimerEvent);
+    TAVRIX_HOTFIX_OVERLOAD(RemoveAsyncOperation, 0, void(const Engine::AsyncOperation*));
+    TAVRIX_HOTFIX_OVERLOAD(RemoveAsyncOperation, 1, void(const std::shared_ptr<IAsyncOperationItem>&));
+    TAVRIX_HOTFIX(Clear);
+
     struct Registration {
         std::shared_ptr<Engine::AsyncOperation> operation;
         std::shared_ptr<Timer> timer;

@@ -98,9 +98,16 @@ void Fold(std::int32_t& hash, std::uint8_t b) {
 
 }  // namespace
 
-FilePathMgr::FilePathMgr() = default;
+FilePathMgr::FilePathMgr() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
 
 std::string FilePathMgr::WritePath() {
+    if (hotfix_get_WritePath) {
+        return hotfix_get_WritePath.Invoke<std::string>(this);
+    }
     std::lock_guard lock(m_WritePathLock);
     if (m_WritePath.empty()) {
         if (const Engine::Application* application = Engine::Application::Current()) {
@@ -278,37 +285,69 @@ std::string FilePathMgr::ReadShared(std::istream& stream, std::int32_t count, Te
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::uint8_t value) {
+    if (hotfix_HashCode_2) {
+        hotfix_HashCode_2.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     Fold(hash, value);
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, bool value) {
+    if (hotfix_HashCode_1) {
+        hotfix_HashCode_1.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     Fold(hash, value ? 1 : 0);
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, char16_t value) {
+    if (hotfix_HashCode_3) {
+        hotfix_HashCode_3.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     Fold(hash, static_cast<std::uint8_t>(value & 0xFF));
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::int16_t value) {
+    if (hotfix_HashCode_4) {
+        hotfix_HashCode_4.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     HashCode(hash, static_cast<std::uint16_t>(value));
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::uint16_t value) {
+    if (hotfix_HashCode_7) {
+        hotfix_HashCode_7.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     Fold(hash, static_cast<std::uint8_t>(value & 0xFF));
     Fold(hash, static_cast<std::uint8_t>(value >> 8));
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::int32_t value) {
+    if (hotfix_HashCode_5) {
+        hotfix_HashCode_5.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     HashCode(hash, static_cast<std::uint32_t>(value));
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::uint32_t value) {
+    if (hotfix_HashCode_8) {
+        hotfix_HashCode_8.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         Fold(hash, static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
     }
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, std::string_view value) {
+    if (hotfix_HashCode_6) {
+        hotfix_HashCode_6.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     HashCode(hash, static_cast<std::uint32_t>(std::hash<std::string_view>{}(value)));
 }
 
@@ -317,6 +356,10 @@ void FilePathMgr::HashCode(std::int32_t& hash, std::type_index value) {
 }
 
 void FilePathMgr::HashCode(std::int32_t& hash, const Engine::Object* value) {
+    if (hotfix_HashCode_0) {
+        hotfix_HashCode_0.Invoke<void>(IL::Ref(hash), value);
+        return;
+    }
     if (value && !value->IsDestroyed()) {
         HashCode(hash, value->GetInstanceID());
     }

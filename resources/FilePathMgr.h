@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "foundation/StaticSingleton.h"
-
-namespace Engine {
-class Object;
-}
+#include "hotupdate/hook/HookSlot.h"
+#include "platform/engine/Object.h"
 
 namespace Utils {
 
@@ -57,7 +55,12 @@ public:
     std::string ReadString(std::istream* stream, std::int32_t cnt,
                            TextEncoding encoding = TextEncoding::UTF8) const;
 
-    static std::int32_t InitHashValue() { return _cHash; }
+    static std::int32_t InitHashValue() {
+        if (hotfix_InitHashValue) {
+            return hotfix_InitHashValue.Invoke<std::int32_t>();
+        }
+        return _cHash;
+    }
     static void HashCode(std::int32_t& hash, std::uint8_t value);
     static void HashCode(std::int32_t& hash, bool value);
     static void HashCode(std::int32_t& hash, char16_t value);
@@ -72,6 +75,20 @@ public:
     static void HashCode(std::int32_t& hash, const Engine::Object* value);
 
 private:
+    TAVRIX_HOOKABLE(FilePathMgr, "Utils.FilePathMgr");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_GET(WritePath);
+    TAVRIX_HOTFIX(InitHashValue);
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 0, void(std::int32_t&, const Engine::Object*));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 1, void(std::int32_t&, bool));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 2, void(std::int32_t&, std::uint8_t));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 3, void(std::int32_t&, char16_t));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 4, void(std::int32_t&, std::int16_t));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 5, void(std::int32_t&, std::int32_t));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 6, void(std::int32_t&, std::string_view));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 7, void(std::int32_t&, std::uint16_t));
+    TAVRIX_HOTFIX_OVERLOAD(HashCode, 8, void(std::int32_t&, std::uint32_t));
+
     std::string ReadShared(std::istream& stream, std::int32_t count, TextEncoding encoding) const;
 
     static constexpr std::int32_t m_TempCount = 1024;

@@ -21,6 +21,7 @@
 #include "platform/engine/Texture.h"
 #include "platform/engine/WorldObject.h"
 #include "platform/runtime/Delegate.h"
+#include "platform/runtime/NativeType.h"
 #include "resources/AssetCache.h"
 #include "resources/ResourceCacheType.h"
 
@@ -100,5 +101,7 @@ public:
     virtual std::shared_ptr<AssetCache> CreateCache(const std::shared_ptr<Engine::Object>& object,
                                                     const std::string& fileName, std::type_index type) = 0;
 };
+
+TAVRIX_NATIVE_CLASS(IResourceLoader, "NsLib.ResMgr.IResourceLoader");
 
 }  // namespace NsLib::ResMgr

@@ -7,12 +7,15 @@ namespace NsLib::ResMgr {
 LevelLoadTask::LevelLoadTask(std::string sceneName, bool isAdd, bool isAsync, OnProgress onProgress) {
     if (sceneName.empty()) {
         TaskFail();
-        return;
+    } else {
+        mSceneName = std::move(sceneName);
+        mIsAdd = isAdd;
+        mIsAsync = isAsync;
+        mOnProgress = std::move(onProgress);
     }
-    mSceneName = std::move(sceneName);
-    mIsAdd = isAdd;
-    mIsAsync = isAsync;
-    mOnProgress = std::move(onProgress);
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this, mSceneName, isAdd, isAsync, mOnProgress);
+    }
 }
 
 void LevelLoadTask::Report(float progress, int32_t state) const {
@@ -22,6 +25,10 @@ void LevelLoadTask::Report(float progress, int32_t state) const {
 }
 
 void LevelLoadTask::Process() {
+    if (hotfix_Process) {
+        hotfix_Process.Invoke<void>(this);
+        return;
+    }
     if (IsDone()) {
         return;
     }

@@ -23,6 +23,10 @@ public:
     void Process() override;
 
 private:
+    TAVRIX_HOOKABLE(LevelLoadTask, "NsLib.ResMgr.LevelLoadTask", ITask);
+    TAVRIX_HOTFIX_CTOR(std::string, bool, bool, OnProgress);
+    TAVRIX_HOTFIX(Process);
+
     void Report(float progress, int32_t state) const;
 
     std::string mSceneName;

@@ -11,6 +11,10 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    TAVRIX_HOOKABLE(ResInstDelayDestroy, "NsLib.ResMgr.ResInstDelayDestroy", ResInstDestroy);
+    TAVRIX_HOTFIX(Start);
 };
 
 }  // namespace NsLib::ResMgr

@@ -5,6 +5,10 @@
 namespace NsLib::ResMgr {
 
 void ResInstDestroy::CheckVisible() {
+    if (hotfix_CheckVisible) {
+        hotfix_CheckVisible.Invoke<void>(this);
+        return;
+    }
     if (m_IsCheckedVisible) {
         return;
     }
@@ -17,6 +21,10 @@ void ResInstDestroy::CheckVisible() {
 }
 
 void ResInstDestroy::OnDestroy() {
+    if (hotfix_OnDestroy) {
+        hotfix_OnDestroy.Invoke<void>(this);
+        return;
+    }
     if (m_worldObject) {
         ResourceMgr::Instance().OnDestroyInstObject(m_worldObject->GetInstanceID());
     }

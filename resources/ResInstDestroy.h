@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 
 namespace NsLib::ResMgr {
@@ -18,6 +19,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    TAVRIX_HOOKABLE(ResInstDestroy, "NsLib.ResMgr.ResInstDestroy", Engine::Behaviour);
+    TAVRIX_HOTFIX(CheckVisible);
+    TAVRIX_HOTFIX(OnDestroy);
+
     bool m_IsCheckedVisible = false;
 };
 

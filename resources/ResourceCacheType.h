@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/runtime/NativeType.h"
+
 namespace NsLib::ResMgr {
 
 // Whether a load takes a reference on the loaded object's cache.
@@ -13,5 +15,7 @@ enum class ResourceCacheType : int32_t {
     // The caller holds one reference until it releases the object through ResourceMgr::DestroyObject.
     rctRefAdd = 2,
 };
+
+TAVRIX_NATIVE_TYPE(ResourceCacheType, "NsLib.ResMgr.ResourceCacheType");
 
 }  // namespace NsLib::ResMgr

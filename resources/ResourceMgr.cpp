@@ -46,48 +46,75 @@ bool IsPlaying() {
 
 ResourceMgr::ResourceMgr() : mResLoader(std::make_unique<ResourcesLoader>()) {
     Engine::DataAsset::RegisterKind<Common::PrefabCarrier>("Common.PrefabCarrier");
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
 }
 
 std::shared_ptr<Engine::WorldObject> ResourceMgr::LoadPrefab(const std::string& fileName,
                                                              ResourceCacheType cacheType) {
+    if (hotfix_LoadPrefab) {
+        return hotfix_LoadPrefab.Invoke<std::shared_ptr<Engine::WorldObject>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadPrefab, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadPrefabAsync(const std::string& fileName, const OnProgress& onProcess,
                                   ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadPrefabAsync) {
+        return hotfix_LoadPrefabAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadPrefabAsync, fileName, cacheType, onProcess,
                priority);
 }
 
 std::shared_ptr<Engine::Texture> ResourceMgr::LoadTexture(const std::string& fileName,
                                                           ResourceCacheType cacheType) {
+    if (hotfix_LoadTexture) {
+        return hotfix_LoadTexture.Invoke<std::shared_ptr<Engine::Texture>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTexture, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadTextureAsync(const std::string& fileName, const OnProgress& onProcess,
                                    ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadTextureAsync) {
+        return hotfix_LoadTextureAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTextureAsync, fileName, cacheType, onProcess,
                priority);
 }
 
 std::shared_ptr<Engine::Material> ResourceMgr::LoadMaterial(const std::string& fileName,
                                                             ResourceCacheType cacheType) {
+    if (hotfix_LoadMaterial) {
+        return hotfix_LoadMaterial.Invoke<std::shared_ptr<Engine::Material>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadMaterial, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadMaterialAsync(const std::string& fileName, const OnProgress& onProcess,
                                     ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadMaterialAsync) {
+        return hotfix_LoadMaterialAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadMaterialAsync, fileName, cacheType,
                onProcess, priority);
 }
 
 std::shared_ptr<Engine::AudioClip> ResourceMgr::LoadAudioClip(const std::string& fileName,
                                                               ResourceCacheType cacheType) {
+    if (hotfix_LoadAudioClip) {
+        return hotfix_LoadAudioClip.Invoke<std::shared_ptr<Engine::AudioClip>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAudioClip, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadAudioClipAsync(const std::string& fileName, const OnProgress& onProcess,
                                      ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadAudioClipAsync) {
+        return hotfix_LoadAudioClipAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAudioClipAsync, fileName, cacheType,
                onProcess, priority);
 }
@@ -98,6 +125,9 @@ std::optional<std::string> ResourceMgr::LoadText(const std::string& fileName, Re
 
 bool ResourceMgr::LoadTextAsync(const std::string& fileName, const OnProgress& onProcess,
                                 ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadTextAsync) {
+        return hotfix_LoadTextAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadTextAsync, fileName, cacheType, onProcess,
                priority);
 }
@@ -109,71 +139,114 @@ std::optional<IResourceLoader::Bytes> ResourceMgr::LoadBytes(const std::string& 
 
 std::shared_ptr<Engine::AnimationClip> ResourceMgr::LoadAnimationClip(const std::string& fileName,
                                                                       ResourceCacheType cacheType) {
+    if (hotfix_LoadAnimationClip) {
+        return hotfix_LoadAnimationClip.Invoke<std::shared_ptr<Engine::AnimationClip>>(this, fileName,
+                                                                                       cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAnimationClip, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadAnimationClipAsync(const std::string& fileName, const OnProgress& onProcess,
                                          ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadAnimationClipAsync) {
+        return hotfix_LoadAnimationClipAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAnimationClipAsync, fileName, cacheType,
                onProcess, priority);
 }
 
 std::shared_ptr<Engine::RuntimeAnimatorController> ResourceMgr::LoadAniController(
     const std::string& fileName, ResourceCacheType cacheType) {
+    if (hotfix_LoadAniController) {
+        return hotfix_LoadAniController.Invoke<std::shared_ptr<Engine::RuntimeAnimatorController>>(
+            this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAniController, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadAniControllerAsync(const std::string& fileName, const OnProgress& onProcess,
                                          ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadAniControllerAsync) {
+        return hotfix_LoadAniControllerAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadAniControllerAsync, fileName, cacheType,
                onProcess, priority);
 }
 
 std::shared_ptr<Engine::Shader> ResourceMgr::LoadShader(const std::string& fileName,
                                                         ResourceCacheType cacheType) {
+    if (hotfix_LoadShader) {
+        return hotfix_LoadShader.Invoke<std::shared_ptr<Engine::Shader>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShader, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadShaderAsync(const std::string& fileName, const OnProgress& onProcess,
                                   ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadShaderAsync) {
+        return hotfix_LoadShaderAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderAsync, fileName, cacheType, onProcess,
                priority);
 }
 
 std::shared_ptr<Engine::Font> ResourceMgr::LoadFont(const std::string& fileName,
                                                     ResourceCacheType cacheType) {
+    if (hotfix_LoadFont) {
+        return hotfix_LoadFont.Invoke<std::shared_ptr<Engine::Font>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadFont, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadFontAsync(const std::string& fileName, const OnProgress& onProcess,
                                 ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadFontAsync) {
+        return hotfix_LoadFontAsync.Invoke<bool>(this, fileName, onProcess, cacheType, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadFontAsync, fileName, cacheType, onProcess,
                priority);
 }
 
 std::shared_ptr<Engine::DataAsset> ResourceMgr::LoadDataAsset(const std::string& fileName,
                                                               ResourceCacheType cacheType) {
+    if (hotfix_LoadDataAsset) {
+        return hotfix_LoadDataAsset.Invoke<std::shared_ptr<Engine::DataAsset>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadDataAsset, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadDataAssetAsync(const std::string& fileName, ResourceCacheType cacheType,
                                      const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadDataAssetAsync) {
+        return hotfix_LoadDataAssetAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadDataAssetAsync, fileName, cacheType,
                onProcess, priority);
 }
 
 std::shared_ptr<Engine::SpriteAtlas> ResourceMgr::LoadSpriteAtlas(const std::string& fileName,
                                                                   ResourceCacheType cacheType) {
+    if (hotfix_LoadSpriteAtlas) {
+        return hotfix_LoadSpriteAtlas.Invoke<std::shared_ptr<Engine::SpriteAtlas>>(this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadSpriteAtlas, fileName, cacheType);
 }
 
 std::shared_ptr<Engine::ShaderVariantCollection> ResourceMgr::LoadShaderVarCollection(
     const std::string& fileName, ResourceCacheType cacheType) {
+    if (hotfix_LoadShaderVarCollection) {
+        return hotfix_LoadShaderVarCollection.Invoke<std::shared_ptr<Engine::ShaderVariantCollection>>(
+            this, fileName, cacheType);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderVarCollection, fileName, cacheType);
 }
 
 bool ResourceMgr::LoadShaderVarCollectionAsync(const std::string& fileName, const OnProgress& onProcess,
                                                ResourceCacheType cacheType, int32_t priority) {
+    if (hotfix_LoadShaderVarCollectionAsync) {
+        return hotfix_LoadShaderVarCollectionAsync.Invoke<bool>(this, fileName, onProcess, cacheType,
+                                                                priority);
+    }
     return Ask(AssetLoader(), *mResLoader, &IResourceLoader::LoadShaderVarCollectionAsync, fileName,
                cacheType, onProcess, priority);
 }
@@ -188,6 +261,9 @@ bool ResourceMgr::LoadSpritesAsync(const std::string& fileName, const OnSpritesP
 }
 
 bool ResourceMgr::LoadScene(const std::string& sceneName, bool isAdd) {
+    if (hotfix_LoadScene) {
+        return hotfix_LoadScene.Invoke<bool>(this, sceneName, isAdd);
+    }
     if (mAssetLoader && mAssetLoader->OnSceneLoad(sceneName)) {
         LogMgr::Instance().Log("Loading AssetBundle Scene: " + sceneName);
     } else if (mResLoader->OnSceneLoad(sceneName)) {
@@ -201,6 +277,10 @@ bool ResourceMgr::LoadScene(const std::string& sceneName, bool isAdd) {
 
 bool ResourceMgr::LoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
                                  bool isLoadedActive, int32_t priority) {
+    if (hotfix_LoadSceneAsync) {
+        return hotfix_LoadSceneAsync.Invoke<bool>(this, sceneName, isAdd, onProcess, isLoadedActive,
+                                                  priority);
+    }
     // A loader that has the scene's data at once runs the end step inside its call; its result is
     // then the answer, so that a scene the engine cannot load is not reported as started.
     const auto started = std::make_shared<std::optional<bool>>();
@@ -221,6 +301,10 @@ bool ResourceMgr::LoadSceneAsync(const std::string& sceneName, bool isAdd, const
 
 bool ResourceMgr::DoLoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
                                    bool isLoadedActive, int32_t priority) {
+    if (hotfix_DoLoadSceneAsync) {
+        return hotfix_DoLoadSceneAsync.Invoke<bool>(this, sceneName, isAdd, onProcess, isLoadedActive,
+                                                    priority);
+    }
     const auto operation = Engine::SceneManager::LoadSceneAsync(
         sceneName, isAdd ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
     if (!operation) {
@@ -253,6 +337,10 @@ bool ResourceMgr::DoLoadSceneAsync(const std::string& sceneName, bool isAdd, con
 }
 
 void ResourceMgr::CloseScene(const std::string& sceneName) {
+    if (hotfix_CloseScene) {
+        hotfix_CloseScene.Invoke<void>(this, sceneName);
+        return;
+    }
     if (!mAssetLoader || !mAssetLoader->OnSceneClose(sceneName)) {
         mResLoader->OnSceneClose(sceneName);
     }
@@ -261,23 +349,39 @@ void ResourceMgr::CloseScene(const std::string& sceneName) {
 }
 
 void ResourceMgr::UnloadUnUsed() {
+    if (hotfix_UnloadUnUsed) {
+        hotfix_UnloadUnUsed.Invoke<void>(this);
+        return;
+    }
     if (!m_UnUsedOpr || m_UnUsedOpr->IsDone()) {
         m_UnUsedOpr = Engine::Resources::UnloadUnusedAssets();
     }
 }
 
 void ResourceMgr::OnAppExit(bool isUnloadTrue) {
+    if (hotfix_OnAppExit) {
+        hotfix_OnAppExit.Invoke<void>(this, isUnloadTrue);
+        return;
+    }
     AsyncOperationMgr::Instance().Clear();
     AssetCacheManager::Instance().AutoUpdateClear(isUnloadTrue);
     mResLoader->AutoUpdateClear();
 }
 
 void ResourceMgr::OnApplicationQuit() {
+    if (hotfix_OnApplicationQuit) {
+        hotfix_OnApplicationQuit.Invoke<void>(this);
+        return;
+    }
     m_IsQuitApp = true;
     OnAppExit(true);
 }
 
 void ResourceMgr::AutoUpdateClear() {
+    if (hotfix_AutoUpdateClear) {
+        hotfix_AutoUpdateClear.Invoke<void>(this);
+        return;
+    }
     OnAppExit(false);
     UnloadUnUsed();
 }
@@ -321,32 +425,52 @@ Engine::Ptr<Engine::WorldObject> ResourceMgr::Instantiate(const Engine::Ptr<Engi
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreatePrefab(const std::string& fileName) {
+    if (hotfix_CreatePrefab) {
+        return hotfix_CreatePrefab.Invoke<Engine::Ptr<Engine::WorldObject>>(this, fileName);
+    }
     const auto orgObj = LoadPrefab(fileName, ResourceCacheType::rctTemp);
     return orgObj ? CreateWorldObject(Engine::Ptr<Engine::WorldObject>(orgObj)) : nullptr;
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName) {
+    if (hotfix_CreateWorldObject_1) {
+        return hotfix_CreateWorldObject_1.Invoke<Engine::Ptr<Engine::WorldObject>>(this, fileName);
+    }
     return Finish(CreatePrefab(fileName), std::nullopt, Watcher::Destroy, 0.0f);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName,
                                                                 Engine::Vector3 position,
                                                                 Engine::Quaternion rotation) {
+    if (hotfix_CreateWorldObject_3) {
+        return hotfix_CreateWorldObject_3.Invoke<Engine::Ptr<Engine::WorldObject>>(this, fileName, position,
+                                                                                   rotation);
+    }
     return Finish(CreatePrefab(fileName), Placement{position, rotation}, Watcher::Destroy, 0.0f);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName, float delay) {
+    if (hotfix_CreateWorldObject_2) {
+        return hotfix_CreateWorldObject_2.Invoke<Engine::Ptr<Engine::WorldObject>>(this, fileName, delay);
+    }
     return Finish(CreatePrefab(fileName), std::nullopt, Watcher::DelayDestroy, delay);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(const std::string& fileName,
                                                                 Engine::Vector3 position,
                                                                 Engine::Quaternion rotation, float delay) {
+    if (hotfix_CreateWorldObject_4) {
+        return hotfix_CreateWorldObject_4.Invoke<Engine::Ptr<Engine::WorldObject>>(this, fileName, position,
+                                                                                   rotation, delay);
+    }
     return Finish(CreatePrefab(fileName), Placement{position, rotation}, Watcher::DelayDestroy, delay);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(
     const Engine::Ptr<Engine::WorldObject>& orgObj) {
+    if (hotfix_CreateWorldObject_0) {
+        return hotfix_CreateWorldObject_0.Invoke<Engine::Ptr<Engine::WorldObject>>(this, orgObj);
+    }
     if (!orgObj) {
         return nullptr;
     }
@@ -357,22 +481,36 @@ Engine::Ptr<Engine::WorldObject> ResourceMgr::CreateWorldObject(
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
     const Engine::Ptr<Engine::WorldObject>& orgObj) {
+    if (hotfix_InstantiateWorldObj_0) {
+        return hotfix_InstantiateWorldObj_0.Invoke<Engine::Ptr<Engine::WorldObject>>(this, orgObj);
+    }
     return Instantiate(orgObj, std::nullopt, Watcher::Destroy, 0.0f);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
     const Engine::Ptr<Engine::WorldObject>& orgObj, Engine::Vector3 position, Engine::Quaternion rotation) {
+    if (hotfix_InstantiateWorldObj_2) {
+        return hotfix_InstantiateWorldObj_2.Invoke<Engine::Ptr<Engine::WorldObject>>(this, orgObj, position,
+                                                                                     rotation);
+    }
     return Instantiate(orgObj, Placement{position, rotation}, Watcher::Destroy, 0.0f);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
     const Engine::Ptr<Engine::WorldObject>& orgObj, float delay) {
+    if (hotfix_InstantiateWorldObj_1) {
+        return hotfix_InstantiateWorldObj_1.Invoke<Engine::Ptr<Engine::WorldObject>>(this, orgObj, delay);
+    }
     return Instantiate(orgObj, std::nullopt, Watcher::DelayDestroy, delay);
 }
 
 Engine::Ptr<Engine::WorldObject> ResourceMgr::InstantiateWorldObj(
     const Engine::Ptr<Engine::WorldObject>& orgObj, Engine::Vector3 position, Engine::Quaternion rotation,
     float delay) {
+    if (hotfix_InstantiateWorldObj_3) {
+        return hotfix_InstantiateWorldObj_3.Invoke<Engine::Ptr<Engine::WorldObject>>(this, orgObj, position,
+                                                                                     rotation, delay);
+    }
     return Instantiate(orgObj, Placement{position, rotation}, Watcher::DelayDestroy, delay);
 }
 
@@ -402,20 +540,33 @@ bool ResourceMgr::CreateAsync(const std::string& fileName, Watcher watcher, floa
 
 bool ResourceMgr::CreatePrefabAsync(const std::string& fileName, const OnInstProgress& onProcess,
                                     int32_t priority) {
+    if (hotfix_CreatePrefabAsync) {
+        return hotfix_CreatePrefabAsync.Invoke<bool>(this, fileName, onProcess, priority);
+    }
     return CreateAsync(fileName, Watcher::None, 0.0f, onProcess, priority);
 }
 
 bool ResourceMgr::CreateWorldObjectAsync(const std::string& fileName, const OnInstProgress& onProcess,
                                          int32_t priority) {
+    if (hotfix_CreateWorldObjectAsync_0) {
+        return hotfix_CreateWorldObjectAsync_0.Invoke<bool>(this, fileName, onProcess, priority);
+    }
     return CreateAsync(fileName, Watcher::Destroy, 0.0f, onProcess, priority);
 }
 
 bool ResourceMgr::CreateWorldObjectAsync(const std::string& fileName, float delay,
                                          const OnInstProgress& onProcess, int32_t priority) {
+    if (hotfix_CreateWorldObjectAsync_1) {
+        return hotfix_CreateWorldObjectAsync_1.Invoke<bool>(this, fileName, delay, onProcess, priority);
+    }
     return CreateAsync(fileName, Watcher::DelayDestroy, delay, onProcess, priority);
 }
 
 void ResourceMgr::DestroyInstWorldObj(const Engine::Ptr<Engine::WorldObject>& obj, bool isImm) {
+    if (hotfix_DestroyInstWorldObj) {
+        hotfix_DestroyInstWorldObj.Invoke<void>(this, obj, isImm);
+        return;
+    }
     if (!obj) {
         return;
     }
@@ -429,16 +580,28 @@ void ResourceMgr::DestroyInstWorldObj(const Engine::Ptr<Engine::WorldObject>& ob
 }
 
 void ResourceMgr::OnDestroyInstObject(int32_t instanceId) {
+    if (hotfix_OnDestroyInstObject_1) {
+        hotfix_OnDestroyInstObject_1.Invoke<void>(this, instanceId);
+        return;
+    }
     AssetCacheManager::Instance()._OnDestroyWorldObject(instanceId);
 }
 
 void ResourceMgr::OnDestroyInstObject(const Engine::Ptr<Engine::WorldObject>& obj) {
+    if (hotfix_OnDestroyInstObject_0) {
+        hotfix_OnDestroyInstObject_0.Invoke<void>(this, obj);
+        return;
+    }
     if (obj) {
         OnDestroyInstObject(obj->GetInstanceID());
     }
 }
 
 void ResourceMgr::DestroyObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset) {
+    if (hotfix_DestroyObject) {
+        hotfix_DestroyObject.Invoke<void>(this, obj, isUnloadAsset);
+        return;
+    }
     Engine::Object* object = obj.Get();
     if (!object) {
         return;
@@ -474,12 +637,19 @@ void ResourceMgr::DestroyObject(const Engine::Ptr<Engine::Object>& obj, bool isU
 }
 
 void ResourceMgr::DestroyObjects(const std::vector<Engine::Ptr<Engine::Object>>& objs, bool isUnloadAsset) {
+    if (hotfix_DestroyObjects) {
+        hotfix_DestroyObjects.Invoke<void>(this, objs, isUnloadAsset);
+        return;
+    }
     for (const auto& obj : objs) {
         DestroyObject(obj, isUnloadAsset);
     }
 }
 
 bool ResourceMgr::UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset) {
+    if (hotfix_UnLoadOrgObject) {
+        return hotfix_UnLoadOrgObject.Invoke<bool>(this, obj, isUnloadAsset);
+    }
     Engine::Object* object = obj.Get();
     if (!object) {
         return false;

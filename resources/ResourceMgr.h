@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/StaticSingleton.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Quaternion.h"
@@ -36,11 +37,26 @@ public:
     ResourceMgr(const ResourceMgr&) = delete;
     ResourceMgr& operator=(const ResourceMgr&) = delete;
 
-    IResourceLoader* ResLoader() const { return mResLoader.get(); }
+    IResourceLoader* ResLoader() const {
+        if (hotfix_get_ResLoader) {
+            return hotfix_get_ResLoader.Invoke<IResourceLoader*>(this);
+        }
+        return mResLoader.get();
+    }
     // Null until the bundle loader is installed.
-    IResourceLoader* AssetLoader() const { return mAssetLoader.get(); }
+    IResourceLoader* AssetLoader() const {
+        if (hotfix_get_AssetLoader) {
+            return hotfix_get_AssetLoader.Invoke<IResourceLoader*>(this);
+        }
+        return mAssetLoader.get();
+    }
     void SetAssetLoader(std::unique_ptr<IResourceLoader> loader) { mAssetLoader = std::move(loader); }
-    bool IsQuitApp() const { return m_IsQuitApp; }
+    bool IsQuitApp() const {
+        if (hotfix_get_IsQuitApp) {
+            return hotfix_get_IsQuitApp.Invoke<bool>(this);
+        }
+        return m_IsQuitApp;
+    }
 
     std::shared_ptr<Engine::WorldObject> LoadPrefab(const std::string& fileName, ResourceCacheType cacheType);
     bool LoadPrefabAsync(const std::string& fileName, const OnProgress& onProcess,
@@ -138,12 +154,83 @@ public:
         }
     }
     void DestroySprites(const Sprites& sprites, bool isUnloadAsset) {
+        if (hotfix_DestroySprites) {
+            hotfix_DestroySprites.Invoke<void>(this, sprites, isUnloadAsset);
+            return;
+        }
         DestroyObjects(sprites, isUnloadAsset);
     }
     // Gives one reference back; false when the object is not recorded (and was not unloaded).
     bool UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset);
 
 private:
+    using WorldObjectPtr = Engine::Ptr<Engine::WorldObject>;
+
+    TAVRIX_HOOKABLE(ResourceMgr, "NsLib.ResMgr.ResourceMgr");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_GET(ResLoader);
+    TAVRIX_HOTFIX_GET(AssetLoader);
+    TAVRIX_HOTFIX_GET(IsQuitApp);
+    TAVRIX_HOTFIX(LoadPrefab);
+    TAVRIX_HOTFIX(LoadPrefabAsync);
+    TAVRIX_HOTFIX(LoadTexture);
+    TAVRIX_HOTFIX(LoadTextureAsync);
+    TAVRIX_HOTFIX(LoadMaterial);
+    TAVRIX_HOTFIX(LoadMaterialAsync);
+    TAVRIX_HOTFIX(LoadAudioClip);
+    TAVRIX_HOTFIX(LoadAudioClipAsync);
+    TAVRIX_HOTFIX(LoadTextAsync);
+    TAVRIX_HOTFIX(LoadAnimationClip);
+    TAVRIX_HOTFIX(LoadAnimationClipAsync);
+    TAVRIX_HOTFIX(LoadAniController);
+    TAVRIX_HOTFIX(LoadAniControllerAsync);
+    TAVRIX_HOTFIX(LoadShader);
+    TAVRIX_HOTFIX(LoadShaderAsync);
+    TAVRIX_HOTFIX(LoadFont);
+    TAVRIX_HOTFIX(LoadFontAsync);
+    TAVRIX_HOTFIX(LoadDataAsset);
+    TAVRIX_HOTFIX(LoadDataAssetAsync);
+    TAVRIX_HOTFIX(LoadSpriteAtlas);
+    TAVRIX_HOTFIX(LoadShaderVarCollection);
+    TAVRIX_HOTFIX(LoadShaderVarCollectionAsync);
+    TAVRIX_HOTFIX(LoadScene);
+    TAVRIX_HOTFIX(LoadSceneAsync);
+    TAVRIX_HOTFIX(DoLoadSceneAsync);
+    TAVRIX_HOTFIX(CloseScene);
+    TAVRIX_HOTFIX(UnloadUnUsed);
+    TAVRIX_HOTFIX(OnAppExit);
+    TAVRIX_HOTFIX(OnApplicationQuit);
+    TAVRIX_HOTFIX(AutoUpdateClear);
+    TAVRIX_HOTFIX(CreatePrefab);
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObject, 0, WorldObjectPtr(const WorldObjectPtr&));
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObject, 1, WorldObjectPtr(const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObject, 2, WorldObjectPtr(const std::string&, float));
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObject, 3,
+                           WorldObjectPtr(const std::string&, Engine::Vector3, Engine::Quaternion));
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObject, 4,
+                           WorldObjectPtr(const std::string&, Engine::Vector3, Engine::Quaternion, float));
+    TAVRIX_HOTFIX_OVERLOAD(InstantiateWorldObj, 0, WorldObjectPtr(const WorldObjectPtr&));
+    TAVRIX_HOTFIX_OVERLOAD(InstantiateWorldObj, 1, WorldObjectPtr(const WorldObjectPtr&, float));
+    TAVRIX_HOTFIX_OVERLOAD(InstantiateWorldObj, 2,
+                           WorldObjectPtr(const WorldObjectPtr&, Engine::Vector3, Engine::Quaternion));
+    TAVRIX_HOTFIX_OVERLOAD(InstantiateWorldObj, 3,
+                           WorldObjectPtr(const WorldObjectPtr&, Engine::Vector3, Engine::Quaternion, float));
+    TAVRIX_HOTFIX(CreatePrefabAsync);
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObjectAsync, 0,
+                           bool(const std::string&, const OnInstProgress&, int32_t));
+    TAVRIX_HOTFIX_OVERLOAD(CreateWorldObjectAsync, 1,
+                           bool(const std::string&, float, const OnInstProgress&, int32_t));
+    TAVRIX_HOTFIX(DestroyInstWorldObj);
+    TAVRIX_HOTFIX_OVERLOAD(OnDestroyInstObject, 0, void(const WorldObjectPtr&));
+    TAVRIX_HOTFIX_OVERLOAD(OnDestroyInstObject, 1, void(int32_t));
+    TAVRIX_HOTFIX(DestroyObject);
+    // The generic form is not a method the registry knows, so this one stands alone.
+    TAVRIX_HOTFIX_NAMED(DestroyObjects, "DestroyObjects",
+                        static_cast<void (ResourceMgr::*)(const std::vector<Engine::Ptr<Engine::Object>>&,
+                                                          bool)>(&ResourceMgr::DestroyObjects));
+    TAVRIX_HOTFIX(DestroySprites);
+    TAVRIX_HOTFIX(UnLoadOrgObject);
+
     enum class Watcher { None, Destroy, DelayDestroy };
     struct Placement {
         Engine::Vector3 position;

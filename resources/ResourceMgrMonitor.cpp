@@ -7,6 +7,10 @@
 namespace NsLib::ResMgr {
 
 void ResourceMgrMonitor::Update() {
+    if (hotfix_Update) {
+        hotfix_Update.Invoke<void>(this);
+        return;
+    }
     const Engine::RuntimePlatform platform = GetApplication().Platform();
     if (platform != Engine::RuntimePlatform::WindowsEditor &&
         platform != Engine::RuntimePlatform::MacEditor) {

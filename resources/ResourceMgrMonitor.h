@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 
 namespace NsLib::ResMgr {
@@ -16,6 +17,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    TAVRIX_HOOKABLE(ResourceMgrMonitor, "NsLib.ResMgr.ResourceMgrMonitor", Engine::Behaviour);
+    TAVRIX_HOTFIX(Update);
 };
 
 }  // namespace NsLib::ResMgr

@@ -11,10 +11,17 @@ TaskList::~TaskList() {
 }
 
 bool TaskList::Contains(const ITask* task) const {
+    if (hotfix_Contains) {
+        return hotfix_Contains.Invoke<bool>(this, task);
+    }
     return task && mTaskIDs.contains(task);
 }
 
 void TaskList::AddTask(const TaskPtr& task, bool isOwner) {
+    if (hotfix_AddTask_0) {
+        hotfix_AddTask_0.Invoke<void>(this, task, isOwner);
+        return;
+    }
     if (!task || Contains(task.get())) {
         return;
     }
@@ -22,6 +29,10 @@ void TaskList::AddTask(const TaskPtr& task, bool isOwner) {
 }
 
 void TaskList::AddTask(const std::shared_ptr<Node>& node, bool isOwner) {
+    if (hotfix_AddTask_1) {
+        hotfix_AddTask_1.Invoke<void>(this, node, isOwner);
+        return;
+    }
     if (!node || node->List() || !node->Value || Contains(node->Value.get())) {
         return;
     }
@@ -33,6 +44,10 @@ void TaskList::AddTask(const std::shared_ptr<Node>& node, bool isOwner) {
 }
 
 void TaskList::RemoveTask(const ITask* task) {
+    if (hotfix_RemoveTask_0) {
+        hotfix_RemoveTask_0.Invoke<void>(this, task);
+        return;
+    }
     if (!Contains(task)) {
         return;
     }
@@ -46,6 +61,10 @@ void TaskList::RemoveTask(const ITask* task) {
 }
 
 void TaskList::RemoveTask(Node* node) {
+    if (hotfix_RemoveTask_1) {
+        hotfix_RemoveTask_1.Invoke<void>(this, node);
+        return;
+    }
     if (!node || node->List() != &mTaskList || !node->Value || !Contains(node->Value.get())) {
         return;
     }
@@ -54,12 +73,20 @@ void TaskList::RemoveTask(Node* node) {
 }
 
 void TaskList::TaskProcess(ITask& task) {
+    if (hotfix_TaskProcess) {
+        hotfix_TaskProcess.Invoke<void>(this, task);
+        return;
+    }
     if (task._Owner() == this) {
         task.Process();
     }
 }
 
 void TaskList::TaskEnd(ITask& task) {
+    if (hotfix_TaskEnd) {
+        hotfix_TaskEnd.Invoke<void>(this, task);
+        return;
+    }
     if (!Contains(&task) || !task.IsDone() || task._Owner() != this || task.OnResult().IsEmpty()) {
         return;
     }
@@ -100,6 +127,10 @@ void TaskList::ProcessDoneContinue(const ValidCheck& check) {
 }
 
 void TaskList::Clear() {
+    if (hotfix_Clear) {
+        hotfix_Clear.Invoke<void>(this);
+        return;
+    }
     for (Node* node = mTaskList.First(); node; node = node->Next()) {
         if (node->Value && node->Value->_Owner() == this) {
             node->Value->Release();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Value.h"
 #include "resources/ITask.h"
 #include "resources/LinkedList.h"
@@ -18,7 +19,11 @@ public:
     using Node = LinkedListNode<TaskPtr>;
     using ValidCheck = std::function<bool(ITask&)>;
 
-    TaskList() = default;
+    TaskList() {
+        if (hotfix_ctor) {
+            hotfix_ctor.Invoke<void>(this);
+        }
+    }
     TaskList(const TaskList&) = delete;
     TaskList& operator=(const TaskList&) = delete;
     // Tasks that outlive their owner list are left without an owner.
@@ -40,12 +45,48 @@ public:
     // Releases the owned tasks without calling any handler and empties the list.
     void Clear();
 
-    bool IsEmpty() const { return mTaskList.Count() == 0; }
-    int Count() const { return mTaskList.Count(); }
-    const Runtime::Value& UserData() const { return m_UserData; }
-    void SetUserData(Runtime::Value value) { m_UserData = std::move(value); }
+    bool IsEmpty() const {
+        if (hotfix_get_IsEmpty) {
+            return hotfix_get_IsEmpty.Invoke<bool>(this);
+        }
+        return mTaskList.Count() == 0;
+    }
+    int Count() const {
+        if (hotfix_get_Count) {
+            return hotfix_get_Count.Invoke<int>(this);
+        }
+        return mTaskList.Count();
+    }
+    Runtime::Value UserData() const {
+        if (hotfix_get_UserData) {
+            return hotfix_get_UserData.Invoke<Runtime::Value>(this);
+        }
+        return m_UserData;
+    }
+    void SetUserData(Runtime::Value value) {
+        if (hotfix_set_UserData) {
+            hotfix_set_UserData.Invoke<void>(this, value);
+            return;
+        }
+        m_UserData = std::move(value);
+    }
 
 private:
+    TAVRIX_HOOKABLE(TaskList, "NsLib.ResMgr.TaskList");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Contains);
+    TAVRIX_HOTFIX_OVERLOAD(AddTask, 0, void(const TaskPtr&, bool));
+    TAVRIX_HOTFIX_OVERLOAD(AddTask, 1, void(const std::shared_ptr<Node>&, bool));
+    TAVRIX_HOTFIX_OVERLOAD(RemoveTask, 0, void(const ITask*));
+    TAVRIX_HOTFIX_OVERLOAD(RemoveTask, 1, void(Node*));
+    TAVRIX_HOTFIX(TaskProcess);
+    TAVRIX_HOTFIX(TaskEnd);
+    TAVRIX_HOTFIX(Clear);
+    TAVRIX_HOTFIX_GET(IsEmpty);
+    TAVRIX_HOTFIX_GET(Count);
+    TAVRIX_HOTFIX_GET(UserData);
+    TAVRIX_HOTFIX_SET(UserData);
+
     // True when the head left the list.
     bool Step(const ValidCheck& check);
 
@@ -53,5 +94,7 @@ private:
     LinkedList<TaskPtr> mTaskList;
     std::unordered_set<const ITask*> mTaskIDs;
 };
+
+TAVRIX_NATIVE_CLASS(TaskList::Node, "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.ITask]");
 
 }  // namespace NsLib::ResMgr

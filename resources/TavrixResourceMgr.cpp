@@ -27,10 +27,17 @@ std::string FullName(const std::type_info& type) {
 }  // namespace
 
 bool TavrixResourceMgr::LoadScene(const std::string& path) {
+    if (hotfix_LoadScene) {
+        return hotfix_LoadScene.Invoke<bool>(path);
+    }
     return NsLib::ResMgr::ResourceMgr::Instance().LoadScene(path, true);
 }
 
 void TavrixResourceMgr::UnLoadScene(const std::string& path) {
+    if (hotfix_UnLoadScene) {
+        hotfix_UnLoadScene.Invoke<void>(path);
+        return;
+    }
     NsLib::ResMgr::ResourceMgr::Instance().CloseScene(path);
 }
 

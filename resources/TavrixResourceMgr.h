@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/DataAsset.h"
@@ -71,4 +72,8 @@ private:
                                                             NsLib::ResMgr::ResourceCacheType cacheType,
                                                             const std::type_info& type);
     static void LogCannotLoad(const std::type_info& type, const std::string& path);
+
+    TAVRIX_HOOKABLE(TavrixResourceMgr, "TavrixResourceMgr");
+    TAVRIX_HOTFIX(LoadScene);
+    TAVRIX_HOTFIX(UnLoadScene);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -28,5 +29,7 @@ private:
     bool m_dataLoaded = true;
     int m_dataUnloadCount = 0;
 };
+
+TAVRIX_NATIVE_CLASS(Asset, "Engine.Asset", Object);
 
 }  // namespace Engine

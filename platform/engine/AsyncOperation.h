@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/runtime/NativeType.h"
+
 namespace Engine {
 
 // An engine operation that finishes on a later frame; its owner polls it.
@@ -27,5 +29,7 @@ private:
     int32_t m_priority = 0;
     bool m_isDone = false;
 };
+
+TAVRIX_NATIVE_CLASS(AsyncOperation, "Engine.AsyncOperation");
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/BinaryAsset.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -9,5 +10,7 @@ class AudioClip final : public BinaryAsset {
 public:
     using BinaryAsset::BinaryAsset;
 };
+
+TAVRIX_NATIVE_CLASS(AudioClip, "Engine.AudioClip", BinaryAsset);
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/WorldObject.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -55,5 +56,7 @@ private:
     bool m_destroying = false;
     size_t m_registryIndex = 0;
 };
+
+TAVRIX_NATIVE_CLASS(Behaviour, "Engine.Behaviour", Component);
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Asset.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -22,5 +23,7 @@ protected:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+TAVRIX_NATIVE_CLASS(BinaryAsset, "Engine.BinaryAsset", Asset);
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ptr.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -34,5 +35,7 @@ private:
     friend class WorldObject;
     friend class Application;
 };
+
+TAVRIX_NATIVE_CLASS(Component, "Engine.Component", Object);
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "platform/engine/Asset.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -42,5 +43,7 @@ public:
 private:
     static void Register(Kind kind);
 };
+
+TAVRIX_NATIVE_CLASS(DataAsset, "Engine.DataAsset", Asset);
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Texture.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -30,5 +31,7 @@ private:
     std::string m_shaderName;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
 };
+
+TAVRIX_NATIVE_CLASS(Material, "Engine.Material", Asset);
 
 }  // namespace Engine

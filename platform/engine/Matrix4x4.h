@@ -5,6 +5,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -72,5 +73,7 @@ struct Matrix4x4 {
         return r;
     }
 };
+
+TAVRIX_NATIVE_TYPE(Matrix4x4, "Engine.Matrix4x4");
 
 }  // namespace Engine

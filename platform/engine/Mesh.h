@@ -10,6 +10,7 @@
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -43,5 +44,9 @@ public:
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<Ptr<Transform>> bones;
 };
+
+TAVRIX_NATIVE_CLASS(Mesh, "Engine.Mesh", Asset);
+TAVRIX_NATIVE_CLASS(MeshFilter, "Engine.MeshFilter", Component);
+TAVRIX_NATIVE_CLASS(SkinnedMeshRenderer, "Engine.SkinnedMeshRenderer", Component);
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -16,5 +17,7 @@ public:
 private:
     int m_startFrame = 0;
 };
+
+TAVRIX_NATIVE_CLASS(NextFrameOperation, "Engine.NextFrameOperation", AsyncOperation);
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/NativeType.h"
+
 namespace Engine {
 
 class Application;
@@ -45,5 +47,7 @@ private:
     std::string m_name;
     bool m_destroyed = false;
 };
+
+TAVRIX_NATIVE_CLASS(Object, "Engine.Object");
 
 }  // namespace Engine

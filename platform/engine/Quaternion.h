@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -42,5 +43,7 @@ struct Quaternion {
 
     constexpr bool operator==(const Quaternion&) const = default;
 };
+
+TAVRIX_NATIVE_TYPE(Quaternion, "Engine.Quaternion");
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "platform/engine/NextFrameOperation.h"
 #include "platform/engine/Object.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -18,5 +19,7 @@ public:
 private:
     std::shared_ptr<Object> m_asset;
 };
+
+TAVRIX_NATIVE_CLASS(ResourceRequest, "Engine.ResourceRequest", NextFrameOperation);
 
 }  // namespace Engine

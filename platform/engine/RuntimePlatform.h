@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/runtime/NativeType.h"
+
 namespace Engine {
 
 // The platform the application runs on, as code that differs per platform reads it.
@@ -21,5 +23,7 @@ enum class RuntimePlatform : int32_t {
 std::string_view PlatformName(RuntimePlatform platform);
 // The member of that exact (case-sensitive) name, or nothing.
 std::optional<RuntimePlatform> ParsePlatform(std::string_view name);
+
+TAVRIX_NATIVE_TYPE(RuntimePlatform, "Engine.RuntimePlatform");
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -21,5 +22,7 @@ private:
 
     bool m_allowSceneActivation = true;
 };
+
+TAVRIX_NATIVE_CLASS(SceneLoadOperation, "Engine.SceneLoadOperation", AsyncOperation);
 
 }  // namespace Engine

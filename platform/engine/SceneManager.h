@@ -10,6 +10,7 @@
 #include "platform/engine/SceneLoadOperation.h"
 #include "platform/engine/WorldObject.h"
 #include "platform/runtime/Multicast.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -55,5 +56,8 @@ public:
 
     static ActiveSceneChangedEvent& ActiveSceneChanged();
 };
+
+TAVRIX_NATIVE_TYPE(Scene, "Engine.Scene");
+TAVRIX_NATIVE_TYPE(LoadSceneMode, "Engine.LoadSceneMode");
 
 }  // namespace Engine

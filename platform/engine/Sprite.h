@@ -5,6 +5,7 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Texture.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -21,5 +22,7 @@ private:
     std::shared_ptr<Engine::Texture> m_texture;
     Texture::SpriteFrame m_frame;
 };
+
+TAVRIX_NATIVE_CLASS(Sprite, "Engine.Sprite", Asset);
 
 }  // namespace Engine

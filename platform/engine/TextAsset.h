@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Asset.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -25,5 +26,7 @@ protected:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+TAVRIX_NATIVE_CLASS(TextAsset, "Engine.TextAsset", Asset);
 
 }  // namespace Engine

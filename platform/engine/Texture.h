@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Asset.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -31,5 +32,7 @@ private:
     int m_height;
     std::vector<SpriteFrame> m_frames;
 };
+
+TAVRIX_NATIVE_CLASS(Texture, "Engine.Texture", Asset);
 
 }  // namespace Engine

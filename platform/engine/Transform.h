@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -59,5 +60,8 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
 };
+
+TAVRIX_NATIVE_TYPE(Space, "Engine.Space");
+TAVRIX_NATIVE_CLASS(Transform, "Engine.Transform", Component);
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 namespace Engine {
 
 struct Vector3 {
@@ -23,5 +25,7 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
 };
+
+TAVRIX_NATIVE_TYPE(Vector3, "Engine.Vector3");
 
 }  // namespace Engine

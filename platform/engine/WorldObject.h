@@ -12,6 +12,7 @@
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
@@ -96,5 +97,7 @@ private:
     bool m_activeSelf = true;
     bool m_destroying = false;
 };
+
+TAVRIX_NATIVE_CLASS(WorldObject, "Engine.WorldObject", Object);
 
 }  // namespace Engine

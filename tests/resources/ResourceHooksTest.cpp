@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/HookSlot.h"
+#include "hotupdate/hook/RefOutParam.h"
+#include "resources/AsyncOperationMgr.h"
+#include "resources/FilePathMgr.h"
+#include "resources/LevelLoadTask.h"
+#include "resources/ResInstDelayDestroy.h"
+#include "resources/ResourceMgr.h"
+#include "resources/ResourceMgrMonitor.h"
+#include "resources/TaskList.h"
+#include "resources/TavrixResourceMgr.h"
+
+namespace {
+
+using Runtime::Value;
+
+struct SlotCase {
+    const char* type;
+    const char* slot;
+    const char* key;
+};
+
+TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
+    const SlotCase cases[] = {
+        {"Utils.FilePathMgr", "_c__Hotfix_ctor", "System.Void()"},
+        {"Utils.FilePathMgr", "__Hotfix_get_WritePath", "System.String()"},
+        {"Utils.FilePathMgr", "__Hotfix_InitHashValue", "System.Int32()"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_0", "System.Void(System.Int32&,Engine.Object)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_1", "System.Void(System.Int32&,System.Boolean)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_2", "System.Void(System.Int32&,System.Byte)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_3", "System.Void(System.Int32&,System.Char)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_4", "System.Void(System.Int32&,System.Int16)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_5", "System.Void(System.Int32&,System.Int32)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_6", "System.Void(System.Int32&,System.String)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_7", "System.Void(System.Int32&,System.UInt16)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_8", "System.Void(System.Int32&,System.UInt32)"},
+        {"NsLib.ResMgr.ITask", "_c__Hotfix_ctor", "System.Void()"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_AddResultEvent", "System.Void(System.Action`1[NsLib.ResMgr.ITask])"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_set_Result", "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_get_IsFail", "System.Boolean()"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0", "System.Void(NsLib.ResMgr.ITask,System.Boolean)"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_1",
+         "System.Void(System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.ITask],System.Boolean)"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_0", "System.Void(NsLib.ResMgr.ITask)"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_1",
+         "System.Void(System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.ITask])"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_get_Count", "System.Int32()"},
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_0",
+         "System.Void(Engine.AsyncOperation)"},
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_1",
+         "System.Void(NsLib.ResMgr.AsyncOperationMgr+IAsyncOperationItem)"},
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_GetAsyncOptionTimerOpr", "Engine.AsyncOperation(Timer)"},
+        {"NsLib.ResMgr.LevelLoadTask", "_c__Hotfix_ctor",
+         "System.Void(System.String,System.Boolean,System.Boolean,System.Action`2[System.Single,System.Int32]"
+         ")"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_get_ResLoader", "NsLib.ResMgr.IResourceLoader()"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_LoadPrefab",
+         "Engine.WorldObject(System.String,NsLib.ResMgr.ResourceCacheType)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_0",
+         "Engine.WorldObject(Engine.WorldObject)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_1", "Engine.WorldObject(System.String)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_2",
+         "Engine.WorldObject(System.String,System.Single)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_3",
+         "Engine.WorldObject(System.String,Engine.Vector3,Engine.Quaternion)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_4",
+         "Engine.WorldObject(System.String,Engine.Vector3,Engine.Quaternion,System.Single)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_0",
+         "Engine.WorldObject(Engine.WorldObject)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_1",
+         "Engine.WorldObject(Engine.WorldObject,System.Single)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_2",
+         "Engine.WorldObject(Engine.WorldObject,Engine.Vector3,Engine.Quaternion)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_3",
+         "Engine.WorldObject(Engine.WorldObject,Engine.Vector3,Engine.Quaternion,System.Single)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_0",
+         "System.Boolean(System.String,System.Action`3[System.Single,System.Boolean,Engine.WorldObject],"
+         "System.Int32)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_1",
+         "System.Boolean(System.String,System.Single,System.Action`3[System.Single,System.Boolean,Engine."
+         "WorldObject],"
+         "System.Int32)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_0", "System.Void(Engine.WorldObject)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_1", "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_DestroyObjects",
+         "System.Void(Engine.Object[],System.Boolean)"},
+        {"NsLib.ResMgr.ResInstDestroy", "__Hotfix_OnDestroy", "System.Void()"},
+        {"NsLib.ResMgr.ResInstDelayDestroy", "__Hotfix_Start", "System.Void()"},
+        {"NsLib.ResMgr.ResourceMgrMonitor", "__Hotfix_Update", "System.Void()"},
+        {"TavrixResourceMgr", "__Hotfix_LoadScene", "System.Boolean(System.String)"},
+    };
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
+        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->Method().GetKey(), c.key);
+        EXPECT_FALSE(*slot);
+    }
+    // Script components have no constructor slot; abstract methods have none.
+    EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ResInstDestroy", "_c__Hotfix_ctor"), nullptr);
+    EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ITask", "__Hotfix_Process"), nullptr);
+    const auto* delay = Runtime::NativeType::Find("NsLib.ResMgr.ResInstDelayDestroy");
+    const auto* behaviour = Runtime::NativeType::Find("Engine.Behaviour");
+    ASSERT_TRUE(delay && behaviour);
+    EXPECT_TRUE(delay->IsAssignableTo(*behaviour));
+}
+
+// Installs a C++ replacement into one slot for the life of a case.
+class Replacement {
+public:
+    Replacement(std::string_view type, std::string_view slot, IL::CallableMethod::Body body)
+        : m_slot(IL::HookSlot::Find(type, slot)) {
+        if (m_slot) {
+            m_slot->SetBridge(
+                std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
+        }
+    }
+    ~Replacement() {
+        if (m_slot) {
+            m_slot->SetBridge(nullptr);
+        }
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    bool Installed() const { return m_slot != nullptr; }
+
+private:
+    IL::HookSlot* m_slot;
+};
+
+class CountingTask final : public NsLib::ResMgr::ITask {
+public:
+    void Process() override { TaskOk(); }
+};
+
+TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
+    using NsLib::ResMgr::TaskList;
+    TaskList list;
+    list.AddTask(std::make_shared<CountingTask>(), true);
+    {
+        // Plain method: the list stays as it was.
+        const TaskList* seen = nullptr;
+        const Replacement clear("NsLib.ResMgr.TaskList", "__Hotfix_Clear", [&](std::span<Value> args) {
+            seen = args[0].Cast<TaskList*>();
+            return Value();
+        });
+        ASSERT_TRUE(clear.Installed());
+        list.Clear();
+        EXPECT_EQ(seen, &list);
+    }
+    {
+        // Property.
+        const Replacement count("NsLib.ResMgr.TaskList", "__Hotfix_get_Count",
+                                [](std::span<Value>) { return Value(7); });
+        ASSERT_TRUE(count.Installed());
+        EXPECT_EQ(list.Count(), 7);
+    }
+    EXPECT_EQ(list.Count(), 1);
+    {
+        // Overload with the instance first.
+        const auto other = std::make_shared<CountingTask>();
+        std::shared_ptr<NsLib::ResMgr::ITask> seenTask;
+        const Replacement add("NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0", [&](std::span<Value> args) {
+            EXPECT_EQ(args[0].Cast<TaskList*>(), &list);
+            seenTask = args[1].Cast<std::shared_ptr<NsLib::ResMgr::ITask>>();
+            EXPECT_TRUE(args[2].Cast<bool>());
+            return Value();
+        });
+        ASSERT_TRUE(add.Installed());
+        list.AddTask(other, true);
+        EXPECT_EQ(seenTask, other);
+        EXPECT_FALSE(list.Contains(other.get()));
+    }
+    {
+        // A constructor runs its body, then the replacement on the new object.
+        const TaskList* made = nullptr;
+        const Replacement ctor("NsLib.ResMgr.TaskList", "_c__Hotfix_ctor", [&](std::span<Value> args) {
+            made = args[0].Cast<TaskList*>();
+            return Value();
+        });
+        ASSERT_TRUE(ctor.Installed());
+        const TaskList fresh;
+        EXPECT_EQ(made, &fresh);
+        EXPECT_TRUE(fresh.IsEmpty());
+    }
+}
+
+TEST(ResourceHooksTest, StaticAndByReferenceReplacements) {
+    using Utils::FilePathMgr;
+    {
+        const Replacement init("Utils.FilePathMgr", "__Hotfix_InitHashValue", [](std::span<Value> args) {
+            EXPECT_TRUE(args.empty());
+            return Value(11);
+        });
+        ASSERT_TRUE(init.Installed());
+        EXPECT_EQ(FilePathMgr::InitHashValue(), 11);
+    }
+    EXPECT_EQ(FilePathMgr::InitHashValue(), 5381);
+    {
+        // The running hash travels by reference: the replacement's value comes back.
+        const Replacement hash("Utils.FilePathMgr", "__Hotfix_HashCode_5", [](std::span<Value> args) {
+            const auto ref = args[0].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>();
+            ref->value = ref->value + args[1].Cast<std::int32_t>();
+            return Value();
+        });
+        ASSERT_TRUE(hash.Installed());
+        std::int32_t value = 10;
+        FilePathMgr::HashCode(value, std::int32_t{5});
+        EXPECT_EQ(value, 15);
+    }
+    std::int32_t value = 5381;
+    FilePathMgr::HashCode(value, std::uint8_t{1});
+    EXPECT_EQ(value, 177574);
+}
+
+}  // namespace

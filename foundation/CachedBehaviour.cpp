@@ -3,6 +3,9 @@
 namespace Utils {
 
 Engine::Ptr<Engine::WorldObject> CachedBehaviour::CachedWorldObject() {
+    if (hotfix_get_CachedWorldObject) {
+        return hotfix_get_CachedWorldObject.Invoke<Engine::WorldObject*>(this);
+    }
     if (!m_CachedWorldObj) {
         m_CachedWorldObj = GetWorldObject();
     }
@@ -10,6 +13,9 @@ Engine::Ptr<Engine::WorldObject> CachedBehaviour::CachedWorldObject() {
 }
 
 Engine::Ptr<Engine::Transform> CachedBehaviour::CachedTransform() {
+    if (hotfix_get_CachedTransform) {
+        return hotfix_get_CachedTransform.Invoke<Engine::Transform*>(this);
+    }
     if (!m_CachedTransform) {
         m_CachedTransform = GetTransform();
     }

@@ -53,9 +53,10 @@ public:
     void CheckCachedCompentMap();
 
 private:
-    // A script component's constructor has no slot; the accessors and the generic lookup have none
-    // yet, as the engine's handle types have no runtime type.
-    TAVRIX_HOOKABLE(CachedBehaviour, "Utils.CachedBehaviour");
+    // A script component's constructor has no slot, nor has the generic lookup.
+    TAVRIX_HOOKABLE(CachedBehaviour, "Utils.CachedBehaviour", Engine::Behaviour);
+    TAVRIX_HOTFIX_GET(CachedWorldObject);
+    TAVRIX_HOTFIX_GET(CachedTransform);
     TAVRIX_HOTFIX(CheckCachedCompentMap);
 
     std::optional<std::unordered_map<std::type_index, Engine::Ptr<Engine::Component>>> m_CachedCompentMap;

@@ -36,6 +36,12 @@ public:
     template <class... Args>
     void AddEvent(const std::string& name, const Handler<Args...>& handler) {
         static_assert(sizeof...(Args) <= 4, "handlers take at most four arguments");
+        // Only the parameterless form is a plain method to the runtime.
+        if constexpr (sizeof...(Args) == 0) {
+            if (hotfix_AddEvent) {
+                return hotfix_AddEvent.Invoke<void>(this, name, handler);
+            }
+        }
         // An empty handler would leave the name with an unusable chain.
         if (!handler) {
             return;
@@ -53,6 +59,11 @@ public:
 
     template <class... Args>
     void RemoveEvent(const std::string& name, const Handler<Args...>& handler) {
+        if constexpr (sizeof...(Args) == 0) {
+            if (hotfix_RemoveEvent) {
+                return hotfix_RemoveEvent.Invoke<void>(this, name, handler);
+            }
+        }
         if (!handler || !mEventMap) {
             return;
         }
@@ -72,6 +83,11 @@ public:
     template <class... Args>
     void TriggerEvent(const std::string& name, Args... values) {
         static_assert(sizeof...(Args) <= 4, "handlers take at most four arguments");
+        if constexpr (sizeof...(Args) == 0) {
+            if (hotfix_TriggerEvent) {
+                return hotfix_TriggerEvent.Invoke<void>(this, name);
+            }
+        }
         if (!mEventMap) {
             return;
         }
@@ -100,10 +116,13 @@ private:
         return *chain;
     }
 
-    // Only the constructor has a slot: the handler map and the handler types have no runtime type,
-    // and the generic forms cannot be described to it.
+    // The handler map has no runtime type, so Events has no slot; the forms with arguments are
+    // generic methods to the runtime and have none either.
     TAVRIX_HOOKABLE(EventDispatch, "EventDispatch");
     TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX_NAMED(AddEvent, "AddEvent", &EventDispatch::AddEvent<>);
+    TAVRIX_HOTFIX_NAMED(RemoveEvent, "RemoveEvent", &EventDispatch::RemoveEvent<>);
+    TAVRIX_HOTFIX_NAMED(TriggerEvent, "TriggerEvent", &EventDispatch::TriggerEvent<>);
 
     std::unique_ptr<EventMap> mEventMap;
 };

@@ -17,7 +17,7 @@ public:
     void LogExcept(const std::exception& exp);
 
 private:
-    // LogExcept has no slot yet: the error object has no runtime type.
+    // LogExcept has no slot: the standard error base has no runtime type.
     TAVRIX_HOOKABLE(LogMgr, "LogMgr");
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(Log);

@@ -10,11 +10,13 @@
 #include "foundation/DisposeObject.h"
 #include "foundation/EventDispatch.h"
 #include "foundation/LogMgr.h"
+#include "foundation/SimpleObjPool.h"
 #include "foundation/Timer.h"
 #include "foundation/TimerController.h"
 #include "foundation/TimerMgr.h"
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
+#include "platform/engine/Application.h"
 
 namespace {
 
@@ -66,9 +68,43 @@ TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"TimerController", "__Hotfix_ResetSpeed_1", "ResetSpeed", "System.Void(System.Int32)"},
         {"TimerController", "__Hotfix_OnUpdate", "OnUpdate", "System.Void(System.Single)"},
         {"EventDispatch", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
+        // Only the parameterless forms are plain methods; the others are generic.
+        {"EventDispatch", "__Hotfix_AddEvent", "AddEvent", "System.Void(System.String,System.Action)"},
+        {"EventDispatch", "__Hotfix_RemoveEvent", "RemoveEvent", "System.Void(System.String,System.Action)"},
+        {"EventDispatch", "__Hotfix_TriggerEvent", "TriggerEvent", "System.Void(System.String)"},
         {"LogMgr", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
         {"LogMgr", "__Hotfix_LogWarning", "LogWarning", "System.Void(System.String)"},
         {"Utils.CachedBehaviour", "__Hotfix_CheckCachedCompentMap", "CheckCachedCompentMap", "System.Void()"},
+        {"Utils.CachedBehaviour", "__Hotfix_get_CachedWorldObject", "get_CachedWorldObject",
+         "Engine.WorldObject()"},
+        {"Utils.CachedBehaviour", "__Hotfix_get_CachedTransform", "get_CachedTransform",
+         "Engine.Transform()"},
+        {"SimpleObjPool", "__Hotfix_GetPool", "GetPool",
+         "SimpleObjPool+ObjPool(Engine.WorldObject,System.Int32,System.Int32)"},
+        {"SimpleObjPool", "__Hotfix_Spawn_0", "Spawn", "Engine.WorldObject(Engine.WorldObject)"},
+        {"SimpleObjPool", "__Hotfix_Spawn_1", "Spawn",
+         "Engine.WorldObject(Engine.WorldObject,Engine.Vector3,Engine.Quaternion,Engine.Space)"},
+        {"SimpleObjPool", "__Hotfix_Spawn_2", "Spawn",
+         "Engine.WorldObject(Engine.WorldObject,Engine.Transform,Engine.Vector3,Engine.Quaternion,Engine."
+         "Space)"},
+        {"SimpleObjPool", "__Hotfix_SpawnAndReset_0", "SpawnAndReset",
+         "Engine.WorldObject(Engine.WorldObject,System.Boolean)"},
+        {"SimpleObjPool", "__Hotfix_SpawnAndReset_1", "SpawnAndReset",
+         "Engine.WorldObject(Engine.WorldObject,Engine.Transform,System.Boolean)"},
+        {"SimpleObjPool", "__Hotfix_Despawn", "Despawn",
+         "System.Void(Engine.WorldObject,Engine.WorldObject)"},
+        {"SimpleObjPool+ObjPool", "_c__Hotfix_ctor", ".ctor",
+         "System.Void(Engine.WorldObject,System.Int32,System.Int32)"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_Spawn_0", "Spawn", "Engine.WorldObject()"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_Spawn_1", "Spawn",
+         "Engine.WorldObject(Engine.Vector3,Engine.Quaternion,Engine.Space)"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_Spawn_2", "Spawn",
+         "Engine.WorldObject(Engine.Transform,Engine.Vector3,Engine.Quaternion,Engine.Space)"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_SpawnAndReset_0", "SpawnAndReset",
+         "Engine.WorldObject(System.Boolean)"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_SpawnAndReset_1", "SpawnAndReset",
+         "Engine.WorldObject(Engine.Transform,System.Boolean)"},
+        {"SimpleObjPool+ObjPool", "__Hotfix_Despawn", "Despawn", "System.Void(Engine.WorldObject)"},
     };
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.slot);
@@ -87,19 +123,30 @@ TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"DisposeObject", "__Hotfix_OnFree"},
         // A script component's constructor has no slot.
         {"Utils.CachedBehaviour", "_c__Hotfix_ctor"},
+        // A static class has no constructor.
+        {"SimpleObjPool", "_c__Hotfix_ctor"},
+        // The handler map and the standard error base have no runtime type.
+        {"EventDispatch", "__Hotfix_get_Events"},
+        {"LogMgr", "__Hotfix_LogExcept"},
     };
     for (const auto& [type, slot] : misses) {
         EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
     }
 }
 
-TEST(FoundationHooksTest, TimerCastsToItsBaseAndInterfaces) {
-    const Runtime::NativeType* timer = Runtime::NativeType::Find("Timer");
-    ASSERT_NE(timer, nullptr);
-    for (const char* base : {"Utils.DisposeObject", "ITimer", "ITimerOnce"}) {
-        const Runtime::NativeType* type = Runtime::NativeType::Find(base);
-        ASSERT_NE(type, nullptr) << base;
-        EXPECT_TRUE(timer->IsAssignableTo(*type)) << base;
+TEST(FoundationHooksTest, ClassesCastToTheirBasesAndInterfaces) {
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"Timer", {"Utils.DisposeObject", "ITimer", "ITimerOnce"}},
+        {"Utils.CachedBehaviour", {"Engine.Behaviour", "Engine.Component", "Engine.Object"}},
+    };
+    for (const auto& [name, bases] : cases) {
+        const Runtime::NativeType* derived = Runtime::NativeType::Find(name);
+        ASSERT_NE(derived, nullptr) << name;
+        for (const char* base : bases) {
+            const Runtime::NativeType* type = Runtime::NativeType::Find(base);
+            ASSERT_NE(type, nullptr) << base;
+            EXPECT_TRUE(derived->IsAssignableTo(*type)) << name << " " << base;
+        }
     }
 }
 
@@ -209,6 +256,64 @@ TEST(FoundationHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
              EXPECT_TRUE(timer->ContainsEvent(listener));
              ASSERT_EQ(rec.args.size(), 1u);
              EXPECT_EQ(rec.args[0].Cast<std::shared_ptr<Timer>>(), timer);
+         }},
+        {"parameterless form of a generic method", "EventDispatch", "__Hotfix_AddEvent",
+         [](Recorded& rec) {
+             EventDispatch bus;
+             int calls = 0;
+             bus.AddEvent("ping", EventDispatch::Handler<>([&calls] { ++calls; }));
+             // The generic forms keep their own bodies.
+             bus.AddEvent("ping", EventDispatch::Handler<int>([&calls](int) { calls += 10; }));
+             bus.TriggerEvent("ping", 1);
+             EXPECT_EQ(calls, 10);
+             ASSERT_EQ(rec.args.size(), 3u);
+             EXPECT_EQ(rec.args[0].Cast<EventDispatch*>(), &bus);
+             EXPECT_EQ(rec.args[1].Cast<std::string>(), "ping");
+             rec.args[2].Cast<EventDispatch::Handler<>>()();
+             EXPECT_EQ(calls, 11);
+         }},
+        {"static method with engine handles", "SimpleObjPool", "__Hotfix_Spawn_2",
+         [](Recorded& rec) {
+             Engine::Application app;
+             const auto prefab = Engine::WorldObject::CreateTemplate("Loot");
+             const Engine::Ptr<Engine::WorldObject> parent = app.CreateWorldObject("Parent");
+             const Engine::Ptr<Engine::WorldObject> own = app.CreateWorldObject("Own");
+             rec.result = Value::Box(own.Get());
+             const Engine::Ptr<Engine::WorldObject> spawned =
+                 SimpleObjPool::Spawn(prefab, parent->GetTransform(), {1, 2, 3},
+                                      Engine::Quaternion::Identity(), Engine::Space::Self);
+             EXPECT_EQ(spawned, own);
+             EXPECT_EQ(app.WorldObjectCount(), 2u);
+             ASSERT_EQ(rec.args.size(), 5u);
+             EXPECT_EQ(rec.args[0].Cast<Engine::WorldObject*>(), prefab.get());
+             EXPECT_EQ(rec.args[1].Cast<Engine::Transform*>(), parent->GetTransform().Get());
+             EXPECT_EQ(rec.args[2].Cast<Engine::Vector3>(), (Engine::Vector3{1, 2, 3}));
+             EXPECT_EQ(rec.args[3].Cast<Engine::Quaternion>(), Engine::Quaternion::Identity());
+             EXPECT_EQ(rec.args[4].Cast<Engine::Space>(), Engine::Space::Self);
+         }},
+        {"method of a nested class", "SimpleObjPool+ObjPool", "__Hotfix_Despawn",
+         [](Recorded& rec) {
+             Engine::Application app;
+             const auto prefab = Engine::WorldObject::CreateTemplate("Loot");
+             SimpleObjPool::ObjPool pool(prefab, 0, 8);
+             const Engine::Ptr<Engine::WorldObject> instance = pool.Spawn();
+             pool.Despawn(instance);
+             EXPECT_TRUE(instance->ActiveSelf());
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<SimpleObjPool::ObjPool*>(), &pool);
+             EXPECT_EQ(rec.args[1].Cast<Engine::WorldObject*>(), instance.Get());
+         }},
+        {"property giving an engine handle", "Utils.CachedBehaviour", "__Hotfix_get_CachedWorldObject",
+         [](Recorded& rec) {
+             Engine::Application app;
+             const Engine::Ptr<Engine::WorldObject> object = app.CreateWorldObject("Cached");
+             const Engine::Ptr<Utils::CachedBehaviour> cached =
+                 object->AddComponent<Utils::CachedBehaviour>();
+             const Engine::Ptr<Engine::WorldObject> other = app.CreateWorldObject("Other");
+             rec.result = Value::Box(other.Get());
+             EXPECT_EQ(cached->CachedWorldObject(), other);
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<Utils::CachedBehaviour*>(), cached.Get());
          }},
         {"renamed method", "TimerMgr", "__Hotfix__TimerToPool",
          [](Recorded& rec) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/NativeType.h"
+#include "platform/runtime/Value.h"
 
 namespace Engine {
 
@@ -61,3 +62,9 @@ private:
 // To hooks and reflection an engine handle stands for the object it observes.
 template <class T>
 struct Runtime::NativeTypeOf<Engine::Ptr<T>> : Runtime::NativeTypeOf<T*> {};
+template <class T>
+struct Runtime::ObjectHandle<Engine::Ptr<T>> {
+    using Object = T;
+    static T* Get(const Engine::Ptr<T>& handle) { return handle.Get(); }
+    static Engine::Ptr<T> From(T* object) { return Engine::Ptr<T>(object); }
+};

@@ -14,6 +14,15 @@
 
 namespace Runtime {
 
+// A handle that stands for the object it observes (an engine handle) boxes as that object and casts
+// back from it. Specialise with: using Object = X; static X* Get(const H&); static H From(X*).
+template <class H>
+struct ObjectHandle;
+template <class H>
+concept IsObjectHandle = requires {
+    typename ObjectHandle<H>::Object;
+};
+
 enum class ValueKind {
     Null,
     Boolean,
@@ -178,6 +187,8 @@ Value Value::Box(T&& value) {
     } else if constexpr (std::is_enum_v<U>) {
         return Value(
             EnumBox{&TypeOf<U>(), static_cast<std::int64_t>(static_cast<std::underlying_type_t<U>>(value))});
+    } else if constexpr (IsObjectHandle<U>) {
+        return Box(ObjectHandle<U>::Get(value));
     } else if constexpr (IsSharedPtr<U>::value) {
         return FromObject(value);
     } else if constexpr (std::is_pointer_v<U>) {
@@ -241,6 +252,8 @@ T Value::Cast() const {
             return T(*text);
         }
         ThrowCast(TypeOf<std::string>());
+    } else if constexpr (IsObjectHandle<T>) {
+        return ObjectHandle<T>::From(Cast<typename ObjectHandle<T>::Object*>());
     } else if constexpr (IsSharedPtr<T>::value) {
         using X = typename T::element_type;
         X* address = CastObject<std::remove_const_t<X>>();

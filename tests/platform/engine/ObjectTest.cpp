@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ptr.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/WorldObject.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace Engine {
@@ -113,6 +116,22 @@ TEST_F(ObjectTest, ShutdownDestroysEveryObject) {
     EXPECT_EQ(m_app->WorldObjectCount(), 0u);
     EXPECT_FALSE(child);
     EXPECT_THROW(m_app->CreateWorldObject("Late"), Runtime::InvalidOperationException);
+}
+
+// Hooks and reflection box a handle as the object it observes, so a replacement can take it as the
+// object and hand one back where the method returns a handle.
+TEST_F(ObjectTest, HandlesBoxAsTheObjectTheyObserve) {
+    Ptr<WorldObject> hero = m_app->CreateWorldObject("Hero");
+    const Runtime::Value boxed = Runtime::Value::Box(hero);
+    EXPECT_EQ(boxed.Cast<WorldObject*>(), hero.Get());
+    EXPECT_EQ(boxed.Cast<std::shared_ptr<Object>>().get(), hero.Get());
+    EXPECT_EQ(boxed.Cast<Ptr<WorldObject>>(), hero);
+    EXPECT_EQ(Runtime::Value::Box(hero.Get()).Cast<Ptr<Object>>(), hero);
+    EXPECT_THROW(boxed.Cast<Ptr<Transform>>(), Runtime::InvalidCastException);
+
+    Object::DestroyImmediate(hero);
+    EXPECT_TRUE(Runtime::Value::Box(hero).IsNull());
+    EXPECT_EQ(Runtime::Value().Cast<Ptr<WorldObject>>(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/TableBootstrap.h"
 #include "battle/world/DefaultWorld.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
 
     try {
         Engine::Application application(Engine::Settings::Defaults(options.data));
+        if (!TableBootstrap::Run()) {
+            return 1;
+        }
         const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
             int(std::max(1u, std::thread::hardware_concurrency()))));
         const Ecs::WorldFrameHook worldFrame(application, *world);

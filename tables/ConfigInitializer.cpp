@@ -1,7 +1,13 @@
 #include "tables/ConfigInitializer.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
+#include "platform/engine/TextAsset.h"
+#include "platform/runtime/Errors.h"
+#include "resources/ResourceCacheType.h"
+#include "resources/TavrixResourceMgr.h"
 #include "tables/AbilityConfigItem.h"
 #include "tables/ArtifactBreakoutConfigItem.h"
 #include "tables/ArtifactConfigItem.h"
@@ -42,6 +48,16 @@ namespace {
 template <class R>
 constexpr ConfigTableEntry Entry(std::string_view name, std::string_view path) {
     return {name, path, &ConfigFinder<R>::LoadFromText, [] { return ConfigFinder<R>::All().size(); }};
+}
+
+void LoadTable(const ConfigTableEntry& table) {
+    const std::string path(table.path);
+    const auto asset =
+        TavrixResourceMgr::Load<Engine::TextAsset>(path, NsLib::ResMgr::ResourceCacheType::rctRefAdd);
+    if (!asset) {
+        throw Runtime::FileNotFoundException("Could not find table file '" + path + "'.");
+    }
+    table.load(asset->Text());
 }
 
 }  // namespace
@@ -105,6 +121,20 @@ std::span<const ConfigTableEntry> ConfigInitializer::Tables() {
         Entry<Config::RoleWakeConfigItem>("RoleWakeConfigItem", "Configs/@static/role.RoleWakeConfig.json"),
     };
     return kTables;
+}
+
+std::vector<Runtime::Delegate<void()>> ConfigInitializer::GetInitializeAction() {
+    if (hotfix_GetInitializeAction) {
+        return hotfix_GetInitializeAction.Invoke<std::vector<Runtime::Delegate<void()>>>();
+    }
+    static const std::vector<Runtime::Delegate<void()>> actions = [] {
+        std::vector<Runtime::Delegate<void()>> made;
+        for (const ConfigTableEntry& table : Tables()) {
+            made.emplace_back([&table] { LoadTable(table); });
+        }
+        return made;
+    }();
+    return actions;
 }
 
 }  // namespace StaticConfig

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "hotupdate/hook/HookSlot.h"
+#include "platform/runtime/Delegate.h"
 
 namespace StaticConfig {
 
@@ -14,11 +18,22 @@ struct ConfigTableEntry {
     std::size_t (*rowCount)();
 };
 
-// The 31 static tables in their loading order. The caller fetches each file's text and runs the
-// entry's load; nothing here decides when the tables load.
+// The 31 static tables in their loading order. The hot-update assembly runs the loading actions at
+// start-up; nothing here decides when the tables load.
 class ConfigInitializer {
 public:
+    ConfigInitializer() = delete;
+
     static std::span<const ConfigTableEntry> Tables();
+
+    // One action per table, in the order of Tables(): each loads its file through the resource facade
+    // (counted, never released) and raises on any failure, a missing file included. Every call gives a
+    // new list of the same action objects. Main thread only.
+    static std::vector<Runtime::Delegate<void()>> GetInitializeAction();
+
+private:
+    TAVRIX_HOOKABLE(ConfigInitializer, "StaticConfig.ConfigInitializer");
+    TAVRIX_HOTFIX(GetInitializeAction);
 };
 
 }  // namespace StaticConfig

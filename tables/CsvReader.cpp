@@ -4,6 +4,8 @@
 
 #include "platform/runtime/Parse.h"
 #include "platform/runtime/Text.h"
+#include "resources/ResourceCacheType.h"
+#include "resources/ResourceMgr.h"
 
 namespace Utils {
 
@@ -29,6 +31,15 @@ CsvReader::CsvReader() {
     if (hotfix_ctor) {
         hotfix_ctor.Invoke<void>(this);
     }
+}
+
+bool CsvReader::LoadFromFile(const std::string& fileName) {
+    if (hotfix_LoadFromFile) {
+        return hotfix_LoadFromFile.Invoke<bool>(this, fileName);
+    }
+    const auto text =
+        NsLib::ResMgr::ResourceMgr::Instance().LoadText(fileName, NsLib::ResMgr::ResourceCacheType::rctNone);
+    return text && LoadFromString(*text);
 }
 
 bool CsvReader::LoadFromString(std::string_view text) {
@@ -111,6 +122,13 @@ int32_t CsvReader::ColCount() const {
         return hotfix_get_ColCount.Invoke<int32_t>(this);
     }
     return m_Col;
+}
+
+std::vector<std::vector<std::string>> CsvReader::Datas() const {
+    if (hotfix_get_Datas) {
+        return hotfix_get_Datas.Invoke<std::vector<std::vector<std::string>>>(this);
+    }
+    return m_Datas;
 }
 
 }  // namespace Utils

@@ -16,6 +16,9 @@ public:
 
     CsvReader();
 
+    // Loads the text through the resource manager without taking a reference on it; false when no
+    // text comes back (the grid stays as it was), else as LoadFromString.
+    bool LoadFromFile(const std::string& fileName);
     // Replaces the grid with the cells of the text; false for an empty text (the grid is cleared).
     bool LoadFromString(std::string_view text);
 
@@ -30,11 +33,13 @@ public:
 
     int32_t RowCount() const;
     int32_t ColCount() const;
-    std::vector<std::vector<std::string>>& Datas() { return m_Datas; }
+    // A copy of the grid: hooked methods return by value.
+    std::vector<std::vector<std::string>> Datas() const;
 
 private:
     TAVRIX_HOOKABLE(CsvReader, "Utils.CsvReader");
     TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(LoadFromFile);
     TAVRIX_HOTFIX(LoadFromString);
     TAVRIX_HOTFIX(GetData);
     TAVRIX_HOTFIX(GetIntData);
@@ -43,6 +48,7 @@ private:
     TAVRIX_HOTFIX(Clear);
     TAVRIX_HOTFIX_GET(RowCount);
     TAVRIX_HOTFIX_GET(ColCount);
+    TAVRIX_HOTFIX_GET(Datas);
 
     std::vector<std::vector<std::string>> m_Datas;
     int32_t m_Col = 0;

@@ -92,14 +92,20 @@ RoleInfoConfigWrapper::Ptr RoleInfoConfigWrapper::FindByPrefabId(int32_t id) {
     return nullptr;
 }
 
-const std::vector<RoleInfoConfigWrapper::Ptr>& RoleInfoConfigWrapper::AllHeroInfo() {
+std::vector<RoleInfoConfigWrapper::Ptr> RoleInfoConfigWrapper::AllHeroInfo() {
+    if (hotfix_get_AllHeroInfo) {
+        return hotfix_get_AllHeroInfo.Invoke<std::vector<Ptr>>();
+    }
     if (!s_allHeroInfo) {
         s_allHeroInfo = OfEntityType(s_configWrappers, ERoleEntityType::Hero);
     }
     return *s_allHeroInfo;
 }
 
-const std::vector<RoleInfoConfigWrapper::Ptr>& RoleInfoConfigWrapper::AllMonsterInfo() {
+std::vector<RoleInfoConfigWrapper::Ptr> RoleInfoConfigWrapper::AllMonsterInfo() {
+    if (hotfix_get_AllMonsterInfo) {
+        return hotfix_get_AllMonsterInfo.Invoke<std::vector<Ptr>>();
+    }
     if (!s_allMonsterInfo) {
         s_allMonsterInfo = OfEntityType(s_configWrappers, ERoleEntityType::Monster);
     }

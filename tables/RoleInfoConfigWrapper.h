@@ -30,10 +30,10 @@ public:
     static Ptr FindByRoleId(int32_t id);
     static Ptr FindByPrefabId(int32_t id);
 
-    // Records of heroes and of monsters in role-table order, filtered on first use; the same list until
-    // the next Initialize.
-    static const std::vector<Ptr>& AllHeroInfo();
-    static const std::vector<Ptr>& AllMonsterInfo();
+    // Records of heroes and of monsters in role-table order, filtered on first use and cached until the
+    // next Initialize; each call gives a copy of the cached list (hooked methods return by value).
+    static std::vector<Ptr> AllHeroInfo();
+    static std::vector<Ptr> AllMonsterInfo();
 
     int32_t id = 0;
     int32_t prefabId = 0;  // string hash of "{prefab_path}:{id:00000}"
@@ -52,6 +52,8 @@ private:
     TAVRIX_HOTFIX(Initialize);
     TAVRIX_HOTFIX(FindByRoleId);
     TAVRIX_HOTFIX(FindByPrefabId);
+    TAVRIX_HOTFIX_GET(AllHeroInfo);
+    TAVRIX_HOTFIX_GET(AllMonsterInfo);
 
     inline static std::vector<Ptr> s_configWrappers;
     inline static std::optional<std::vector<Ptr>> s_allHeroInfo;

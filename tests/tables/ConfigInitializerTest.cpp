@@ -2,9 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/HookSlot.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/runtime/Errors.h"
+#include "resources/AssetCacheManager.h"
+#include "resources/ResourceMgr.h"
+#include "resources/ResourcesLoader.h"
+#include "tables/AbilityConfigItem.h"
+#include "tables/RoleConfigItem.h"
+#include "tables/RoleInfoConfigItem.h"
+#include "tables/RolePropertyItem.h"
 
 #include "tables/ArtifactConfigItem.h"
 #include "tables/ArtifactPropPoolConfigItem.h"
@@ -69,27 +88,138 @@ TEST(ConfigInitializerTest, TablesComeInLoadingOrder) {
     EXPECT_EQ(tables[27].name, "RoleConfigItem");
 }
 
-// Each entry fills its own table: the row count after its load is its own file's.
-TEST(ConfigInitializerTest, EveryEntryLoadsItsSampleTable) {
-    for (const auto& table : StaticConfig::ConfigInitializer::Tables()) {
-        SCOPED_TRACE(std::string(table.path));
-        table.load("[]");
+TEST(ConfigInitializerTest, EveryCallHandsOutTheSameActionsInANewList) {
+    const auto first = StaticConfig::ConfigInitializer::GetInitializeAction();
+    const auto second = StaticConfig::ConfigInitializer::GetInitializeAction();
+    ASSERT_EQ(first.size(), StaticConfig::ConfigInitializer::Tables().size());
+    ASSERT_EQ(second.size(), first.size());
+    std::set<const void*> distinct;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << i;
+        distinct.insert(first[i].Target());
     }
-    for (const auto& table : StaticConfig::ConfigInitializer::Tables()) {
-        SCOPED_TRACE(std::string(table.path));
-        const std::string text = ReadSampleTable(table.path);
-        ASSERT_NO_THROW(table.load(text));
-        EXPECT_EQ(table.rowCount(), StaticConfig::ParseJson(text).size());
+    EXPECT_EQ(distinct.size(), first.size());
+}
+
+TEST(ConfigInitializerTest, HookedGetInitializeActionRunsItsReplacement) {
+    IL::HookSlot* slot = IL::HookSlot::Find("StaticConfig.ConfigInitializer", "__Hotfix_GetInitializeAction");
+    ASSERT_NE(slot, nullptr);
+    int runs = 0;
+    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
+        std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value>) {
+            return Runtime::Value::Box(std::vector<Runtime::Delegate<void()>>{[&] { ++runs; }});
+        })));
+    const auto actions = StaticConfig::ConfigInitializer::GetInitializeAction();
+    slot->SetBridge(nullptr);
+    ASSERT_EQ(actions.size(), 1u);
+    actions[0]();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(StaticConfig::ConfigInitializer::GetInitializeAction().size(), 31u);
+}
+
+class ConfigActionsTest : public TableResourcesTest {};
+
+// Action k fills table k alone, from the text it loads through the facade with a reference held.
+TEST_F(ConfigActionsTest, EachActionLoadsItsOwnTableThroughTheResourceFacade) {
+    StartApplication(SampleResources());
+    const auto tables = StaticConfig::ConfigInitializer::Tables();
+    const auto actions = StaticConfig::ConfigInitializer::GetInitializeAction();
+    std::vector<std::size_t> fileRows;
+    for (const auto& table : tables) {
+        table.load("[]");
+        fileRows.push_back(StaticConfig::ParseJson(ReadSampleTable(table.path)).size());
+    }
+    const auto& loader =
+        dynamic_cast<NsLib::ResMgr::ResourcesLoader&>(*NsLib::ResMgr::ResourceMgr::Instance().ResLoader());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(std::string(tables[i].path));
+        ASSERT_NO_THROW(actions[i]());
+        for (std::size_t j = 0; j < tables.size(); ++j) {
+            EXPECT_EQ(tables[j].rowCount(), j <= i ? fileRows[j] : 0u) << j;
+        }
+        const auto text = loader.FindCache<Engine::TextAsset>("resources/" + std::string(tables[i].path));
+        ASSERT_NE(text, nullptr);
+        const auto cache = NsLib::ResMgr::AssetCacheManager::Instance().FindOrgObjCache(text.get());
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->RefCount(), 1);
     }
 }
 
-class SampleTablesTest : public ::testing::Test {
+// A table whose file is missing or fails to load raises out of its action and keeps its rows.
+TEST_F(ConfigActionsTest, FailingFilesRaiseAndKeepThePreviousRows) {
+    const std::string buff = ReadSampleTable("Configs/@static/role.BuffConfig.json");
+    const auto firstBuff = StaticConfig::ParseJson(buff).at(0).dump();
+    struct Case {
+        std::size_t index;
+        std::optional<std::string> file;  // none: no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, "System.IO.FileNotFoundException"},
+        {1, "", "System.FormatException"},
+        {2, "[{\"i_id\": 1,", "System.FormatException"},
+        {3, "[{\"i_id\": 1}]", "System.Collections.Generic.KeyNotFoundException"},
+        {26, "[" + firstBuff + "," + firstBuff + "]", "System.ArgumentException"},
+    };
+    const std::filesystem::path resources = m_folder.Path() / "resources";
+    for (const Case& c : cases) {
+        const auto& table = StaticConfig::ConfigInitializer::Tables()[c.index];
+        if (c.file) {
+            const std::filesystem::path file = resources / table.path;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << *c.file;
+        }
+    }
+    StartApplication(resources);
+    const auto actions = StaticConfig::ConfigInitializer::GetInitializeAction();
+    for (const Case& c : cases) {
+        const auto& table = StaticConfig::ConfigInitializer::Tables()[c.index];
+        SCOPED_TRACE(std::string(table.path));
+        table.load(ReadSampleTable(table.path));
+        const std::size_t rows = table.rowCount();
+        ASSERT_GT(rows, 0u);
+        try {
+            actions[c.index]();
+            ADD_FAILURE() << "no error";
+        } catch (const Runtime::Exception& error) {
+            EXPECT_STREQ(error.TypeName(), c.error);
+            if (!c.file) {
+                EXPECT_THAT(error.what(), testing::HasSubstr(std::string(table.path)));
+            }
+        }
+        EXPECT_EQ(table.rowCount(), rows);
+    }
+}
+
+class SampleTablesTest : public TableResourcesTest {
 protected:
-    static void SetUpTestSuite() {
-        LoadAllSampleTables();
+    void SetUp() override {
+        LoadSampleTables();
         RoleInfoConfigWrapper::Initialize();
     }
 };
+
+// Every role row joins: its archetype, property set and every ability it names exist.
+TEST_F(SampleTablesTest, EveryRoleRecordResolves) {
+    const auto& roles = ConfigFinder<RoleInfoConfigItem>::All();
+    ASSERT_FALSE(roles.empty());
+    for (const auto& row : roles) {
+        SCOPED_TRACE(row->id);
+        const auto record = RoleInfoConfigWrapper::FindByRoleId(row->id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_infoConfig, row);
+        const auto& archetype = ConfigFinder<RoleConfigItem>::Find(row->config_id);
+        EXPECT_EQ(record->m_roleConfig, archetype);
+        EXPECT_EQ(record->m_propertyItem, ConfigFinder<RolePropertyItem>::Find(archetype->property_id));
+        for (const auto* ids : {&archetype->ability_id_list, &archetype->ex_ability_id_list}) {
+            for (const int32_t id : *ids) {
+                EXPECT_TRUE(ConfigFinder<AbilityConfigItem>::Contains(id)) << id;
+            }
+        }
+        EXPECT_EQ(record->m_abilityConfigArr.size(), archetype->ability_id_list.size());
+        EXPECT_EQ(record->m_exAbilityConfigArr.size(), archetype->ex_ability_id_list.size());
+    }
+}
 
 TEST_F(SampleTablesTest, RolesJoinTheirArchetypesPropertiesAndAbilities) {
     const auto& heroes = RoleInfoConfigWrapper::AllHeroInfo();

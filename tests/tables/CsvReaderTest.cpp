@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
+#include "platform/engine/TextAsset.h"
+#include "resources/AssetCacheManager.h"
+#include "resources/ResourceMgr.h"
+#include "resources/ResourcesLoader.h"
+#include "tests/tables/SampleTables.h"
 
 namespace {
 
@@ -80,9 +88,10 @@ TEST(CsvReaderTest, LoadingReplacesTheGrid) {
 }
 
 TEST(CsvReaderTest, HookedMethodsRunTheirReplacement) {
-    for (const char* name : {"_c__Hotfix_ctor", "__Hotfix_LoadFromString", "__Hotfix_GetData",
-                             "__Hotfix_GetIntData", "__Hotfix_GetFloatData", "__Hotfix_GetBoolData",
-                             "__Hotfix_Clear", "__Hotfix_get_RowCount", "__Hotfix_get_ColCount"}) {
+    for (const char* name :
+         {"_c__Hotfix_ctor", "__Hotfix_LoadFromFile", "__Hotfix_LoadFromString", "__Hotfix_GetData",
+          "__Hotfix_GetIntData", "__Hotfix_GetFloatData", "__Hotfix_GetBoolData", "__Hotfix_Clear",
+          "__Hotfix_get_RowCount", "__Hotfix_get_ColCount", "__Hotfix_get_Datas"}) {
         EXPECT_NE(IL::HookSlot::Find("Utils.CsvReader", name), nullptr) << name;
     }
     IL::HookSlot* slot = IL::HookSlot::Find("Utils.CsvReader", "__Hotfix_GetData");
@@ -96,6 +105,43 @@ TEST(CsvReaderTest, HookedMethodsRunTheirReplacement) {
     EXPECT_EQ(reader.GetData(3, 0), "cell 3");
     slot->SetBridge(nullptr);
     EXPECT_EQ(reader.GetData(0, 0), "a");
+
+    IL::HookSlot* datas = IL::HookSlot::Find("Utils.CsvReader", "__Hotfix_get_Datas");
+    ASSERT_NE(datas, nullptr);
+    datas->SetBridge(std::make_shared<IL::DelegateBridge>(
+        std::make_shared<IL::CallableMethod>([](std::span<Runtime::Value>) {
+            return Runtime::Value::Box(std::vector<std::vector<std::string>>{{"x", "y"}});
+        })));
+    const auto grid = reader.Datas();
+    datas->SetBridge(nullptr);
+    EXPECT_EQ(grid, (std::vector<std::vector<std::string>>{{"x", "y"}}));
+    EXPECT_EQ(reader.Datas(), (std::vector<std::vector<std::string>>{{"a"}}));
+}
+
+class CsvReaderFileTest : public TableResourcesTest {};
+
+// The file name goes to the resource manager as it is, and the reader holds no reference on the text.
+TEST_F(CsvReaderFileTest, LoadFromFileReadsThroughTheResourceManager) {
+    const std::filesystem::path resources = m_folder.Path() / "resources";
+    std::filesystem::create_directories(resources / "Csv");
+    std::ofstream(resources / "Csv" / "grid.txt", std::ios::binary) << "1,2;3";
+    StartApplication(resources);
+
+    CsvReader reader;
+    ASSERT_TRUE(reader.LoadFromFile("resources/Csv/grid.txt"));
+    EXPECT_EQ(reader.RowCount(), 2);
+    EXPECT_EQ(reader.GetIntData(1, 0), 3);
+    const auto text =
+        dynamic_cast<NsLib::ResMgr::ResourcesLoader&>(*NsLib::ResMgr::ResourceMgr::Instance().ResLoader())
+            .FindCache<Engine::TextAsset>("resources/Csv/grid.txt");
+    const auto cache =
+        text ? NsLib::ResMgr::AssetCacheManager::Instance().FindOrgObjCache(text.get()) : nullptr;
+    EXPECT_TRUE(!cache || cache->RefCount() == 0);
+
+    // A missing file leaves the grid as it was.
+    EXPECT_FALSE(reader.LoadFromFile("resources/Csv/missing.txt"));
+    EXPECT_EQ(reader.RowCount(), 2);
+    EXPECT_EQ(reader.GetData(0, 1), "2");
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(RoleInfoConfigWrapperTest, HeroAndMonsterListsAreFilteredOnceInTableOrder
     ASSERT_EQ(heroes.size(), 2u);
     EXPECT_EQ(heroes[0]->id, 1);
     EXPECT_EQ(heroes[1]->id, 2);
-    EXPECT_EQ(&RoleInfoConfigWrapper::AllHeroInfo(), &heroes);
+    EXPECT_EQ(RoleInfoConfigWrapper::AllHeroInfo(), heroes);
     const auto& monsters = RoleInfoConfigWrapper::AllMonsterInfo();
     ASSERT_EQ(monsters.size(), 1u);
     EXPECT_EQ(monsters[0]->id, 3);
@@ -171,7 +171,8 @@ TEST_F(RoleInfoConfigWrapperTest, DanglingIdRaisesAndKeepsThePreviousRecords) {
 
 TEST_F(RoleInfoConfigWrapperTest, HookedInitializeReplacesItsBody) {
     for (const char* name :
-         {"_c__Hotfix_ctor", "__Hotfix_Initialize", "__Hotfix_FindByRoleId", "__Hotfix_FindByPrefabId"}) {
+         {"_c__Hotfix_ctor", "__Hotfix_Initialize", "__Hotfix_FindByRoleId", "__Hotfix_FindByPrefabId",
+          "__Hotfix_get_AllHeroInfo", "__Hotfix_get_AllMonsterInfo"}) {
         EXPECT_NE(IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name), nullptr) << name;
     }
     LoadRoles(RoleRow(1, "H/a", 1, 1, 0));
@@ -189,6 +190,29 @@ TEST_F(RoleInfoConfigWrapperTest, HookedInitializeReplacesItsBody) {
     slot->SetBridge(nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_NE(RoleInfoConfigWrapper::FindByRoleId(1), nullptr);
+}
+
+TEST_F(RoleInfoConfigWrapperTest, HookedListsReturnTheirReplacement) {
+    LoadRoles(RoleRow(1, "H/a", 1, 1, 0) + "," + RoleRow(2, "M/b", 2, 1, 1));
+    const auto hero = RoleInfoConfigWrapper::FindByRoleId(1);
+    for (const char* name : {"__Hotfix_get_AllHeroInfo", "__Hotfix_get_AllMonsterInfo"}) {
+        SCOPED_TRACE(name);
+        IL::HookSlot* slot = IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name);
+        ASSERT_NE(slot, nullptr);
+        slot->SetBridge(std::make_shared<IL::DelegateBridge>(
+            std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value>) {
+                return Runtime::Value::Box(std::vector{hero, hero});
+            })));
+    }
+    const auto heroes = RoleInfoConfigWrapper::AllHeroInfo();
+    const auto monsters = RoleInfoConfigWrapper::AllMonsterInfo();
+    for (const char* name : {"__Hotfix_get_AllHeroInfo", "__Hotfix_get_AllMonsterInfo"}) {
+        IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name)->SetBridge(nullptr);
+    }
+    EXPECT_EQ(heroes, (std::vector{hero, hero}));
+    EXPECT_EQ(monsters, (std::vector{hero, hero}));
+    ASSERT_EQ(RoleInfoConfigWrapper::AllMonsterInfo().size(), 1u);
+    EXPECT_EQ(RoleInfoConfigWrapper::AllMonsterInfo()[0]->id, 2);
 }
 
 }  // namespace

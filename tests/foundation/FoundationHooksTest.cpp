@@ -17,17 +17,13 @@
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Application.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
 
 using Runtime::Value;
 
-struct SlotCase {
-    const char* type;
-    const char* slot;
-    const char* method;
-    const char* key;
-};
+using HookTesting::SlotCase;
 
 TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     const SlotCase cases[] = {
@@ -106,14 +102,7 @@ TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
          "Engine.WorldObject(Engine.Transform,System.Boolean)"},
         {"SimpleObjPool+ObjPool", "__Hotfix_Despawn", "Despawn", "System.Void(Engine.WorldObject)"},
     };
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
-        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_EQ(slot->Method().Name(), c.method);
-        EXPECT_EQ(slot->Method().GetKey(), c.key);
-        EXPECT_FALSE(*slot);
-    }
+    HookTesting::ExpectSlotsFiled(cases);
 
     const std::pair<const char*, const char*> misses[] = {
         {"TimerMgr", "__Hotfix_TimerToPool"},
@@ -129,9 +118,7 @@ TEST(FoundationHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"EventDispatch", "__Hotfix_get_Events"},
         {"LogMgr", "__Hotfix_LogExcept"},
     };
-    for (const auto& [type, slot] : misses) {
-        EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
-    }
+    HookTesting::ExpectNoSlots(misses);
 }
 
 TEST(FoundationHooksTest, ClassesCastToTheirBasesAndInterfaces) {
@@ -158,27 +145,17 @@ struct Recorded {
     std::function<void()> during;
 };
 
-// Fills a slot for one case and empties it afterwards, whatever the case does.
-class Installed {
-public:
-    Installed(IL::HookSlot& slot, Recorded& recorded) : m_slot(slot) {
-        m_slot.SetBridge(std::make_shared<IL::DelegateBridge>(
-            std::make_shared<IL::CallableMethod>([&recorded](std::span<Value> args) {
-                ++recorded.calls;
-                recorded.args.assign(args.begin(), args.end());
-                if (recorded.during) {
-                    recorded.during();
-                }
-                return recorded.result;
-            })));
-    }
-    ~Installed() { m_slot.SetBridge(nullptr); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    IL::HookSlot& m_slot;
-};
+// A replacement that records each call into `recorded` and answers its result.
+IL::CallableMethod::Body Recording(Recorded& recorded) {
+    return [&recorded](std::span<Value> args) {
+        ++recorded.calls;
+        recorded.args.assign(args.begin(), args.end());
+        if (recorded.during) {
+            recorded.during();
+        }
+        return recorded.result;
+    };
+}
 
 struct ReplaceCase {
     const char* what;
@@ -329,11 +306,11 @@ TEST(FoundationHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
     };
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
-        ASSERT_NE(slot, nullptr);
         Recorded recorded;
+        const IL::HookSlot* slot = nullptr;
         {
-            const Installed installed(*slot, recorded);
+            const HookTesting::ScopedReplacement installed(c.type, c.slot, Recording(recorded));
+            slot = &installed.Slot();
             c.run(recorded);
         }
         EXPECT_EQ(recorded.calls, 1);

@@ -19,17 +19,13 @@
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Application.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
 
 using Runtime::Value;
 
-struct SlotCase {
-    const char* type;
-    const char* slot;
-    const char* method;
-    const char* key;
-};
+using HookTesting::SlotCase;
 
 TEST(FoundationIIHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     const char* const workerCtor =
@@ -75,14 +71,7 @@ TEST(FoundationIIHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"MeshUtil", "__Hotfix_HasValidMeshData", "HasValidMeshData", "System.Boolean(Engine.WorldObject)"},
         {"LegacySystem.ThreadAbortException", "_c__Hotfix_ctor", ".ctor", "System.Void()"},
     };
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
-        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_EQ(slot->Method().Name(), c.method);
-        EXPECT_EQ(slot->Method().GetKey(), c.key);
-        EXPECT_FALSE(*slot);
-    }
+    HookTesting::ExpectSlotsFiled(cases);
     // Script components have no constructor slot.
     EXPECT_EQ(IL::HookSlot::Find("Loom", "_c__Hotfix_ctor"), nullptr);
     EXPECT_EQ(IL::HookSlot::Find("Test", "_c__Hotfix_ctor"), nullptr);
@@ -93,29 +82,7 @@ TEST(FoundationIIHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     EXPECT_TRUE(worker->IsAssignableTo(*disposable));
 }
 
-// Installs a C++ replacement into one slot for the life of a case.
-class Replacement {
-public:
-    Replacement(std::string_view type, std::string_view slot, IL::CallableMethod::Body body)
-        : m_slot(IL::HookSlot::Find(type, slot)) {
-        if (m_slot) {
-            m_slot->SetBridge(
-                std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
-        }
-    }
-    ~Replacement() {
-        if (m_slot) {
-            m_slot->SetBridge(nullptr);
-        }
-    }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    bool Installed() const { return m_slot != nullptr; }
-
-private:
-    IL::HookSlot* m_slot;
-};
+using Replacement = HookTesting::ScopedReplacement;
 
 TEST(FoundationIIHooksTest, ReplacementRunsInsteadOfAMethodAndGetsTheInstanceFirst) {
     XmlParser::XMLNodeList list;
@@ -128,7 +95,6 @@ TEST(FoundationIIHooksTest, ReplacementRunsInsteadOfAMethodAndGetsTheInstanceFir
             seenNode = args[1].Cast<std::shared_ptr<XmlParser::XMLNode>>();
             return Value(42);
         });
-        ASSERT_TRUE(push.Installed());
         EXPECT_EQ(list.Push(node), 42);
     }
     EXPECT_EQ(seenList, &list);
@@ -144,7 +110,6 @@ TEST(FoundationIIHooksTest, ReplacementRunsInsteadOfAMethodAndGetsTheInstanceFir
             seenPath = args[1].Cast<std::string>();
             return Value::Box(XmlParser::XMLObject(std::string("replaced")));
         });
-        ASSERT_TRUE(getObject.Installed());
         EXPECT_EQ(root->GetValue("a>0>@x"), "replaced");
     }
     EXPECT_EQ(seenPath, "a>0>@x");
@@ -166,7 +131,6 @@ TEST(FoundationIIHooksTest, ConstructorSlotRunsAfterTheBody) {
             args[1].Cast<ThreadPoolThread::ThreadProcess>()(Value());
             return Value();
         });
-        ASSERT_TRUE(ctor.Installed());
         const ThreadPoolThread worker([&](const Value&) { workCalled = true; }, Value(7), nullptr);
         EXPECT_EQ(seenSelf, &worker);
     }
@@ -186,7 +150,6 @@ TEST(FoundationIIHooksTest, StaticReplacementGetsTheArgumentsOnly) {
             seen = args[0].Cast<Engine::Ptr<Engine::WorldObject>>();
             return Value::Box(std::vector<Engine::Vector3>{{1, 2, 3}});
         });
-        ASSERT_TRUE(vertices.Installed());
         EXPECT_EQ(MeshUtil::GetWorldVertices(object), (std::vector<Engine::Vector3>{{1, 2, 3}}));
     }
     EXPECT_EQ(argumentCount, 1u);

@@ -10,6 +10,7 @@
 #include "hotupdate/hook/DelegateBridge.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Errors.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace XmlParser {
 namespace {
@@ -121,19 +122,19 @@ TEST(XMLParserTest, BadIndexInPathRaises) {
 }
 
 TEST(XMLParserTest, InstalledReplacementTakesOverParse) {
-    IL::HookSlot* slot = IL::HookSlot::Find("XmlParser.XMLParser", "__Hotfix_Parse");
-    ASSERT_NE(slot, nullptr);
     ASSERT_NE(IL::HookSlot::Find("XmlParser.XMLParser", "_c__Hotfix_ctor"), nullptr);
     const auto replaced = std::make_shared<XMLNode>();
     std::string seen;
-    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
-        std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value> args) {
-            seen = args[1].ToString();
-            return Runtime::Value::Box(replaced);
-        })));
     XMLParser parser;
-    const auto result = parser.Parse("<a/>");
-    slot->SetBridge(nullptr);
+    std::shared_ptr<XMLNode> result;
+    {
+        const HookTesting::ScopedReplacement parse("XmlParser.XMLParser", "__Hotfix_Parse",
+                                                   [&](std::span<Runtime::Value> args) {
+                                                       seen = args[1].ToString();
+                                                       return Runtime::Value::Box(replaced);
+                                                   });
+        result = parser.Parse("<a/>");
+    }
     EXPECT_EQ(result, replaced);
     EXPECT_EQ(seen, "<a/>");
     EXPECT_NE(parser.Parse("<a/>"), replaced);

@@ -38,6 +38,7 @@
 #include "tables/MapMonsterSpawnConfigItem.h"
 #include "tables/RoleInfoConfigWrapper.h"
 #include "tables/SecPropConfigItem.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/tables/SampleTables.h"
 
 namespace {
@@ -102,15 +103,15 @@ TEST(ConfigInitializerTest, EveryCallHandsOutTheSameActionsInANewList) {
 }
 
 TEST(ConfigInitializerTest, HookedGetInitializeActionRunsItsReplacement) {
-    IL::HookSlot* slot = IL::HookSlot::Find("StaticConfig.ConfigInitializer", "__Hotfix_GetInitializeAction");
-    ASSERT_NE(slot, nullptr);
     int runs = 0;
-    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
-        std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value>) {
-            return Runtime::Value::Box(std::vector<Runtime::Delegate<void()>>{[&] { ++runs; }});
-        })));
-    const auto actions = StaticConfig::ConfigInitializer::GetInitializeAction();
-    slot->SetBridge(nullptr);
+    std::vector<Runtime::Delegate<void()>> actions;
+    {
+        const HookTesting::ScopedReplacement replacement(
+            "StaticConfig.ConfigInitializer", "__Hotfix_GetInitializeAction", [&](std::span<Runtime::Value>) {
+                return Runtime::Value::Box(std::vector<Runtime::Delegate<void()>>{[&] { ++runs; }});
+            });
+        actions = StaticConfig::ConfigInitializer::GetInitializeAction();
+    }
     ASSERT_EQ(actions.size(), 1u);
     actions[0]();
     EXPECT_EQ(runs, 1);

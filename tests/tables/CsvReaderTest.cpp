@@ -15,6 +15,7 @@
 #include "resources/AssetCacheManager.h"
 #include "resources/ResourceMgr.h"
 #include "resources/ResourcesLoader.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/tables/SampleTables.h"
 
 namespace {
@@ -94,26 +95,25 @@ TEST(CsvReaderTest, HookedMethodsRunTheirReplacement) {
           "__Hotfix_get_RowCount", "__Hotfix_get_ColCount", "__Hotfix_get_Datas"}) {
         EXPECT_NE(IL::HookSlot::Find("Utils.CsvReader", name), nullptr) << name;
     }
-    IL::HookSlot* slot = IL::HookSlot::Find("Utils.CsvReader", "__Hotfix_GetData");
-    ASSERT_NE(slot, nullptr);
-    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
-        std::make_shared<IL::CallableMethod>([](std::span<Runtime::Value> args) {
-            return Runtime::Value("cell " + std::to_string(args[1].Cast<int32_t>()));
-        })));
     CsvReader reader;
     ASSERT_TRUE(reader.LoadFromString("a"));
-    EXPECT_EQ(reader.GetData(3, 0), "cell 3");
-    slot->SetBridge(nullptr);
+    {
+        const HookTesting::ScopedReplacement getData(
+            "Utils.CsvReader", "__Hotfix_GetData", [](std::span<Runtime::Value> args) {
+                return Runtime::Value("cell " + std::to_string(args[1].Cast<int32_t>()));
+            });
+        EXPECT_EQ(reader.GetData(3, 0), "cell 3");
+    }
     EXPECT_EQ(reader.GetData(0, 0), "a");
 
-    IL::HookSlot* datas = IL::HookSlot::Find("Utils.CsvReader", "__Hotfix_get_Datas");
-    ASSERT_NE(datas, nullptr);
-    datas->SetBridge(std::make_shared<IL::DelegateBridge>(
-        std::make_shared<IL::CallableMethod>([](std::span<Runtime::Value>) {
-            return Runtime::Value::Box(std::vector<std::vector<std::string>>{{"x", "y"}});
-        })));
-    const auto grid = reader.Datas();
-    datas->SetBridge(nullptr);
+    std::vector<std::vector<std::string>> grid;
+    {
+        const HookTesting::ScopedReplacement datas(
+            "Utils.CsvReader", "__Hotfix_get_Datas", [](std::span<Runtime::Value>) {
+                return Runtime::Value::Box(std::vector<std::vector<std::string>>{{"x", "y"}});
+            });
+        grid = reader.Datas();
+    }
     EXPECT_EQ(grid, (std::vector<std::vector<std::string>>{{"x", "y"}}));
     EXPECT_EQ(reader.Datas(), (std::vector<std::vector<std::string>>{{"a"}}));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/engine/StringHash.h"
 #include "platform/runtime/Errors.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/tables/SampleTables.h"
 
 namespace {
@@ -176,18 +177,17 @@ TEST_F(RoleInfoConfigWrapperTest, HookedInitializeReplacesItsBody) {
         EXPECT_NE(IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name), nullptr) << name;
     }
     LoadRoles(RoleRow(1, "H/a", 1, 1, 0));
-    IL::HookSlot* slot = IL::HookSlot::Find("Config.RoleInfoConfigWrapper", "__Hotfix_Initialize");
-    ASSERT_NE(slot, nullptr);
     int calls = 0;
-    slot->SetBridge(std::make_shared<IL::DelegateBridge>(
-        std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value>) {
-            ++calls;
-            return Runtime::Value();
-        })));
-    // A role of a missing archetype would raise in the body.
-    ConfigFinder<RoleInfoConfigItem>::LoadFromText("[" + RoleRow(2, "H/b", 99, 1, 0) + "]");
-    EXPECT_NO_THROW(RoleInfoConfigWrapper::Initialize());
-    slot->SetBridge(nullptr);
+    {
+        const HookTesting::ScopedReplacement initialize("Config.RoleInfoConfigWrapper", "__Hotfix_Initialize",
+                                                        [&](std::span<Runtime::Value>) {
+                                                            ++calls;
+                                                            return Runtime::Value();
+                                                        });
+        // A role of a missing archetype would raise in the body.
+        ConfigFinder<RoleInfoConfigItem>::LoadFromText("[" + RoleRow(2, "H/b", 99, 1, 0) + "]");
+        EXPECT_NO_THROW(RoleInfoConfigWrapper::Initialize());
+    }
     EXPECT_EQ(calls, 1);
     EXPECT_NE(RoleInfoConfigWrapper::FindByRoleId(1), nullptr);
 }
@@ -195,19 +195,18 @@ TEST_F(RoleInfoConfigWrapperTest, HookedInitializeReplacesItsBody) {
 TEST_F(RoleInfoConfigWrapperTest, HookedListsReturnTheirReplacement) {
     LoadRoles(RoleRow(1, "H/a", 1, 1, 0) + "," + RoleRow(2, "M/b", 2, 1, 1));
     const auto hero = RoleInfoConfigWrapper::FindByRoleId(1);
-    for (const char* name : {"__Hotfix_get_AllHeroInfo", "__Hotfix_get_AllMonsterInfo"}) {
-        SCOPED_TRACE(name);
-        IL::HookSlot* slot = IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name);
-        ASSERT_NE(slot, nullptr);
-        slot->SetBridge(std::make_shared<IL::DelegateBridge>(
-            std::make_shared<IL::CallableMethod>([&](std::span<Runtime::Value>) {
-                return Runtime::Value::Box(std::vector{hero, hero});
-            })));
-    }
-    const auto heroes = RoleInfoConfigWrapper::AllHeroInfo();
-    const auto monsters = RoleInfoConfigWrapper::AllMonsterInfo();
-    for (const char* name : {"__Hotfix_get_AllHeroInfo", "__Hotfix_get_AllMonsterInfo"}) {
-        IL::HookSlot::Find("Config.RoleInfoConfigWrapper", name)->SetBridge(nullptr);
+    const auto twice = [&](std::span<Runtime::Value>) {
+        return Runtime::Value::Box(std::vector{hero, hero});
+    };
+    std::vector<RoleInfoConfigWrapper::Ptr> heroes;
+    std::vector<RoleInfoConfigWrapper::Ptr> monsters;
+    {
+        const HookTesting::ScopedReplacement allHeroes("Config.RoleInfoConfigWrapper",
+                                                       "__Hotfix_get_AllHeroInfo", twice);
+        const HookTesting::ScopedReplacement allMonsters("Config.RoleInfoConfigWrapper",
+                                                         "__Hotfix_get_AllMonsterInfo", twice);
+        heroes = RoleInfoConfigWrapper::AllHeroInfo();
+        monsters = RoleInfoConfigWrapper::AllMonsterInfo();
     }
     EXPECT_EQ(heroes, (std::vector{hero, hero}));
     EXPECT_EQ(monsters, (std::vector{hero, hero}));

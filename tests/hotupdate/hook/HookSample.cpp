@@ -126,20 +126,3 @@ int HookSampleChild::Add(int a, int b, int c) {
 }
 
 }  // namespace HookTests
-
-namespace HookTests {
-
-Replacement::Replacement(std::string_view slotName, IL::CallableMethod::Body body, std::string_view typeName)
-    : m_slot(IL::HookSlot::Find(typeName, slotName)) {
-    if (!m_slot) {
-        throw std::invalid_argument("no slot " + std::string(slotName));
-    }
-    m_slot->SetBridge(
-        std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
-}
-
-Replacement::~Replacement() {
-    m_slot->SetBridge(nullptr);
-}
-
-}  // namespace HookTests

@@ -5,6 +5,7 @@
 
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace HookTests {
 
@@ -69,19 +70,12 @@ private:
     TAVRIX_HOTFIX_OVERLOAD(Add, 2, int(int, int, int));
 };
 
-// Installs a C++ replacement into a slot, found by name, for its lifetime.
-class Replacement {
+// A scoped replacement of one of the sample's slots.
+class Replacement : public HookTesting::ScopedReplacement {
 public:
     Replacement(std::string_view slotName, IL::CallableMethod::Body body,
-                std::string_view typeName = "HookTests.HookSample");
-    ~Replacement();
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    IL::HookSlot& Slot() const { return *m_slot; }
-
-private:
-    IL::HookSlot* m_slot;
+                std::string_view typeName = "HookTests.HookSample")
+        : ScopedReplacement(typeName, slotName, std::move(body)) {}
 };
 
 }  // namespace HookTests

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/hotupdate/hook/HookSample.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ using HookTests::HookSample;
 using HookTests::Replacement;
 using Runtime::Value;
 
-struct SlotCase {
-    const char* type;
-    const char* slot;
-    const char* method;
-    const char* key;
-};
+using HookTesting::SlotCase;
 
 TEST(HookSlotTest, SlotsAreFiledUnderTheirNamesInOverloadOrder) {
     const SlotCase cases[] = {
@@ -41,16 +37,7 @@ TEST(HookSlotTest, SlotsAreFiledUnderTheirNamesInOverloadOrder) {
         {"HookTests.HookSampleChild", "__Hotfix_Add_2", "Add",
          "System.Int32(System.Int32,System.Int32,System.Int32)"},
     };
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(c.slot);
-        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_EQ(slot->Name(), c.slot);
-        EXPECT_EQ(slot->DeclaringType().FullName(), c.type);
-        EXPECT_EQ(slot->Method().Name(), c.method);
-        EXPECT_EQ(slot->Method().GetKey(), c.key);
-        EXPECT_FALSE(*slot);
-    }
+    HookTesting::ExpectSlotsFiled(cases);
     EXPECT_TRUE(IL::HookSlot::Find("HookTests.HookSample", "__Hotfix_Twice")->Method().IsStatic());
 }
 
@@ -66,9 +53,7 @@ TEST(HookSlotTest, LookupNeedsTheExactTypeAndSlotName) {
         {"HookTests.Missing", "__Hotfix_Twice"},
         {"HookSample", "__Hotfix_Twice"},
     };
-    for (const auto& [type, slot] : misses) {
-        EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
-    }
+    HookTesting::ExpectNoSlots(misses);
 }
 
 TEST(HookSlotTest, EmptySlotRunsTheBody) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/DelegateBridge.h"
+#include "hotupdate/hook/HookSlot.h"
+
+// What every hookable class's tests share: finding slots by name and filling one for a scope.
+namespace HookTesting {
+
+// Installs a C++ replacement into one slot and empties the slot again when the scope ends, even when
+// the case fails or throws, so no later test runs a stale replacement.
+class ScopedReplacement {
+public:
+    ScopedReplacement(std::string_view type, std::string_view slot, IL::CallableMethod::Body body)
+        : m_slot(IL::HookSlot::Find(type, slot)) {
+        if (!m_slot) {
+            throw std::invalid_argument("no slot " + std::string(type) + " " + std::string(slot));
+        }
+        m_slot->SetBridge(
+            std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
+    }
+    ~ScopedReplacement() { m_slot->SetBridge(nullptr); }
+    ScopedReplacement(const ScopedReplacement&) = delete;
+    ScopedReplacement& operator=(const ScopedReplacement&) = delete;
+
+    IL::HookSlot& Slot() const { return *m_slot; }
+
+private:
+    IL::HookSlot* m_slot;
+};
+
+// One slot as the runtime must find it: declaring type, slot name, method name and signature key.
+struct SlotCase {
+    const char* type;
+    const char* slot;
+    const char* method;
+    const char* key;
+};
+
+// Each slot is found by its exact names, describes its method and is empty.
+inline void ExpectSlotsFiled(std::span<const SlotCase> cases) {
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
+        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->Name(), c.slot);
+        EXPECT_EQ(slot->DeclaringType().FullName(), c.type);
+        EXPECT_EQ(slot->Method().Name(), c.method);
+        EXPECT_EQ(slot->Method().GetKey(), c.key);
+        EXPECT_FALSE(*slot);
+    }
+}
+
+// None of these (type, slot) names is a slot.
+inline void ExpectNoSlots(std::span<const std::pair<const char*, const char*>> misses) {
+    for (const auto& [type, slot] : misses) {
+        EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
+    }
+}
+
+}  // namespace HookTesting

@@ -1,81 +1,48 @@
 #pragma once
 
-#include <cassert>
-
 #include "platform/ecs/NativeHashMap.h"
 
 namespace Ecs {
 
-// A hash set that enumerates in insertion order.
+// A set that enumerates in insertion order: a hash map whose values carry nothing.
 template <class T>
 class NativeHashSet {
     struct None {};
-    using Table = Detail::OrderedTable<T, None>;
+    using Map = NativeHashMap<T, None>;
 
 public:
     NativeHashSet() = default;
-    NativeHashSet(int capacity, Allocator allocator) : m_storage(allocator) { SetCapacity(capacity); }
+    NativeHashSet(int capacity, Allocator allocator) : m_map(capacity, allocator) {}
 
-    bool IsCreated() const { return m_storage.IsCreated(); }
-    void Dispose() { m_storage.Dispose(); }
-    int Count() const { return int(Data().entries.size()); }
-    bool IsEmpty() const { return Count() == 0; }
-    int Capacity() const { return Data().capacity; }
-    void SetCapacity(int capacity) {
-        assert(capacity >= Count());
-        Data().capacity = capacity;
-        Data().index.reserve(size_t(capacity));
-    }
+    bool IsCreated() const { return m_map.IsCreated(); }
+    void Dispose() { m_map.Dispose(); }
+    int Count() const { return m_map.Count(); }
+    bool IsEmpty() const { return m_map.IsEmpty(); }
+    int Capacity() const { return m_map.Capacity(); }
+    void SetCapacity(int capacity) { m_map.SetCapacity(capacity); }
 
-    bool Add(const T& value) {
-        if (Count() >= Capacity() && !Contains(value))
-            SetCapacity(Capacity() == 0 ? 1 : Capacity() * 2);
-        return Data().TryAdd(value, None{});
-    }
-    bool Contains(const T& value) const { return Data().Find(value) != nullptr; }
-    bool Remove(const T& value) { return Data().Remove(value); }
-    void Clear() { Data().Clear(); }
-    NativeArray<T> ToNativeArray(Allocator allocator) const {
-        NativeArray<T> values(Count(), allocator);
-        for (int i = 0; i < Count(); ++i)
-            values[i] = Data().entries[size_t(i)].first;
-        return values;
-    }
+    // True when the value was not in the set yet.
+    bool Add(const T& value) { return m_map.TryAdd(value, None{}); }
+    bool Contains(const T& value) const { return m_map.ContainsKey(value); }
+    bool Remove(const T& value) { return m_map.Remove(value); }
+    void Clear() { m_map.Clear(); }
+    NativeArray<T> ToNativeArray(Allocator allocator) const { return m_map.GetKeyArray(allocator); }
 
     class ParallelWriter {
     public:
         // Inside a parallel job the add is applied when the job ends, in item order, and the answer
         // tells whether the value was absent when the job began.
-        bool Add(const T& value) const {
-            if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
-                const bool absent = !m_storage.Get().Find(value);
-                log->Defer([storage = m_storage, value] { Insert(storage, value); });
-                return absent;
-            }
-            const auto lock = m_storage.Lock();
-            return Insert(m_storage, value);
-        }
-
-    private:
-        static bool Insert(const NativeStorage<Table>& storage, const T& value) {
-            Table& table = storage.Get();
-            if (int(table.entries.size()) >= table.capacity && !table.Find(value)) {
-                storage.OverCapacity("NativeHashSet");
-                table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
-            }
-            return table.TryAdd(value, None{});
-        }
+        bool Add(const T& value) const { return m_writer.TryAdd(value, None{}); }
 
     private:
         friend class NativeHashSet;
-        explicit ParallelWriter(const NativeStorage<Table>& storage) : m_storage(storage) {}
-        NativeStorage<Table> m_storage;
+        explicit ParallelWriter(typename Map::ParallelWriter writer) : m_writer(writer) {}
+        typename Map::ParallelWriter m_writer;
     };
-    ParallelWriter AsParallelWriter() const { return ParallelWriter(m_storage); }
+    ParallelWriter AsParallelWriter() const { return ParallelWriter(m_map.AsParallelWriter()); }
 
 private:
-    Table& Data() const { return m_storage.Get(); }
-    NativeStorage<Table> m_storage;
+    Map m_map;
 };
 
 }  // namespace Ecs

@@ -11,20 +11,12 @@
 
 #include "foundation/TimerMgr.h"
 #include "platform/engine/Log.h"
+#include "tests/foundation/WaitFor.h"
 
 namespace Utils {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using Testing::WaitFor;
 
 // Counts its calls; Execute stops itself after `runs` calls or raises when asked.
 class CountingThread : public CustomThread {

@@ -12,19 +12,11 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/TimerMgr.h"
 #include "platform/engine/Application.h"
+#include "tests/foundation/WaitFor.h"
 
 namespace {
 
-bool WaitFor(const auto& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using Testing::WaitFor;
 
 // Brings finished workers back so later tests start from a settled pool.
 void SettleWorkers() {

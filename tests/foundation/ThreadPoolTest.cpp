@@ -9,20 +9,12 @@
 #include <thread>
 
 #include "foundation/TimerMgr.h"
+#include "tests/foundation/WaitFor.h"
 
 namespace Utils {
 namespace {
 
-bool WaitFor(const auto& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using Testing::WaitFor;
 
 TEST(ThreadPoolTest, WorkerReturnsToPoolOnTickAndIsReused) {
     ThreadPool pool;

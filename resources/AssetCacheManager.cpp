@@ -55,6 +55,9 @@ void Unlink(AssetCache& cache) {
 AssetCacheManager::AssetCacheManager() {
     mRunTime = TimerMgr::Instance().CreateTimer(false, 0.0f, true, false);
     mRunTime->AddListener(::OnTimerEvent(this, &AssetCacheManager::OnTimerEvent));
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
 }
 
 AssetCacheManager::~AssetCacheManager() {
@@ -64,11 +67,17 @@ AssetCacheManager::~AssetCacheManager() {
 }
 
 float AssetCacheManager::GetCurrentTime() const {
+    if (hotfix_GetCurrentTime) {
+        return hotfix_GetCurrentTime.Invoke<float>(this);
+    }
     const Engine::Application* application = Engine::Application::Current();
     return application ? static_cast<float>(application->GetTime().RealtimeSinceStartup()) : 0.0f;
 }
 
 uint64_t AssetCacheManager::GetCheckMemorySize() const {
+    if (hotfix_GetCheckMemorySize) {
+        return hotfix_GetCheckMemorySize.Invoke<uint64_t>(this);
+    }
     const uint64_t reserved = Engine::Profiler::GetTotalReservedMemory();
     return IsEditor() ? reserved / 2 : reserved;
 }
@@ -90,6 +99,10 @@ void AssetCacheManager::MoveToTail(AssetCache& cache, CacheList& list) {
 }
 
 void AssetCacheManager::_AddOrUpdateUsedList(const CachePtr& cache, int32_t count) {
+    if (hotfix__AddOrUpdateUsedList) {
+        hotfix__AddOrUpdateUsedList.Invoke<void>(this, cache, count);
+        return;
+    }
     if (!cache || CacheAddRefCount(cache, count, true)) {
         return;
     }
@@ -99,6 +112,9 @@ void AssetCacheManager::_AddOrUpdateUsedList(const CachePtr& cache, int32_t coun
 }
 
 bool AssetCacheManager::CacheAddRefCount(const CachePtr& cache, int32_t count, bool isUseTime) {
+    if (hotfix_CacheAddRefCount) {
+        return hotfix_CacheAddRefCount.Invoke<bool>(this, cache, count, isUseTime);
+    }
     if (!cache) {
         return false;
     }
@@ -119,7 +135,10 @@ bool AssetCacheManager::CacheAddRefCount(const CachePtr& cache, int32_t count, b
     return true;
 }
 
-bool AssetCacheManager::CacheDecRefCount(const CachePtr& cache, int32_t count, bool) {
+bool AssetCacheManager::CacheDecRefCount(const CachePtr& cache, int32_t count, bool isUseTime) {
+    if (hotfix_CacheDecRefCount) {
+        return hotfix_CacheDecRefCount.Invoke<bool>(this, cache, count, isUseTime);
+    }
     if (!cache || !IsRegistered(cache.get())) {
         return false;
     }
@@ -132,6 +151,10 @@ bool AssetCacheManager::CacheDecRefCount(const CachePtr& cache, int32_t count, b
 }
 
 void AssetCacheManager::_OnLoadObject(const Engine::Object* object, const CachePtr& cache) {
+    if (hotfix__OnLoadObject) {
+        hotfix__OnLoadObject.Invoke<void>(this, object, cache);
+        return;
+    }
     if (!object || !cache) {
         return;
     }
@@ -152,6 +175,9 @@ void AssetCacheManager::_OnLoadObject(const Engine::Object* object, const CacheP
 }
 
 bool AssetCacheManager::_OnCreateWorldObject(const Engine::Object* instObj, const Engine::Object* orgObj) {
+    if (hotfix__OnCreateWorldObject) {
+        return hotfix__OnCreateWorldObject.Invoke<bool>(this, instObj, orgObj);
+    }
     if (!instObj || !orgObj) {
         return false;
     }
@@ -171,6 +197,10 @@ bool AssetCacheManager::_OnCreateWorldObject(const Engine::Object* instObj, cons
 }
 
 void AssetCacheManager::_OnDestroyWorldObject(int32_t instanceId) {
+    if (hotfix__OnDestroyWorldObject) {
+        hotfix__OnDestroyWorldObject.Invoke<void>(this, instanceId);
+        return;
+    }
     const auto found = mInstObjToObjMap.find(instanceId);
     if (found == mInstObjToObjMap.end()) {
         return;
@@ -183,6 +213,9 @@ void AssetCacheManager::_OnDestroyWorldObject(int32_t instanceId) {
 }
 
 AssetCacheManager::CachePtr AssetCacheManager::FindOrgObjCache(const Engine::Object* object) const {
+    if (hotfix_FindOrgObjCache) {
+        return hotfix_FindOrgObjCache.Invoke<CachePtr>(this, object);
+    }
     if (!object) {
         return nullptr;
     }
@@ -191,6 +224,9 @@ AssetCacheManager::CachePtr AssetCacheManager::FindOrgObjCache(const Engine::Obj
 }
 
 bool AssetCacheManager::GetInstWorldObjectOrgId(int32_t instanceId, int32_t& orgId) const {
+    if (hotfix_GetInstWorldObjectOrgId) {
+        return hotfix_GetInstWorldObjectOrgId.Invoke<bool>(this, instanceId, IL::Out(orgId));
+    }
     const auto found = mInstObjToObjMap.find(instanceId);
     if (found == mInstObjToObjMap.end()) {
         orgId = 0;
@@ -201,6 +237,9 @@ bool AssetCacheManager::GetInstWorldObjectOrgId(int32_t instanceId, int32_t& org
 }
 
 AssetCacheManager::CachePtr AssetCacheManager::FindInstWorldObjectCache(const Engine::Object* instObj) const {
+    if (hotfix_FindInstWorldObjectCache) {
+        return hotfix_FindInstWorldObjectCache.Invoke<CachePtr>(this, instObj);
+    }
     int32_t orgId = 0;
     if (!instObj || !GetInstWorldObjectOrgId(instObj->GetInstanceID(), orgId)) {
         return nullptr;
@@ -210,6 +249,10 @@ AssetCacheManager::CachePtr AssetCacheManager::FindInstWorldObjectCache(const En
 }
 
 void AssetCacheManager::_AddTempAsset(const CachePtr& cache) {
+    if (hotfix__AddTempAsset) {
+        hotfix__AddTempAsset.Invoke<void>(this, cache);
+        return;
+    }
     // A registered cache already has its node on the used or the unused list.
     if (!cache || IsTempAsset(cache.get()) || IsRegistered(cache.get())) {
         return;
@@ -220,6 +263,9 @@ void AssetCacheManager::_AddTempAsset(const CachePtr& cache) {
 }
 
 bool AssetCacheManager::RemoveTempAsset(const CachePtr& cache) {
+    if (hotfix_RemoveTempAsset) {
+        return hotfix_RemoveTempAsset.Invoke<bool>(this, cache);
+    }
     if (!cache || mTempDict.erase(cache.get()) == 0) {
         return false;
     }
@@ -230,6 +276,10 @@ bool AssetCacheManager::RemoveTempAsset(const CachePtr& cache) {
 }
 
 void AssetCacheManager::RemoveCache(const CachePtr& cache, bool isUnloadTrue) {
+    if (hotfix_RemoveCache) {
+        hotfix_RemoveCache.Invoke<void>(this, cache, isUnloadTrue);
+        return;
+    }
     if (!cache) {
         return;
     }
@@ -250,6 +300,10 @@ void AssetCacheManager::RemoveCache(const CachePtr& cache, bool isUnloadTrue) {
 }
 
 void AssetCacheManager::_Unload(const CachePtr& cache, bool isUnloadTrue) {
+    if (hotfix__Unload) {
+        hotfix__Unload.Invoke<void>(this, cache, isUnloadTrue);
+        return;
+    }
     if (!cache) {
         return;
     }
@@ -261,6 +315,10 @@ void AssetCacheManager::_Unload(const CachePtr& cache, bool isUnloadTrue) {
 }
 
 void AssetCacheManager::_RemoveOrgObj(Engine::Object* object, bool isUnloadAsset) {
+    if (hotfix__RemoveOrgObj) {
+        hotfix__RemoveOrgObj.Invoke<void>(this, object, isUnloadAsset);
+        return;
+    }
     if (!object) {
         return;
     }
@@ -275,6 +333,10 @@ void AssetCacheManager::_RemoveOrgObj(Engine::Object* object, bool isUnloadAsset
 }
 
 void AssetCacheManager::_OnUnloadAsset(const CachePtr& cache, Engine::Object* object) {
+    if (hotfix__OnUnloadAsset) {
+        hotfix__OnUnloadAsset.Invoke<void>(this, cache, object);
+        return;
+    }
     if (!cache || !IsRegistered(cache.get()) || !object || object->IsDestroyed() ||
         dynamic_cast<Engine::WorldObject*>(object)) {
         return;
@@ -282,7 +344,11 @@ void AssetCacheManager::_OnUnloadAsset(const CachePtr& cache, Engine::Object* ob
     cache->UnloadAsset(*object);
 }
 
-void AssetCacheManager::OnTimerEvent(Timer&, float deltaTime) {
+void AssetCacheManager::OnTimerEvent(Timer& timer, float deltaTime) {
+    if (hotfix_OnTimerEvent) {
+        hotfix_OnTimerEvent.Invoke<void>(this, timer, deltaTime);
+        return;
+    }
     const float now = GetCurrentTime();
     UnLoadTempAssetInfo();
     UpdateNotUsedList(now, true);
@@ -298,6 +364,10 @@ void AssetCacheManager::OnTimerEvent(Timer&, float deltaTime) {
 }
 
 void AssetCacheManager::UnLoadTempAssetInfo() {
+    if (hotfix_UnLoadTempAssetInfo) {
+        hotfix_UnLoadTempAssetInfo.Invoke<void>(this);
+        return;
+    }
     std::vector<CachePtr> temps;
     for (AssetCache::Node* node = mTempAssetList.First(); node; node = node->Next()) {
         if (node->Value) {
@@ -314,6 +384,10 @@ void AssetCacheManager::UnLoadTempAssetInfo() {
 }
 
 void AssetCacheManager::UpdateUsedList(float now, bool limitTick) {
+    if (hotfix_UpdateUsedList) {
+        hotfix_UpdateUsedList.Invoke<void>(this, now, limitTick);
+        return;
+    }
     Walk(mUsedCacheList, WalkCount(mUsedCacheList, limitTick), [&](AssetCache& cache) {
         if (cache.RefCount() != 0) {
             cache.SetLastUsedTime(now);
@@ -325,6 +399,10 @@ void AssetCacheManager::UpdateUsedList(float now, bool limitTick) {
 }
 
 void AssetCacheManager::UpdateNotUsedList(float now, bool limitTick) {
+    if (hotfix_UpdateNotUsedList) {
+        hotfix_UpdateNotUsedList.Invoke<void>(this, now, limitTick);
+        return;
+    }
     Walk(mNotUsedCacheList, WalkCount(mNotUsedCacheList, limitTick), [&](AssetCache& cache) {
         if (now - cache.LastUsedTime() >= cCacheUnUsedTime && cache.IsNotUsed()) {
             const CachePtr keep = cache.shared_from_this();
@@ -337,6 +415,9 @@ void AssetCacheManager::UpdateNotUsedList(float now, bool limitTick) {
 }
 
 bool AssetCacheManager::ClearAllNotUsedList(bool checkRef) {
+    if (hotfix_ClearAllNotUsedList) {
+        return hotfix_ClearAllNotUsedList.Invoke<bool>(this, checkRef);
+    }
     bool removed = false;
     Walk(mNotUsedCacheList, mNotUsedCacheList.Count(), [&](AssetCache& cache) {
         if (!checkRef || cache.IsNotUsed()) {
@@ -352,6 +433,10 @@ bool AssetCacheManager::ClearAllNotUsedList(bool checkRef) {
 }
 
 void AssetCacheManager::ClearAllUsedList() {
+    if (hotfix_ClearAllUsedList) {
+        hotfix_ClearAllUsedList.Invoke<void>(this);
+        return;
+    }
     Walk(mUsedCacheList, mUsedCacheList.Count(), [&](AssetCache& cache) {
         const CachePtr keep = cache.shared_from_this();
         Unlink(cache);
@@ -361,11 +446,19 @@ void AssetCacheManager::ClearAllUsedList() {
 }
 
 void AssetCacheManager::ClearAllLists() {
+    if (hotfix_ClearAllLists) {
+        hotfix_ClearAllLists.Invoke<void>(this);
+        return;
+    }
     ClearAllNotUsedList(false);
     ClearAllUsedList();
 }
 
 void AssetCacheManager::ClearUnUsed(bool isStep) {
+    if (hotfix_ClearUnUsed) {
+        hotfix_ClearUnUsed.Invoke<void>(this, isStep);
+        return;
+    }
     const float now = GetCurrentTime();
     while (true) {
         UpdateUsedList(now, false);
@@ -380,6 +473,10 @@ void AssetCacheManager::ClearUnUsed(bool isStep) {
 }
 
 void AssetCacheManager::_CheckAssetBundleCount(int32_t addCount) {
+    if (hotfix__CheckAssetBundleCount) {
+        hotfix__CheckAssetBundleCount.Invoke<void>(this, addCount);
+        return;
+    }
     if (cIsCheckAssetBundleCount &&
         addCount + static_cast<int32_t>(mCacheSet.size()) >= cAssetBundleMaxCount) {
         ClearUnUsed(false);
@@ -387,6 +484,10 @@ void AssetCacheManager::_CheckAssetBundleCount(int32_t addCount) {
 }
 
 void AssetCacheManager::AutoUpdateClear(bool isUnloadTrue) {
+    if (hotfix_AutoUpdateClear) {
+        hotfix_AutoUpdateClear.Invoke<void>(this, isUnloadTrue);
+        return;
+    }
     std::vector<CachePtr> caches;
     for (CacheList* list : {&mTempAssetList, &mNotUsedCacheList, &mUsedCacheList}) {
         for (AssetCache::Node* node = list->First(); node; node = node->Next()) {

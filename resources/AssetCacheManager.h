@@ -7,6 +7,7 @@
 
 #include "foundation/StaticSingleton.h"
 #include "foundation/Timer.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Object.h"
 #include "resources/AssetCache.h"
 #include "resources/LinkedList.h"
@@ -66,11 +67,36 @@ public:
     // After a resource update or at quit: every cache unloaded or closed, without events.
     void AutoUpdateClear(bool isUnloadTrue);
 
-    const CacheList& UsedCacheList() const { return mUsedCacheList; }
-    const CacheList& NotUsedCacheList() const { return mNotUsedCacheList; }
-    int UsedCacheCount() const { return mUsedCacheList.Count(); }
-    int NotUsedCacheCount() const { return mNotUsedCacheList.Count(); }
-    int AllBunldeCnt() const { return UsedCacheCount() + NotUsedCacheCount(); }
+    const CacheList* UsedCacheList() const {
+        if (hotfix_get_UsedCacheList) {
+            return hotfix_get_UsedCacheList.Invoke<const CacheList*>(this);
+        }
+        return &mUsedCacheList;
+    }
+    const CacheList* NotUsedCacheList() const {
+        if (hotfix_get_NotUsedCacheList) {
+            return hotfix_get_NotUsedCacheList.Invoke<const CacheList*>(this);
+        }
+        return &mNotUsedCacheList;
+    }
+    int UsedCacheCount() const {
+        if (hotfix_get_UsedCacheCount) {
+            return hotfix_get_UsedCacheCount.Invoke<int>(this);
+        }
+        return mUsedCacheList.Count();
+    }
+    int NotUsedCacheCount() const {
+        if (hotfix_get_NotUsedCacheCount) {
+            return hotfix_get_NotUsedCacheCount.Invoke<int>(this);
+        }
+        return mNotUsedCacheList.Count();
+    }
+    int AllBunldeCnt() const {
+        if (hotfix_get_AllBunldeCnt) {
+            return hotfix_get_AllBunldeCnt.Invoke<int>(this);
+        }
+        return UsedCacheCount() + NotUsedCacheCount();
+    }
     bool IsRegistered(const AssetCache* cache) const { return mCacheSet.contains(cache); }
     bool IsTempAsset(const AssetCache* cache) const { return mTempDict.contains(cache); }
     // Reserved memory in bytes, halved inside the editor.
@@ -84,6 +110,41 @@ private:
     void Register(const CachePtr& cache, CacheList& list);
     static void MoveToTail(AssetCache& cache, CacheList& list);
     CachePtr Registered(const AssetCache* cache) const;
+
+    TAVRIX_HOOKABLE(AssetCacheManager, "NsLib.ResMgr.AssetCacheManager");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(_AddOrUpdateUsedList);
+    TAVRIX_HOTFIX(CacheAddRefCount);
+    TAVRIX_HOTFIX(CacheDecRefCount);
+    TAVRIX_HOTFIX(_OnLoadObject);
+    TAVRIX_HOTFIX(_OnCreateWorldObject);
+    TAVRIX_HOTFIX(_OnDestroyWorldObject);
+    TAVRIX_HOTFIX(FindOrgObjCache);
+    TAVRIX_HOTFIX(GetInstWorldObjectOrgId);
+    TAVRIX_HOTFIX(FindInstWorldObjectCache);
+    TAVRIX_HOTFIX(_AddTempAsset);
+    TAVRIX_HOTFIX(RemoveTempAsset);
+    TAVRIX_HOTFIX(RemoveCache);
+    TAVRIX_HOTFIX(_Unload);
+    TAVRIX_HOTFIX(_RemoveOrgObj);
+    TAVRIX_HOTFIX(_OnUnloadAsset);
+    TAVRIX_HOTFIX(UpdateUsedList);
+    TAVRIX_HOTFIX(UpdateNotUsedList);
+    TAVRIX_HOTFIX(ClearAllNotUsedList);
+    TAVRIX_HOTFIX(ClearAllUsedList);
+    TAVRIX_HOTFIX(ClearAllLists);
+    TAVRIX_HOTFIX(ClearUnUsed);
+    TAVRIX_HOTFIX(_CheckAssetBundleCount);
+    TAVRIX_HOTFIX(AutoUpdateClear);
+    TAVRIX_HOTFIX_GET(UsedCacheList);
+    TAVRIX_HOTFIX_GET(NotUsedCacheList);
+    TAVRIX_HOTFIX_GET(UsedCacheCount);
+    TAVRIX_HOTFIX_GET(NotUsedCacheCount);
+    TAVRIX_HOTFIX_GET(AllBunldeCnt);
+    TAVRIX_HOTFIX(GetCheckMemorySize);
+    TAVRIX_HOTFIX(GetCurrentTime);
+    TAVRIX_HOTFIX(OnTimerEvent);
+    TAVRIX_HOTFIX(UnLoadTempAssetInfo);
 
     float m_MemClearTime = 0.0f;
     CacheList mNotUsedCacheList;

@@ -30,6 +30,10 @@ std::shared_ptr<ResourceAssetCache> ResourceAssetCache::Create(std::shared_ptr<E
 }
 
 void ResourceAssetCache::InPool(const std::shared_ptr<ResourceAssetCache>& cache) {
+    if (hotfix_InPool) {
+        hotfix_InPool.Invoke<void>(cache);
+        return;
+    }
     if (!cache) {
         return;
     }
@@ -42,6 +46,10 @@ void ResourceAssetCache::InPool(const std::shared_ptr<ResourceAssetCache>& cache
 }
 
 void ResourceAssetCache::CheckWorldObject() {
+    if (hotfix_CheckWorldObject) {
+        hotfix_CheckWorldObject.Invoke<void>(this);
+        return;
+    }
     mIsWorldObject = mTargetType == std::type_index(typeid(Engine::WorldObject));
 }
 
@@ -59,6 +67,10 @@ void ResourceAssetCache::Forget() {
 }
 
 void ResourceAssetCache::OnUnLoad() {
+    if (hotfix_OnUnLoad) {
+        hotfix_OnUnLoad.Invoke<void>(this);
+        return;
+    }
     const Engine::Application* application = Engine::Application::Current();
     if (mIsWorldObject && application &&
         (application->Platform() == Engine::RuntimePlatform::WindowsEditor ||
@@ -72,11 +84,19 @@ void ResourceAssetCache::OnUnLoad() {
 }
 
 void ResourceAssetCache::OnUnUsed() {
+    if (hotfix_OnUnUsed) {
+        hotfix_OnUnUsed.Invoke<void>(this);
+        return;
+    }
     LeaveLoaderMap();
     InPool(std::static_pointer_cast<ResourceAssetCache>(shared_from_this()));
 }
 
 void ResourceAssetCache::OnUnloadAsset(Engine::Object& object) {
+    if (hotfix_OnUnloadAsset) {
+        hotfix_OnUnloadAsset.Invoke<void>(this, object);
+        return;
+    }
     if (mIsWorldObject) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "foundation/ObjectPool.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Object.h"
 #include "resources/AssetCache.h"
 
@@ -14,10 +15,21 @@ namespace NsLib::ResMgr {
 // The cache of one object loaded from the built-in store. Pooled.
 class ResourceAssetCache : public AssetCache {
 public:
+    ResourceAssetCache() {
+        if (hotfix_ctor) {
+            hotfix_ctor.Invoke<void>(this);
+        }
+    }
+
     static std::shared_ptr<ResourceAssetCache> Create(std::shared_ptr<Engine::Object> target,
                                                       std::string fileName, std::type_index targetType);
     static void InPool(const std::shared_ptr<ResourceAssetCache>& cache);
-    static int GetPoolCount() { return m_Pool.Count(); }
+    static int GetPoolCount() {
+        if (hotfix_GetPoolCount) {
+            return hotfix_GetPoolCount.Invoke<int>();
+        }
+        return m_Pool.Count();
+    }
 
     const std::shared_ptr<Engine::Object>& Target() const { return mTarget; }
     const std::optional<std::type_index>& TargetType() const { return mTargetType; }
@@ -34,6 +46,15 @@ private:
     // Drops this cache's entry from the built-in loader's map.
     void LeaveLoaderMap() const;
     void Forget();
+
+    TAVRIX_HOOKABLE(ResourceAssetCache, "NsLib.ResMgr.ResourceAssetCache", AssetCache);
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(InPool);
+    TAVRIX_HOTFIX(GetPoolCount);
+    TAVRIX_HOTFIX(CheckWorldObject);
+    TAVRIX_HOTFIX(OnUnLoad);
+    TAVRIX_HOTFIX(OnUnUsed);
+    TAVRIX_HOTFIX(OnUnloadAsset);
 
     // Held strongly: while a cache holds its target the engine's unused-asset sweep keeps it.
     std::shared_ptr<Engine::Object> mTarget;

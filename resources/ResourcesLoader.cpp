@@ -32,9 +32,16 @@ int ResourcesLoader::CacheKey::GetHashCode() const {
     return hash;
 }
 
-ResourcesLoader::ResourcesLoader() : m_CacheMap(0, Comparer::Default(), Comparer::Default()) {}
+ResourcesLoader::ResourcesLoader() : m_CacheMap(0, Comparer::Default(), Comparer::Default()) {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
 
 bool ResourcesLoader::IsResLoaderFileName(std::string& fileName) {
+    if (hotfix_IsResLoaderFileName) {
+        return hotfix_IsResLoaderFileName.Invoke<bool>(IL::Ref(fileName));
+    }
     if (fileName.empty()) {
         return false;
     }
@@ -90,6 +97,10 @@ std::shared_ptr<AssetCache> ResourcesLoader::AddRefCache(const std::string& file
 
 void ResourcesLoader::AddRefSprites(const std::shared_ptr<AssetCache>& cache, const Sprites& sprites,
                                     ResourceCacheType cacheType) {
+    if (hotfix_AddRefSprites) {
+        hotfix_AddRefSprites.Invoke<void>(this, cache, sprites, cacheType);
+        return;
+    }
     if (!cache || sprites.empty() || cacheType == ResourceCacheType::rctNone) {
         return;
     }
@@ -103,6 +114,10 @@ void ResourcesLoader::AddRefSprites(const std::shared_ptr<AssetCache>& cache, co
 }
 
 void ResourcesLoader::AddCacheMap(const std::shared_ptr<AssetCache>& cache) {
+    if (hotfix_AddCacheMap) {
+        hotfix_AddCacheMap.Invoke<void>(this, cache);
+        return;
+    }
     const auto resource = std::dynamic_pointer_cast<ResourceAssetCache>(cache);
     if (!resource || !resource->Target() || resource->Target()->IsDestroyed() || !resource->TargetType() ||
         resource->FileName().empty()) {
@@ -117,6 +132,10 @@ void ResourcesLoader::AddCacheMap(const std::shared_ptr<AssetCache>& cache) {
 }
 
 void ResourcesLoader::OnCacheDestroy(const ResourceAssetCache& cache) {
+    if (hotfix_OnCacheDestroy) {
+        hotfix_OnCacheDestroy.Invoke<void>(this, cache);
+        return;
+    }
     if (!cache.TargetType() || cache.FileName().empty()) {
         return;
     }
@@ -202,11 +221,18 @@ bool ResourcesLoader::LoadObjectAsync(const std::string& fileName, ResourceCache
                }) != nullptr;
 }
 
-bool ResourcesLoader::OnSceneLoad(const std::string&) {
+bool ResourcesLoader::OnSceneLoad(const std::string& sceneName) {
+    if (hotfix_OnSceneLoad) {
+        return hotfix_OnSceneLoad.Invoke<bool>(this, sceneName);
+    }
     return true;
 }
 
-bool ResourcesLoader::OnSceneLoadAsync(const std::string&, const OnSceneEnd& onEnd, int32_t) {
+bool ResourcesLoader::OnSceneLoadAsync(const std::string& sceneName, const OnSceneEnd& onEnd,
+                                       int32_t priority) {
+    if (hotfix_OnSceneLoadAsync) {
+        return hotfix_OnSceneLoadAsync.Invoke<bool>(this, sceneName, onEnd, priority);
+    }
     if (onEnd) {
         onEnd();
     }
@@ -214,56 +240,89 @@ bool ResourcesLoader::OnSceneLoadAsync(const std::string&, const OnSceneEnd& onE
 }
 
 bool ResourcesLoader::OnSceneClose(const std::string& sceneName) {
+    if (hotfix_OnSceneClose) {
+        return hotfix_OnSceneClose.Invoke<bool>(this, sceneName);
+    }
     return !sceneName.empty();
 }
 
 std::shared_ptr<Engine::Font> ResourcesLoader::LoadFont(const std::string& fileName,
                                                         ResourceCacheType cacheType) {
+    if (hotfix_LoadFont) {
+        return hotfix_LoadFont.Invoke<std::shared_ptr<Engine::Font>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::Font>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadFontAsync(const std::string& fileName, ResourceCacheType cacheType,
                                     const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadFontAsync) {
+        return hotfix_LoadFontAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::Font>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::WorldObject> ResourcesLoader::LoadPrefab(const std::string& fileName,
                                                                  ResourceCacheType cacheType) {
+    if (hotfix_LoadPrefab) {
+        return hotfix_LoadPrefab.Invoke<std::shared_ptr<Engine::WorldObject>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::WorldObject>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadPrefabAsync(const std::string& fileName, ResourceCacheType cacheType,
                                       const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadPrefabAsync) {
+        return hotfix_LoadPrefabAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::WorldObject>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::Material> ResourcesLoader::LoadMaterial(const std::string& fileName,
                                                                 ResourceCacheType cacheType) {
+    if (hotfix_LoadMaterial) {
+        return hotfix_LoadMaterial.Invoke<std::shared_ptr<Engine::Material>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::Material>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadMaterialAsync(const std::string& fileName, ResourceCacheType cacheType,
                                         const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadMaterialAsync) {
+        return hotfix_LoadMaterialAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::Material>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::Texture> ResourcesLoader::LoadTexture(const std::string& fileName,
                                                               ResourceCacheType cacheType) {
+    if (hotfix_LoadTexture) {
+        return hotfix_LoadTexture.Invoke<std::shared_ptr<Engine::Texture>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::Texture>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadTextureAsync(const std::string& fileName, ResourceCacheType cacheType,
                                        const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadTextureAsync) {
+        return hotfix_LoadTextureAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::Texture>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::AudioClip> ResourcesLoader::LoadAudioClip(const std::string& fileName,
                                                                   ResourceCacheType cacheType) {
+    if (hotfix_LoadAudioClip) {
+        return hotfix_LoadAudioClip.Invoke<std::shared_ptr<Engine::AudioClip>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::AudioClip>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadAudioClipAsync(const std::string& fileName, ResourceCacheType cacheType,
                                          const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadAudioClipAsync) {
+        return hotfix_LoadAudioClipAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::AudioClip>(fileName, cacheType, onProcess, priority);
 }
 
@@ -281,36 +340,59 @@ std::optional<IResourceLoader::Bytes> ResourcesLoader::LoadBytes(const std::stri
 
 bool ResourcesLoader::LoadTextAsync(const std::string& fileName, ResourceCacheType cacheType,
                                     const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadTextAsync) {
+        return hotfix_LoadTextAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::TextAsset>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::RuntimeAnimatorController> ResourcesLoader::LoadAniController(
     const std::string& fileName, ResourceCacheType cacheType) {
+    if (hotfix_LoadAniController) {
+        return hotfix_LoadAniController.Invoke<std::shared_ptr<Engine::RuntimeAnimatorController>>(
+            this, fileName, cacheType);
+    }
     return LoadObject<Engine::RuntimeAnimatorController>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadAniControllerAsync(const std::string& fileName, ResourceCacheType cacheType,
                                              const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadAniControllerAsync) {
+        return hotfix_LoadAniControllerAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::RuntimeAnimatorController>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::AnimationClip> ResourcesLoader::LoadAnimationClip(const std::string& fileName,
                                                                           ResourceCacheType cacheType) {
+    if (hotfix_LoadAnimationClip) {
+        return hotfix_LoadAnimationClip.Invoke<std::shared_ptr<Engine::AnimationClip>>(this, fileName,
+                                                                                       cacheType);
+    }
     return LoadObject<Engine::AnimationClip>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadAnimationClipAsync(const std::string& fileName, ResourceCacheType cacheType,
                                              const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadAnimationClipAsync) {
+        return hotfix_LoadAnimationClipAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::AnimationClip>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::Shader> ResourcesLoader::LoadShader(const std::string& fileName,
                                                             ResourceCacheType cacheType) {
+    if (hotfix_LoadShader) {
+        return hotfix_LoadShader.Invoke<std::shared_ptr<Engine::Shader>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::Shader>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadShaderAsync(const std::string& fileName, ResourceCacheType cacheType,
                                       const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadShaderAsync) {
+        return hotfix_LoadShaderAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::Shader>(fileName, cacheType, onProcess, priority);
 }
 
@@ -367,26 +449,43 @@ bool ResourcesLoader::LoadSpritesAsync(const std::string& fileName, const OnSpri
 
 std::shared_ptr<Engine::DataAsset> ResourcesLoader::LoadDataAsset(const std::string& fileName,
                                                                   ResourceCacheType cacheType) {
+    if (hotfix_LoadDataAsset) {
+        return hotfix_LoadDataAsset.Invoke<std::shared_ptr<Engine::DataAsset>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::DataAsset>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadDataAssetAsync(const std::string& fileName, ResourceCacheType cacheType,
                                          const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadDataAssetAsync) {
+        return hotfix_LoadDataAssetAsync.Invoke<bool>(this, fileName, cacheType, onProcess, priority);
+    }
     return LoadObjectAsync<Engine::DataAsset>(fileName, cacheType, onProcess, priority);
 }
 
 std::shared_ptr<Engine::SpriteAtlas> ResourcesLoader::LoadSpriteAtlas(const std::string& fileName,
                                                                       ResourceCacheType cacheType) {
+    if (hotfix_LoadSpriteAtlas) {
+        return hotfix_LoadSpriteAtlas.Invoke<std::shared_ptr<Engine::SpriteAtlas>>(this, fileName, cacheType);
+    }
     return LoadObject<Engine::SpriteAtlas>(fileName, cacheType);
 }
 
 std::shared_ptr<Engine::ShaderVariantCollection> ResourcesLoader::LoadShaderVarCollection(
     const std::string& fileName, ResourceCacheType cacheType) {
+    if (hotfix_LoadShaderVarCollection) {
+        return hotfix_LoadShaderVarCollection.Invoke<std::shared_ptr<Engine::ShaderVariantCollection>>(
+            this, fileName, cacheType);
+    }
     return LoadObject<Engine::ShaderVariantCollection>(fileName, cacheType);
 }
 
 bool ResourcesLoader::LoadShaderVarCollectionAsync(const std::string& fileName, ResourceCacheType cacheType,
                                                    const OnProgress& onProcess, int32_t priority) {
+    if (hotfix_LoadShaderVarCollectionAsync) {
+        return hotfix_LoadShaderVarCollectionAsync.Invoke<bool>(this, fileName, cacheType, onProcess,
+                                                                priority);
+    }
     return LoadObjectAsync<Engine::ShaderVariantCollection>(fileName, cacheType, onProcess, priority);
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/StructComparser.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "resources/IResourceLoader.h"
 #include "resources/ResourceAssetCache.h"
 
@@ -50,7 +51,13 @@ public:
                        ResourceCacheType cacheType);
     void AddCacheMap(const std::shared_ptr<AssetCache>& cache);
     void OnCacheDestroy(const ResourceAssetCache& cache);
-    void AutoUpdateClear() { m_CacheMap.clear(); }
+    void AutoUpdateClear() {
+        if (hotfix_AutoUpdateClear) {
+            hotfix_AutoUpdateClear.Invoke<void>(this);
+            return;
+        }
+        m_CacheMap.clear();
+    }
     int CacheMapCount() const { return static_cast<int>(m_CacheMap.size()); }
 
     bool OnSceneLoad(const std::string& sceneName) override;
@@ -118,6 +125,39 @@ private:
     // Registers the sprites of a texture that has a built-in cache; nothing when there are none.
     std::optional<Sprites> RegisterSprites(const std::string& fileName,
                                            const std::shared_ptr<AssetCache>& cache);
+
+    TAVRIX_HOOKABLE(ResourcesLoader, "NsLib.ResMgr.ResourcesLoader", IResourceLoader);
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(IsResLoaderFileName);
+    TAVRIX_HOTFIX(AddRefSprites);
+    TAVRIX_HOTFIX(AddCacheMap);
+    TAVRIX_HOTFIX(OnCacheDestroy);
+    TAVRIX_HOTFIX(AutoUpdateClear);
+    TAVRIX_HOTFIX(OnSceneLoad);
+    TAVRIX_HOTFIX(OnSceneLoadAsync);
+    TAVRIX_HOTFIX(OnSceneClose);
+    TAVRIX_HOTFIX(LoadFont);
+    TAVRIX_HOTFIX(LoadFontAsync);
+    TAVRIX_HOTFIX(LoadPrefab);
+    TAVRIX_HOTFIX(LoadPrefabAsync);
+    TAVRIX_HOTFIX(LoadMaterial);
+    TAVRIX_HOTFIX(LoadMaterialAsync);
+    TAVRIX_HOTFIX(LoadTexture);
+    TAVRIX_HOTFIX(LoadTextureAsync);
+    TAVRIX_HOTFIX(LoadAudioClip);
+    TAVRIX_HOTFIX(LoadAudioClipAsync);
+    TAVRIX_HOTFIX(LoadTextAsync);
+    TAVRIX_HOTFIX(LoadAniController);
+    TAVRIX_HOTFIX(LoadAniControllerAsync);
+    TAVRIX_HOTFIX(LoadAnimationClip);
+    TAVRIX_HOTFIX(LoadAnimationClipAsync);
+    TAVRIX_HOTFIX(LoadShader);
+    TAVRIX_HOTFIX(LoadShaderAsync);
+    TAVRIX_HOTFIX(LoadDataAsset);
+    TAVRIX_HOTFIX(LoadDataAssetAsync);
+    TAVRIX_HOTFIX(LoadSpriteAtlas);
+    TAVRIX_HOTFIX(LoadShaderVarCollection);
+    TAVRIX_HOTFIX(LoadShaderVarCollectionAsync);
 
     std::unordered_map<CacheKey, std::shared_ptr<ResourceAssetCache>, Comparer, Comparer> m_CacheMap;
 };

@@ -10,12 +10,16 @@
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "hotupdate/hook/RefOutParam.h"
+#include "resources/AssetCache.h"
+#include "resources/AssetCacheManager.h"
 #include "resources/AsyncOperationMgr.h"
 #include "resources/FilePathMgr.h"
 #include "resources/LevelLoadTask.h"
 #include "resources/ResInstDelayDestroy.h"
+#include "resources/ResourceAssetCache.h"
 #include "resources/ResourceMgr.h"
 #include "resources/ResourceMgrMonitor.h"
+#include "resources/ResourcesLoader.h"
 #include "resources/TaskList.h"
 #include "resources/TavrixResourceMgr.h"
 
@@ -97,6 +101,45 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"NsLib.ResMgr.ResInstDelayDestroy", "__Hotfix_Start", "System.Void()"},
         {"NsLib.ResMgr.ResourceMgrMonitor", "__Hotfix_Update", "System.Void()"},
         {"TavrixResourceMgr", "__Hotfix_LoadScene", "System.Boolean(System.String)"},
+        {"NsLib.ResMgr.AssetCache", "_c__Hotfix_ctor", "System.Void()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_set_LastUsedTime", "System.Void(System.Single)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_RefCount", "System.Int32()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_0", "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_1", "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_UnloadAsset", "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_LinkListNode",
+         "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.AssetCache]()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_IsNotUsed", "System.Boolean()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_OnUnUsed", "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "_c__Hotfix_ctor", "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_InPool",
+         "System.Void(NsLib.ResMgr.ResourceAssetCache)"},
+        // An override has the key of the method it overrides: not an overload.
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnUsed", "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnloadAsset", "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCacheManager", "_c__Hotfix_ctor", "System.Void()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix__AddOrUpdateUsedList",
+         "System.Void(NsLib.ResMgr.AssetCache,System.Int32)"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetInstWorldObjectOrgId",
+         "System.Boolean(System.Int32,System.Int32&)"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_UsedCacheList",
+         "System.Collections.Generic.LinkedList`1[NsLib.ResMgr.AssetCache]()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_AllBunldeCnt", "System.Int32()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetCheckMemorySize", "System.UInt64()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_OnTimerEvent", "System.Void(Timer,System.Single)"},
+        {"NsLib.ResMgr.ResourcesLoader", "_c__Hotfix_ctor", "System.Void()"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_IsResLoaderFileName", "System.Boolean(System.String&)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_AddRefSprites",
+         "System.Void(NsLib.ResMgr.AssetCache,Engine.Sprite[],NsLib.ResMgr.ResourceCacheType)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnCacheDestroy",
+         "System.Void(NsLib.ResMgr.ResourceAssetCache)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneLoadAsync",
+         "System.Boolean(System.String,System.Action,System.Int32)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadPrefab",
+         "Engine.WorldObject(System.String,NsLib.ResMgr.ResourceCacheType)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadTextureAsync",
+         "System.Boolean(System.String,NsLib.ResMgr.ResourceCacheType,System.Action`3[System.Single,System."
+         "Boolean,Engine.Object],System.Int32)"},
     };
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.slot);
@@ -108,10 +151,18 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     // Script components have no constructor slot; abstract methods have none.
     EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ResInstDestroy", "_c__Hotfix_ctor"), nullptr);
     EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ITask", "__Hotfix_Process"), nullptr);
+    EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.AssetCache", "__Hotfix_OnUnLoad"), nullptr);
     const auto* delay = Runtime::NativeType::Find("NsLib.ResMgr.ResInstDelayDestroy");
     const auto* behaviour = Runtime::NativeType::Find("Engine.Behaviour");
     ASSERT_TRUE(delay && behaviour);
     EXPECT_TRUE(delay->IsAssignableTo(*behaviour));
+    const auto* loader = Runtime::NativeType::Find("NsLib.ResMgr.ResourcesLoader");
+    const auto* loaderInterface = Runtime::NativeType::Find("NsLib.ResMgr.IResourceLoader");
+    const auto* resourceCache = Runtime::NativeType::Find("NsLib.ResMgr.ResourceAssetCache");
+    const auto* cache = Runtime::NativeType::Find("NsLib.ResMgr.AssetCache");
+    ASSERT_TRUE(loader && loaderInterface && resourceCache && cache);
+    EXPECT_TRUE(loader->IsAssignableTo(*loaderInterface));
+    EXPECT_TRUE(resourceCache->IsAssignableTo(*cache));
 }
 
 // Installs a C++ replacement into one slot for the life of a case.
@@ -221,6 +272,86 @@ TEST(ResourceHooksTest, StaticAndByReferenceReplacements) {
     std::int32_t value = 5381;
     FilePathMgr::HashCode(value, std::uint8_t{1});
     EXPECT_EQ(value, 177574);
+}
+
+// A cache without a back end: unloading it only forgets it.
+class PlainCache final : public NsLib::ResMgr::AssetCache {
+protected:
+    void OnUnLoad() override {}
+    void OnUnloadAsset(Engine::Object&) override {}
+};
+
+TEST(ResourceHooksTest, LoaderReplacementsSeeTheLoaderThroughItsInterface) {
+    using NsLib::ResMgr::IResourceLoader;
+    using NsLib::ResMgr::ResourcesLoader;
+    ResourcesLoader loader;
+    IResourceLoader& back = loader;
+    {
+        const Replacement close("NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneClose",
+                                [&](std::span<Value> args) {
+                                    EXPECT_EQ(args[0].Cast<IResourceLoader*>(), &back);
+                                    EXPECT_EQ(args[0].Cast<ResourcesLoader*>(), &loader);
+                                    EXPECT_EQ(args[1].Cast<std::string>(), "Battle");
+                                    return Value(false);
+                                });
+        ASSERT_TRUE(close.Installed());
+        EXPECT_FALSE(back.OnSceneClose("Battle"));
+    }
+    EXPECT_TRUE(back.OnSceneClose("Battle"));
+    {
+        // The in-out name comes back as the replacement left it.
+        const Replacement rule(
+            "NsLib.ResMgr.ResourcesLoader", "__Hotfix_IsResLoaderFileName", [](std::span<Value> args) {
+                const auto ref = args[0].Cast<std::shared_ptr<IL::RefOutParam<std::string>>>();
+                EXPECT_EQ(ref->value, "ui/icon.png");
+                ref->value = "UI/Icon";
+                return Value(true);
+            });
+        ASSERT_TRUE(rule.Installed());
+        std::string name = "ui/icon.png";
+        EXPECT_TRUE(ResourcesLoader::IsResLoaderFileName(name));
+        EXPECT_EQ(name, "UI/Icon");
+    }
+    std::string name = "ui/icon.png";
+    EXPECT_FALSE(ResourcesLoader::IsResLoaderFileName(name));
+    EXPECT_EQ(name, "ui/icon.png");
+}
+
+TEST(ResourceHooksTest, RegistryReplacementsReachItsOwnCalls) {
+    using NsLib::ResMgr::AssetCacheManager;
+    AssetCacheManager& caches = AssetCacheManager::Instance();
+    const auto cache = std::make_shared<PlainCache>();
+    {
+        // Registering stamps the cache with the registry's clock, which the replacement now gives.
+        const Replacement clock("NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetCurrentTime",
+                                [&](std::span<Value> args) {
+                                    EXPECT_EQ(args[0].Cast<AssetCacheManager*>(), &caches);
+                                    return Value(42.5f);
+                                });
+        ASSERT_TRUE(clock.Installed());
+        caches._AddOrUpdateUsedList(cache, 1);
+    }
+    EXPECT_EQ(cache->LastUsedTime(), 42.5f);
+    EXPECT_EQ(cache->RefCount(), 1);
+    EXPECT_TRUE(caches.IsRegistered(cache.get()));
+    caches._Unload(cache, true);
+    EXPECT_FALSE(caches.IsRegistered(cache.get()));
+    {
+        const Replacement orgId(
+            "NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetInstWorldObjectOrgId", [](std::span<Value> args) {
+                EXPECT_EQ(args[1].Cast<std::int32_t>(), 5);
+                const auto out = args[2].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>();
+                out->value = 77;
+                return Value(true);
+            });
+        ASSERT_TRUE(orgId.Installed());
+        std::int32_t id = -1;
+        EXPECT_TRUE(caches.GetInstWorldObjectOrgId(5, id));
+        EXPECT_EQ(id, 77);
+    }
+    std::int32_t id = -1;
+    EXPECT_FALSE(caches.GetInstWorldObjectOrgId(5, id));
+    EXPECT_EQ(id, 0);
 }
 
 }  // namespace

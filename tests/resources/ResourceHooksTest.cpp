@@ -22,132 +22,130 @@
 #include "resources/ResourcesLoader.h"
 #include "resources/TaskList.h"
 #include "resources/TavrixResourceMgr.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
 
 using Runtime::Value;
 
-struct SlotCase {
-    const char* type;
-    const char* slot;
-    const char* key;
-};
+using HookTesting::SlotCase;
 
 TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     const SlotCase cases[] = {
-        {"Utils.FilePathMgr", "_c__Hotfix_ctor", "System.Void()"},
-        {"Utils.FilePathMgr", "__Hotfix_get_WritePath", "System.String()"},
-        {"Utils.FilePathMgr", "__Hotfix_InitHashValue", "System.Int32()"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_0", "System.Void(System.Int32&,Engine.Object)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_1", "System.Void(System.Int32&,System.Boolean)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_2", "System.Void(System.Int32&,System.Byte)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_3", "System.Void(System.Int32&,System.Char)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_4", "System.Void(System.Int32&,System.Int16)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_5", "System.Void(System.Int32&,System.Int32)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_6", "System.Void(System.Int32&,System.String)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_7", "System.Void(System.Int32&,System.UInt16)"},
-        {"Utils.FilePathMgr", "__Hotfix_HashCode_8", "System.Void(System.Int32&,System.UInt32)"},
-        {"NsLib.ResMgr.ITask", "_c__Hotfix_ctor", "System.Void()"},
-        {"NsLib.ResMgr.ITask", "__Hotfix_AddResultEvent", "System.Void(System.Action`1[NsLib.ResMgr.ITask])"},
-        {"NsLib.ResMgr.ITask", "__Hotfix_set_Result", "System.Void(System.Int32)"},
-        {"NsLib.ResMgr.ITask", "__Hotfix_get_IsFail", "System.Boolean()"},
-        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0", "System.Void(NsLib.ResMgr.ITask,System.Boolean)"},
-        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_1",
+        {"Utils.FilePathMgr", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"Utils.FilePathMgr", "__Hotfix_get_WritePath", nullptr, "System.String()"},
+        {"Utils.FilePathMgr", "__Hotfix_InitHashValue", nullptr, "System.Int32()"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_0", nullptr, "System.Void(System.Int32&,Engine.Object)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_1", nullptr, "System.Void(System.Int32&,System.Boolean)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_2", nullptr, "System.Void(System.Int32&,System.Byte)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_3", nullptr, "System.Void(System.Int32&,System.Char)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_4", nullptr, "System.Void(System.Int32&,System.Int16)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_5", nullptr, "System.Void(System.Int32&,System.Int32)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_6", nullptr, "System.Void(System.Int32&,System.String)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_7", nullptr, "System.Void(System.Int32&,System.UInt16)"},
+        {"Utils.FilePathMgr", "__Hotfix_HashCode_8", nullptr, "System.Void(System.Int32&,System.UInt32)"},
+        {"NsLib.ResMgr.ITask", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_AddResultEvent", nullptr,
+         "System.Void(System.Action`1[NsLib.ResMgr.ITask])"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_set_Result", nullptr, "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.ITask", "__Hotfix_get_IsFail", nullptr, "System.Boolean()"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0", nullptr,
+         "System.Void(NsLib.ResMgr.ITask,System.Boolean)"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_AddTask_1", nullptr,
          "System.Void(System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.ITask],System.Boolean)"},
-        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_0", "System.Void(NsLib.ResMgr.ITask)"},
-        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_1",
+        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_0", nullptr, "System.Void(NsLib.ResMgr.ITask)"},
+        {"NsLib.ResMgr.TaskList", "__Hotfix_RemoveTask_1", nullptr,
          "System.Void(System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.ITask])"},
-        {"NsLib.ResMgr.TaskList", "__Hotfix_get_Count", "System.Int32()"},
-        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_0",
+        {"NsLib.ResMgr.TaskList", "__Hotfix_get_Count", nullptr, "System.Int32()"},
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_0", nullptr,
          "System.Void(Engine.AsyncOperation)"},
-        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_1",
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_RemoveAsyncOperation_1", nullptr,
          "System.Void(NsLib.ResMgr.AsyncOperationMgr+IAsyncOperationItem)"},
-        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_GetAsyncOptionTimerOpr", "Engine.AsyncOperation(Timer)"},
-        {"NsLib.ResMgr.LevelLoadTask", "_c__Hotfix_ctor",
+        {"NsLib.ResMgr.AsyncOperationMgr", "__Hotfix_GetAsyncOptionTimerOpr", nullptr,
+         "Engine.AsyncOperation(Timer)"},
+        {"NsLib.ResMgr.LevelLoadTask", "_c__Hotfix_ctor", nullptr,
          "System.Void(System.String,System.Boolean,System.Boolean,System.Action`2[System.Single,System.Int32]"
          ")"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_get_ResLoader", "NsLib.ResMgr.IResourceLoader()"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_LoadPrefab",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_get_ResLoader", nullptr, "NsLib.ResMgr.IResourceLoader()"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_LoadPrefab", nullptr,
          "Engine.WorldObject(System.String,NsLib.ResMgr.ResourceCacheType)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_0",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_0", nullptr,
          "Engine.WorldObject(Engine.WorldObject)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_1", "Engine.WorldObject(System.String)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_2",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_1", nullptr,
+         "Engine.WorldObject(System.String)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_2", nullptr,
          "Engine.WorldObject(System.String,System.Single)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_3",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_3", nullptr,
          "Engine.WorldObject(System.String,Engine.Vector3,Engine.Quaternion)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_4",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObject_4", nullptr,
          "Engine.WorldObject(System.String,Engine.Vector3,Engine.Quaternion,System.Single)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_0",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_0", nullptr,
          "Engine.WorldObject(Engine.WorldObject)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_1",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_1", nullptr,
          "Engine.WorldObject(Engine.WorldObject,System.Single)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_2",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_2", nullptr,
          "Engine.WorldObject(Engine.WorldObject,Engine.Vector3,Engine.Quaternion)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_3",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_InstantiateWorldObj_3", nullptr,
          "Engine.WorldObject(Engine.WorldObject,Engine.Vector3,Engine.Quaternion,System.Single)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_0",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_0", nullptr,
          "System.Boolean(System.String,System.Action`3[System.Single,System.Boolean,Engine.WorldObject],"
          "System.Int32)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_1",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_CreateWorldObjectAsync_1", nullptr,
          "System.Boolean(System.String,System.Single,System.Action`3[System.Single,System.Boolean,Engine."
          "WorldObject],"
          "System.Int32)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_0", "System.Void(Engine.WorldObject)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_1", "System.Void(System.Int32)"},
-        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_DestroyObjects",
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_0", nullptr,
+         "System.Void(Engine.WorldObject)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_OnDestroyInstObject_1", nullptr, "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.ResourceMgr", "__Hotfix_DestroyObjects", nullptr,
          "System.Void(Engine.Object[],System.Boolean)"},
-        {"NsLib.ResMgr.ResInstDestroy", "__Hotfix_OnDestroy", "System.Void()"},
-        {"NsLib.ResMgr.ResInstDelayDestroy", "__Hotfix_Start", "System.Void()"},
-        {"NsLib.ResMgr.ResourceMgrMonitor", "__Hotfix_Update", "System.Void()"},
-        {"TavrixResourceMgr", "__Hotfix_LoadScene", "System.Boolean(System.String)"},
-        {"NsLib.ResMgr.AssetCache", "_c__Hotfix_ctor", "System.Void()"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_set_LastUsedTime", "System.Void(System.Single)"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_RefCount", "System.Int32()"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_0", "System.Void(Engine.Object)"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_1", "System.Void(System.Int32)"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_UnloadAsset", "System.Void(Engine.Object)"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_LinkListNode",
+        {"NsLib.ResMgr.ResInstDestroy", "__Hotfix_OnDestroy", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResInstDelayDestroy", "__Hotfix_Start", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResourceMgrMonitor", "__Hotfix_Update", nullptr, "System.Void()"},
+        {"TavrixResourceMgr", "__Hotfix_LoadScene", nullptr, "System.Boolean(System.String)"},
+        {"NsLib.ResMgr.AssetCache", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_set_LastUsedTime", nullptr, "System.Void(System.Single)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_RefCount", nullptr, "System.Int32()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_0", nullptr, "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_RemoveObj_1", nullptr, "System.Void(System.Int32)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_UnloadAsset", nullptr, "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_LinkListNode", nullptr,
          "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.AssetCache]()"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_IsNotUsed", "System.Boolean()"},
-        {"NsLib.ResMgr.AssetCache", "__Hotfix_OnUnUsed", "System.Void()"},
-        {"NsLib.ResMgr.ResourceAssetCache", "_c__Hotfix_ctor", "System.Void()"},
-        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_InPool",
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_get_IsNotUsed", nullptr, "System.Boolean()"},
+        {"NsLib.ResMgr.AssetCache", "__Hotfix_OnUnUsed", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_InPool", nullptr,
          "System.Void(NsLib.ResMgr.ResourceAssetCache)"},
         // An override has the key of the method it overrides: not an overload.
-        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnUsed", "System.Void()"},
-        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnloadAsset", "System.Void(Engine.Object)"},
-        {"NsLib.ResMgr.AssetCacheManager", "_c__Hotfix_ctor", "System.Void()"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix__AddOrUpdateUsedList",
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnUsed", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResourceAssetCache", "__Hotfix_OnUnloadAsset", nullptr, "System.Void(Engine.Object)"},
+        {"NsLib.ResMgr.AssetCacheManager", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix__AddOrUpdateUsedList", nullptr,
          "System.Void(NsLib.ResMgr.AssetCache,System.Int32)"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetInstWorldObjectOrgId",
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetInstWorldObjectOrgId", nullptr,
          "System.Boolean(System.Int32,System.Int32&)"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_UsedCacheList",
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_UsedCacheList", nullptr,
          "System.Collections.Generic.LinkedList`1[NsLib.ResMgr.AssetCache]()"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_AllBunldeCnt", "System.Int32()"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetCheckMemorySize", "System.UInt64()"},
-        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_OnTimerEvent", "System.Void(Timer,System.Single)"},
-        {"NsLib.ResMgr.ResourcesLoader", "_c__Hotfix_ctor", "System.Void()"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_IsResLoaderFileName", "System.Boolean(System.String&)"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_AddRefSprites",
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_get_AllBunldeCnt", nullptr, "System.Int32()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetCheckMemorySize", nullptr, "System.UInt64()"},
+        {"NsLib.ResMgr.AssetCacheManager", "__Hotfix_OnTimerEvent", nullptr,
+         "System.Void(Timer,System.Single)"},
+        {"NsLib.ResMgr.ResourcesLoader", "_c__Hotfix_ctor", nullptr, "System.Void()"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_IsResLoaderFileName", nullptr,
+         "System.Boolean(System.String&)"},
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_AddRefSprites", nullptr,
          "System.Void(NsLib.ResMgr.AssetCache,Engine.Sprite[],NsLib.ResMgr.ResourceCacheType)"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnCacheDestroy",
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnCacheDestroy", nullptr,
          "System.Void(NsLib.ResMgr.ResourceAssetCache)"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneLoadAsync",
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneLoadAsync", nullptr,
          "System.Boolean(System.String,System.Action,System.Int32)"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadPrefab",
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadPrefab", nullptr,
          "Engine.WorldObject(System.String,NsLib.ResMgr.ResourceCacheType)"},
-        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadTextureAsync",
+        {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadTextureAsync", nullptr,
          "System.Boolean(System.String,NsLib.ResMgr.ResourceCacheType,System.Action`3[System.Single,System."
          "Boolean,Engine.Object],System.Int32)"},
     };
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.slot);
-        const IL::HookSlot* slot = IL::HookSlot::Find(c.type, c.slot);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_EQ(slot->Method().GetKey(), c.key);
-        EXPECT_FALSE(*slot);
-    }
+    HookTesting::ExpectSlotsFiled(cases);
     // Script components have no constructor slot; abstract methods have none.
     EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ResInstDestroy", "_c__Hotfix_ctor"), nullptr);
     EXPECT_EQ(IL::HookSlot::Find("NsLib.ResMgr.ITask", "__Hotfix_Process"), nullptr);
@@ -165,29 +163,7 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     EXPECT_TRUE(resourceCache->IsAssignableTo(*cache));
 }
 
-// Installs a C++ replacement into one slot for the life of a case.
-class Replacement {
-public:
-    Replacement(std::string_view type, std::string_view slot, IL::CallableMethod::Body body)
-        : m_slot(IL::HookSlot::Find(type, slot)) {
-        if (m_slot) {
-            m_slot->SetBridge(
-                std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
-        }
-    }
-    ~Replacement() {
-        if (m_slot) {
-            m_slot->SetBridge(nullptr);
-        }
-    }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    bool Installed() const { return m_slot != nullptr; }
-
-private:
-    IL::HookSlot* m_slot;
-};
+using Replacement = HookTesting::ScopedReplacement;
 
 class CountingTask final : public NsLib::ResMgr::ITask {
 public:
@@ -205,7 +181,6 @@ TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
             seen = args[0].Cast<TaskList*>();
             return Value();
         });
-        ASSERT_TRUE(clear.Installed());
         list.Clear();
         EXPECT_EQ(seen, &list);
     }
@@ -213,7 +188,6 @@ TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
         // Property.
         const Replacement count("NsLib.ResMgr.TaskList", "__Hotfix_get_Count",
                                 [](std::span<Value>) { return Value(7); });
-        ASSERT_TRUE(count.Installed());
         EXPECT_EQ(list.Count(), 7);
     }
     EXPECT_EQ(list.Count(), 1);
@@ -227,7 +201,6 @@ TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
             EXPECT_TRUE(args[2].Cast<bool>());
             return Value();
         });
-        ASSERT_TRUE(add.Installed());
         list.AddTask(other, true);
         EXPECT_EQ(seenTask, other);
         EXPECT_FALSE(list.Contains(other.get()));
@@ -239,7 +212,6 @@ TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
             made = args[0].Cast<TaskList*>();
             return Value();
         });
-        ASSERT_TRUE(ctor.Installed());
         const TaskList fresh;
         EXPECT_EQ(made, &fresh);
         EXPECT_TRUE(fresh.IsEmpty());
@@ -253,7 +225,6 @@ TEST(ResourceHooksTest, StaticAndByReferenceReplacements) {
             EXPECT_TRUE(args.empty());
             return Value(11);
         });
-        ASSERT_TRUE(init.Installed());
         EXPECT_EQ(FilePathMgr::InitHashValue(), 11);
     }
     EXPECT_EQ(FilePathMgr::InitHashValue(), 5381);
@@ -264,7 +235,6 @@ TEST(ResourceHooksTest, StaticAndByReferenceReplacements) {
             ref->value = ref->value + args[1].Cast<std::int32_t>();
             return Value();
         });
-        ASSERT_TRUE(hash.Installed());
         std::int32_t value = 10;
         FilePathMgr::HashCode(value, std::int32_t{5});
         EXPECT_EQ(value, 15);
@@ -294,7 +264,6 @@ TEST(ResourceHooksTest, LoaderReplacementsSeeTheLoaderThroughItsInterface) {
                                     EXPECT_EQ(args[1].Cast<std::string>(), "Battle");
                                     return Value(false);
                                 });
-        ASSERT_TRUE(close.Installed());
         EXPECT_FALSE(back.OnSceneClose("Battle"));
     }
     EXPECT_TRUE(back.OnSceneClose("Battle"));
@@ -307,7 +276,6 @@ TEST(ResourceHooksTest, LoaderReplacementsSeeTheLoaderThroughItsInterface) {
                 ref->value = "UI/Icon";
                 return Value(true);
             });
-        ASSERT_TRUE(rule.Installed());
         std::string name = "ui/icon.png";
         EXPECT_TRUE(ResourcesLoader::IsResLoaderFileName(name));
         EXPECT_EQ(name, "UI/Icon");
@@ -328,7 +296,6 @@ TEST(ResourceHooksTest, RegistryReplacementsReachItsOwnCalls) {
                                     EXPECT_EQ(args[0].Cast<AssetCacheManager*>(), &caches);
                                     return Value(42.5f);
                                 });
-        ASSERT_TRUE(clock.Installed());
         caches._AddOrUpdateUsedList(cache, 1);
     }
     EXPECT_EQ(cache->LastUsedTime(), 42.5f);
@@ -344,7 +311,6 @@ TEST(ResourceHooksTest, RegistryReplacementsReachItsOwnCalls) {
                 out->value = 77;
                 return Value(true);
             });
-        ASSERT_TRUE(orgId.Installed());
         std::int32_t id = -1;
         EXPECT_TRUE(caches.GetInstWorldObjectOrgId(5, id));
         EXPECT_EQ(id, 77);

@@ -38,7 +38,8 @@ private:
     IL::HookSlot* m_slot;
 };
 
-// One slot as the runtime must find it: declaring type, slot name, method name and signature key.
+// One slot as the runtime must find it: declaring type, slot name, method name (unchecked when null)
+// and signature key.
 struct SlotCase {
     const char* type;
     const char* slot;
@@ -54,7 +55,9 @@ inline void ExpectSlotsFiled(std::span<const SlotCase> cases) {
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->Name(), c.slot);
         EXPECT_EQ(slot->DeclaringType().FullName(), c.type);
-        EXPECT_EQ(slot->Method().Name(), c.method);
+        if (c.method) {
+            EXPECT_EQ(slot->Method().Name(), c.method);
+        }
         EXPECT_EQ(slot->Method().GetKey(), c.key);
         EXPECT_FALSE(*slot);
     }

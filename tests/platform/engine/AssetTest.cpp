@@ -27,7 +27,7 @@ public:
     int payloadDrops = 0;
 };
 
-TEST(EngineAssetTest, UnloadingAnAssetDropsItsDataAndKeepsTheObject) {
+TEST(AssetTest, UnloadingAnAssetDropsItsDataAndKeepsTheObject) {
     auto texture = std::make_shared<Texture>("tex");
     const int id = texture->GetInstanceID();
     Resources::UnloadAsset(Engine::Ptr<Engine::Object>(texture.get()));
@@ -45,7 +45,7 @@ TEST(EngineAssetTest, UnloadingAnAssetDropsItsDataAndKeepsTheObject) {
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
 }
 
-TEST(EngineAssetTest, SweepFreesOnlyAssetsNobodyHoldsAndFinishesNextFrame) {
+TEST(AssetTest, SweepFreesOnlyAssetsNobodyHoldsAndFinishesNextFrame) {
     const auto root = std::filesystem::temp_directory_path() / "tavrix-engine-asset-test";
     Engine::Settings settings;
     settings.dataPath = root / "data";
@@ -84,7 +84,7 @@ TEST(EngineAssetTest, SweepFreesOnlyAssetsNobodyHoldsAndFinishesNextFrame) {
     EXPECT_EQ(sweep->Progress(), 1.0f);
 }
 
-TEST(EngineAssetTest, ReservedMemoryComesFromTheProbeOrTheSystem) {
+TEST(AssetTest, ReservedMemoryComesFromTheProbeOrTheSystem) {
     EXPECT_GT(Engine::Profiler::GetTotalReservedMemory(), 0u);
     auto previous = Engine::Profiler::SetReservedMemoryProbe([] { return uint64_t{1234}; });
     EXPECT_EQ(Engine::Profiler::GetTotalReservedMemory(), 1234u);

@@ -13,11 +13,11 @@ template <class T>
 class NativeArray {
 public:
     NativeArray() = default;
-    NativeArray(int length, Allocator allocator) : m_storage(allocator, size_t(length)) {
+    NativeArray(int length, Allocator allocator) : m_storage("NativeArray", allocator, size_t(length)) {
         assert(length >= 0);
     }
     NativeArray(std::span<const T> values, Allocator allocator)
-        : m_storage(allocator, values.begin(), values.end()) {}
+        : m_storage("NativeArray", allocator, values.begin(), values.end()) {}
 
     bool IsCreated() const { return m_storage.IsCreated(); }
     void Dispose() { m_storage.Dispose(); }

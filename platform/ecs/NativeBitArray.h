@@ -13,7 +13,8 @@ namespace Ecs {
 class NativeBitArray {
 public:
     NativeBitArray() = default;
-    NativeBitArray(int length, Allocator allocator) : m_storage(allocator), m_length(length) {
+    NativeBitArray(int length, Allocator allocator)
+        : m_storage("NativeBitArray", allocator), m_length(length) {
         assert(length >= 0);
         m_storage.Get().assign((size_t(length) + 63) / 64, 0);
     }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,7 +62,7 @@ class NativeHashMap {
 
 public:
     NativeHashMap() = default;
-    NativeHashMap(int capacity, Allocator allocator) : m_storage(allocator) { SetCapacity(capacity); }
+    NativeHashMap(int capacity, Allocator allocator) : NativeHashMap(capacity, allocator, "NativeHashMap") {}
 
     bool IsCreated() const { return m_storage.IsCreated(); }
     void Dispose() { m_storage.Dispose(); }
@@ -139,7 +140,7 @@ public:
         static bool Add(const NativeStorage<Table>& storage, const K& key, const V& value) {
             Table& table = storage.Get();
             if (int(table.entries.size()) >= table.capacity && !table.Find(key)) {
-                storage.OverCapacity("NativeHashMap");
+                storage.OverCapacity();
                 table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
             }
             return table.TryAdd(key, value);
@@ -153,6 +154,13 @@ public:
     ParallelWriter AsParallelWriter() const { return ParallelWriter(m_storage); }
 
 private:
+    template <class>
+    friend class NativeHashSet;
+    // A set is a map under its own name.
+    NativeHashMap(int capacity, Allocator allocator, std::string_view kind) : m_storage(kind, allocator) {
+        SetCapacity(capacity);
+    }
+
     Table& Data() const { return m_storage.Get(); }
 
     NativeStorage<Table> m_storage;

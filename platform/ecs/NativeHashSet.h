@@ -12,7 +12,7 @@ class NativeHashSet {
 
 public:
     NativeHashSet() = default;
-    NativeHashSet(int capacity, Allocator allocator) : m_map(capacity, allocator) {}
+    NativeHashSet(int capacity, Allocator allocator) : m_map(capacity, allocator, "NativeHashSet") {}
 
     bool IsCreated() const { return m_map.IsCreated(); }
     void Dispose() { m_map.Dispose(); }

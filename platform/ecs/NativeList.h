@@ -20,7 +20,9 @@ class NativeList {
 
 public:
     NativeList() = default;
-    NativeList(int capacity, Allocator allocator) : m_storage(allocator) { SetCapacity(capacity); }
+    NativeList(int capacity, Allocator allocator) : m_storage("NativeList", allocator) {
+        SetCapacity(capacity);
+    }
 
     bool IsCreated() const { return m_storage.IsCreated(); }
     void Dispose() { m_storage.Dispose(); }
@@ -81,7 +83,7 @@ private:
     static void AddWithoutGrowth(const NativeStorage<Contents>& storage, const T& value) {
         Contents& data = storage.Get();
         if (int(data.items.size()) >= data.capacity) {
-            storage.OverCapacity("NativeList");
+            storage.OverCapacity();
             data.capacity = data.capacity == 0 ? 1 : data.capacity * 2;
             data.items.reserve(size_t(data.capacity));
         }

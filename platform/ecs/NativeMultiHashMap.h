@@ -32,7 +32,9 @@ class NativeMultiHashMap {
 
 public:
     NativeMultiHashMap() = default;
-    NativeMultiHashMap(int capacity, Allocator allocator) : m_storage(allocator) { SetCapacity(capacity); }
+    NativeMultiHashMap(int capacity, Allocator allocator) : m_storage("NativeMultiHashMap", allocator) {
+        SetCapacity(capacity);
+    }
 
     bool IsCreated() const { return m_storage.IsCreated(); }
     void Dispose() { m_storage.Dispose(); }
@@ -110,7 +112,7 @@ public:
         static void Insert(const NativeStorage<Table>& storage, const K& key, const V& value) {
             Table& table = storage.Get();
             if (table.count >= table.capacity) {
-                storage.OverCapacity("NativeMultiHashMap");
+                storage.OverCapacity();
                 table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
             }
             table.Add(key, value);

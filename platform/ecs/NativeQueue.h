@@ -14,7 +14,7 @@ template <class T>
 class NativeQueue {
 public:
     NativeQueue() = default;
-    explicit NativeQueue(Allocator allocator) : m_storage(allocator) {}
+    explicit NativeQueue(Allocator allocator) : m_storage("NativeQueue", allocator) {}
 
     bool IsCreated() const { return m_storage.IsCreated(); }
     void Dispose() { m_storage.Dispose(); }

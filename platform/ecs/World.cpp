@@ -66,6 +66,7 @@ void World::Update(float deltaTime) {
 
 void World::UpdateSimulation(float deltaTime) {
     assert(!m_disposed && "update of a disposed world");
+    m_frameLeaks.Restart();
     SortSystems();
     m_time.deltaTime = deltaTime;
     m_time.elapsedTime += double(deltaTime);
@@ -76,6 +77,9 @@ void World::UpdatePresentation() {
     assert(!m_disposed && "update of a disposed world");
     SortSystems();
     UpdateSystem(*GetExistingSystem<PresentationGroup>());
+    m_frameLeaks.Report(Allocator::Temp, "the end of the frame", m_name);
+    // A driver that only presents does not report a container twice.
+    m_frameLeaks.Restart();
 }
 
 void World::UpdateSystem(System& system) {
@@ -108,6 +112,7 @@ void World::Dispose() {
             Engine::Debug::LogError(std::string((*it)->Name()) + ": " + error.what());
         }
     }
+    m_lifeLeaks.Report(Allocator::Persistent, "the disposal", m_name);
 }
 
 }  // namespace Ecs

@@ -12,6 +12,7 @@
 #include "platform/ecs/EngineSystems.h"
 #include "platform/ecs/InlineExecutor.h"
 #include "platform/ecs/Jobs.h"
+#include "platform/ecs/NativeContainer.h"
 #include "platform/ecs/System.h"
 #include "platform/ecs/TransformUpdateSystem.h"
 
@@ -46,7 +47,8 @@ public:
     // Puts the systems created since the last sort into their groups and sorts every group; Update
     // does it when needed.
     void SortSystems();
-    // One frame: the simulation phase, then the presentation phase.
+    // One frame: the simulation phase, then the presentation phase. Debug builds then warn of each Temp
+    // container made since the simulation phase began and still alive.
     void Update(float deltaTime);
     // The two phases on their own, for a frame driver that runs them apart; time is set by the first.
     void UpdateSimulation(float deltaTime);
@@ -56,6 +58,7 @@ public:
 
     void CompleteAllJobs() const { m_jobs.CompleteAll(); }
     // OnDestroy of every system, in reverse creation order, once; the destructor runs it if needed.
+    // Debug builds then warn of each Persistent container made in the world's life and still alive.
     void Dispose();
 
 private:
@@ -64,6 +67,10 @@ private:
     void Adopt(std::unique_ptr<System> system, SystemKey key, std::string_view name, Placement placement);
     void UpdateSystem(System& system);
 
+    // Containers are not tied to a world: each one is checked against the frame or the life it was
+    // made in.
+    NativeLeakCheck m_lifeLeaks;
+    NativeLeakCheck m_frameLeaks;
     std::string m_name;
     EntityManager m_entities;
     Jobs m_jobs;

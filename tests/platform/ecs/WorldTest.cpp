@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/ecs/NativeHashMap.h"
+#include "platform/ecs/NativeHashSet.h"
+#include "platform/ecs/NativeList.h"
 #include "platform/engine/Log.h"
 #include "tests/platform/ecs/TestComponents.h"
 
@@ -267,6 +273,118 @@ TEST_F(WorldTest, LifecycleRemovalDisablingAndFailingSystems) {
                                         "update 3", "update 1", "destroy 3", "destroy 2", "destroy 1"}));
     EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
     EXPECT_TRUE(log->Contains("ThrowingSystem: broken step"));
+}
+
+// Containers a leak case keeps past the frame or the world.
+struct Held {
+    NativeList<int> list;
+    NativeHashMap<int, int> map;
+    NativeHashSet<int> set;
+    std::vector<NativeList<int>> lists = std::vector<NativeList<int>>(64);
+};
+std::function<void()> g_inFrame;
+
+class InFrameSystem : public System {
+public:
+    static Placement Place() { return Placement::In<SimulationGroup>().AlwaysUpdate(); }
+
+protected:
+    void OnUpdate() override { g_inFrame(); }
+};
+
+#ifdef NDEBUG
+constexpr size_t kLeak = 0;  // release builds keep no record of containers
+#else
+constexpr size_t kLeak = 1;
+#endif
+
+TEST(WorldLeakTest, TempAtTheEndOfItsFrameAndPersistentAtDisposal) {
+    struct Case {
+        const char* name;
+        std::function<void(Held&)> beforeFrames;
+        std::function<void(Held&)> inFrame;
+        size_t warnings;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Temp list kept past the frame, reported once over two frames",
+         {},
+         [](Held& held) { held.list = NativeList<int>(4, Allocator::Temp); },
+         kLeak,
+         "NativeList: Temp container still alive at the end of the frame of world Leak World"},
+        {"Temp list disposed in the frame",
+         {},
+         [](Held& held) {
+             held.list = NativeList<int>(4, Allocator::Temp);
+             held.list.Dispose();
+         },
+         0,
+         nullptr},
+        {"Temp list made outside the frame",
+         [](Held& held) { held.list = NativeList<int>(4, Allocator::Temp); },
+         {},
+         0,
+         nullptr},
+        {"Temp lists of other threads, one kept",
+         {},
+         [](Held& held) {
+             std::vector<std::thread> threads;
+             for (size_t t = 0; t < 4; ++t)
+                 threads.emplace_back([&held, t] {
+                     for (size_t i = t; i < held.lists.size(); i += 4) {
+                         held.lists[i] = NativeList<int>(4, Allocator::Temp);
+                         if (i != 17)
+                             held.lists[i].Dispose();
+                     }
+                 });
+             for (std::thread& thread : threads)
+                 thread.join();
+         },
+         kLeak,
+         "NativeList: Temp container still alive at the end of the frame"},
+        {"Persistent map alive at disposal",
+         [](Held& held) { held.map = NativeHashMap<int, int>(8, Allocator::Persistent); },
+         {},
+         kLeak,
+         "NativeHashMap: Persistent container still alive at the disposal of world Leak World"},
+        {"Persistent set alive at disposal",
+         [](Held& held) { held.set = NativeHashSet<int>(8, Allocator::Persistent); },
+         {},
+         kLeak,
+         "NativeHashSet: Persistent container still alive at the disposal"},
+        {"Persistent map disposed before",
+         [](Held& held) {
+             held.map = NativeHashMap<int, int>(8, Allocator::Persistent);
+             held.map.Dispose();
+         },
+         {},
+         0,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held held;
+        // Made before the world's life: not the world's to report.
+        const NativeHashMap<int, int> older(8, Allocator::Persistent);
+        Engine::LogCapture log;
+        World world("Leak World");
+        world.CreateSystem<InFrameSystem>();
+        // Only the first of the two frames makes containers.
+        g_inFrame = [&, first = true]() mutable {
+            if (c.inFrame && std::exchange(first, false))
+                c.inFrame(held);
+        };
+        if (c.beforeFrames)
+            c.beforeFrames(held);
+        world.Update(0.02f);
+        world.Update(0.02f);
+        world.Dispose();
+        g_inFrame = nullptr;
+        EXPECT_EQ(log->Count(Engine::LogType::Warning), c.warnings);
+        if (c.warnings > 0) {
+            EXPECT_TRUE(log->Contains(c.line));
+        }
+    }
 }
 
 }  // namespace

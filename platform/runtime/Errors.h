@@ -13,11 +13,11 @@ public:
     virtual const char* TypeName() const noexcept { return "System.Exception"; }
 };
 
-#define TAVRIX_RUNTIME_ERROR(Name, Base, FullName)                               \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        explicit Name(const std::string& message) : Base(message) {}             \
-        const char* TypeName() const noexcept override { return FullName; }      \
+#define TAVRIX_RUNTIME_ERROR(Name, Base, FullName)                          \
+    class Name : public Base {                                              \
+    public:                                                                 \
+        explicit Name(const std::string& message) : Base(message) {}        \
+        const char* TypeName() const noexcept override { return FullName; } \
     };
 
 TAVRIX_RUNTIME_ERROR(KeyNotFoundException, Exception, "System.Collections.Generic.KeyNotFoundException")

@@ -47,7 +47,7 @@ TEST_F(TavrixResourceMgrTest, EachSupportedTypeGoesToItsOwnLoad) {
     ASSERT_TRUE(tuning);
     EXPECT_EQ(tuning->speed, 3);
     // An asset of a derived kind is still a Tuning.
-    EXPECT_EQ(TavrixResourceMgr::Load<Tuning>("Data/Special.asset", ResourceCacheType::rctTemp)->speed, 5);
+    EXPECT_EQ(TavrixResourceMgr::Load<Tuning>("Data/Derived.asset", ResourceCacheType::rctTemp)->speed, 5);
 }
 
 TEST_F(TavrixResourceMgrTest, TypesItCannotLoadAreLoggedByFullName) {
@@ -58,9 +58,9 @@ TEST_F(TavrixResourceMgrTest, TypesItCannotLoadAreLoggedByFullName) {
     const Case cases[] = {
         {[] {
              return std::shared_ptr<Engine::Object>(
-                 TavrixResourceMgr::Load<SpecialTuning>("Data/Special.asset", ResourceCacheType::rctTemp));
+                 TavrixResourceMgr::Load<SpecialTuning>("Data/Derived.asset", ResourceCacheType::rctTemp));
          },
-         "Cannt Load Resource:Test.SpecialTuningPath:Data/Special.asset"},
+         "Cannt Load Resource:Test.SpecialTuningPath:Data/Derived.asset"},
         {[] {
              return std::shared_ptr<Engine::Object>(
                  TavrixResourceMgr::Load<Engine::Shader>("Shaders/Glow.shader", ResourceCacheType::rctTemp));

@@ -55,10 +55,10 @@ TEST_F(ResourceStoreTest, ReadsEachKindFromItsAuthoredForm) {
     EXPECT_FALSE(material->GetTexture("_MaskTex"));
 
     const auto tuning =
-        std::dynamic_pointer_cast<Testing::Tuning>(Resources::Load<DataAsset>("Data/Special"));
+        std::dynamic_pointer_cast<Testing::Tuning>(Resources::Load<DataAsset>("Data/Derived"));
     ASSERT_TRUE(tuning);
     EXPECT_EQ(tuning->speed, 5);
-    EXPECT_TRUE(Resources::Load<Testing::Tuning>("Data/Special"));
+    EXPECT_TRUE(Resources::Load<Testing::Tuning>("Data/Derived"));
     EXPECT_FALSE(Resources::Load<Testing::SpecialTuning>("Data/Tuning"));
     EXPECT_TRUE(Resources::Load<AudioClip>("Units/Roar"));
     // The kind decides the file: a template path is no text, a text path no template.

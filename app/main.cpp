@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
         return Client::kUsage;
     }
     if (parsed.options.help) {
-        const bool written =
-            std::fputs(ClientOptions::Usage().c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-        return written ? Client::kSuccess : Client::kFailure;
+        if (std::fputs(ClientOptions::Usage().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fputs("tavrix: the help could not be written to the standard output\n", stderr);
+            return Client::kFailure;
+        }
+        return Client::kSuccess;
     }
     return Client(std::move(parsed.options)).Run(DataFolder::DefaultCandidates());
 }

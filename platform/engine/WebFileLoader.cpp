@@ -58,7 +58,7 @@ WebFileLoader::WebFileLoader(std::string url) : m_url(std::move(url)) {
 }
 
 std::shared_ptr<WebFileLoader> WebFileLoader::Open(std::string_view url) {
-    return std::make_shared<WebFileLoader>(std::string(url));
+    return url.empty() ? nullptr : std::make_shared<WebFileLoader>(std::string(url));
 }
 
 std::shared_ptr<WebFileLoader> WebFileLoader::LoadFromCacheOrDownload(std::string_view url, int32_t) {

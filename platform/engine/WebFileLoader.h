@@ -22,6 +22,7 @@ enum class ThreadPriority : int32_t { Low = 0, BelowNormal = 1, Normal = 2, High
 // yields it as a bundle, any other its bytes and text. Main thread only.
 class WebFileLoader final : public NextFrameOperation {
 public:
+    // Null for an empty URL.
     static std::shared_ptr<WebFileLoader> Open(std::string_view url);
     // The cache-or-download form: a package file is read as it is, whatever the version.
     static std::shared_ptr<WebFileLoader> LoadFromCacheOrDownload(std::string_view url, int32_t version);

@@ -264,7 +264,11 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view name, std::type_
     auto& held = m_loaded[asset->name];
     for (const auto& weak : held) {
         auto object = weak.lock();
-        if (object && !object->IsDestroyed() && std::type_index(typeid(*object)) == type) {
+        if (!object || object->IsDestroyed()) {
+            continue;
+        }
+        const Object& loaded = *object;
+        if (std::type_index(typeid(loaded)) == type) {
             return object;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/resources/ResourceTestSupport.h"
 
 namespace NsLib::ResMgr {
@@ -88,6 +89,22 @@ TEST_F(BundleCreateAsyncTaskTest, ReleasedTasksRestInThePoolOnceAndComeBackEmpty
     EXPECT_EQ(again->OnResult().Count(), 0u);
     EXPECT_TRUE(again->UserData().IsNull());
     EXPECT_EQ(BundleCreateAsyncTask::GetPoolCount(), pooled);
+}
+
+TEST(BundleCreateAsyncTaskHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
+    constexpr const char* kType = "NsLib.ResMgr.BundleCreateAsyncTask";
+    const HookTesting::SlotCase cases[] = {
+        {kType, "_c__Hotfix_ctor_0", nullptr, "System.Void()"},
+        {kType, "_c__Hotfix_ctor_1", nullptr, "System.Void(System.String,System.Int32)"},
+        {kType, "__Hotfix_StartLoad", "StartLoad", "Engine.AssetBundle()"},
+        {kType, "__Hotfix_Process", "Process", "System.Void()"},
+        {kType, "__Hotfix_PoolReset", "PoolReset", "System.Void(NsLib.ResMgr.BundleCreateAsyncTask)"},
+        {kType, "__Hotfix_GetPoolCount", "GetPoolCount", "System.Int32()"},
+    };
+    HookTesting::ExpectSlotsFiled(cases);
+    const HookTesting::ScopedReplacement count(kType, "__Hotfix_GetPoolCount",
+                                               [](std::span<Runtime::Value>) { return Runtime::Value(41); });
+    EXPECT_EQ(BundleCreateAsyncTask::GetPoolCount(), 41);
 }
 
 }  // namespace

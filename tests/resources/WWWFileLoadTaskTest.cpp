@@ -9,6 +9,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
+#include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace NsLib::ResMgr {
@@ -152,6 +153,23 @@ TEST_F(WWWFileLoadTaskTest, ReleasedTasksComeBackEmpty) {
     // An empty URL opens no loader: the first poll fails it.
     again->Process();
     EXPECT_TRUE(again->IsFail());
+}
+
+TEST(WWWFileLoadTaskHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
+    constexpr const char* kType = "NsLib.ResMgr.WWWFileLoadTask";
+    const HookTesting::SlotCase cases[] = {
+        {kType, "_c__Hotfix_ctor_0", nullptr, "System.Void()"},
+        {kType, "_c__Hotfix_ctor_1", nullptr, "System.Void(System.String,Engine.ThreadPriority)"},
+        {kType, "__Hotfix_GetStreamingAssetsPath", "GetStreamingAssetsPath",
+         "System.String(System.Boolean,System.Boolean)"},
+        {kType, "__Hotfix_ConvertToWWWFileName", "ConvertToWWWFileName", "System.String(System.String)"},
+        {kType, "__Hotfix_InPool", "InPool", "System.Void(NsLib.ResMgr.WWWFileLoadTask)"},
+    };
+    HookTesting::ExpectSlotsFiled(cases);
+    const HookTesting::ScopedReplacement convert(
+        kType, "__Hotfix_ConvertToWWWFileName",
+        [](std::span<Runtime::Value>) { return Runtime::Value(std::string("replaced")); });
+    EXPECT_EQ(WWWFileLoadTask::ConvertToWWWFileName("x"), "replaced");
 }
 
 }  // namespace

@@ -163,8 +163,15 @@ bool DependBinaryFile::LoadBlocks(std::istream& stream, std::vector<Block>& bloc
                  " it announces.");
         return false;
     }
+    // Counts are only reserved for once they are known to fit the data.
+    const bool sized = BytesLeft(stream) >= 0;
+    const auto reserve = [sized](auto& list, int32_t count) {
+        if (sized) {
+            list.reserve(size_t(std::max(count, 0)));
+        }
+    };
     std::vector<Block> read;
-    read.reserve(size_t(std::max(header.abFileCount, 0)));
+    reserve(read, header.abFileCount);
     for (int32_t index = 0; index < header.abFileCount; ++index) {
         Block block;
         block.header = LoadABFileHeader(stream);
@@ -172,11 +179,11 @@ bool DependBinaryFile::LoadBlocks(std::istream& stream, std::vector<Block>& bloc
         if (!stream || !fits(info.subFileCount, kSubFileBytes) || !fits(info.dependFileCount, kDependBytes)) {
             return cut(index);
         }
-        block.subFiles.reserve(size_t(std::max(info.subFileCount, 0)));
+        reserve(block.subFiles, info.subFileCount);
         for (int32_t i = 0; i < info.subFileCount; ++i) {
             block.subFiles.push_back(LoadSubInfo(stream));
         }
-        block.depends.reserve(size_t(std::max(info.dependFileCount, 0)));
+        reserve(block.depends, info.dependFileCount);
         for (int32_t i = 0; i < info.dependFileCount; ++i) {
             block.depends.push_back(LoadDependInfo(stream));
         }

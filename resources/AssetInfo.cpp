@@ -225,6 +225,94 @@ std::vector<AssetInfo::ObjectPtr> AssetInfo::LoadSubs(const std::string& name, s
     return mBundle->LoadAssetWithSubAssets(LastComponent(subFile), type);
 }
 
+template <class Start>
+bool AssetInfo::LoadAsync(const std::string& name, std::type_index type, int32_t priority,
+                          const OnProcess& onProcess, Start start) {
+    if (name.empty() || !mBundle) {
+        return false;
+    }
+    const std::string subFile = Lower(name);
+    if (!ContainFileNameHash(subFile)) {
+        return false;
+    }
+    if (const auto pending = FindAsyncLoadDict({subFile, type})) {
+        AsyncOperationMgr::Instance().AddAsyncOperation<Engine::AssetBundleRequest, AsyncLoadKey>(
+            pending->Operation(), onProcess);
+        return true;
+    }
+    const RequestPtr request = start(LastComponent(subFile));
+    if (!request) {
+        return false;
+    }
+    if (request->IsDone()) {
+        if (onProcess) {
+            onProcess(request, true);
+        }
+        return true;
+    }
+    request->SetPriority(priority);
+    return AddAsyncOperation(subFile, type, request, onProcess);
+}
+
+bool AssetInfo::LoadObjectAsync(const std::string& name, std::type_index type, int32_t priority,
+                                const OnProcess& onProcess) {
+    return LoadAsync(name, type, priority, onProcess,
+                     [&](const std::string& asset) { return mBundle->LoadAssetAsync(asset, type); });
+}
+
+bool AssetInfo::LoadSubsAsync(const std::string& name, std::type_index type, int32_t priority,
+                              const OnProcess& onProcess) {
+    return LoadAsync(name, type, priority, onProcess, [&](const std::string& asset) {
+        return mBundle->LoadAssetWithSubAssetsAsync(asset, type);
+    });
+}
+
+bool AssetInfo::AddAsyncOperation(const std::string& name, std::type_index type, const RequestPtr& request,
+                                  const OnProcess& onProcess) {
+    if (name.empty() || type == typeid(void) || !request) {
+        return false;
+    }
+    AsyncOperationMgr& registry = AsyncOperationMgr::Instance();
+    const auto item =
+        registry.AddAsyncOperation<Engine::AssetBundleRequest, AsyncLoadKey>(request, onProcess);
+    if (!item) {
+        return false;
+    }
+    AddAsyncLoadDict({name, type}, item);
+    registry.AddAsyncOperation<Engine::AssetBundleRequest, AsyncLoadKey>(
+        request, OnProcess(this, &AssetInfo::OnAsyncLoadEvt));
+    return true;
+}
+
+void AssetInfo::AddAsyncLoadDict(const AsyncLoadKey& key, const std::shared_ptr<LoadItem>& item) {
+    if (!item) {
+        return;
+    }
+    item->SetUserData(key);
+    m_AsyncLoadDict[key] = item;
+}
+
+std::shared_ptr<AssetInfo::LoadItem> AssetInfo::FindAsyncLoadDict(const AsyncLoadKey& key) const {
+    const auto found = m_AsyncLoadDict.find(key);
+    return found == m_AsyncLoadDict.end() ? nullptr : found->second;
+}
+
+void AssetInfo::RemoveAsyncLoadDict(const AsyncLoadKey& key) {
+    if (!key.fileName.empty()) {
+        m_AsyncLoadDict.erase(key);
+    }
+}
+
+void AssetInfo::OnAsyncLoadEvt(const RequestPtr& request, bool done) {
+    if (!done) {
+        return;
+    }
+    if (const auto item =
+            AsyncOperationMgr::Instance().FindItem<Engine::AssetBundleRequest, AsyncLoadKey>(request.get())) {
+        RemoveAsyncLoadDict(item->UserData());
+    }
+}
+
 void AssetInfo::PreLoadAll(std::type_index type,
                            const std::function<void(AssetInfo&, const ObjectPtr&)>& onLoad) {
     const std::vector<std::string> names(mChildFileNameHashs.begin(), mChildFileNameHashs.end());

@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/StructComparser.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Object.h"
+#include "platform/runtime/Delegate.h"
 #include "resources/AssetCompressType.h"
+#include "resources/AsyncOperationMgr.h"
 
 namespace NsLib::ResMgr {
 
@@ -26,6 +30,9 @@ public:
         int32_t refCount = 0;
     };
     using ObjectPtr = std::shared_ptr<Engine::Object>;
+    using RequestPtr = std::shared_ptr<Engine::AssetBundleRequest>;
+    using LoadItem = AsyncOperationMgr::AsyncOperationItem<Engine::AssetBundleRequest, AsyncLoadKey>;
+    using OnProcess = LoadItem::OnProcess;
 
     explicit AssetInfo(std::string fileName);
     AssetInfo(const AssetInfo&) = delete;
@@ -77,12 +84,31 @@ public:
     // component of its name and kept; null when it is not a sub-file or no bundle is loaded.
     ObjectPtr LoadObject(const std::string& name, std::type_index type);
     std::vector<ObjectPtr> LoadSubs(const std::string& name, std::type_index type);
+    // Asynchronous forms of LoadObject and LoadSubs: onProcess gets every progress report of the
+    // engine request, done included. A second request for a pending (name, type) joins it. False for
+    // an empty name, no bundle or a name that is not a sub-file.
+    bool LoadObjectAsync(const std::string& name, std::type_index type, int32_t priority,
+                         const OnProcess& onProcess);
+    bool LoadSubsAsync(const std::string& name, std::type_index type, int32_t priority,
+                       const OnProcess& onProcess);
+    bool AddAsyncOperation(const std::string& name, std::type_index type, const RequestPtr& request,
+                           const OnProcess& onProcess);
+    // Sets the item's user data to the key; an existing entry is replaced.
+    void AddAsyncLoadDict(const AsyncLoadKey& key, const std::shared_ptr<LoadItem>& item);
+    std::shared_ptr<LoadItem> FindAsyncLoadDict(const AsyncLoadKey& key) const;
+    void RemoveAsyncLoadDict(const AsyncLoadKey& key);
+
     // Every sub-file as `type`, handing each object that came back to onLoad.
     void PreLoadAll(std::type_index type, const std::function<void(AssetInfo&, const ObjectPtr&)>& onLoad);
 
     const std::shared_ptr<Engine::AssetBundle>& Bundle() const { return mBundle; }
 
 private:
+    template <class Start>
+    bool LoadAsync(const std::string& name, std::type_index type, int32_t priority,
+                   const OnProcess& onProcess, Start start);
+    void OnAsyncLoadEvt(const RequestPtr& request, bool done);
+
     TAVRIX_HOOKABLE(AssetInfo, "NsLib.ResMgr.AssetInfo");
     TAVRIX_HOTFIX_CTOR(std::string);
     TAVRIX_HOTFIX_GET(IsVaild);
@@ -106,6 +132,9 @@ private:
     bool mIsLocalUsing = false;
     int32_t m_UsingCnt = 0;
     std::unordered_set<std::string> mChildFileNameHashs;
+    std::unordered_map<AsyncLoadKey, std::shared_ptr<LoadItem>, Utils::StructComparser<AsyncLoadKey>,
+                       Utils::StructComparser<AsyncLoadKey>>
+        m_AsyncLoadDict;
     std::map<std::string, ObjectPtr> m_OrgResMap;
     std::vector<DependFileInfo> mDependFileNames;
     std::shared_ptr<Engine::AssetBundle> mBundle;

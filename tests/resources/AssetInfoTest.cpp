@@ -138,6 +138,58 @@ TEST_F(AssetInfoTest, ARecordWithoutSubFilesLoadsNothing) {
     EXPECT_TRUE(single.IsMainAsset());
 }
 
+TEST_F(AssetInfoTest, PendingLoadsOfOneNameAndTypeShareOneRequest) {
+    AssetInfo info(BundleFile());
+    ListSubFiles(info);
+    EXPECT_FALSE(
+        info.LoadObjectAsync("resources/ui/notes.txt", typeid(Engine::TextAsset), 0, {}));  // no bundle
+    ASSERT_TRUE(info.Load());
+    // Requests are compared by address only: the registry drops them once done.
+    struct Report {
+        const Engine::AssetBundleRequest* request;
+        bool done;
+        size_t assets;
+    };
+    std::vector<Report> first;
+    std::vector<Report> second;
+    const auto recorder = [](std::vector<Report>& into) {
+        return AssetInfo::OnProcess([&into](const AssetInfo::RequestPtr& request, bool done) {
+            into.push_back({request.get(), done, request->AllAssets().size()});
+        });
+    };
+    ASSERT_TRUE(
+        info.LoadObjectAsync("resources/ui/notes.txt", typeid(Engine::TextAsset), 2, recorder(first)));
+    const auto pending = info.FindAsyncLoadDict({"resources/ui/notes.txt", typeid(Engine::TextAsset)});
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->Operation()->Priority(), 2);
+    // The registry recycles its item once the request is done.
+    const Engine::AssetBundleRequest* request = pending->Operation().get();
+    ASSERT_TRUE(
+        info.LoadObjectAsync("Resources/UI/notes.txt", typeid(Engine::TextAsset), 0, recorder(second)));
+    EXPECT_FALSE(info.LoadObjectAsync("resources/ui/other.txt", typeid(Engine::TextAsset), 0, {}));
+    for (int frame = 0; frame < 3 && (first.empty() || !first.back().done); ++frame) {
+        Frame();
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first.back().done);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].request, request);
+        EXPECT_EQ(second[i].request, request);
+        EXPECT_EQ(second[i].done, first[i].done);
+    }
+    EXPECT_FALSE(info.FindAsyncLoadDict({"resources/ui/notes.txt", typeid(Engine::TextAsset)}));
+
+    std::vector<Report> sprites;
+    ASSERT_TRUE(
+        info.LoadSubsAsync("resources/ui/icon.texture", typeid(Engine::Sprite), 0, recorder(sprites)));
+    for (int frame = 0; frame < 3 && (sprites.empty() || !sprites.back().done); ++frame) {
+        Frame();
+    }
+    ASSERT_FALSE(sprites.empty());
+    EXPECT_EQ(sprites.back().assets, 2u);
+}
+
 TEST(AssetInfoHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     constexpr const char* kType = "NsLib.ResMgr.AssetInfo";
     const HookTesting::SlotCase cases[] = {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/TimerMgr.h"
+
 namespace NsLib::ResMgr {
 namespace {
 
@@ -24,6 +26,10 @@ AssetInfo::AssetInfo(std::string fileName) : mFileName(std::move(fileName)) {
     if (hotfix_ctor) {
         hotfix_ctor.Invoke<void>(this, mFileName);
     }
+}
+
+AssetInfo::~AssetInfo() {
+    ClearTaskData();
 }
 
 bool AssetInfo::IsVaild() const {
@@ -198,6 +204,174 @@ bool AssetInfo::Load() {
     }
 }
 
+AssetInfo* AssetInfo::RecordOf(const Runtime::Value& userData) {
+    const Runtime::NativeType* type = userData.Type();
+    return type && type->IsAssignableTo(Runtime::TypeOf<AssetInfo>()) ? userData.Cast<AssetInfo*>() : nullptr;
+}
+
+bool AssetInfo::LoadAsync(const std::shared_ptr<TaskList>& taskList, int32_t priority) {
+    if (hotfix_LoadAsync) {
+        return hotfix_LoadAsync.Invoke<bool>(this, taskList, priority);
+    }
+    if (mBundle) {
+        return true;
+    }
+    if (mFileName.empty() || !taskList) {
+        return false;
+    }
+    // A task released by the list that owned it (a chain that failed) is no longer in flight.
+    if (m_AsyncTask && RecordOf(m_AsyncTask->UserData()) != this) {
+        m_AsyncTask.reset();
+    }
+    if (m_AsyncTask) {
+        AddNoOwnerToTaskList(taskList, m_AsyncTask);
+        return true;
+    }
+    const std::shared_ptr<BundleCreateAsyncTask> task = BundleCreateAsyncTask::Create(mFileName, priority);
+    if (!task) {
+        return false;
+    }
+    m_AsyncTask = task;
+    if (std::shared_ptr<Engine::AssetBundle> bundle = task->StartLoad()) {
+        mBundle = std::move(bundle);
+    }
+    task->SetUserData(Runtime::Value::Box(this));
+    taskList->AddTask(task, true);
+    if (AssetInfo* root = RecordOf(taskList->UserData())) {
+        task->AddResultEvent(TaskResultEvent(root, &AssetInfo::OnTaskResult));
+    }
+    task->AddResultEvent(TaskResultEvent(&AssetInfo::OnLocalAsyncResult));
+    return true;
+}
+
+std::shared_ptr<TaskList> AssetInfo::CreateTaskList(const EndEvent& onEnd) {
+    if (hotfix_CreateTaskList) {
+        return hotfix_CreateTaskList.Invoke<std::shared_ptr<TaskList>>(this, onEnd);
+    }
+    if (!m_TaskList) {
+        m_TaskList = std::make_shared<TaskList>();
+        m_TaskList->SetUserData(Runtime::Value::Box(this));
+        if (!m_Timer) {
+            m_Timer = TimerMgr::Instance().CreateTimer(0.0f, true, false);
+            m_Timer->AddListener(::OnTimerEvent(this, &AssetInfo::OnTimerEvt));
+        }
+    }
+    if (onEnd) {
+        m_EndEvt.Add(onEnd);
+    }
+    return m_TaskList;
+}
+
+void AssetInfo::AddNoOwnerToTaskList(const std::shared_ptr<TaskList>& taskList,
+                                     const std::shared_ptr<ITask>& task) {
+    if (hotfix_AddNoOwnerToTaskList) {
+        hotfix_AddNoOwnerToTaskList.Invoke<void>(taskList, task);
+        return;
+    }
+    if (!taskList || !task || taskList->Contains(task.get())) {
+        return;
+    }
+    taskList->AddTask(task, false);
+    if (AssetInfo* root = RecordOf(taskList->UserData())) {
+        task->AddResultEvent(TaskResultEvent(root, &AssetInfo::OnTaskResult));
+    }
+}
+
+bool AssetInfo::DoCheckTaskVaild(ITask& task) {
+    return !task.UserData().IsNull();
+}
+
+void AssetInfo::OnTimerEvt(Timer& timer, float deltaTime) {
+    if (hotfix_OnTimerEvt) {
+        hotfix_OnTimerEvt.Invoke<void>(this, timer, deltaTime);
+        return;
+    }
+    // A handler may end the chain while the list is being processed.
+    const std::shared_ptr<TaskList> list = m_TaskList;
+    if (!list) {
+        return;
+    }
+    if (!m_DoCheckTaskEvt) {
+        m_DoCheckTaskEvt = &AssetInfo::DoCheckTaskVaild;
+    }
+    list->ProcessDoneContinue(m_DoCheckTaskEvt);
+    if (m_TaskList != list || !list->IsEmpty()) {
+        return;
+    }
+    EndChain(true);
+}
+
+void AssetInfo::OnTaskResult(ITask& task) {
+    if (hotfix_OnTaskResult) {
+        hotfix_OnTaskResult.Invoke<void>(this, task);
+        return;
+    }
+    if (!task.IsDone()) {
+        return;
+    }
+    const AssetInfo* record = RecordOf(task.UserData());
+    if (task.IsFail() && record && !record->mBundle) {
+        EndChain(false);
+        return;
+    }
+    if (m_TaskList) {
+        m_TaskList->RemoveTask(&task);
+    }
+}
+
+void AssetInfo::OnLocalAsyncResult(ITask& task) {
+    if (hotfix_OnLocalAsyncResult) {
+        hotfix_OnLocalAsyncResult.Invoke<void>(task);
+        return;
+    }
+    auto* creation = dynamic_cast<BundleCreateAsyncTask*>(&task);
+    AssetInfo* record = creation ? RecordOf(creation->UserData()) : nullptr;
+    if (!record) {
+        return;
+    }
+    if (task.IsDone()) {
+        if (task.IsOk() && creation->Bundle()) {
+            record->mBundle = creation->Bundle();
+        }
+        if (const std::shared_ptr<BundleCreateAsyncTask> own = std::move(record->m_AsyncTask)) {
+            own->Release();
+        }
+    }
+    record->DecUsingCnt();
+}
+
+void AssetInfo::EndChain(bool ok) {
+    // The chain's data goes even when an end callback throws.
+    struct ClearOnExit {
+        AssetInfo& record;
+        ~ClearOnExit() { record.ClearTaskData(); }
+    } clear{*this};
+    if (!m_EndEvt.IsEmpty()) {
+        m_EndEvt.Invoke(ok);
+    }
+}
+
+void AssetInfo::ClearTaskData() {
+    if (hotfix_ClearTaskData) {
+        hotfix_ClearTaskData.Invoke<void>(this);
+        return;
+    }
+    m_EndEvt.Clear();
+    m_DoCheckTaskEvt = nullptr;
+    if (const std::shared_ptr<ITimer> timer = std::move(m_Timer)) {
+        timer->Dispose();
+    }
+    if (const std::shared_ptr<WWWFileLoadTask> task = std::move(m_WWWTask)) {
+        task->Release();
+    }
+    if (const std::shared_ptr<BundleCreateAsyncTask> task = std::move(m_AsyncTask)) {
+        task->Release();
+    }
+    if (const std::shared_ptr<TaskList> list = std::move(m_TaskList)) {
+        list->Clear();
+    }
+}
+
 AssetInfo::ObjectPtr AssetInfo::LoadObject(const std::string& name, std::type_index type) {
     if (name.empty()) {
         return nullptr;
@@ -226,8 +400,8 @@ std::vector<AssetInfo::ObjectPtr> AssetInfo::LoadSubs(const std::string& name, s
 }
 
 template <class Start>
-bool AssetInfo::LoadAsync(const std::string& name, std::type_index type, int32_t priority,
-                          const OnProcess& onProcess, Start start) {
+bool AssetInfo::LoadAsyncRequest(const std::string& name, std::type_index type, int32_t priority,
+                                 const OnProcess& onProcess, Start start) {
     if (name.empty() || !mBundle) {
         return false;
     }
@@ -256,13 +430,13 @@ bool AssetInfo::LoadAsync(const std::string& name, std::type_index type, int32_t
 
 bool AssetInfo::LoadObjectAsync(const std::string& name, std::type_index type, int32_t priority,
                                 const OnProcess& onProcess) {
-    return LoadAsync(name, type, priority, onProcess,
-                     [&](const std::string& asset) { return mBundle->LoadAssetAsync(asset, type); });
+    return LoadAsyncRequest(name, type, priority, onProcess,
+                            [&](const std::string& asset) { return mBundle->LoadAssetAsync(asset, type); });
 }
 
 bool AssetInfo::LoadSubsAsync(const std::string& name, std::type_index type, int32_t priority,
                               const OnProcess& onProcess) {
-    return LoadAsync(name, type, priority, onProcess, [&](const std::string& asset) {
+    return LoadAsyncRequest(name, type, priority, onProcess, [&](const std::string& asset) {
         return mBundle->LoadAssetWithSubAssetsAsync(asset, type);
     });
 }

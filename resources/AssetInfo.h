@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,8 +16,15 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Object.h"
 #include "platform/runtime/Delegate.h"
+#include "platform/runtime/Multicast.h"
 #include "resources/AssetCompressType.h"
 #include "resources/AsyncOperationMgr.h"
+#include "resources/BundleCreateAsyncTask.h"
+#include "resources/TaskList.h"
+#include "resources/WWWFileLoadTask.h"
+
+class ITimer;
+class Timer;
 
 namespace NsLib::ResMgr {
 
@@ -33,8 +41,12 @@ public:
     using RequestPtr = std::shared_ptr<Engine::AssetBundleRequest>;
     using LoadItem = AsyncOperationMgr::AsyncOperationItem<Engine::AssetBundleRequest, AsyncLoadKey>;
     using OnProcess = LoadItem::OnProcess;
+    using EndEvent = Runtime::Delegate<void(bool)>;
+    using Clock = std::chrono::system_clock;
 
     explicit AssetInfo(std::string fileName);
+    // Ends a chain rooted here: its timer calls back into this record.
+    ~AssetInfo();
     AssetInfo(const AssetInfo&) = delete;
     AssetInfo& operator=(const AssetInfo&) = delete;
 
@@ -52,6 +64,12 @@ public:
     void ClearUsingCnt();
     bool IsLocalUsing() const { return mIsLocalUsing; }
     void SetIsLocalUsing(bool value) { mIsLocalUsing = value; }
+    const std::shared_ptr<WWWFileLoadTask>& WWWTask() const { return m_WWWTask; }
+    const std::shared_ptr<BundleCreateAsyncTask>& AsyncTask() const { return m_AsyncTask; }
+    Clock::time_point UpdateTime() const { return mUpdateTime; }
+    void _SetUpdateTime(Clock::time_point value) { mUpdateTime = value; }
+    bool IsPreLoad() const { return mIsPreLoad; }
+    void _SetIsPreLoad(bool value) { mIsPreLoad = value; }
 
     // An empty name or one already present adds nothing.
     void _AddSubFile(const std::string& name);
@@ -80,6 +98,22 @@ public:
 
     // Loads the bundle file synchronously; true when a bundle is loaded. Only the engine's own kinds load.
     bool Load();
+    // Starts (or joins) the asynchronous creation of the bundle on the list; false when it cannot start.
+    bool LoadAsync(const std::shared_ptr<TaskList>& taskList, int32_t priority);
+    // Makes this record the root of a chain: a list polled every scaled tick until it runs empty
+    // (onEnd gets true) or a creation fails (onEnd gets false).
+    std::shared_ptr<TaskList> CreateTaskList(const EndEvent& onEnd);
+    // Puts a task another list drives on this list, so the list waits for it in order.
+    static void AddNoOwnerToTaskList(const std::shared_ptr<TaskList>& taskList,
+                                     const std::shared_ptr<ITask>& task);
+    void OnTimerEvt(Timer& timer, float deltaTime);
+    void OnTaskResult(ITask& task);
+    static void OnLocalAsyncResult(ITask& task);
+    static bool DoCheckTaskVaild(ITask& task);
+    // Ends the chain rooted here without calling its end callbacks.
+    void ClearTaskData();
+    const std::shared_ptr<TaskList>& GetTaskList() const { return m_TaskList; }
+
     // The object of the sub-file (the name is lower-cased), loaded from the bundle by the last path
     // component of its name and kept; null when it is not a sub-file or no bundle is loaded.
     ObjectPtr LoadObject(const std::string& name, std::type_index type);
@@ -105,8 +139,8 @@ public:
 
 private:
     template <class Start>
-    bool LoadAsync(const std::string& name, std::type_index type, int32_t priority,
-                   const OnProcess& onProcess, Start start);
+    bool LoadAsyncRequest(const std::string& name, std::type_index type, int32_t priority,
+                          const OnProcess& onProcess, Start start);
     void OnAsyncLoadEvt(const RequestPtr& request, bool done);
 
     TAVRIX_HOOKABLE(AssetInfo, "NsLib.ResMgr.AssetInfo");
@@ -128,9 +162,27 @@ private:
     TAVRIX_HOTFIX_OVERLOAD(ContainsOrgAsset, 0, bool(const Engine::Object*) const);
     TAVRIX_HOTFIX_OVERLOAD(ContainsOrgAsset, 1, bool(int32_t) const);
     TAVRIX_HOTFIX(Load);
+    TAVRIX_HOTFIX(LoadAsync);
+    TAVRIX_HOTFIX(CreateTaskList);
+    TAVRIX_HOTFIX(AddNoOwnerToTaskList);
+    TAVRIX_HOTFIX(OnTimerEvt);
+    TAVRIX_HOTFIX(OnTaskResult);
+    TAVRIX_HOTFIX(OnLocalAsyncResult);
+    TAVRIX_HOTFIX(ClearTaskData);
+
+    // The record boxed in a task's or list's user data, or null.
+    static AssetInfo* RecordOf(const Runtime::Value& userData);
+    // Calls the end callbacks with the outcome, then ClearTaskData.
+    void EndChain(bool ok);
 
     bool mIsLocalUsing = false;
+    std::shared_ptr<WWWFileLoadTask> m_WWWTask;
+    std::shared_ptr<BundleCreateAsyncTask> m_AsyncTask;
+    std::shared_ptr<TaskList> m_TaskList;
+    std::shared_ptr<ITimer> m_Timer;
+    Runtime::Multicast<void(bool)> m_EndEvt;
     int32_t m_UsingCnt = 0;
+    TaskList::ValidCheck m_DoCheckTaskEvt;
     std::unordered_set<std::string> mChildFileNameHashs;
     std::unordered_map<AsyncLoadKey, std::shared_ptr<LoadItem>, Utils::StructComparser<AsyncLoadKey>,
                        Utils::StructComparser<AsyncLoadKey>>
@@ -139,6 +191,8 @@ private:
     std::vector<DependFileInfo> mDependFileNames;
     std::shared_ptr<Engine::AssetBundle> mBundle;
     std::string mFileName;
+    Clock::time_point mUpdateTime;
+    bool mIsPreLoad = false;
     AssetCompressType mCompressType = AssetCompressType::astNone;
 };
 

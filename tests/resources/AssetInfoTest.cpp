@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/Texture.h"
@@ -190,6 +193,127 @@ TEST_F(AssetInfoTest, PendingLoadsOfOneNameAndTypeShareOneRequest) {
     EXPECT_EQ(sprites.back().assets, 2u);
 }
 
+// Bundle creation chains stepped frame by frame: the engine finishes a creation at the next frame and
+// the root's timer polls its list on every scaled tick.
+class AssetInfoChainTest : public AssetInfoTest {
+protected:
+    std::string File(const std::string& name) const {
+        const auto file = m_folder.Path() / name;
+        std::ofstream(file, std::ios::binary) << Engine::AssetBundle::Write({}, {{name + ".txt", name}});
+        return file.string();
+    }
+    std::string Missing() const { return (m_folder.Path() / "missing.ab").string(); }
+    // Makes `root` the root of a chain and records the outcomes of its end callback.
+    std::shared_ptr<TaskList> Chain(AssetInfo& root, std::vector<bool>& ends) {
+        return root.CreateTaskList([&ends](bool ok) { ends.push_back(ok); });
+    }
+};
+
+TEST_F(AssetInfoChainTest, SynchronousAndAsynchronousCreationStepFrameByFrame) {
+    AssetInfo sync(File("a"));
+    EXPECT_TRUE(sync.Load());  // at once, no chain
+    EXPECT_TRUE(sync.IsVaild());
+    EXPECT_FALSE(sync.GetTaskList());
+
+    AssetInfo dependency(File("b"));
+    AssetInfo root(File("c"));
+    std::vector<bool> ends;
+    const auto list = Chain(root, ends);
+    ASSERT_TRUE(dependency.LoadAsync(list, 0));
+    ASSERT_TRUE(root.LoadAsync(list, 0));
+    EXPECT_TRUE(dependency.AsyncTask());
+    EXPECT_EQ(list->Count(), 2);
+
+    Tick();  // the engine has not had a frame: both creations still run
+    EXPECT_FALSE(dependency.IsVaild());
+    EXPECT_FALSE(root.IsVaild());
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_TRUE(ends.empty());
+
+    Frame();  // both finish in the frame; one poll takes both bundles and ends the chain
+    EXPECT_TRUE(dependency.IsVaild());
+    EXPECT_TRUE(root.IsVaild());
+    EXPECT_FALSE(dependency.AsyncTask());
+    EXPECT_FALSE(root.AsyncTask());
+    EXPECT_FALSE(root.GetTaskList());
+    EXPECT_EQ(ends, std::vector<bool>{true});
+
+    Frame();  // the chain's timer is gone
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_TRUE(root.LoadAsync(std::make_shared<TaskList>(), 0));  // loaded: nothing to create
+}
+
+TEST_F(AssetInfoChainTest, AChainWaitsForACreationAnotherChainDrives) {
+    AssetInfo shared(File("shared"));
+    AssetInfo first(File("first"));
+    AssetInfo second(File("second"));
+    std::vector<bool> firstEnds;
+    std::vector<bool> secondEnds;
+    const auto firstList = Chain(first, firstEnds);
+    ASSERT_TRUE(shared.LoadAsync(firstList, 0));
+    const auto secondList = Chain(second, secondEnds);
+    ASSERT_TRUE(shared.LoadAsync(secondList, 0));  // joins the creation in flight
+    ASSERT_TRUE(second.Load());
+    EXPECT_TRUE(secondList->Contains(shared.AsyncTask().get()));
+
+    Tick();  // the second list does not advance a task it does not own
+    EXPECT_TRUE(secondEnds.empty());
+    Frame();
+    EXPECT_TRUE(shared.IsVaild());
+    EXPECT_EQ(firstEnds, std::vector<bool>{true});
+    Tick();  // the finished creation left the second list too
+    EXPECT_EQ(secondEnds, std::vector<bool>{true});
+    EXPECT_FALSE(second.GetTaskList());
+}
+
+TEST_F(AssetInfoChainTest, AFailedCreationEndsTheWholeChainAndCanBeRetried) {
+    Engine::LogCapture log;
+    AssetInfo missing(Missing());
+    AssetInfo root(File("root"));
+    std::vector<bool> ends;
+    const auto list = Chain(root, ends);
+    ASSERT_TRUE(missing.LoadAsync(list, 0));
+    ASSERT_TRUE(root.LoadAsync(list, 0));
+    Frame();
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(root.GetTaskList());
+    EXPECT_FALSE(root.AsyncTask());  // released with the list, before it could finish
+    EXPECT_FALSE(root.IsVaild());
+    EXPECT_FALSE(missing.IsVaild());
+    Frame();
+    EXPECT_EQ(ends, std::vector<bool>{false});
+
+    // The dependency's released task is not taken for one in flight: a new chain starts afresh.
+    std::vector<bool> again;
+    const auto retry = Chain(root, again);
+    ASSERT_TRUE(root.LoadAsync(retry, 0));
+    EXPECT_EQ(retry->Count(), 1);
+    Frame();
+    EXPECT_TRUE(root.IsVaild());
+    EXPECT_EQ(again, std::vector<bool>{true});
+    ASSERT_TRUE(missing.LoadAsync(std::make_shared<TaskList>(), 0));
+    EXPECT_TRUE(missing.AsyncTask());
+}
+
+TEST_F(AssetInfoChainTest, CreationIsRefusedWithoutAFileOrAList) {
+    EXPECT_FALSE(AssetInfo("").LoadAsync(std::make_shared<TaskList>(), 0));
+    AssetInfo info(File("a"));
+    EXPECT_FALSE(info.LoadAsync(nullptr, 0));
+    EXPECT_FALSE(info.AsyncTask());
+}
+
+TEST_F(AssetInfoChainTest, AThrowingEndCallbackStillEndsTheChain) {
+    AssetInfo root(File("root"));
+    ASSERT_TRUE(root.LoadAsync(root.CreateTaskList([](bool) { throw std::runtime_error("end"); }), 0));
+    m_app->Step(0.1f);
+    // Polled by hand, so the exception reaches the test rather than the timer manager.
+    const auto timer = TimerMgr::Instance().CreateTimer(true, 0.0f, false, false);
+    EXPECT_THROW(root.OnTimerEvt(*timer, 0.0f), std::runtime_error);
+    timer->Dispose();
+    EXPECT_FALSE(root.GetTaskList());
+    EXPECT_TRUE(root.IsVaild());
+}
+
 TEST(AssetInfoHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     constexpr const char* kType = "NsLib.ResMgr.AssetInfo";
     const HookTesting::SlotCase cases[] = {
@@ -200,6 +324,8 @@ TEST(AssetInfoHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {kType, "__Hotfix_ContainsOrgAsset_0", nullptr, "System.Boolean(Engine.Object)"},
         {kType, "__Hotfix__AddDependFile", nullptr, "System.Void(System.String,System.Int32)"},
         {kType, "__Hotfix_Load", nullptr, "System.Boolean()"},
+        {kType, "__Hotfix_LoadAsync", nullptr, "System.Boolean(NsLib.ResMgr.TaskList,System.Int32)"},
+        {kType, "__Hotfix_OnLocalAsyncResult", nullptr, "System.Void(NsLib.ResMgr.ITask)"},
     };
     HookTesting::ExpectSlotsFiled(cases);
 }

@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "foundation/TimerMgr.h"
+#include "platform/engine/Sprite.h"
+#include "resources/AssetBundleCache.h"
+#include "resources/AssetCacheManager.h"
 
 namespace NsLib::ResMgr {
 namespace {
@@ -369,6 +372,72 @@ void AssetInfo::ClearTaskData() {
     }
     if (const std::shared_ptr<TaskList> list = std::move(m_TaskList)) {
         list->Clear();
+    }
+}
+
+void AssetInfo::Reset(bool unloadAllLoadedObjects) {
+    m_OrgResMap.clear();
+    // Pending items stay with the registry until they finish.
+    m_AsyncLoadDict.clear();
+    m_UsingCnt = 0;
+    if (const std::shared_ptr<Engine::AssetBundle> bundle = std::move(mBundle)) {
+        bundle->Unload(unloadAllLoadedObjects);
+    }
+    ClearTaskData();
+    mCache.reset();
+}
+
+void AssetInfo::UnLoad(bool isDecDepend) {
+    if (hotfix_UnLoad) {
+        hotfix_UnLoad.Invoke<void>(this, isDecDepend);
+        return;
+    }
+    Reset(true);
+}
+
+void AssetInfo::UnUsed(bool isDecDepend) {
+    if (hotfix_UnUsed) {
+        hotfix_UnUsed.Invoke<void>(this, isDecDepend);
+        return;
+    }
+    Reset(false);
+}
+
+void AssetInfo::_BundleUnLoadFalse() {
+    if (hotfix__BundleUnLoadFalse) {
+        hotfix__BundleUnLoadFalse.Invoke<void>(this);
+        return;
+    }
+    if (const std::shared_ptr<Engine::AssetBundle> bundle = std::move(mBundle)) {
+        bundle->Unload(false);
+    }
+}
+
+void AssetInfo::ForgetObject(Engine::Object& object) {
+    const auto found = std::find_if(m_OrgResMap.begin(), m_OrgResMap.end(),
+                                    [&](const auto& entry) { return entry.second.get() == &object; });
+    // Kept alive past its entry for the cache manager.
+    ObjectPtr hold;
+    if (found != m_OrgResMap.end()) {
+        hold = std::move(found->second);
+        m_OrgResMap.erase(found);
+    }
+    AssetCacheManager::Instance()._RemoveOrgObj(&object, true);
+}
+
+void AssetInfo::OnUnloadAsset(Engine::Object& object) {
+    if (hotfix_OnUnloadAsset) {
+        hotfix_OnUnloadAsset.Invoke<void>(this, object);
+        return;
+    }
+    // Held while the object's own entry goes, which may be the last owner of the sprite.
+    const std::shared_ptr<Engine::Texture> texture = [&]() -> std::shared_ptr<Engine::Texture> {
+        const auto* sprite = dynamic_cast<const Engine::Sprite*>(&object);
+        return sprite ? sprite->GetTexture() : nullptr;
+    }();
+    ForgetObject(object);
+    if (texture) {
+        ForgetObject(*texture);
     }
 }
 

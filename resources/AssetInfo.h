@@ -27,6 +27,10 @@ class ITimer;
 class Timer;
 
 namespace NsLib::ResMgr {
+class AssetBundleCache;
+}
+
+namespace NsLib::ResMgr {
 
 // The record of one bundle of the manifest: its resolved file, compression kind, sub-file names and
 // dependencies, and at run time its loaded bundle and the objects loaded from it by sub-file name.
@@ -66,6 +70,8 @@ public:
     void SetIsLocalUsing(bool value) { mIsLocalUsing = value; }
     const std::shared_ptr<WWWFileLoadTask>& WWWTask() const { return m_WWWTask; }
     const std::shared_ptr<BundleCreateAsyncTask>& AsyncTask() const { return m_AsyncTask; }
+    const std::shared_ptr<AssetBundleCache>& Cache() const { return mCache; }
+    void SetCache(std::shared_ptr<AssetBundleCache> value) { mCache = std::move(value); }
     Clock::time_point UpdateTime() const { return mUpdateTime; }
     void _SetUpdateTime(Clock::time_point value) { mUpdateTime = value; }
     bool IsPreLoad() const { return mIsPreLoad; }
@@ -132,6 +138,16 @@ public:
     std::shared_ptr<LoadItem> FindAsyncLoadDict(const AsyncLoadKey& key) const;
     void RemoveAsyncLoadDict(const AsyncLoadKey& key);
 
+    // Drops every run-time state: stored objects, pending loads, using count, chain and cache. The
+    // bundle is unloaded with the objects loaded from it (UnLoad) or keeping them (UnUsed). The
+    // dependencies' references are given back by the bundle loader, which is not built yet.
+    void UnLoad(bool isDecDepend);
+    void UnUsed(bool isDecDepend);
+    // Closes the bundle, keeping the objects loaded from it.
+    void _BundleUnLoadFalse();
+    // Forgets an object unloaded through the cache, and a sprite's texture with it.
+    void OnUnloadAsset(Engine::Object& object);
+
     // Every sub-file as `type`, handing each object that came back to onLoad.
     void PreLoadAll(std::type_index type, const std::function<void(AssetInfo&, const ObjectPtr&)>& onLoad);
 
@@ -169,9 +185,15 @@ private:
     TAVRIX_HOTFIX(OnTaskResult);
     TAVRIX_HOTFIX(OnLocalAsyncResult);
     TAVRIX_HOTFIX(ClearTaskData);
+    TAVRIX_HOTFIX(UnLoad);
+    TAVRIX_HOTFIX(UnUsed);
+    TAVRIX_HOTFIX(_BundleUnLoadFalse);
+    TAVRIX_HOTFIX(OnUnloadAsset);
 
     // The record boxed in a task's or list's user data, or null.
     static AssetInfo* RecordOf(const Runtime::Value& userData);
+    void Reset(bool unloadAllLoadedObjects);
+    void ForgetObject(Engine::Object& object);
     // Calls the end callbacks with the outcome, then ClearTaskData.
     void EndChain(bool ok);
 
@@ -194,6 +216,7 @@ private:
     Clock::time_point mUpdateTime;
     bool mIsPreLoad = false;
     AssetCompressType mCompressType = AssetCompressType::astNone;
+    std::shared_ptr<AssetBundleCache> mCache;
 };
 
 }  // namespace NsLib::ResMgr

@@ -13,6 +13,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/Texture.h"
+#include "resources/AssetBundleCache.h"
 #include "tests/hotupdate/hook/HookTesting.h"
 #include "tests/resources/ResourceTestSupport.h"
 
@@ -314,6 +315,98 @@ TEST_F(AssetInfoChainTest, AThrowingEndCallbackStillEndsTheChain) {
     EXPECT_TRUE(root.IsVaild());
 }
 
+TEST_F(AssetInfoTest, UnloadingClearsTheRunTimeStateAndKeepsObjectsOnlyWhenUnused) {
+    struct Case {
+        const char* name;
+        void (AssetInfo::*unload)(bool);
+        bool objectsDestroyed;
+    };
+    const Case cases[] = {{"UnLoad", &AssetInfo::UnLoad, true}, {"UnUsed", &AssetInfo::UnUsed, false}};
+    const std::string file = BundleFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetInfo info(file);
+        ListSubFiles(info);
+        ASSERT_TRUE(info.Load());
+        const std::shared_ptr<Engine::AssetBundle> bundle = info.Bundle();
+        const auto text = info.LoadObject("resources/ui/notes.txt", typeid(Engine::TextAsset));
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(info.LoadObjectAsync("resources/ui/icon.texture", typeid(Engine::Texture), 0, {}));
+        info.AddUsingCnt();
+        info.CreateTaskList({});
+        info.SetCache(AssetBundleCache::Create(&info));
+
+        (info.*c.unload)(true);
+        EXPECT_FALSE(info.IsVaild());
+        EXPECT_TRUE(bundle->IsUnloaded());
+        EXPECT_EQ(text->IsDestroyed(), c.objectsDestroyed);
+        EXPECT_FALSE(info.ContainsOrgAsset(text.get()));
+        EXPECT_FALSE(info.FindAsyncLoadDict({"resources/ui/icon.texture", typeid(Engine::Texture)}));
+        EXPECT_FALSE(info.IsUsing());
+        EXPECT_FALSE(info.GetTaskList());
+        EXPECT_FALSE(info.Cache());
+        Frame();  // the pending request finishes with the registry
+
+        // Loaded again from the start.
+        ASSERT_TRUE(info.Load());
+        EXPECT_NE(info.Bundle(), bundle);
+        EXPECT_TRUE(info.LoadObject("resources/ui/notes.txt", typeid(Engine::TextAsset)));
+    }
+}
+
+TEST_F(AssetInfoTest, AnUnloadedSpriteTakesItsTexturesEntryWithIt) {
+    AssetInfo info(BundleFile());
+    ListSubFiles(info);
+    ASSERT_TRUE(info.Load());
+    const auto sprites = info.LoadSubs("resources/ui/icon.texture", typeid(Engine::Sprite));
+    ASSERT_EQ(sprites.size(), 2u);
+    const auto texture = std::dynamic_pointer_cast<Engine::Sprite>(sprites[0])->GetTexture();
+    info.AddOrgResMap("sprite", sprites[0]);
+    info.AddOrgResMap("texture", texture);
+    info.AddOrgResMap("other", sprites[1]);
+
+    info.OnUnloadAsset(*sprites[0]);
+    EXPECT_FALSE(info.GetOrgAsset("sprite"));
+    EXPECT_FALSE(info.GetOrgAsset("texture"));
+    EXPECT_TRUE(info.GetOrgAsset("other"));
+}
+
+TEST_F(AssetInfoTest, ABundleCacheIsUsedWhileReferencedOrWhileItsRecordIsInUse) {
+    struct Case {
+        int32_t refs;
+        bool recordInUse;
+        bool notUsed;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, false}, {0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.refs << " " << c.recordInUse);
+        AssetInfo info("a.ab");
+        const auto cache = AssetBundleCache::Create(&info);
+        cache->_AddRefCount(c.refs);
+        if (c.recordInUse) {
+            info.AddUsingCnt();
+        }
+        EXPECT_EQ(cache->IsNotUsed(), c.notUsed);
+        cache->_DecRefCount(c.refs);
+        AssetBundleCache::InPool(cache);
+    }
+}
+
+TEST_F(AssetInfoTest, UnloadingABundleCacheUnloadsItsRecordAndPoolsTheCache) {
+    AssetInfo info(BundleFile());
+    ASSERT_TRUE(info.Load());
+    const std::shared_ptr<Engine::AssetBundle> bundle = info.Bundle();
+    info.SetCache(AssetBundleCache::Create(&info));
+    const std::shared_ptr<AssetBundleCache> cache = info.Cache();
+    const int pooled = AssetBundleCache::GetPoolCount();
+    cache->UnLoad();
+    EXPECT_TRUE(bundle->IsUnloaded());
+    EXPECT_FALSE(info.Cache());
+    EXPECT_FALSE(cache->Target());
+    EXPECT_TRUE(cache->IsloadDecDepend());
+    EXPECT_EQ(AssetBundleCache::GetPoolCount(), pooled + 1);
+}
+
 TEST(AssetInfoHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     constexpr const char* kType = "NsLib.ResMgr.AssetInfo";
     const HookTesting::SlotCase cases[] = {
@@ -326,6 +419,9 @@ TEST(AssetInfoHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {kType, "__Hotfix_Load", nullptr, "System.Boolean()"},
         {kType, "__Hotfix_LoadAsync", nullptr, "System.Boolean(NsLib.ResMgr.TaskList,System.Int32)"},
         {kType, "__Hotfix_OnLocalAsyncResult", nullptr, "System.Void(NsLib.ResMgr.ITask)"},
+        {kType, "__Hotfix_UnUsed", nullptr, "System.Void(System.Boolean)"},
+        {"NsLib.ResMgr.AssetBundleCache", "__Hotfix_Create", nullptr,
+         "NsLib.ResMgr.AssetBundleCache(NsLib.ResMgr.AssetInfo)"},
     };
     HookTesting::ExpectSlotsFiled(cases);
 }

@@ -13,4 +13,7 @@ public:
 
     // Power-saver mode, set by the interpreted code: the bar and animation views stop.
     static inline bool s_inSuperPowerSaver = false;
+
+protected:
+    void OnStep(float deltaTime) override;
 };

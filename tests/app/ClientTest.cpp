@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,10 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     EXPECT_TRUE(outcome.out.back().starts_with("status: ran 3 frames (0.05 s) of \"Default World\" with "))
         << outcome.out.back();
     EXPECT_TRUE(outcome.out.back().ends_with(" systems; no battle was started")) << outcome.out.back();
+    // The sample battlefield: 2700 path cells less the 74 under its rocks.
+    EXPECT_NE(std::find(outcome.out.begin(), outcome.out.end(),
+                        "path area: 60 x 45 cells over 60 x 45 units, 2626 walkable"),
+              outcome.out.end());
 
     const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31);

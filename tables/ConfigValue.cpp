@@ -55,6 +55,37 @@ std::vector<std::vector<T>> ToLists(const JsonValue& value, Convert convert) {
     return result;
 }
 
+// Reads one key, naming the key and its value on any error that leaves, so a report can point at it.
+template <class Convert>
+auto ReadKey(const JsonValue& row, std::string_view key, Convert convert) {
+    const JsonValue* value = nullptr;
+    try {
+        value = &Member(row, key);
+        return convert(*value);
+    } catch (Runtime::Exception& error) {
+        error.AddData("key", std::string(key));
+        if (value) {
+            constexpr std::size_t kShown = 60;
+            std::string text = value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (text.size() > kShown) {
+                text = text.substr(0, kShown) + "...";
+            }
+            error.AddData("value", std::move(text));
+        }
+        throw;
+    }
+}
+
+template <class T, class Convert>
+auto ListOf(Convert convert) {
+    return [convert](const JsonValue& value) { return ToList<T>(value, convert); };
+}
+
+template <class T, class Convert>
+auto ListsOf(Convert convert) {
+    return [convert](const JsonValue& value) { return ToLists<T>(value, convert); };
+}
+
 }  // namespace
 
 JsonValue ParseJson(std::string_view text) {
@@ -102,57 +133,57 @@ bool ToBool(const JsonValue& value) {
 
 void Read(const JsonValue& row, std::string_view key, int32_t& field) {
     assert(key.starts_with("i_"));
-    field = ToInt(Member(row, key));
+    field = ReadKey(row, key, ToInt);
 }
 
 void Read(const JsonValue& row, std::string_view key, float& field) {
     assert(key.starts_with("f_"));
-    field = ToFloat(Member(row, key));
+    field = ReadKey(row, key, ToFloat);
 }
 
 void Read(const JsonValue& row, std::string_view key, bool& field) {
     assert(key.starts_with("b_"));
-    field = ToBool(Member(row, key));
+    field = ReadKey(row, key, ToBool);
 }
 
 void Read(const JsonValue& row, std::string_view key, std::string& field) {
     assert(key.starts_with("s_"));
-    field = ToText(Member(row, key));
+    field = ReadKey(row, key, ToText);
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<int32_t>& field) {
     assert(key.starts_with("il_"));
-    field = ToList<int32_t>(Member(row, key), ToInt);
+    field = ReadKey(row, key, ListOf<int32_t>(ToInt));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<float>& field) {
     assert(key.starts_with("fl_"));
-    field = ToList<float>(Member(row, key), ToFloat);
+    field = ReadKey(row, key, ListOf<float>(ToFloat));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<std::string>& field) {
     assert(key.starts_with("sl_"));
-    field = ToList<std::string>(Member(row, key), ToText);
+    field = ReadKey(row, key, ListOf<std::string>(ToText));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<std::vector<int32_t>>& field) {
     assert(key.starts_with("ill_"));
-    field = ToLists<int32_t>(Member(row, key), ToInt);
+    field = ReadKey(row, key, ListsOf<int32_t>(ToInt));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<std::vector<float>>& field) {
     assert(key.starts_with("fll_"));
-    field = ToLists<float>(Member(row, key), ToFloat);
+    field = ReadKey(row, key, ListsOf<float>(ToFloat));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<std::vector<bool>>& field) {
     assert(key.starts_with("bll_"));
-    field = ToLists<bool>(Member(row, key), ToBool);
+    field = ReadKey(row, key, ListsOf<bool>(ToBool));
 }
 
 void Read(const JsonValue& row, std::string_view key, std::vector<std::vector<std::string>>& field) {
     assert(key.starts_with("sll_"));
-    field = ToLists<std::string>(Member(row, key), ToText);
+    field = ReadKey(row, key, ListsOf<std::string>(ToText));
 }
 
 }  // namespace StaticConfig

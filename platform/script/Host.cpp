@@ -1,5 +1,7 @@
 #include "platform/script/Host.h"
 
+#include <fcntl.h>
+
 #include <cassert>
 #include <cstdlib>
 #include <thread>
@@ -30,6 +32,13 @@ void Host::Start() {
     if (state.started) {
         AssertMainThread();
         return;
+    }
+    // The runtime keeps files open; on a closed standard stream one would take its place and swallow
+    // what the program writes there. A read-only placeholder keeps writes to it failing.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) {
+            open("/dev/null", O_RDONLY | O_CLOEXEC);
+        }
     }
     // Unloading a child domain fails under the cooperative thread states of the default mode.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);

@@ -95,3 +95,6 @@ struct EnumConstant {
 TAVRIX_NATIVE_CLASS(Type, "System.Type");
 
 }  // namespace Script
+
+// Type's methods hand out Method views.
+#include "platform/script/Method.h"  // IWYU pragma: export

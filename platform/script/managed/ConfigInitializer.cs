@@ -8,14 +8,8 @@ namespace StaticConfig
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int InitializeActionCount();
 
-        // Runs the table's loading action; a failed load throws.
+        // Loads one table and reports its row count; a failed load is reported and thrown.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunInitializeAction(int index);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string TableName(int index);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int TableRowCount(int index);
     }
 }

@@ -10,14 +10,5 @@ namespace qorm
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void LogError(object message);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void LogFormat(string format, params object[] args);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void LogWarningFormat(string format, params object[] args);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void LogErrorFormat(string format, params object[] args);
     }
 }

@@ -11,11 +11,11 @@ namespace Script::Detail {
 
 namespace {
 
-const DomainState& Current() {
-    const DomainRef state = CurrentDomain();
+// The domain whose managed code makes the call; alive while that code runs.
+DomainRef Current() {
+    DomainRef state = CurrentDomain();
     assert(state && "a native call from outside the child domains");
-    // Alive while managed code of it runs.
-    return *state;
+    return state;
 }
 
 MonoException* ExceptionFor(const std::exception* error) {
@@ -42,15 +42,15 @@ std::string Marshaled<std::string>::In(ManagedString* value) {
 }
 
 ManagedString* Marshaled<std::string>::Out(const std::string& value) {
-    return reinterpret_cast<ManagedString*>(ToManagedString(value, Current()));
+    return reinterpret_cast<ManagedString*>(ToManagedString(value, *Current()));
 }
 
 Runtime::Value Marshaled<Runtime::Value>::In(ManagedObject* value) {
-    return ToValue(reinterpret_cast<MonoObject*>(value), CurrentDomain());
+    return ToValue(reinterpret_cast<MonoObject*>(value), Current());
 }
 
 ManagedObject* Marshaled<Runtime::Value>::Out(const Runtime::Value& value) {
-    return reinterpret_cast<ManagedObject*>(ToManaged(value, Current()));
+    return reinterpret_cast<ManagedObject*>(ToManaged(value, *Current()));
 }
 
 std::vector<Runtime::Value> Marshaled<std::vector<Runtime::Value>>::In(ManagedArray* value) {
@@ -59,7 +59,7 @@ std::vector<Runtime::Value> Marshaled<std::vector<Runtime::Value>>::In(ManagedAr
     if (!array) {
         return values;
     }
-    const DomainRef state = CurrentDomain();
+    const DomainRef state = Current();
     for (uintptr_t i = 0; i < mono_array_length(array); ++i) {
         values.push_back(ToValue(mono_array_get(array, MonoObject*, i), state));
     }

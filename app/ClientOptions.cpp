@@ -35,7 +35,8 @@ ClientOptions::Parsed ClientOptions::Parse(std::span<const std::string_view> arg
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else if (argument == "--frames" || argument == "--data") {
-            if (i + 1 == arguments.size()) {
+            // An empty folder name would silently mean "look for the data".
+            if (i + 1 == arguments.size() || (argument == "--data" && arguments[i + 1].empty())) {
                 parsed.error = std::string(argument) + " needs a value";
                 return parsed;
             }

@@ -130,6 +130,7 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         {{"frames"}, "{tmp}", Captured, 2, "tavrix: unknown argument 'frames'", kHelp},
         {{"--frames"}, "{tmp}", Captured, 2, "tavrix: --frames needs a value", kHelp},
         {{"--data"}, "{tmp}", Captured, 2, "tavrix: --data needs a value", kHelp},
+        {{"--data", ""}, "{tmp}", Captured, 2, "tavrix: --data needs a value", kHelp},
         {{"--frames", "99999999999"}, "{tmp}", Captured, 2, "tavrix: --frames 99999999999 {range}", kHelp},
         {{"--frames", "2147483648"}, "{tmp}", Captured, 2, "tavrix: --frames 2147483648 {range}", kHelp},
         {{"--frames", "-1"}, "{tmp}", Captured, 2, "tavrix: --frames -1 {range}", kHelp},

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/runtime/Errors.h"
@@ -109,6 +110,13 @@ MonoObject* ObjectOf(const Runtime::Value& value, const DomainState& state) {
         throw Runtime::ArgumentException("An object of another domain cannot be passed.");
     }
     return raw;
+}
+
+template <class T>
+T Read(const void* data) {
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
 }
 
 bool IsScriptObject(const Runtime::Value& value) {
@@ -288,32 +296,31 @@ Runtime::Value ToValue(MonoObject* object, const DomainRef& state) {
     }
     if (mono_class_is_valuetype(klass)) {
         const void* data = mono_object_unbox(object);
-        const auto read = [data]<class T>(T*) { return *static_cast<const T*>(data); };
         switch (KindOf(mono_class_get_type(klass))) {
             case Kind::Boolean:
-                return read(static_cast<std::uint8_t*>(nullptr)) != 0;
+                return Read<std::uint8_t>(data) != 0;
             case Kind::Char:
-                return static_cast<char16_t>(read(static_cast<std::uint16_t*>(nullptr)));
+                return static_cast<char16_t>(Read<std::uint16_t>(data));
             case Kind::SByte:
-                return read(static_cast<std::int8_t*>(nullptr));
+                return Read<std::int8_t>(data);
             case Kind::Byte:
-                return read(static_cast<std::uint8_t*>(nullptr));
+                return Read<std::uint8_t>(data);
             case Kind::Int16:
-                return read(static_cast<std::int16_t*>(nullptr));
+                return Read<std::int16_t>(data);
             case Kind::UInt16:
-                return read(static_cast<std::uint16_t*>(nullptr));
+                return Read<std::uint16_t>(data);
             case Kind::Int32:
-                return read(static_cast<std::int32_t*>(nullptr));
+                return Read<std::int32_t>(data);
             case Kind::UInt32:
-                return read(static_cast<std::uint32_t*>(nullptr));
+                return Read<std::uint32_t>(data);
             case Kind::Int64:
-                return read(static_cast<std::int64_t*>(nullptr));
+                return Read<std::int64_t>(data);
             case Kind::UInt64:
-                return read(static_cast<std::uint64_t*>(nullptr));
+                return Read<std::uint64_t>(data);
             case Kind::Single:
-                return read(static_cast<float*>(nullptr));
+                return Read<float>(data);
             case Kind::Double:
-                return read(static_cast<double*>(nullptr));
+                return Read<double>(data);
             default:
                 break;
         }

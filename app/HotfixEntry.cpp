@@ -95,6 +95,7 @@ bool HotfixEntry::Start(ClientReport& report) {
         explicit Loading(TableBootstrap& tables) { s_loading = &tables; }
         ~Loading() { s_loading = nullptr; }
     } loading(tables);
+    bool ran = true;
     try {
         m_entry = Script::Object::New(*entry);
         // An entry without Init has nothing to start.
@@ -103,7 +104,8 @@ bool HotfixEntry::Start(ClientReport& report) {
         }
     } catch (const Runtime::Exception& error) {
         qorm::L::LogException(error);
+        ran = false;
     }
-    section.Summary(std::string(kEntryClass) + ".Init ran from " + kAssembly);
+    section.Summary(std::string(kEntryClass) + (ran ? ".Init ran from " : ".Init failed in ") + kAssembly);
     return tables.Finish();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/ecs/EntityStore.h"
@@ -23,10 +23,12 @@ namespace Ecs {
 // workers. Every mode visits in query order as far as anything can observe.
 enum class EntityJobMode : uint8_t { MainThread, SingleWorker, Parallel };
 
-// The jobs of one world. A job runs to its end before scheduling returns; an exception thrown inside
-// is caught at the job's boundary and logged with the job's and the running system's names, the rest
-// of that job is abandoned, and what it wrote (commands included) stays. No structural change may
-// happen inside a job body.
+// The jobs of one world. A job runs to its end before scheduling returns. Every item of a per-entity or
+// parallel-for job runs in its own failure guard, so a failing job leaves the same world on every
+// executor and worker count: an item that throws keeps what it wrote (commands included) up to the
+// throw, every other item runs in full, and one error names the job, the running system and the lowest
+// failing item. A single job's body is abandoned at its throw and keeps what it wrote before. No
+// structural change may happen inside a job body.
 class Jobs {
 public:
     Jobs(EntityStore& store, std::unique_ptr<JobExecutor> executor);
@@ -53,19 +55,21 @@ public:
     }
 
 private:
-    // The first failure of a job: the lowest item that threw.
+    // The failures of one job: the lowest failing item names it.
     struct Failure {
         std::mutex mutex;
         int item = -1;
+        int count = 0;
         std::string message;
-        std::atomic<bool> raised{false};
 
         void Record(int at, std::string what);
     };
 
-    void Report(std::string_view name, Failure& failure) const;
+    void Report(std::string_view name, const Failure& failure) const;
+    // Visits every row of a run; the guard sits outside the row loop, which resumes after a failing row.
     template <class... Ts, class F>
-    static void Visit(std::span<const Entity> entities, const QueryChunk& run, int row, F& fn);
+    static void VisitRun(std::span<const Entity> entities, const QueryChunk& run, F& fn, Failure& failure,
+                         ParallelWriteLog::Scope* scope);
 
     EntityStore* m_store;
     std::unique_ptr<JobExecutor> m_executor;
@@ -73,12 +77,29 @@ private:
 };
 
 template <class... Ts, class F>
-void Jobs::Visit(std::span<const Entity> entities, const QueryChunk& run, int row, F& fn) {
-    if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>) {
-        const int indexInQuery = run.firstIndexInQuery + row;
-        fn(entities[size_t(indexInQuery)], indexInQuery, run.Components<Ts>()[row]...);
-    } else {
-        fn(run.Components<Ts>()[row]...);
+void Jobs::VisitRun(std::span<const Entity> entities, const QueryChunk& run, F& fn, Failure& failure,
+                    ParallelWriteLog::Scope* scope) {
+    const std::tuple<Ts*...> columns(run.Components<Ts>()...);
+    int row = 0;
+    while (row < run.count) {
+        try {
+            for (; row < run.count; ++row) {
+                const int indexInQuery = run.firstIndexInQuery + row;
+                if (scope)
+                    scope->BeginItem(indexInQuery);
+                std::apply(
+                    [&](Ts*... column) {
+                        if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
+                            fn(entities[size_t(indexInQuery)], indexInQuery, column[row]...);
+                        else
+                            fn(column[row]...);
+                    },
+                    columns);
+            }
+        } catch (const std::exception& error) {
+            failure.Record(run.firstIndexInQuery + row, error.what());
+            ++row;
+        }
     }
 }
 
@@ -91,36 +112,16 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     const std::span<const Entity> entities = query.Entities();
     Failure failure;
     if (mode != EntityJobMode::Parallel) {
-        for (const QueryChunk& run : runs) {
-            for (int row = 0; row < run.count; ++row) {
-                try {
-                    Visit<Ts...>(entities, run, row, fn);
-                } catch (const std::exception& error) {
-                    failure.Record(run.firstIndexInQuery + row, error.what());
-                    Report(name, failure);
-                    return {};
-                }
-            }
-        }
+        for (const QueryChunk& run : runs)
+            VisitRun<Ts...>(entities, run, fn, failure, nullptr);
+        Report(name, failure);
         return {};
     }
     ParallelWriteLog writes;
     m_executor->ParallelFor(int(runs.size()), 1, [&](int begin, int end) {
         ParallelWriteLog::Scope scope(writes);
-        for (int r = begin; r < end; ++r) {
-            const QueryChunk& run = runs[size_t(r)];
-            for (int row = 0; row < run.count; ++row) {
-                if (failure.raised.load(std::memory_order_relaxed))
-                    return;
-                scope.BeginItem(run.firstIndexInQuery + row);
-                try {
-                    Visit<Ts...>(entities, run, row, fn);
-                } catch (const std::exception& error) {
-                    failure.Record(run.firstIndexInQuery + row, error.what());
-                    return;
-                }
-            }
-        }
+        for (int r = begin; r < end; ++r)
+            VisitRun<Ts...>(entities, runs[size_t(r)], fn, failure, &scope);
     });
     writes.Apply();
     Report(name, failure);

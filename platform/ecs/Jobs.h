@@ -68,7 +68,7 @@ private:
     void Report(std::string_view name, const Failure& failure) const;
     // Visits every row of a run; the guard sits outside the row loop, which resumes after a failing row.
     template <class... Ts, class F>
-    static void VisitRun(std::span<const Entity> entities, const QueryChunk& run, F& fn, Failure& failure,
+    static void VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
                          ParallelWriteLog::Scope* scope);
 
     EntityStore* m_store;
@@ -77,7 +77,7 @@ private:
 };
 
 template <class... Ts, class F>
-void Jobs::VisitRun(std::span<const Entity> entities, const QueryChunk& run, F& fn, Failure& failure,
+void Jobs::VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
                     ParallelWriteLog::Scope* scope) {
     const std::tuple<Ts*...> columns(run.Components<Ts>()...);
     int row = 0;
@@ -90,7 +90,7 @@ void Jobs::VisitRun(std::span<const Entity> entities, const QueryChunk& run, F& 
                 std::apply(
                     [&](Ts*... column) {
                         if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
-                            fn(entities[size_t(indexInQuery)], indexInQuery, column[row]...);
+                            fn(store.EntityAt(run.FirstEntityIndex() + row), indexInQuery, column[row]...);
                         else
                             fn(column[row]...);
                     },
@@ -109,11 +109,10 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     dependsOn.Complete();
     const StructuralChangeLock lock(*m_store);
     const std::span<const QueryChunk> runs = query.Chunks();
-    const std::span<const Entity> entities = query.Entities();
     Failure failure;
     if (mode != EntityJobMode::Parallel) {
         for (const QueryChunk& run : runs)
-            VisitRun<Ts...>(entities, run, fn, failure, nullptr);
+            VisitRun<Ts...>(*query.Store(), run, fn, failure, nullptr);
         Report(name, failure);
         return {};
     }
@@ -121,7 +120,7 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     m_executor->ParallelFor(int(runs.size()), 1, [&](int begin, int end) {
         ParallelWriteLog::Scope scope(writes);
         for (int r = begin; r < end; ++r)
-            VisitRun<Ts...>(entities, runs[size_t(r)], fn, failure, &scope);
+            VisitRun<Ts...>(*query.Store(), runs[size_t(r)], fn, failure, &scope);
     });
     writes.Apply();
     Report(name, failure);

@@ -41,6 +41,7 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
     auto archetype = std::make_unique<ArchetypeData>();
     archetype->types = types;
     archetype->slotOf.assign(size_t(TypeRegistry::Count()) + 1, -1);
+    archetype->columnStartOf.assign(size_t(kMaxTypeCount), kNoColumn);
     size_t bytes = 0;
     types.ForEach([&](TypeId type) {
         const TypeInfo& info = TypeRegistry::Info(type);
@@ -49,6 +50,7 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
             archetype->columnTypes.push_back(type);
             bytes = AlignUp(bytes, kColumnAlignment);
             archetype->columnOffsets.push_back(uint32_t(bytes));
+            archetype->columnStartOf[size_t(type)] = uint32_t(bytes);
             archetype->columnSizes.push_back(info.size);
             bytes += size_t(info.size) * kChunkCapacity;
         } else if (info.kind == TypeKind::BufferElement) {
@@ -105,9 +107,8 @@ Chunk& EntityStore::ChunkFor(ArchetypeData& archetype, int32_t index) {
 }
 
 // Rows are zero whenever they are free, so placing needs no clearing.
-void EntityStore::Place(int32_t index, int32_t archetypeIndex) {
+void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {
     ArchetypeData& archetype = *m_archetypes[size_t(archetypeIndex)];
-    Chunk& chunk = ChunkFor(archetype, index);
     chunk.occupied |= uint64_t(1) << (index % kChunkCapacity);
     ++archetype.entityCount;
     archetype.version = m_structureVersion;
@@ -159,7 +160,7 @@ void EntityStore::MoveTo(int32_t index, int32_t to) {
             std::move(sourceChunk.buffers[size_t(sourceBuffer) * kChunkCapacity + row]);
     }
     Vacate(index);
-    Place(index, to);
+    Place(index, to, targetChunk);
 }
 
 Entity EntityStore::Create(int32_t archetype) {
@@ -177,7 +178,7 @@ Entity EntityStore::Create(int32_t archetype) {
     if (record.version == 0)
         record.version = 1;
     ++m_structureVersion;
-    Place(index, archetype);
+    Place(index, archetype, ChunkFor(*m_archetypes[size_t(archetype)], index));
     return {index, record.version};
 }
 

@@ -23,6 +23,7 @@ namespace Ecs {
 inline constexpr int kChunkCapacity = 64;
 // Columns start on cache lines.
 inline constexpr size_t kColumnAlignment = 64;
+inline constexpr uint32_t kNoColumn = ~uint32_t(0);
 
 // One allocation: this header, then the component columns.
 struct Chunk {
@@ -50,6 +51,9 @@ struct ArchetypeData {
     std::vector<uint32_t> columnSizes;
     std::vector<TypeId> bufferTypes;  // ascending id
     std::vector<int16_t> slotOf;      // by type id: column c as c, buffer b as -2 - b, else -1
+    // By type id, every possible one: the start of the type's column, or kNoColumn. One load finds a
+    // run's column.
+    std::vector<uint32_t> columnStartOf;
     size_t dataBytes = 0;
     bool isPrefab = false;
     bool isDisabled = false;
@@ -146,7 +150,7 @@ private:
     void AssertStructuralChangeAllowed() const;
     int32_t ArchetypeWith(int32_t from, TypeId type, bool add);
     Chunk& ChunkFor(ArchetypeData& archetype, int32_t index);
-    void Place(int32_t index, int32_t archetype);
+    void Place(int32_t index, int32_t archetype, Chunk& chunk);
     void Vacate(int32_t index);
     void MoveTo(int32_t index, int32_t archetype);
     Entity Clone(Entity source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -79,23 +80,20 @@ private:
 template <class... Ts, class F>
 void Jobs::VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
                     ParallelWriteLog::Scope* scope) {
-    const std::tuple<Ts*...> columns(run.Components<Ts>()...);
     int row = 0;
     while (row < run.count) {
         try {
-            for (; row < run.count; ++row) {
-                const int indexInQuery = run.firstIndexInQuery + row;
+            run.ForEachRow<Ts...>(row, [&](int at, Ts&... values) {
+                row = at;
+                const int indexInQuery = run.firstIndexInQuery + at;
                 if (scope)
                     scope->BeginItem(indexInQuery);
-                std::apply(
-                    [&](Ts*... column) {
-                        if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
-                            fn(store.EntityAt(run.FirstEntityIndex() + row), indexInQuery, column[row]...);
-                        else
-                            fn(column[row]...);
-                    },
-                    columns);
-            }
+                if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
+                    fn(store.EntityAt(run.FirstEntityIndex() + at), indexInQuery, values...);
+                else
+                    fn(values...);
+            });
+            return;
         } catch (const std::exception& error) {
             failure.Record(run.firstIndexInQuery + row, error.what());
             ++row;
@@ -117,7 +115,9 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
         return {};
     }
     ParallelWriteLog writes;
-    m_executor->ParallelFor(int(runs.size()), 1, [&](int begin, int end) {
+    // Runs of interleaved archetypes hold single entities: a range takes several, some 16 per worker.
+    const int batch = std::max(1, int(runs.size()) / (16 * m_executor->WorkerCount()));
+    m_executor->ParallelFor(int(runs.size()), batch, [&](int begin, int end) {
         ParallelWriteLog::Scope scope(writes);
         for (int r = begin; r < end; ++r)
             VisitRun<Ts...>(*query.Store(), runs[size_t(r)], fn, failure, &scope);

@@ -28,9 +28,28 @@ struct QueryChunk {
     // The run's values of T; T must be a data component of the query's entities.
     template <class T>
     T* Components() const {
-        const int column = archetype->ColumnOf(TypeOf<T>());
-        assert(column >= 0 && "component not carried by this chunk");
-        return reinterpret_cast<T*>(archetype->Column(*chunk, column)) + firstRow;
+        const uint32_t start = archetype->columnStartOf[size_t(TypeOf<T>())];
+        assert(start != kNoColumn && "component not carried by this chunk");
+        return reinterpret_cast<T*>(chunk->Bytes() + start) + firstRow;
+    }
+    // fn(row, Ts&...) for the rows from `from` on. A full chunk takes a loop of fixed length, which the
+    // compiler unrolls and vectorises like a plain array loop; a single row (archetypes interleaved by
+    // index) skips the loop's set-up.
+    template <class... Ts, class F>
+    void ForEachRow(int from, F&& fn) const {
+        std::apply(
+            [&](Ts*... column) {
+                if (from == 0 && count == kChunkCapacity) {
+                    for (int row = 0; row < kChunkCapacity; ++row)
+                        fn(row, column[row]...);
+                } else if (from == 0 && count == 1) {
+                    fn(0, column[0]...);
+                } else {
+                    for (int row = from; row < count; ++row)
+                        fn(row, column[row]...);
+                }
+            },
+            std::tuple<Ts*...>(Components<Ts>()...));
     }
 };
 
@@ -137,17 +156,12 @@ void Query::ForEach(F&& fn) const {
     const EntityStore& store = *state.store;
     StructuralChangeLock lock(*state.store);
     for (const QueryChunk& run : state.chunks) {
-        std::apply(
-            [&](auto*... columns) {
-                for (int i = 0; i < run.count; ++i) {
-                    if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
-                        fn(store.EntityAt(run.FirstEntityIndex() + i), run.firstIndexInQuery + i,
-                           columns[i]...);
-                    else
-                        fn(columns[i]...);
-                }
-            },
-            std::tuple<Ts*...>(run.Components<Ts>()...));
+        run.ForEachRow<Ts...>(0, [&](int row, Ts&... values) {
+            if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
+                fn(store.EntityAt(run.FirstEntityIndex() + row), run.firstIndexInQuery + row, values...);
+            else
+                fn(values...);
+        });
     }
 }
 

@@ -85,8 +85,8 @@ void Query::Rebuild(State& state) const {
         }
     }
     if (state.matching.size() > 1)
-        std::stable_sort(pieces.begin(), pieces.end(),
-                         [](const Piece& a, const Piece& b) { return a.block < b.block; });
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Piece& a, const Piece& b) { return a.block < b.block; });
     state.chunks.clear();
     int32_t members = 0;
     for (size_t first = 0; first < pieces.size();) {
@@ -94,7 +94,7 @@ void Query::Rebuild(State& state) const {
         uint64_t rows = pieces[first].chunk->occupied;
         while (last < pieces.size() && pieces[last].block == pieces[first].block)
             rows |= pieces[last++].chunk->occupied;
-        // Rows of one block belong to exactly one of its chunks.
+        // Rows of one block belong to exactly one of its chunks, so the order among them does not matter.
         while (rows != 0) {
             const int row = std::countr_zero(rows);
             size_t owner = first;

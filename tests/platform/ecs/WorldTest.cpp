@@ -137,8 +137,9 @@ public:
 
 protected:
     void OnUpdate() override {
-        CommandBuffer cb =
-            GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+        CommandBuffer cb = GetWorld()
+                               .template GetExistingSystem<BeginSimulationCommandBufferSystem>()
+                               ->CreateCommandBuffer();
         if (AddsDisabled)
             cb.AddComponent<Disabled>(g_journal->unit);
         else

@@ -39,6 +39,8 @@ public:
     static inline std::uint32_t UDP_RECV_BUFFER_MAX = 128;
     // The largest message body the client takes; a longer claim is a protocol error.
     static inline std::uint32_t MESSAGE_LENGTH_MAX = 16u * 1024u * 1024u;
+    // How long a send waits for room in the TCP send ring before the connection counts as lost.
+    static inline std::uint32_t TCP_SEND_WAIT_MS = 5000;
     bool isMultiThreads = false;
     std::int32_t threadUpdateHZ = 30;
     bool forceDisableUDP = false;

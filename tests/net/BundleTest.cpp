@@ -6,6 +6,8 @@
 
 #include "net/Bundle.h"
 #include "net/MessageReaderTCP.h"
+#include "net/PacketReceiverBase.h"
+#include "net/PacketSenderBase.h"
 #include "net/Messages.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Errors.h"
@@ -19,6 +21,10 @@ using Bytes = std::vector<std::uint8_t>;
 // Stands in for a connection: keeps every stream's bytes, or refuses from a chosen stream on.
 class RecordingInterface : public GameNet::NetworkInterfaceBase {
 public:
+    std::unique_ptr<GameNet::PacketReceiverBase> createPacketReceiver() override { return nullptr; }
+    std::unique_ptr<GameNet::PacketSenderBase> createPacketSender() override { return nullptr; }
+    std::shared_ptr<GameNet::Socket> createSocket(int) override { return nullptr; }
+    void onAsyncConnect(GameNet::ConnectState&) override {}
     bool valid() override { return isValid; }
     bool send(GameNet::MemoryStream& stream) override {
         if (streams.size() == refuseFrom) {

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "net/Event.h"
+#include "net/NetworkInterfaceBase.h"
+
+// What the transport's tests share: servers on the loopback address and a consumer's frame loop.
+namespace NetTesting {
+
+// A socket bound to an ephemeral loopback port, IPv4 or IPv6, stream or datagram.
+class LoopbackSocket {
+public:
+    LoopbackSocket(int family, int type, int receiveBuffer = 0) : m_fd(::socket(family, type, 0)) {
+        if (m_fd < 0) {
+            throw std::runtime_error("socket");
+        }
+        const int on = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (receiveBuffer > 0) {
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+        sockaddr_storage address{};
+        socklen_t size = 0;
+        if (family == AF_INET) {
+            auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+            v4->sin_family = AF_INET;
+            v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            size = sizeof *v4;
+        } else {
+            auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+            v6->sin6_family = AF_INET6;
+            v6->sin6_addr = in6addr_loopback;
+            size = sizeof *v6;
+        }
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+            throw std::runtime_error("bind");
+        }
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
+                                         : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    }
+    ~LoopbackSocket() { Close(); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+
+    int Fd() const { return m_fd; }
+    int Port() const { return m_port; }
+    void Close() {
+        if (m_fd >= 0) {
+            ::shutdown(m_fd, SHUT_RDWR);
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd;
+    int m_port = 0;
+};
+
+// Accepts one TCP connection and runs `session` on it on the server's own thread.
+class TcpServer {
+public:
+    using Session = std::function<void(int fd, const std::atomic<bool>& stop)>;
+
+    explicit TcpServer(Session session, int family = AF_INET, int receiveBuffer = 0)
+        : m_listener(family, SOCK_STREAM, receiveBuffer) {
+        ::listen(m_listener.Fd(), 4);
+        m_thread = std::thread([this, session = std::move(session)] {
+            const int fd = ::accept(m_listener.Fd(), nullptr, nullptr);
+            if (fd < 0) {
+                return;
+            }
+            session(fd, m_stop);
+            ::close(fd);
+        });
+    }
+    ~TcpServer() {
+        m_stop = true;
+        m_listener.Close();
+        m_thread.join();
+    }
+
+    int Port() const { return m_listener.Port(); }
+
+    // Writes back everything it reads until the client closes.
+    static void Echo(int fd, const std::atomic<bool>& stop) {
+        std::uint8_t buffer[4096];
+        while (!stop) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                return;
+            }
+            for (ssize_t at = 0; at < n;) {
+                const ssize_t sent = ::send(fd, buffer + at, static_cast<std::size_t>(n - at), MSG_NOSIGNAL);
+                if (sent <= 0) {
+                    return;
+                }
+                at += sent;
+            }
+        }
+    }
+    // Holds the connection open without reading until the server stops.
+    static void Idle(int, const std::atomic<bool>& stop) {
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+private:
+    LoopbackSocket m_listener;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The consumer's frame: drain the in events, pump the connection; until `done` or ten seconds.
+inline bool Frames(GameNet::NetworkInterfaceBase& net, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        GameNet::Event::processInEvents();
+        net.process();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Frames for a while, for checks that nothing more arrives.
+inline void FramesFor(GameNet::NetworkInterfaceBase& net, std::chrono::milliseconds duration) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    Frames(net, [until] { return std::chrono::steady_clock::now() > until; });
+}
+
+}  // namespace NetTesting

@@ -19,11 +19,13 @@ void BlowfishFilter::encrypt(MemoryStream& stream) {
     }
     const std::uint32_t length = stream.length();
     if (length > PLAINTEXT_MAX) {
-        throw Runtime::ArgumentOutOfRangeException("BlowfishFilter::encrypt: stream of " + std::to_string(length) +
+        throw Runtime::ArgumentOutOfRangeException("BlowfishFilter::encrypt: stream of " +
+                                                   std::to_string(length) +
                                                    " bytes is too long for one packet!");
     }
     // Zero pad bytes, so nothing of an earlier use of the buffer leaves the client.
-    const std::uint8_t pad = length % BLOCK_SIZE == 0 ? 0 : static_cast<std::uint8_t>(BLOCK_SIZE - length % BLOCK_SIZE);
+    const std::uint8_t pad =
+        length % BLOCK_SIZE == 0 ? 0 : static_cast<std::uint8_t>(BLOCK_SIZE - length % BLOCK_SIZE);
     static constexpr std::uint8_t kZeros[BLOCK_SIZE] = {};
     stream.append(kZeros, pad);
     const std::uint32_t cipher = length + pad;
@@ -43,7 +45,8 @@ void BlowfishFilter::decrypt(MemoryStream& stream) {
     _blowfish.decipher(stream.data().data(), stream.rpos, static_cast<std::int32_t>(stream.length()));
 }
 
-void BlowfishFilter::decrypt(std::vector<std::uint8_t>& buffer, std::int32_t startIndex, std::int32_t length) {
+void BlowfishFilter::decrypt(std::vector<std::uint8_t>& buffer, std::int32_t startIndex,
+                             std::int32_t length) {
     if (startIndex < 0 || length < 0 || static_cast<std::size_t>(startIndex) + length > buffer.size()) {
         throw Runtime::ArgumentException("Offset and length were out of bounds for the array.");
     }
@@ -63,7 +66,8 @@ bool BlowfishFilter::send(PacketSenderBase& sender, MemoryStream& stream) {
 }
 
 void BlowfishFilter::CheckHeader(std::uint32_t cipherLength, std::uint32_t padSize) {
-    if (cipherLength == 0 || cipherLength % BLOCK_SIZE != 0 || padSize >= BLOCK_SIZE || padSize >= cipherLength) {
+    if (cipherLength == 0 || cipherLength % BLOCK_SIZE != 0 || padSize >= BLOCK_SIZE ||
+        padSize >= cipherLength) {
         m_broken = true;
         _packet->clear();
         const std::string text = "BlowfishFilter::recv: invalid packet header, cipher length " +

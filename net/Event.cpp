@@ -17,7 +17,8 @@ Event::Side& Event::Out() {
     return side;
 }
 
-bool Event::Register(Side& side, const std::string& eventname, ListenerRef listener, const std::string& funcname) {
+bool Event::Register(Side& side, const std::string& eventname, ListenerRef listener,
+                     const std::string& funcname) {
     RemoveRegistration(side, eventname, listener.id, funcname);
     const Runtime::NativeType* type = listener.obj.Type();
     const std::vector<const Runtime::NativeMethod*> found =
@@ -39,8 +40,8 @@ bool Event::RemoveRegistration(Side& side, const std::string& eventname, const v
         return false;
     }
     auto& pairs = list->second;
-    const auto it =
-        std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.id == id && p.funcname == funcname; });
+    const auto it = std::find_if(pairs.begin(), pairs.end(),
+                                 [&](const Pair& p) { return p.id == id && p.funcname == funcname; });
     if (it == pairs.end()) {
         return false;
     }
@@ -57,7 +58,8 @@ bool Event::DeregisterAll(Side& side, const void* id) {
     return true;
 }
 
-void Event::RemoveFired(Side& side, const void* id, const std::string& eventname, const std::string& funcname) {
+void Event::RemoveFired(Side& side, const void* id, const std::string& eventname,
+                        const std::string& funcname) {
     const std::lock_guard lock(side.lock);
     const bool all = eventname.empty() && funcname.empty();
     std::erase_if(side.fired, [&](const EventObj& e) {
@@ -71,12 +73,13 @@ void Event::Call(const Pair& info, const std::vector<Runtime::Value>& args, cons
         info.method->Invoke(info.obj, copy);
     } catch (const std::exception& error) {
         const Runtime::NativeType* type = info.obj.Type();
-        Dbg::ERROR_MSG(std::string(where) + (type ? type->FullName() : std::string()) + "::" + info.funcname + "\n" +
-                       error.what());
+        Dbg::ERROR_MSG(std::string(where) + (type ? type->FullName() : std::string()) + "::" + info.funcname +
+                       "\n" + error.what());
     }
 }
 
-void Event::Fire(Side& side, const std::string& eventname, std::vector<Runtime::Value> args, bool immediately) {
+void Event::Fire(Side& side, const std::string& eventname, std::vector<Runtime::Value> args,
+                 bool immediately) {
     auto shared = std::make_shared<const std::vector<Runtime::Value>>(std::move(args));
     std::vector<Pair> snapshot;
     {

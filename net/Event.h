@@ -124,12 +124,15 @@ private:
         RemoveFired(side, Identity(obj), eventname, funcname);
         return RemoveRegistration(side, eventname, Identity(obj), funcname);
     }
-    static bool Register(Side& side, const std::string& eventname, ListenerRef listener, const std::string& funcname);
+    static bool Register(Side& side, const std::string& eventname, ListenerRef listener,
+                         const std::string& funcname);
     static bool RemoveRegistration(Side& side, const std::string& eventname, const void* id,
                                    const std::string& funcname);
     static bool DeregisterAll(Side& side, const void* id);
-    static void RemoveFired(Side& side, const void* id, const std::string& eventname, const std::string& funcname);
-    static void Fire(Side& side, const std::string& eventname, std::vector<Runtime::Value> args, bool immediately);
+    static void RemoveFired(Side& side, const void* id, const std::string& eventname,
+                            const std::string& funcname);
+    static void Fire(Side& side, const std::string& eventname, std::vector<Runtime::Value> args,
+                     bool immediately);
     static void Drain(Side& side, bool pausable);
     static void Call(const Pair& info, const std::vector<Runtime::Value>& args, const char* where);
 

@@ -40,10 +40,12 @@ std::vector<NetworkInterfaceBase::ResolvedAddress> PlatformResolve(const std::st
     std::vector<NetworkInterfaceBase::ResolvedAddress> addresses;
     for (const addrinfo* a = found; a; a = a->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
-        const void* raw = a->ai_family == AF_INET6
-                              ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr)
-                              : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr);
-        if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) && inet_ntop(a->ai_family, raw, text, sizeof text)) {
+        const void* raw =
+            a->ai_family == AF_INET6
+                ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr)
+                : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr);
+        if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) &&
+            inet_ntop(a->ai_family, raw, text, sizeof text)) {
             addresses.push_back({a->ai_family, text});
         }
     }
@@ -171,7 +173,8 @@ void NetworkInterfaceBase::reset() {
     _filter.reset();
     connected = false;
     if (_socket) {
-        Dbg::DEBUG_MSG("NetworkInterfaceBase::reset(), close socket from '" + _socket->RemoteEndPoint() + "'");
+        Dbg::DEBUG_MSG("NetworkInterfaceBase::reset(), close socket from '" + _socket->RemoteEndPoint() +
+                       "'");
         _socket->Close();
         _socket.reset();
     }

@@ -87,7 +87,8 @@ public:
 
     // Raises InvalidOperationException "Have already connected!" while valid; an attempt while one
     // is pending is refused with an error logged.
-    void connectTo(const std::string& ip, std::int32_t port, ConnectCallback callback, Runtime::Value userData);
+    void connectTo(const std::string& ip, std::int32_t port, ConnectCallback callback,
+                   Runtime::Value userData);
     EncryptionFilter* fileter();
     void setFilter(std::shared_ptr<EncryptionFilter> filter);
     // The completion of a connect attempt, delivered by the in-event queue.

@@ -6,7 +6,8 @@
 
 namespace GameNet {
 
-PacketReceiverBase::PacketReceiverBase(NetworkInterfaceBase* networkInterface) : _networkInterface(networkInterface) {}
+PacketReceiverBase::PacketReceiverBase(NetworkInterfaceBase* networkInterface)
+    : _networkInterface(networkInterface) {}
 
 PacketReceiverBase::~PacketReceiverBase() = default;
 

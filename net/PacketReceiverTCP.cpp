@@ -48,7 +48,8 @@ void PacketReceiverTCP::_asyncReceive() {
         while (space == 0 && !Retired()) {
             if (retries > 0) {
                 Dbg::WARNING_MSG(
-                    "PacketReceiverTCP::_asyncReceive(): waiting for space, Please adjust 'RECV_BUFFER_MAX'! retries=" +
+                    "PacketReceiverTCP::_asyncReceive(): waiting for space, Please adjust 'RECV_BUFFER_MAX'! "
+                    "retries=" +
                     std::to_string(retries));
                 NetworkInterfaceBase::SleepFor(std::chrono::milliseconds(5));
             }

@@ -5,7 +5,8 @@
 
 namespace GameNet {
 
-PacketSenderBase::PacketSenderBase(NetworkInterfaceBase* networkInterface) : _networkInterface(networkInterface) {}
+PacketSenderBase::PacketSenderBase(NetworkInterfaceBase* networkInterface)
+    : _networkInterface(networkInterface) {}
 
 PacketSenderBase::~PacketSenderBase() = default;
 

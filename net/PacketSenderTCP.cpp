@@ -39,7 +39,8 @@ bool PacketSenderTCP::send(MemoryStream& stream) {
     }
     const std::uint8_t* source = stream.data().data() + stream.rpos;
     const auto length = static_cast<std::int64_t>(_buffer.size());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GameNetArgs::TCP_SEND_WAIT_MS);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(GameNetArgs::TCP_SEND_WAIT_MS);
     std::unique_lock lock(_sendingObj);
     if (!_sending && _wpos == _spos) {
         _wpos = 0;
@@ -47,7 +48,8 @@ bool PacketSenderTCP::send(MemoryStream& stream) {
     }
     while (n > 0) {
         if (m_failed) {
-            Dbg::ERROR_MSG("PacketSenderTCP::send(): the connection failed, " + std::to_string(n) + " bytes dropped!");
+            Dbg::ERROR_MSG("PacketSenderTCP::send(): the connection failed, " + std::to_string(n) +
+                           " bytes dropped!");
             return false;
         }
         const std::int64_t space = Space();
@@ -96,7 +98,8 @@ void PacketSenderTCP::_asyncSend() {
             return;
         }
         const auto ts = static_cast<std::size_t>(_spos % length);
-        const auto run = static_cast<std::size_t>(std::min<std::int64_t>(pending, length - static_cast<std::int64_t>(ts)));
+        const auto run =
+            static_cast<std::size_t>(std::min<std::int64_t>(pending, length - static_cast<std::int64_t>(ts)));
         // The run is not free space, so the consumer does not write it while the lock is released.
         lock.unlock();
         std::size_t sent = 0;

@@ -63,13 +63,15 @@ bool EndPoint::operator==(const EndPoint& other) const {
     if (address.ss_family == AF_INET6) {
         const auto* a = reinterpret_cast<const sockaddr_in6*>(&address);
         const auto* b = reinterpret_cast<const sockaddr_in6*>(&other.address);
-        return a->sin6_port == b->sin6_port && std::memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
+        return a->sin6_port == b->sin6_port &&
+               std::memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
     }
     return false;
 }
 
 Socket::Socket(int family, Kind kind)
-    : m_fd(::socket(family, (kind == Kind::Stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0)), m_family(family) {
+    : m_fd(::socket(family, (kind == Kind::Stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0)),
+      m_family(family) {
     if (m_fd < 0) {
         Fail("socket");
     }
@@ -129,7 +131,8 @@ std::size_t Socket::Send(const std::uint8_t* data, std::size_t size) {
 }
 
 std::size_t Socket::SendTo(const std::uint8_t* data, std::size_t size, const EndPoint& to) {
-    const ssize_t n = ::sendto(m_fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to.address), to.size);
+    const ssize_t n =
+        ::sendto(m_fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to.address), to.size);
     if (n < 0) {
         Fail("sendto");
     }

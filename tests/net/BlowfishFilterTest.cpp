@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Keeps every byte handed to it.
 class RecordingReader : public GameNet::MessageReaderBase {
 public:
-    void process(const std::vector<std::uint8_t>& datas, std::uint32_t offset, std::uint32_t length) override {
+    void process(const std::vector<std::uint8_t>& datas, std::uint32_t offset,
+                 std::uint32_t length) override {
         got.insert(got.end(), datas.begin() + offset, datas.begin() + offset + length);
         ++calls;
     }

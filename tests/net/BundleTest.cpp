@@ -6,9 +6,9 @@
 
 #include "net/Bundle.h"
 #include "net/MessageReaderTCP.h"
+#include "net/Messages.h"
 #include "net/PacketReceiverBase.h"
 #include "net/PacketSenderBase.h"
-#include "net/Messages.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Errors.h"
 

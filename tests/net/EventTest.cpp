@@ -169,7 +169,8 @@ TEST_F(EventTest, FiringsFromManyThreadsAreAllDelivered) {
         Event::processInEvents();
         Event::processOutEvents();
         Event::deregisterIn(&other);
-        if (std::all_of(threads.begin(), threads.end(), [](const std::thread& th) { return th.joinable(); }) &&
+        if (std::all_of(threads.begin(), threads.end(),
+                        [](const std::thread& th) { return th.joinable(); }) &&
             counter.count >= 2 * kThreads * kEach) {
             break;
         }

@@ -112,7 +112,8 @@ TEST_F(NetworkInterfaceTCPTest, ConnectsAndFramesEchoedMessagesAcrossTheRings) {
     EXPECT_EQ(outcome.ip, "127.0.0.1");
     EXPECT_EQ(outcome.statesSeenBefore, 0u);  // the callback runs before the listeners
     EXPECT_TRUE(net.connected);
-    EXPECT_THROW(net.connectTo("127.0.0.1", server.Port(), {}, Runtime::Value()), Runtime::InvalidOperationException);
+    EXPECT_THROW(net.connectTo("127.0.0.1", server.Port(), {}, Runtime::Value()),
+                 Runtime::InvalidOperationException);
 
     // Bodies up to 5000 bytes pass the 1460-byte rings many times over.
     std::vector<Bytes> bodies;

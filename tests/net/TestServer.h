@@ -2,19 +2,24 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "net/Event.h"
+#include "net/KCP.h"
 #include "net/NetworkInterfaceBase.h"
 
 // What the transport's tests share: servers on the loopback address and a consumer's frame loop.
@@ -79,8 +84,8 @@ public:
     explicit TcpServer(Session session, int family = AF_INET, int receiveBuffer = 0)
         : m_listener(family, SOCK_STREAM, receiveBuffer) {
         ::listen(m_listener.Fd(), 4);
-        m_thread = std::thread([this, session = std::move(session)] {
-            const int fd = ::accept(m_listener.Fd(), nullptr, nullptr);
+        m_thread = std::thread([this, listener = m_listener.Fd(), session = std::move(session)] {
+            const int fd = ::accept(listener, nullptr, nullptr);
             if (fd < 0) {
                 return;
             }
@@ -122,6 +127,117 @@ public:
 
 private:
     LoopbackSocket m_listener;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Answers one hello on a UDP port, from a second socket first when asked (a decoy the client must
+// ignore), and then, for a conversation id, echoes every KCP message until stopped.
+class KcpServer {
+public:
+    struct Options {
+        std::string ackText = GameNet::NetworkInterfaceBase::UDP_HELLO_ACK;
+        std::uint32_t conv = 5;
+        bool answer = true;
+        bool decoy = false;
+        bool echo = true;
+    };
+
+    explicit KcpServer(Options options) : m_socket(AF_INET, SOCK_DGRAM), m_decoy(AF_INET, SOCK_DGRAM) {
+        m_thread = std::thread(
+            [this, options, fd = m_socket.Fd(), decoy = m_decoy.Fd()] { Run(options, fd, decoy); });
+    }
+    ~KcpServer() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    int Port() const { return m_socket.Port(); }
+    std::string Hello() const {
+        const std::lock_guard lock(m_lock);
+        return m_hello;
+    }
+    int Hellos() const { return m_hellos; }
+
+    // The hello-ack: the text, a second text, the conversation id.
+    static std::vector<std::uint8_t> Ack(const std::string& text, std::uint32_t conv) {
+        std::vector<std::uint8_t> d(text.begin(), text.end());
+        d.push_back(0);
+        d.insert(d.end(), {'x', 0});
+        for (int i = 0; i < 4; ++i) {
+            d.push_back(static_cast<std::uint8_t>(conv >> (8 * i)));
+        }
+        return d;
+    }
+
+private:
+    static std::uint32_t Now() {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
+    bool Readable(int fd, int ms) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
+    }
+    void Run(const Options& options, int fd, int decoy) {
+        std::vector<std::uint8_t> buffer(1 << 16);
+        sockaddr_storage client{};
+        socklen_t size = sizeof client;
+        while (!m_stop && !Readable(fd, 5)) {
+        }
+        if (m_stop) {
+            return;
+        }
+        const ssize_t n =
+            ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &size);
+        {
+            const std::lock_guard lock(m_lock);
+            m_hello.assign(buffer.begin(), buffer.begin() + std::max<ssize_t>(n, 0));
+        }
+        ++m_hellos;
+        auto reply = [&](int from, const std::vector<std::uint8_t>& d) {
+            ::sendto(from, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&client), size);
+        };
+        if (options.decoy) {
+            reply(decoy, Ack(options.ackText, 99));
+        }
+        if (options.answer) {
+            reply(fd, Ack(options.ackText, options.conv));
+        }
+        GameNet::KCP peer(options.conv);
+        peer.SetMTU(1400);
+        peer.WndSize(128, 128);
+        peer.NoDelay(1, 10, 2, 1);
+        peer.SetOutput([&](const std::uint8_t* d, std::size_t len) {
+            ::sendto(fd, d, len, 0, reinterpret_cast<sockaddr*>(&client), size);
+        });
+        std::vector<std::uint8_t> message;
+        while (!m_stop) {
+            while (Readable(fd, 1)) {
+                const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+                if (got == static_cast<ssize_t>(GameNet::NetworkInterfaceBase::UDP_HELLO.size()) &&
+                    std::equal(buffer.begin(), buffer.begin() + got,
+                               GameNet::NetworkInterfaceBase::UDP_HELLO.begin())) {
+                    ++m_hellos;
+                } else if (got > 0 && options.echo) {
+                    peer.Input(buffer.data(), static_cast<std::size_t>(got));
+                }
+            }
+            for (int peek; (peek = peer.PeekSize()) >= 0;) {
+                message.resize(static_cast<std::size_t>(peek));
+                peer.Recv(message.data(), peek);
+                peer.Send(message.data(), peek);
+            }
+            peer.Update(Now());
+        }
+    }
+
+    LoopbackSocket m_socket;
+    LoopbackSocket m_decoy;
+    mutable std::mutex m_lock;
+    std::string m_hello;
+    std::atomic<int> m_hellos{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hotupdate/hook/HookSlot.h"
@@ -242,14 +244,27 @@ TEST_F(NetworkInterfaceTCPTest, ClosedConnectionsThreadNeverReachesTheNextConnec
     EXPECT_EQ(listener.disconnected, 1);
 }
 
+// Holds its connect step until released, so an attempt stays pending.
+class HeldTCP : public NetworkInterfaceTCP {
+public:
+    void onAsyncConnect(GameNet::ConnectState& state) override {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        NetworkInterfaceTCP::onAsyncConnect(state);
+    }
+    std::atomic<bool> release{false};
+};
+
 TEST_F(NetworkInterfaceTCPTest, AttemptWhilePendingIsRefused) {
     TcpServer server(TcpServer::Idle);
     Engine::LogCapture log;
-    NetworkInterfaceTCP net;
+    HeldTCP net;
     Outcome outcome;
     net.connectTo("127.0.0.1", server.Port(), Record(outcome), Runtime::Value());
     net.connectTo("127.0.0.1", server.Port(), Record(outcome), Runtime::Value());
     EXPECT_TRUE(log->Contains("an attempt is pending"));
+    net.release = true;
     ASSERT_TRUE(Frames(net, [&] { return outcome.calls > 0; }));
     NetTesting::FramesFor(net, std::chrono::milliseconds(30));
     EXPECT_EQ(outcome.calls, 1);

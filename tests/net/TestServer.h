@@ -141,6 +141,7 @@ public:
         bool answer = true;
         bool decoy = false;
         bool echo = true;
+        int window = 128;
     };
 
     explicit KcpServer(Options options) : m_socket(AF_INET, SOCK_DGRAM), m_decoy(AF_INET, SOCK_DGRAM) {
@@ -158,6 +159,8 @@ public:
         return m_hello;
     }
     int Hellos() const { return m_hellos; }
+    // Datagrams received after the hello.
+    std::size_t Datagrams() const { return m_datagrams; }
 
     // The hello-ack: the text, a second text, the conversation id.
     static std::vector<std::uint8_t> Ack(const std::string& text, std::uint32_t conv) {
@@ -207,7 +210,7 @@ private:
         }
         GameNet::KCP peer(options.conv);
         peer.SetMTU(1400);
-        peer.WndSize(128, 128);
+        peer.WndSize(options.window, options.window);
         peer.NoDelay(1, 10, 2, 1);
         peer.SetOutput([&](const std::uint8_t* d, std::size_t len) {
             ::sendto(fd, d, len, 0, reinterpret_cast<sockaddr*>(&client), size);
@@ -221,6 +224,7 @@ private:
                                GameNet::NetworkInterfaceBase::UDP_HELLO.begin())) {
                     ++m_hellos;
                 } else if (got > 0 && options.echo) {
+                    ++m_datagrams;
                     peer.Input(buffer.data(), static_cast<std::size_t>(got));
                 }
             }
@@ -238,6 +242,7 @@ private:
     mutable std::mutex m_lock;
     std::string m_hello;
     std::atomic<int> m_hellos{0};
+    std::atomic<std::size_t> m_datagrams{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -1,8 +1,9 @@
-// Loopback transfers of 1 KiB, 16 KiB and 256 KiB messages through the KCP interface and a KCP echo
-// peer, against the same transfer over the TCP interface; the KCP runs also count the client's
-// datagrams per message the echo peer received.
+// Loopback transfers of 1 KiB, 16 KiB and 256 KiB messages through the KCP interface to a KCP peer,
+// against the same transfer over the TCP interface; the peer answers each message with a bodiless
+// one. The KCP runs also count the datagrams the peer received per message.
 #include <benchmark/benchmark.h>
 
+#include "net/Dbg.h"
 #include "net/Event.h"
 #include "net/GameNetArgs.h"
 #include "net/Messages.h"
@@ -27,6 +28,7 @@ GameNet::MemoryStream& Framed(GameNet::MemoryStream& s, std::uint32_t body) {
 
 template <class Interface, class Server>
 void Transfer(benchmark::State& state, Server& server) {
+    GameNet::Dbg::debugLevel = GameNet::DEBUGLEVEL::ERROR;
     GameNet::Messages::clear();
     std::size_t received = 0;
     GameNet::Message::messageHandler = [&received](std::uint16_t, GameNet::MemoryStream&) { ++received; };
@@ -53,7 +55,7 @@ void Transfer(benchmark::State& state, Server& server) {
             net.process();
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(sent) * body * 2);
+    state.SetBytesProcessed(static_cast<std::int64_t>(sent) * body);
     net.close();
     GameNet::Event::clear();
     GameNet::Message::messageHandler = {};
@@ -63,14 +65,14 @@ void BM_Kcp(benchmark::State& state) {
     // A message is reassembled inside the receive window: 256 KiB are 191 segments.
     GameNet::GameNetArgs::UDP_SEND_BUFFER_MAX = 256;
     GameNet::GameNetArgs::UDP_RECV_BUFFER_MAX = 256;
-    NetTesting::KcpServer server({.window = 256});
+    NetTesting::KcpServer server({.window = 256, .acknowledge = true});
     Transfer<GameNet::NetworkInterfaceKCP>(state, server);
     state.counters["datagrams_per_message"] =
         static_cast<double>(server.Datagrams()) / static_cast<double>(state.iterations() * kMessages);
 }
 
 void BM_Tcp(benchmark::State& state) {
-    NetTesting::TcpServer server(NetTesting::TcpServer::Echo);
+    NetTesting::TcpServer server(NetTesting::TcpServer::Acknowledge);
     Transfer<GameNet::NetworkInterfaceTCP>(state, server);
 }
 

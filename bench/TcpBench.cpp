@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "net/Bundle.h"
+#include "net/Dbg.h"
 #include "net/Event.h"
 #include "net/Messages.h"
 #include "net/NetworkInterfaceTCP.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMessages = 100000;
 
 void BM_TcpRoundTrip(benchmark::State& state) {
+    GameNet::Dbg::debugLevel = GameNet::DEBUGLEVEL::ERROR;
     GameNet::Messages::clear();
     std::size_t received = 0;
     GameNet::Message::messageHandler = [&received](std::uint16_t, GameNet::MemoryStream&) { ++received; };

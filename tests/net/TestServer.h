@@ -118,6 +118,37 @@ public:
             }
         }
     }
+    // Reads messages framed as id, 0xFFFF and a 32-bit length, and answers each with
+    // Client_onAppActiveTickCB (id 72, no body).
+    static void Acknowledge(int fd, const std::atomic<bool>& stop) {
+        std::vector<std::uint8_t> buffer(1 << 16);
+        std::uint64_t pending = 0;  // bytes of the current message still to come
+        std::vector<std::uint8_t> head;
+        while (!stop) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0) {
+                return;
+            }
+            for (ssize_t at = 0; at < n;) {
+                if (pending == 0) {
+                    head.push_back(buffer[static_cast<std::size_t>(at++)]);
+                    if (head.size() == 8) {
+                        pending = std::uint64_t{head[4]} | (std::uint64_t{head[5]} << 8) |
+                                  (std::uint64_t{head[6]} << 16) | (std::uint64_t{head[7]} << 24);
+                        head.clear();
+                    }
+                    continue;
+                }
+                const auto take = std::min<std::uint64_t>(pending, static_cast<std::uint64_t>(n - at));
+                at += static_cast<ssize_t>(take);
+                pending -= take;
+                if (pending == 0) {
+                    const std::uint8_t tick[2] = {72, 0};
+                    ::send(fd, tick, 2, MSG_NOSIGNAL);
+                }
+            }
+        }
+    }
     // Holds the connection open without reading until the server stops.
     static void Idle(int, const std::atomic<bool>& stop) {
         while (!stop) {
@@ -142,6 +173,8 @@ public:
         bool decoy = false;
         bool echo = true;
         int window = 128;
+        // Answer each message with Client_onAppActiveTickCB (id 72, no body) instead of echoing it.
+        bool acknowledge = false;
     };
 
     explicit KcpServer(Options options) : m_socket(AF_INET, SOCK_DGRAM), m_decoy(AF_INET, SOCK_DGRAM) {
@@ -231,7 +264,12 @@ private:
             for (int peek; (peek = peer.PeekSize()) >= 0;) {
                 message.resize(static_cast<std::size_t>(peek));
                 peer.Recv(message.data(), peek);
-                peer.Send(message.data(), peek);
+                static const std::uint8_t kTick[2] = {72, 0};
+                if (options.acknowledge) {
+                    peer.Send(kTick, 2);
+                } else {
+                    peer.Send(message.data(), peek);
+                }
             }
             peer.Update(Now());
         }

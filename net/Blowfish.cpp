@@ -189,8 +189,8 @@ void Blowfish::decipher(std::uint8_t* data, std::int32_t startIndex, std::int32_
 }
 
 std::string Blowfish::encipher(const std::string& text) const {
-    if (hotfix_encipher_0) {
-        return hotfix_encipher_0.Invoke<std::string>(this, text);
+    if (hotfix_encipher_text) {
+        return hotfix_encipher_text.Invoke<std::string>(this, text);
     }
     std::vector<std::uint8_t> bytes = Utf16Bytes(text);
     encipher(bytes.data(), static_cast<std::int32_t>(bytes.size()));
@@ -202,8 +202,8 @@ std::string Blowfish::encipher(const std::string& text) const {
 }
 
 std::string Blowfish::decipher(const std::string& text) const {
-    if (hotfix_decipher_0) {
-        return hotfix_decipher_0.Invoke<std::string>(this, text);
+    if (hotfix_decipher_text) {
+        return hotfix_decipher_text.Invoke<std::string>(this, text);
     }
     if (text.size() % 4 != 0) {
         throw Runtime::FormatException("The input is not a valid Base-64 string.");

@@ -52,8 +52,12 @@ private:
     TAVRIX_HOTFIX(init);
     TAVRIX_HOTFIX(isGood);
     TAVRIX_HOTFIX(f);
-    TAVRIX_HOTFIX_OVERLOAD(encipher, 0, std::string(const std::string&) const);
-    TAVRIX_HOTFIX_OVERLOAD(decipher, 0, std::string(const std::string&) const);
+    // The block and byte forms work on arrays in place, which the registry cannot express; the text
+    // forms are the only ones it knows, so their names are not overloaded there.
+    TAVRIX_HOTFIX_NAMED(encipher_text, "encipher",
+                        ::Runtime::Overload<std::string(const std::string&) const>(&Blowfish::encipher));
+    TAVRIX_HOTFIX_NAMED(decipher_text, "decipher",
+                        ::Runtime::Overload<std::string(const std::string&) const>(&Blowfish::decipher));
 };
 
 }  // namespace GameNet

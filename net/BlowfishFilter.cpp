@@ -39,8 +39,8 @@ void BlowfishFilter::encrypt(MemoryStream& stream) {
 }
 
 void BlowfishFilter::decrypt(MemoryStream& stream) {
-    if (hotfix_decrypt_0) {
-        return hotfix_decrypt_0.Invoke<void>(this, stream);
+    if (hotfix_decrypt_stream) {
+        return hotfix_decrypt_stream.Invoke<void>(this, stream);
     }
     _blowfish.decipher(stream.data().data(), stream.rpos, static_cast<std::int32_t>(stream.length()));
 }

@@ -46,7 +46,9 @@ private:
     TAVRIX_HOOKABLE(BlowfishFilter, "GameNet.BlowfishFilter", EncryptionFilter);
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(encrypt);
-    TAVRIX_HOTFIX_OVERLOAD(decrypt, 0, void(MemoryStream&));
+    // The in-place array form has no slot, so the stream form is the registry's only decrypt.
+    TAVRIX_HOTFIX_NAMED(decrypt_stream, "decrypt",
+                        ::Runtime::Overload<void(MemoryStream&)>(&BlowfishFilter::decrypt));
     TAVRIX_HOTFIX(send);
 };
 

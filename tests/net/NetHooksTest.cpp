@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "net/BlowfishFilter.h"
 #include "net/Bundle.h"
 #include "net/Dbg.h"
+#include "net/Event.h"
 #include "net/MessageReaderKCP.h"
 #include "net/Messages.h"
+#include "net/NetworkInterfaceKCP.h"
+#include "net/NetworkInterfaceTCP.h"
+#include "net/PacketReceiverTCP.h"
+#include "net/PacketSenderTCP.h"
 #include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
@@ -28,6 +34,18 @@ TEST(NetHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"GameNet.Bundle", "__Hotfix_newMessage", "newMessage", "System.Void(GameNet.Message)"},
         {"GameNet.Bundle", "__Hotfix_send", "send", "System.Boolean(GameNet.NetworkInterfaceBase)"},
         {"GameNet.Dbg", "__Hotfix_ERROR_MSG", "ERROR_MSG", "System.Void(System.Object)"},
+        {"GameNet.Event", "__Hotfix_processInEvents", "processInEvents", "System.Void()"},
+        {"GameNet.Blowfish", "__Hotfix_encipher", "encipher", "System.String(System.String)"},
+        {"GameNet.BlowfishFilter", "__Hotfix_decrypt", "decrypt", "System.Void(GameNet.MemoryStream)"},
+        {"GameNet.BlowfishFilter", "__Hotfix_send", "send",
+         "System.Boolean(GameNet.PacketSenderBase,GameNet.MemoryStream)"},
+        {"GameNet.NetworkInterfaceBase", "__Hotfix__onConnectionState", "_onConnectionState",
+         "System.Void(GameNet.NetworkInterfaceBase+ConnectState)"},
+        {"GameNet.NetworkInterfaceTCP", "__Hotfix_onAsyncConnect", "onAsyncConnect",
+         "System.Void(GameNet.NetworkInterfaceBase+ConnectState)"},
+        {"GameNet.NetworkInterfaceKCP", "__Hotfix_initKCP", "initKCP", "System.Boolean()"},
+        {"GameNet.PacketReceiverTCP", "__Hotfix_process", "process", "System.Void()"},
+        {"GameNet.PacketSenderTCP", "__Hotfix_send", "send", "System.Boolean(GameNet.MemoryStream)"},
     };
     HookTesting::ExpectSlotsFiled(cases);
 }

@@ -9,7 +9,7 @@
 
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
-#include "app/TableBootstrap.h"
+#include "app/HotfixEntry.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/DefaultWorld.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -35,7 +35,8 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
     bool ran = false;
     try {
         Engine::Application application(Engine::Settings::Defaults(data.folder));
-        if (TableBootstrap::Run(report)) {
+        HotfixEntry hotfix;
+        if (hotfix.Start(report)) {
             const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
                 int(std::max(1u, std::thread::hardware_concurrency()))));
             const Ecs::WorldFrameHook worldFrame(application, *world);

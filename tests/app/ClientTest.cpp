@@ -229,4 +229,58 @@ TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
     }
 }
 
+TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient) {
+    const char* const kRan =
+        "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes";
+    const char* const kFallback = "hot-update assembly: not loaded; the client loaded the tables";
+    const char* const kNotFound = "Error: type:Tavrix.Main not find!";
+    const struct {
+        const char* what;
+        const char* assembly;  // the file's new content, or null to remove it
+        const char* section;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"built", "", kRan, {}},
+        {"absent", nullptr, kFallback, {kNotFound}},
+        {"not an assembly",
+         "garbage",
+         kFallback,
+         {"Exception: System.BadImageFormatException: The image tavrixhotfix.dll is rejected: File does not "
+          "contain a valid CIL image",
+          kNotFound}},
+    };
+    std::vector<std::string> reference;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = Tmp() / c.what;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        const fs::path assembly = data / "Resources/@dll/tavrixhotfix.bytes";
+        ASSERT_TRUE(fs::exists(assembly));
+        if (!c.assembly) {
+            fs::remove(assembly);
+        } else if (*c.assembly) {
+            std::ofstream(assembly) << c.assembly;
+        }
+        const Outcome outcome =
+            RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, c.err);
+        // Every line but the data folder's and this section's is the same whoever loaded the tables.
+        std::vector<std::string> lines;
+        for (const std::string& line : outcome.out) {
+            if (line.starts_with("hot-update assembly: ")) {
+                EXPECT_EQ(line, c.section);
+            } else if (!line.starts_with("data folder: ")) {
+                lines.push_back(line);
+            }
+        }
+        if (reference.empty()) {
+            reference = lines;
+            EXPECT_TRUE(reference.at(1).starts_with("tables: 31 tables, ")) << reference.at(1);
+        } else {
+            EXPECT_EQ(lines, reference);
+        }
+    }
+}
+
 }  // namespace

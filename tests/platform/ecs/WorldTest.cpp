@@ -137,7 +137,7 @@ public:
 protected:
     void OnUpdate() override {
         CommandBuffer cb =
-            GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+            GetWorld().template GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
         if (AddsDisabled)
             cb.AddComponent<Disabled>(g_journal->unit);
         else

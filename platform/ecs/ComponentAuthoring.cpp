@@ -6,8 +6,8 @@
 
 namespace Ecs {
 
-ComponentAuthoring::ComponentAuthoring(TypeId type, std::vector<std::byte> values, int elementCount)
-    : m_type(type), m_values(std::move(values)), m_elementCount(elementCount) {}
+ComponentAuthoring::ComponentAuthoring(TypeId type, std::vector<std::byte> values)
+    : m_type(type), m_values(std::move(values)) {}
 
 void ComponentAuthoring::AddTo(Entity entity, EntityManager& entities) const {
     const TypeInfo& info = TypeRegistry::Info(m_type);
@@ -36,7 +36,7 @@ void ComponentAuthoring::RegisterKind(TypeId type, ReadRecord read) {
                 if (!read(values, bytes.data())) {
                     return nullptr;
                 }
-                return std::make_shared<ComponentAuthoring>(type, std::move(bytes), 1);
+                return std::make_shared<ComponentAuthoring>(type, std::move(bytes));
             }
             for (const auto& [key, value] : fields.items()) {
                 if (key != "type" && key != "elements") {
@@ -45,7 +45,7 @@ void ComponentAuthoring::RegisterKind(TypeId type, ReadRecord read) {
             }
             const auto elements = fields.find("elements");
             if (elements == fields.end()) {
-                return std::make_shared<ComponentAuthoring>(type, std::vector<std::byte>(), 0);
+                return std::make_shared<ComponentAuthoring>(type, std::vector<std::byte>());
             }
             if (!elements->is_array()) {
                 return nullptr;
@@ -56,7 +56,7 @@ void ComponentAuthoring::RegisterKind(TypeId type, ReadRecord read) {
                     return nullptr;
                 }
             }
-            return std::make_shared<ComponentAuthoring>(type, std::move(bytes), int(elements->size()));
+            return std::make_shared<ComponentAuthoring>(type, std::move(bytes));
         });
 }
 

@@ -32,7 +32,7 @@ public:
         std::function<bool(const nlohmann::json&, T&)> read;
     };
 
-    ComponentAuthoring(TypeId type, std::vector<std::byte> values, int elementCount);
+    ComponentAuthoring(TypeId type, std::vector<std::byte> values);
 
     TypeId Type() const { return m_type; }
     void AddTo(Entity entity, EntityManager& entities) const;
@@ -55,8 +55,7 @@ private:
     static void RegisterKind(TypeId type, ReadRecord read);
 
     TypeId m_type;
-    std::vector<std::byte> m_values;
-    int m_elementCount;
+    std::vector<std::byte> m_values;  // one record, or a buffer's elements one after another
 };
 
 template <class M>

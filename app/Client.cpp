@@ -10,17 +10,39 @@
 #include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
-#include "app/TableBootstrap.h"
+#include "app/HotfixEntry.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/DefaultWorld.h"
+#include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/runtime/Format.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Loads the sample battlefield and reports the cost map its path area built.
+bool LoadBattlefield(ClientReport& report) {
+    PathArea::Register();
+    if (!Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single) ||
+        !PathArea::Instance()) {
+        report.Error("the battlefield scene \"Battlefield\" has no path area");
+        return false;
+    }
+    const PathArea& area = *PathArea::Instance();
+    report.AddSection("path area")
+        .Summary(Runtime::Format("{0} x {1} cells over {2} x {3} units, {4} walkable",
+                                 area.m_pathArea.gridSize.x, area.m_pathArea.gridSize.y,
+                                 area.m_pathArea.realScale.x, area.m_pathArea.realScale.y,
+                                 area.m_validMap.Count()))
+        .Line(Runtime::Format("{0} obstacle cells, {1} collision rectangles, collider grid {2} x {3}",
+                              area.m_obstacleMap.Count(), area.m_obstacleList.Length(),
+                              area.m_colliderArea.gridSize.x, area.m_colliderArea.gridSize.y));
+    return true;
+}
 
 }  // namespace
 
@@ -36,7 +58,8 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
     bool ran = false;
     try {
         Engine::Application application(Engine::Settings::Defaults(data.folder));
-        if (TableBootstrap::Run(report)) {
+        HotfixEntry hotfix;
+        if (hotfix.Start(report) && LoadBattlefield(report)) {
             const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
                 int(std::max(1u, std::thread::hardware_concurrency()))));
             if (BattleTemplates::Run(*world, report)) {

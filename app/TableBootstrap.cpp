@@ -10,8 +10,6 @@
 #include "tables/ConfigInitializer.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
-namespace TableBootstrap {
-
 namespace {
 
 std::string Rows(std::size_t count) {
@@ -55,44 +53,65 @@ std::string RoleFailure(const std::exception& error) {
 
 }  // namespace
 
-bool Run(ClientReport& report) {
-    ClientReport::Section& section = report.AddSection("tables");
+TableBootstrap::TableBootstrap(ClientReport& report)
+    : m_report(report), m_section(report.AddSection("tables")) {}
+
+std::size_t TableBootstrap::ActionCount() const {
+    return StaticConfig::ConfigInitializer::GetInitializeAction().size();
+}
+
+void TableBootstrap::RunAction(std::size_t index) {
     const auto tables = StaticConfig::ConfigInitializer::Tables();
-    const auto actions = StaticConfig::ConfigInitializer::GetInitializeAction();
-    if (actions.size() != tables.size()) {
-        report.Error("tables: " + std::to_string(actions.size()) + " loading actions for " +
-                     std::to_string(tables.size()) + " tables");
+    if (index >= ActionCount() || index >= tables.size()) {
+        throw Runtime::ArgumentOutOfRangeException("There is no loading action " + std::to_string(index) +
+                                                   ".");
+    }
+    try {
+        StaticConfig::ConfigInitializer::GetInitializeAction()[index]();
+        m_rows += tables[index].rowCount();
+        m_section.Detail(std::filesystem::path(tables[index].path).stem().string() + ": " +
+                         Rows(tables[index].rowCount()));
+    } catch (const std::exception& error) {
+        m_report.Error(TableFailure(tables[index], error));
+        m_failed = true;
+        throw;
+    }
+}
+
+bool TableBootstrap::Finish() {
+    const std::size_t tables = StaticConfig::ConfigInitializer::Tables().size();
+    if (ActionCount() != tables) {
+        m_report.Error("tables: " + std::to_string(ActionCount()) + " loading actions for " +
+                       std::to_string(tables) + " tables");
+        m_failed = true;
+    }
+    if (m_failed) {
+        m_section.Summary("failed");
         return false;
     }
-    bool loaded = true;
-    std::size_t rows = 0;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        try {
-            actions[i]();
-            rows += tables[i].rowCount();
-            section.Detail(std::filesystem::path(tables[i].path).stem().string() + ": " +
-                           Rows(tables[i].rowCount()));
-        } catch (const std::exception& error) {
-            report.Error(TableFailure(tables[i], error));
-            loaded = false;
-        }
-    }
-    if (!loaded) {
-        section.Summary("failed");
-        return false;
-    }
-    section.Summary(std::to_string(tables.size()) + " tables, " + Rows(rows));
+    m_section.Summary(std::to_string(tables) + " tables, " + Rows(m_rows));
 
     try {
         Config::RoleInfoConfigWrapper::Initialize();
     } catch (const std::exception& error) {
-        report.Error(RoleFailure(error));
+        m_report.Error(RoleFailure(error));
         return false;
     }
-    report.AddSection("role records")
+    m_report.AddSection("role records")
         .Summary(std::to_string(Config::RoleInfoConfigWrapper::AllHeroInfo().size()) + " heroes, " +
                  std::to_string(Config::RoleInfoConfigWrapper::AllMonsterInfo().size()) + " monsters");
     return true;
 }
 
-}  // namespace TableBootstrap
+bool TableBootstrap::Run() {
+    if (ActionCount() == StaticConfig::ConfigInitializer::Tables().size()) {
+        for (std::size_t i = 0; i < ActionCount(); ++i) {
+            try {
+                RunAction(i);
+            } catch (const std::exception&) {
+                // Reported; the other tables are still tried.
+            }
+        }
+    }
+    return Finish();
+}

@@ -309,6 +309,14 @@ bool ReadFile(const std::filesystem::path& file, Buffer& bytes) {
     return true;
 }
 
+std::shared_ptr<Object> ReadWith(const Format& format, const std::string& name, std::string bytes,
+                                 std::type_index type, std::string& error) {
+    if (format.readText) {
+        return format.readText(name, std::move(bytes), type, error);
+    }
+    return format.readBytes(name, Bytes(bytes.begin(), bytes.end()), type, error);
+}
+
 template <class Buffer>
 std::shared_ptr<Object> ReadAs(const Reader<Buffer>& read, const std::filesystem::path& file,
                                std::string_view path, std::type_index type) {
@@ -336,7 +344,7 @@ bool IsAlive(const std::shared_ptr<Object>& object) {
 
 }  // namespace
 
-bool ResourceStore::CheckPath(std::string_view path) {
+bool ResourceStore::StaysInside(std::string_view path) {
     const bool drive =
         path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
     bool safe = !path.empty() && path.front() != '/' && !drive && path.find('\\') == std::string_view::npos &&
@@ -346,6 +354,11 @@ bool ResourceStore::CheckPath(std::string_view path) {
         safe = path.substr(start, slash - start) != "..";
         start = slash + 1;
     }
+    return safe;
+}
+
+bool ResourceStore::CheckPath(std::string_view path) {
+    const bool safe = StaysInside(path);
     if (!safe && !path.empty()) {
         std::string shown(path);
         std::replace(shown.begin(), shown.end(), '\0', '?');
@@ -419,6 +432,22 @@ std::vector<std::shared_ptr<Sprite>> ResourceStore::LoadAllSprites(std::string_v
         sprites.push_back(std::move(sprite));
     }
     return sprites;
+}
+
+std::shared_ptr<Object> ResourceStore::Decode(std::string_view name, std::string_view extension,
+                                              std::string bytes, std::type_index type,
+                                              std::string_view source) {
+    const Format* format = FormatFor(type);
+    if (!format || std::find(format->extensions.begin(), format->extensions.end(), extension) ==
+                       format->extensions.end()) {
+        return nullptr;
+    }
+    std::string error;
+    auto object = ReadWith(*format, std::string(name), std::move(bytes), type, error);
+    if (!object && !error.empty()) {
+        Debug::LogError("Resources: cannot read \"" + std::string(source) + "\": " + error + ".");
+    }
+    return object;
 }
 
 int ResourceStore::ReadCount() {

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,10 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     EXPECT_TRUE(outcome.out.back().starts_with("status: ran 3 frames (0.05 s) of \"Default World\" with "))
         << outcome.out.back();
     EXPECT_TRUE(outcome.out.back().ends_with(" systems; no battle was started")) << outcome.out.back();
+    // The sample battlefield: 2700 path cells less the 74 under its rocks.
+    EXPECT_NE(std::find(outcome.out.begin(), outcome.out.end(),
+                        "path area: 60 x 45 cells over 60 x 45 units, 2626 walkable"),
+              outcome.out.end());
 
     const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31);
@@ -226,6 +232,60 @@ TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
         const Outcome outcome = RunClient({"--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, std::vector<std::string>{c.error});
+    }
+}
+
+TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient) {
+    const char* const kRan =
+        "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes";
+    const char* const kFallback = "hot-update assembly: not loaded; the client loaded the tables";
+    const char* const kNotFound = "Error: type:Tavrix.Main not find!";
+    const struct {
+        const char* what;
+        const char* assembly;  // the file's new content, or null to remove it
+        const char* section;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"built", "", kRan, {}},
+        {"absent", nullptr, kFallback, {kNotFound}},
+        {"not an assembly",
+         "garbage",
+         kFallback,
+         {"Exception: System.BadImageFormatException: The image tavrixhotfix.dll is rejected: File does not "
+          "contain a valid CIL image",
+          kNotFound}},
+    };
+    std::vector<std::string> reference;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = Tmp() / c.what;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        const fs::path assembly = data / "Resources/@dll/tavrixhotfix.bytes";
+        ASSERT_TRUE(fs::exists(assembly));
+        if (!c.assembly) {
+            fs::remove(assembly);
+        } else if (*c.assembly) {
+            std::ofstream(assembly) << c.assembly;
+        }
+        const Outcome outcome =
+            RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, c.err);
+        // Every line but the data folder's and this section's is the same whoever loaded the tables.
+        std::vector<std::string> lines;
+        for (const std::string& line : outcome.out) {
+            if (line.starts_with("hot-update assembly: ")) {
+                EXPECT_EQ(line, c.section);
+            } else if (!line.starts_with("data folder: ")) {
+                lines.push_back(line);
+            }
+        }
+        if (reference.empty()) {
+            reference = lines;
+            EXPECT_TRUE(reference.at(1).starts_with("tables: 31 tables, ")) << reference.at(1);
+        } else {
+            EXPECT_EQ(lines, reference);
+        }
     }
 }
 

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "battle/world/BattleFlags.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/ComponentCatalogue.h"
+#include "battle/world/MotionComponents.h"
+#include "battle/world/UnitComponents.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 
 namespace {
@@ -77,9 +81,12 @@ protected:
         BattleFlags::SetGameSpeed(1.0f);
         AfterBeginSimulationSystem::s_inSuperPowerSaver = false;
     }
-    // Gives the transform update something to do, so that it stands in the frame.
+    // Gives the transform update and every battle system that declares queries something to match,
+    // so that all of them stand in the frame.
     static void AddTransform(Ecs::World& world) {
-        world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<Ecs::Translation, Ecs::LocalToWorld>());
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, Ecs::LocalToWorld, ColliderComp, LifeStateComp, EulerAngle2D,
+                               MovementComp, BlockerTag>());
     }
 };
 
@@ -132,6 +139,7 @@ void ExpectValidFrame(const Ecs::World& world, const Frame& frame) {
 }
 
 TEST_F(DefaultWorldTest, ReverseRegistrationStillGivesAValidFrame) {
+    RegisterBattleComponents();
     Ecs::World world(DefaultWorld::kName);
     CreateReversed(world, DefaultWorldSystems{});
     AddTransform(world);
@@ -194,6 +202,7 @@ TEST_F(DefaultWorldTest, GuardsFollowTheBattleFlags) {
         BattleFlags::SetGameSpeed(2.0f);
         AfterBeginSimulationSystem::s_inSuperPowerSaver = c.powerSaver;
         const auto world = DefaultWorld::Create();
+        AddTransform(*world);
         world->Update(0.25f);
         int battleSystems = 0;
         for (Ecs::System* system : world->Systems()) {
@@ -215,6 +224,16 @@ TEST_F(DefaultWorldTest, GuardsFollowTheBattleFlags) {
         }
         EXPECT_EQ(battleSystems, 27);
     }
+}
+
+TEST_F(DefaultWorldTest, SystemsWhoseQueriesMatchNothingSkipTheFrame) {
+    const auto world = DefaultWorld::Create();
+    const Frame frame = RunFrame(*world);
+    for (const char* idle : {"MovementSystem", "ColliderSystem", "BlockerSystem", "TransformUpdateSystem"})
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), idle), 0) << idle;
+    // Always-update systems and systems without queries stay.
+    for (const char* busy : {"PathfindingSystem", "AfterBeginSimulationSystem", "TavrixSystem"})
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), busy), 1) << busy;
 }
 
 TEST_F(DefaultWorldTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefused) {

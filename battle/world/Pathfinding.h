@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/world/PathArea.h"
+#include "platform/ecs/JobHandle.h"
+#include "platform/ecs/Jobs.h"
+#include "platform/ecs/Math.h"
+#include "platform/ecs/NativeArray.h"
+#include "platform/ecs/NativeHashMap.h"
+#include "platform/ecs/NativeQueue.h"
+
+// The path finder's copy of the cost map, and the flood that turns it into costs to one destination.
+class Pathfinding {
+public:
+    static constexpr int32_t kNoCost = INT32_MAX;
+
+    // One flood toward a destination: the cost from every reached walkable cell to it, over orthogonal
+    // steps, each step costing the node it enters.
+    struct MappedJob {
+        Node m_startNode;
+        Ecs::NativeHashMap<Ecs::Math::int2, Node> m_map;
+        Ecs::NativeQueue<Node> m_pollingNodes;
+        bool m_pollingNodesValid = false;
+        Ecs::NativeArray<int32_t> m_costMap;  // by cell (column × rows + row); kNoCost when unreached
+        bool m_costMapValid = false;
+
+        void Execute();
+        bool Has(Ecs::Math::int2 cell) const { return Cost(cell) != kNoCost; }
+        int32_t Cost(Ecs::Math::int2 cell) const;
+        void DisposeQueue();
+        void DisposeCostMap();
+    };
+
+    static Ecs::Math::int2 s_gridSize;
+    static std::vector<std::vector<Node>> s_map;  // [column][row]
+    static Ecs::NativeHashMap<Ecs::Math::int2, Node> s_validMap;
+
+    static void Initialize(const PathArea& pathArea);
+    // A flood of `target` ready to run (the caller schedules Execute after `dependency`).
+    static MappedJob MappedWithValidMap(Ecs::Math::int2 target, Ecs::Allocator allocator);
+
+    static bool InGrid(Ecs::Math::int2 cell) {
+        return cell.x >= 0 && cell.x < s_gridSize.x && cell.y >= 0 && cell.y < s_gridSize.y;
+    }
+    static bool IsWalkable(Ecs::Math::int2 cell) {
+        return InGrid(cell) && s_map[size_t(cell.x)][size_t(cell.y)].cost >= 0;
+    }
+    static bool IsObstacle(Ecs::Math::int2 cell) {
+        return InGrid(cell) && s_map[size_t(cell.x)][size_t(cell.y)].cost < 0;
+    }
+};

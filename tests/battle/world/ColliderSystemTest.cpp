@@ -1,0 +1,214 @@
+#include "battle/world/ColliderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "battle/world/BattleFlags.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/DefaultWorld.h"
+#include "battle/world/MotionComponents.h"
+#include "battle/world/UnitComponents.h"
+#include "tests/battle/world/PathTestSupport.h"
+
+namespace {
+
+using Ecs::Entity;
+using Ecs::Math::float2;
+using Layer = ColliderComp::EColliderLayer;
+
+constexpr uint8_t kPlayer = uint8_t(Layer::Player);
+constexpr uint8_t kGround = uint8_t(Layer::GroundEnemy);
+constexpr uint8_t kAll = 0xFF;
+
+// The default world on the sample battlefield (60 × 45, rocks around the middle), in battle. Units
+// are placed near (20, -15), clear of every rock.
+class ColliderSystemTest : public ::testing::Test {
+protected:
+    ColliderSystemTest() {
+        BattleFlags::SetInGame(true);
+        m_world = DefaultWorld::Create();
+        for (Ecs::System* system : m_world->Systems())
+            if (auto* listener = dynamic_cast<IListenerSystem*>(system))
+                listener->OnEnterGame(EGameMode::NormalMode);
+    }
+    ~ColliderSystemTest() override {
+        for (Ecs::System* system : m_world->Systems())
+            if (auto* listener = dynamic_cast<IListenerSystem*>(system))
+                listener->OnExitGame();
+        BattleFlags::SetInGame(false);
+    }
+    Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
+
+    // A resting unit; `heading` sets where a sleeping unit looks.
+    Entity Unit(float2 pos, uint8_t belongsTo = kPlayer, uint8_t collidesWith = kAll, float heading = 0.0f) {
+        const Entity e = Em().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D, MovementComp>());
+        Em().SetComponent(e, Ecs::Translation{{pos, 0.0f}});
+        Em().SetComponent(e, LifeStateComp{1.0f, 1.0f});
+        Em().SetComponent(e, EulerAngle2D{heading});
+        ColliderComp collider;
+        collider.radius = 0.5f;
+        collider.belongsTo = belongsTo;
+        collider.collidesWith = collidesWith;
+        Em().SetComponent(e, collider);
+        MovementComp still;
+        still.sleep = true;
+        Em().SetComponent(e, still);
+        return e;
+    }
+    Entity Follower(float2 pos, float speed) {
+        const Entity e = Unit(pos);
+        PathInterpretState state;
+        state.speed = speed;
+        state.moveCoef = 1.0f;
+        Em().AddComponent(e, state);
+        return e;
+    }
+    float2 Pos(Entity e) { return Em().GetComponent<Ecs::Translation>(e).Value.xy(); }
+    void Frame() { m_world->Update(0.02f); }
+
+    BattlefieldScene m_scene;
+    std::unique_ptr<Ecs::World> m_world;
+};
+
+TEST_F(ColliderSystemTest, OverlappingUnitsEachTakeTheFullOverlap) {
+    const Entity a = Unit({20.0f, -15.0f});
+    const Entity b = Unit({20.8f, -15.0f});
+    Frame();
+    // Radii 0.5 + 0.5, 0.8 apart: each moves 0.2 away from the other.
+    EXPECT_NEAR(Pos(a).x, 19.8f, 1e-5f);
+    EXPECT_NEAR(Pos(b).x, 21.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Pos(a).y, -15.0f);
+}
+
+TEST_F(ColliderSystemTest, CoincidentUnitsAreNudgedBySlot) {
+    const Entity a = Unit({20.0f, -15.0f});
+    const Entity b = Unit({20.0f, -15.0f});
+    Frame();
+    // Slot 0: (cos 0°, sin 0°) × 0.05; slot 1: (cos 1°, sin 1°) × 0.05.
+    EXPECT_NEAR(Pos(a).x, 20.05f, 1e-5f);
+    EXPECT_NEAR(Pos(b).x, 20.0f + 0.05f * std::cos(0.017453292f), 1e-5f);
+    EXPECT_NEAR(Pos(b).y, -15.0f + 0.05f * std::sin(0.017453292f), 1e-5f);
+}
+
+TEST_F(ColliderSystemTest, LayerFiltersAndEnemiesBehind) {
+    struct Case {
+        const char* what;
+        uint8_t otherLayer;
+        uint8_t moverCollidesWith;
+        float heading;  // the sleeping mover looks this way; the other unit is to its right (+x)
+        bool onlyObstacle;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"a player ahead pushes", kPlayer, kAll, -90.0f, false, true},
+        {"a ground enemy ahead pushes", kGround, kAll, -90.0f, false, true},
+        {"a ground enemy behind does not", kGround, kAll, 90.0f, false, false},
+        {"a player behind does", kPlayer, kAll, 90.0f, false, true},
+        {"no shared layer passes through", kGround, kPlayer, -90.0f, false, false},
+        {"only obstacles push an obstacle-only unit", kPlayer, kAll, -90.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        Em().DestroyAllEntities();
+        // Heading -90 faces +x (forward (-sin θ, cos θ)).
+        const Entity mover = Unit({20.0f, -15.0f}, kPlayer, c.moverCollidesWith, c.heading);
+        if (c.onlyObstacle) {
+            ColliderComp collider = Em().GetComponent<ColliderComp>(mover);
+            collider.onlyCollideObstacle = 1;
+            Em().SetComponent(mover, collider);
+        }
+        Unit({20.8f, -15.0f}, c.otherLayer, 0);
+        Frame();
+        EXPECT_EQ(Pos(mover).x < 20.0f, c.pushed) << c.what;
+    }
+}
+
+TEST_F(ColliderSystemTest, CircleAgainstRectanglePushesAlongTheSmallerOverlap) {
+    struct Case {
+        float2 circle;
+        bool xPush;
+        float joinDis;
+    };
+    // Rectangle at the origin, half extents (1, 1); circle radius 0.5 as its bounding square.
+    // (1.3, 0.2): x overlap 0.2, y overlap 1.3 → along x, away from the centre: joinDis -0.2.
+    const Case cases[] = {
+        {{1.3f, 0.2f}, true, -0.2f}, {{0.2f, -1.3f}, false, 0.2f}, {{1.2f, 1.2f}, false, -0.3f}};
+    for (const Case& c : cases) {
+        bool xPush = false;
+        float joinDis = 0.0f;
+        ASSERT_TRUE(
+            ColliderSystem::GetCollideInfoWithRectAndCircle({0, 0}, {1, 1}, c.circle, 0.5f, xPush, joinDis));
+        EXPECT_EQ(xPush, c.xPush) << c.circle.x << "," << c.circle.y;
+        EXPECT_NEAR(joinDis, c.joinDis, 1e-6f) << c.circle.x << "," << c.circle.y;
+    }
+    bool xPush = true;
+    float joinDis = 1.0f;
+    EXPECT_FALSE(
+        ColliderSystem::GetCollideInfoWithRectAndCircle({0, 0}, {1, 1}, {1.5f, 0.0f}, 0.5f, xPush, joinDis));
+    EXPECT_FALSE(xPush);
+    EXPECT_EQ(joinDis, 0.0f);
+}
+
+TEST_F(ColliderSystemTest, UnitsArePushedOutOfSceneObstacles) {
+    // The pillar's rectangle: centre (0, 0.5), half extents 0.75. A unit at (1.0, 0.5) overlaps it by
+    // 0.25 on x (0.75 + 0.5 − 1.0) and is pushed to x = 1.25.
+    const Entity unit = Unit({1.0f, 0.5f});
+    Frame();
+    EXPECT_NEAR(Pos(unit).x, 1.25f, 1e-5f);
+    EXPECT_NEAR(Pos(unit).y, 0.5f, 1e-5f);
+}
+
+TEST_F(ColliderSystemTest, BoundsKeepUnitsInsideTheField) {
+    float2 vector, normal;
+    // Right side at x = 30: radius 0.5 at x = 30.2 goes back by 0.7 to 29.5.
+    EXPECT_TRUE(ColliderSystem::IsOutOfBound({30.2f, 0.0f}, 0.5f, {-30, 22.5f, 30, -22.5f}, vector, normal));
+    EXPECT_NEAR(vector.x, -0.7f, 1e-5f);
+    EXPECT_EQ(normal, float2(-1.0f, 0.0f));
+    EXPECT_FALSE(
+        ColliderSystem::IsOutOfBound({29.5f, 22.0f}, 0.5f, {-30, 22.5f, 30, -22.5f}, vector, normal));
+    EXPECT_TRUE(
+        ColliderSystem::IsOutOfBound({-29.8f, -22.4f}, 0.5f, {-30, 22.5f, 30, -22.5f}, vector, normal));
+    EXPECT_EQ(normal, float2(1.0f, 1.0f));
+
+    const Entity follower = Follower({30.2f, -15.0f}, 2.0f);
+    const Entity walker = Unit({20.0f, -22.3f});
+    MovementComp moving = Em().GetComponent<MovementComp>(follower);
+    moving.velocity = {1.0f, 0.0f};
+    moving.sleep = false;
+    Em().SetComponent(follower, moving);
+    BattleFlags::SetGamePaused(true);  // movement stops; collision would too
+    Frame();
+    EXPECT_FLOAT_EQ(Pos(follower).x, 30.2f);
+    BattleFlags::SetGamePaused(false);
+    Frame();
+    // Movement first took it to 30.22; the path pass puts it on the inner edge.
+    EXPECT_NEAR(Pos(follower).x, 29.5f, 1e-5f);
+    const PathInterpretState state = Em().GetComponent<PathInterpretState>(follower);
+    EXPECT_EQ(state.stopTime, 0.5f);
+    EXPECT_EQ(state.moveCoef, 0.0f);
+    EXPECT_EQ(Em().GetComponent<MovementComp>(follower).velocity, float2(0.0f, 0.0f));
+    EXPECT_EQ(Em().GetComponent<MovementComp>(follower).pushVelocity, float2(-1.5f, 0.0f));  // 0.75 × speed
+    // The general pass gives a unit the bare inward normal.
+    EXPECT_NEAR(Pos(walker).y, -22.0f, 1e-5f);
+    EXPECT_EQ(Em().GetComponent<MovementComp>(walker).pushVelocity, float2(0.0f, 1.0f));
+}
+
+TEST_F(ColliderSystemTest, PathFollowersGetAPushAndAnAvoidanceRecord) {
+    const Entity follower = Follower({20.0f, -15.0f}, 3.0f);
+    const Entity other = Unit({20.8f, -15.0f});
+    static_cast<void>(other);
+    Frame();
+    const PathInterpretState state = Em().GetComponent<PathInterpretState>(follower);
+    EXPECT_EQ(state.moveCoef, 0.5f);
+    // Contact point (20.8, -15), radius 0.5: the avoidance circle sits between, 0.65 wide, for 1.3 s.
+    EXPECT_NEAR(state.avoidCollision.x, 20.4f, 1e-5f);
+    EXPECT_NEAR(state.avoidCollision.z, 0.65f, 1e-5f);
+    EXPECT_NEAR(state.avoidTimer, 1.3f, 1e-5f);
+    EXPECT_EQ(state.avoidLastDisSquare, 999999.0f);
+    // Pushed away from the contact at 0.666 × speed.
+    EXPECT_NEAR(Em().GetComponent<MovementComp>(follower).pushVelocity.x, -1.998f, 1e-4f);
+}
+
+}  // namespace

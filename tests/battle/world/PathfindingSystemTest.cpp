@@ -1,0 +1,181 @@
+#include "battle/world/PathfindingSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/world/BattleFlags.h"
+#include "battle/world/DefaultWorld.h"
+#include "battle/world/MotionComponents.h"
+#include "tests/battle/world/PathTestSupport.h"
+
+namespace {
+
+using Ecs::Entity;
+using Ecs::Math::float2;
+using Ecs::Math::int2;
+using StateType = PathfindingSystem::EPathfindingStateType;
+
+// The default world on the sample battlefield, in battle.
+class PathfindingSystemTest : public ::testing::Test {
+protected:
+    PathfindingSystemTest() {
+        BattleFlags::SetInGame(true);
+        m_world = DefaultWorld::Create();
+        m_system = m_world->GetExistingSystem<PathfindingSystem>();
+        m_system->OnEnterGame(EGameMode::NormalMode);
+    }
+    ~PathfindingSystemTest() override {
+        m_system->OnExitGame();
+        BattleFlags::SetInGame(false);
+    }
+
+    // A mover at `pos` heading for the path cell of `dest`.
+    Entity Mover(float2 pos, float2 dest) {
+        Ecs::EntityManager& em = m_world->GetEntityManager();
+        const Entity e =
+            em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation, ColliderComp, PathInterpretState,
+                                               PathfindingComp, PathPointBuffer>());
+        em.SetComponent(e, Ecs::Translation{{pos, 0.0f}});
+        PathInterpretState state;
+        state.dest = dest;
+        PathArea::Instance()->m_pathArea.GetCoordByPoint(dest, state.destCoord);
+        em.SetComponent(e, state);
+        return e;
+    }
+    // The states the path service runs in the next `frames` frames.
+    std::vector<StateType> Run(int frames, float dt = 0.02f) {
+        std::vector<StateType> states;
+        for (int i = 0; i < frames; ++i) {
+            states.push_back(m_system->State());
+            m_world->Update(dt);
+        }
+        return states;
+    }
+    int Collectors() {
+        return m_world->GetEntityManager()
+            .CreateQuery(Ecs::QueryDesc().All<PathCollector>().Options(Ecs::QueryOptions::IncludeDisabled))
+            .Count();
+    }
+    std::vector<int2> PathOf(Entity mover) {
+        std::vector<int2> points;
+        for (const PathPointBuffer& p :
+             m_world->GetEntityManager().GetBuffer<PathPointBuffer>(mover).AsSpan())
+            points.push_back(p.point);
+        return points;
+    }
+
+    // Removes the movers and collectors of an earlier case and starts a fresh cycle.
+    void TearDownMovers() {
+        m_system->OnResetGame();
+        m_world->GetEntityManager().DestroyAllEntities();
+    }
+
+    BattlefieldScene m_scene;
+    std::unique_ptr<Ecs::World> m_world;
+    PathfindingSystem* m_system = nullptr;
+};
+
+constexpr StateType W = StateType::WaitCollectTarget;
+constexpr StateType M = StateType::WaitMapped;
+constexpr StateType L = StateType::LinkPath;
+constexpr StateType G = StateType::GetPath;
+
+TEST_F(PathfindingSystemTest, WithoutMoversTheCycleTakesThreeFrames) {
+    EXPECT_EQ(Run(7), (std::vector<StateType>{W, M, G, W, M, G, W}));
+}
+
+TEST_F(PathfindingSystemTest, ARequestTakesFiveFramesAndDeliversThePath) {
+    // From the left of the pillar to its right: (-5, 0.5) → (5, 0.5).
+    const Entity mover = Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
+    EXPECT_EQ(Run(6), (std::vector<StateType>{W, M, L, L, G, W}));
+    const PathInterpretState state = m_world->GetEntityManager().GetComponent<PathInterpretState>(mover);
+    EXPECT_TRUE(state.hasPath);
+    const PathfindingComp pathfinding = m_world->GetEntityManager().GetComponent<PathfindingComp>(mover);
+    EXPECT_EQ(pathfinding.begin, int2(25, 22));
+    EXPECT_EQ(pathfinding.end, int2(35, 22));
+    EXPECT_EQ(pathfinding.pathIndex, 0);
+    EXPECT_EQ(pathfinding.pathExpiredTime, 0.25f);
+    const std::vector<int2> path = PathOf(mover);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), int2(35, 22));
+    int2 from = pathfinding.begin;
+    for (const int2 point : path) {
+        EXPECT_FALSE(PathfindingSystem::CheckObstacle(from, point));
+        from = point;
+    }
+    EXPECT_EQ(Collectors(), 1);
+    EXPECT_EQ(m_system->ExistsPathMap().Count(), 1);
+}
+
+TEST_F(PathfindingSystemTest, TwoMoversOfOnePairMakeTwoCollectorsAndShareTheFirst) {
+    const Entity a = Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
+    const Entity b = Mover({-4.8f, 0.1f}, {5.0f, 0.0f});  // the same cell (25, 22)
+    Run(5);
+    EXPECT_EQ(Collectors(), 2);
+    EXPECT_EQ(m_system->ExistsPathMap().Count(), 1);
+    EXPECT_EQ(PathOf(a), PathOf(b));
+    EXPECT_TRUE(m_world->GetEntityManager().GetComponent<PathInterpretState>(b).hasPath);
+}
+
+TEST_F(PathfindingSystemTest, DirectionMoversAskForNothing) {
+    const Entity mover = Mover({-5.0f, 0.0f}, {1.0f, 0.0f});
+    PathInterpretState state = m_world->GetEntityManager().GetComponent<PathInterpretState>(mover);
+    state.isDirection = true;
+    m_world->GetEntityManager().SetComponent(mover, state);
+    EXPECT_EQ(Run(4), (std::vector<StateType>{W, M, G, W}));
+    EXPECT_EQ(Collectors(), 0);
+}
+
+TEST_F(PathfindingSystemTest, LargeDestinationsAreLinkedInBatches) {
+    struct Case {
+        int movers;
+        int linkFrames;  // frames that schedule a batch
+    };
+    // Up to 1000 start cells in one batch; 1200 as 1000 + 200; 6000 in five batches of 1200.
+    const Case cases[] = {{1000, 1}, {1200, 2}, {6000, 5}};
+    for (const Case& c : cases) {
+        TearDownMovers();
+        // Every mover's request is linked, several in one cell included: spread them over the walkable
+        // cells, round after round.
+        int made = 0;
+        while (made < c.movers)
+            for (int x = 0; x < 60 && made < c.movers; ++x)
+                for (int y = 0; y < 45 && made < c.movers; ++y)
+                    if (PathArea::Instance()->Check(x, y)) {
+                        float2 pos;
+                        PathArea::Instance()->m_pathArea.GetPointByCoord(int2(x, y), pos);
+                        Mover(pos, {25.5f, -18.0f});
+                        ++made;
+                    }
+        const std::vector<StateType> states = Run(3 + c.linkFrames + 1);
+        std::vector<StateType> expected = {W, M};
+        expected.insert(expected.end(), size_t(c.linkFrames + 1), L);
+        expected.push_back(G);
+        EXPECT_EQ(states, expected) << c.movers;
+        EXPECT_EQ(Collectors(), c.movers) << c.movers;
+    }
+}
+
+TEST_F(PathfindingSystemTest, ExpiredCollectorsLeaveTheMapAndArePooled) {
+    Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
+    Run(5);  // delivered; the collector has 10 s, counted one frame per cycle
+    ASSERT_EQ(m_system->ExistsPathMap().Count(), 1);
+    // A 10 s frame in WaitCollectTarget ends it: its key goes and the mover asks again at once.
+    EXPECT_EQ(Run(1, 10.0f), std::vector<StateType>{W});
+    EXPECT_EQ(m_system->ExistsPathMap().Count(), 0);
+    Run(4);  // mapped, linked with the pooled collector, delivered
+    EXPECT_EQ(Collectors(), 1);
+    EXPECT_EQ(m_system->ExistsPathMap().Count(), 1);
+}
+
+TEST_F(PathfindingSystemTest, PausedOrOutOfBattleTheServiceHolds) {
+    Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
+    BattleFlags::SetGamePaused(true);
+    EXPECT_EQ(Run(3), (std::vector<StateType>{W, W, W}));
+    BattleFlags::SetGamePaused(false);
+    EXPECT_EQ(Run(2), (std::vector<StateType>{W, M}));
+}
+
+}  // namespace

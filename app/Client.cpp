@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
 #include "app/HotfixEntry.h"
@@ -61,18 +62,20 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
         if (hotfix.Start(report) && LoadBattlefield(report)) {
             const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
                 int(std::max(1u, std::thread::hardware_concurrency()))));
-            const Ecs::WorldFrameHook worldFrame(application, *world);
-            bool battleStarted = false;
-            for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
-                application.Step(kFrameTime);
-                battleStarted = battleStarted || BattleFlags::InGame();
+            if (BattleTemplates::Run(*world, report)) {
+                const Ecs::WorldFrameHook worldFrame(application, *world);
+                bool battleStarted = false;
+                for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
+                    application.Step(kFrameTime);
+                    battleStarted = battleStarted || BattleFlags::InGame();
+                }
+                const Engine::Time& time = application.GetTime();
+                report.SetStatus(Runtime::Format(
+                    "ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}", time.FrameCount(),
+                    time.TimeSinceStart(), world->Name(), world->Systems().size(),
+                    battleStarted ? "a battle was started" : "no battle was started"));
+                ran = true;
             }
-            const Engine::Time& time = application.GetTime();
-            report.SetStatus(Runtime::Format(
-                "ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}", time.FrameCount(),
-                time.TimeSinceStart(), world->Name(), world->Systems().size(),
-                battleStarted ? "a battle was started" : "no battle was started"));
-            ran = true;
         }
         application.Shutdown();
     } catch (const std::exception& error) {

@@ -2,6 +2,11 @@
 
 function(tavrix_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # libstdc++ 12's stable_sort calls its own deprecated get_temporary_buffer, which Clang reports
+    # in our code; the GCC build still reports every deprecated use of ours.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-declarations)
+  endif()
   if(TAVRIX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -11,6 +16,14 @@ if(TAVRIX_SANITIZE)
   list(JOIN TAVRIX_SANITIZE "," _tavrix_sanitizers)
   add_compile_options(-fsanitize=${_tavrix_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_tavrix_sanitizers})
+endif()
+
+if(TAVRIX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRIX_FUZZ needs Clang (libFuzzer)")
+  endif()
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [INTERFACE])

@@ -1,6 +1,7 @@
 #include "foundation/XMLNode.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Parse.h"
@@ -44,6 +45,35 @@ const std::shared_ptr<XMLNode>& XMLNodeList::At(int index) const {
 XMLNode::XMLNode() {
     if (hotfix_ctor) {
         hotfix_ctor.Invoke<void>(this);
+    }
+}
+
+XMLNode::~XMLNode() {
+    // Entries only this node owns are detached onto a work list, so each one is destroyed with an
+    // empty table; entries shared elsewhere are left to their other owners.
+    std::vector<XMLObject> pending;
+    const auto detach = [&pending](XMLNode& node) {
+        for (auto& [key, entry] : node.m_Table) {
+            if (!std::holds_alternative<std::string>(entry) && !std::holds_alternative<bool>(entry)) {
+                pending.push_back(std::move(entry));
+            }
+        }
+        node.m_Table.clear();
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        XMLObject entry = std::move(pending.back());
+        pending.pop_back();
+        if (auto* list = std::get_if<std::shared_ptr<XMLNodeList>>(&entry); list && list->use_count() == 1) {
+            for (auto& node : (*list)->m_Nodes) {
+                if (node.use_count() == 1) {
+                    detach(*node);
+                }
+            }
+        } else if (auto* node = std::get_if<std::shared_ptr<XMLNode>>(&entry);
+                   node && node->use_count() == 1) {
+            detach(**node);
+        }
     }
 }
 

@@ -32,6 +32,12 @@ inline Runtime::ValueTypeTag TavrixTypeCategory(XMLObject*);
 class XMLNode {
 public:
     XMLNode();
+    // Frees a deep tree level by level: the default would recurse once per level.
+    ~XMLNode();
+    XMLNode(const XMLNode&) = default;
+    XMLNode(XMLNode&&) = default;
+    XMLNode& operator=(const XMLNode&) = default;
+    XMLNode& operator=(XMLNode&&) = default;
 
     // The stored entry, or empty.
     const XMLObject& Get(const std::string& key) const;
@@ -72,6 +78,7 @@ public:
     auto end() const { return m_Nodes.end(); }
 
 private:
+    friend class XMLNode;
     TAVRIX_HOOKABLE(XMLNodeList, "XmlParser.XMLNodeList");
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(Push);

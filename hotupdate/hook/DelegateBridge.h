@@ -135,7 +135,7 @@ R DelegateBridge::Call(A&&... args) {
     if constexpr (sizeof...(A) == 0) {
         return Finish<R>(*EmptyObjs().objs(), std::index_sequence<>{});
     } else {
-        const Objects holder(Detail::BridgeArgOf<A>::Box(args)...);
+        const Objects holder{Detail::BridgeArgOf<A>::Box(args)...};
         return Finish<R>(*holder.objs(), std::index_sequence_for<A...>{}, args...);
     }
 }

@@ -55,7 +55,7 @@ public:
 private:
     const Runtime::NativeType* m_type;
     const Runtime::NativeMethod* m_method;
-    int m_declaredIndex;
+    [[maybe_unused]] int m_declaredIndex;  // checked by an assertion only
     std::shared_ptr<DelegateBridge> m_bridge;
     std::atomic<DelegateBridge*> m_active{nullptr};
 };
@@ -72,10 +72,12 @@ private:
     }                                                                                   \
     template <class... TavrixArgs>                                                      \
     static std::shared_ptr<Type> TavrixHookNew(TavrixArgs&&... args) {                  \
-        if constexpr (std::is_abstract_v<Type>) {                                       \
+        /* Dependent on the arguments, so the discarded branch is never checked. */     \
+        using TavrixT = std::conditional_t<sizeof...(TavrixArgs) >= 0, Type, void>;     \
+        if constexpr (std::is_abstract_v<TavrixT>) {                                    \
             throw ::Runtime::NotSupportedException("Cannot create an abstract class."); \
         } else {                                                                        \
-            return std::shared_ptr<Type>(new Type(std::forward<TavrixArgs>(args)...));  \
+            return std::shared_ptr<Type>(new TavrixT(std::forward<TavrixArgs>(args)...)); \
         }                                                                               \
     }                                                                                   \
     static_assert(true)

@@ -103,8 +103,9 @@ bool Preferences::Save() {
         return true;
     }
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : m_values) {
+        const std::string& key = entry.first;
+        std::visit([&document, &key](const auto& v) { document[key] = v; }, entry.second);
     }
     std::error_code error;
     std::filesystem::create_directories(m_file.parent_path(), error);

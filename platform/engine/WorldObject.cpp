@@ -131,7 +131,8 @@ void WorldObject::SetActive(bool active) {
 
 Component* WorldObject::FindComponent(const std::type_info& type) const {
     for (const auto& component : m_components) {
-        if (!component->IsDestroyed() && typeid(*component) == type) {
+        const Component& object = *component;
+        if (!object.IsDestroyed() && typeid(object) == type) {
             return component.get();
         }
     }

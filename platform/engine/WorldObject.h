@@ -73,6 +73,8 @@ public:
         return Ptr<T>(static_cast<T*>(FindComponent(typeid(T))));
     }
     Component* FindComponent(const std::type_info& type) const;
+    // Every component in the order attached, the transform first.
+    const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
 
 protected:
     Application* OwningApplication() const override { return m_application; }

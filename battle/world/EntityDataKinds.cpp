@@ -1,0 +1,156 @@
+#include "battle/world/EntityDataKinds.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "battle/world/CombatComponents.h"
+#include "battle/world/CommonConverter.h"
+#include "battle/world/ComponentCatalogue.h"
+#include "battle/world/MotionComponents.h"
+#include "battle/world/PresentationComponents.h"
+#include "battle/world/RoleConverter.h"
+#include "battle/world/SerializableData.h"
+#include "battle/world/SummonComponents.h"
+#include "battle/world/UnitComponents.h"
+#include "battle/world/VillageConverter.h"
+#include "platform/ecs/ComponentAuthoring.h"
+#include "platform/engine/ComponentFactory.h"
+
+namespace {
+
+using Ecs::ComponentAuthoring;
+
+template <class T, class M>
+ComponentAuthoring::Field<T> F(const char* name, M T::*member) {
+    return ComponentAuthoring::FieldOf(name, member);
+}
+
+// A converter kind whose editor fields are read by name; an unknown field or a value that does not fit
+// fails the template.
+template <class C>
+void RegisterConverter(const char* name, std::initializer_list<ComponentAuthoring::Field<C>> known) {
+    std::vector<ComponentAuthoring::Field<C>> list(known);
+    Engine::ComponentFactory::Register(
+        name, [list](const nlohmann::json& fields) -> std::shared_ptr<Engine::Component> {
+            auto converter = std::make_shared<C>();
+            for (const auto& [key, value] : fields.items()) {
+                if (key == "type") {
+                    continue;
+                }
+                const auto field =
+                    std::find_if(list.begin(), list.end(), [&](const auto& f) { return key == f.name; });
+                if (field == list.end() || !field->read(value, *converter)) {
+                    return nullptr;
+                }
+            }
+            return converter;
+        });
+}
+
+void RegisterAuthoredTypes() {
+    // Tags.
+    ComponentAuthoring::Register<FriendForcesTag>();
+    ComponentAuthoring::Register<EnemyForcesTag>();
+    ComponentAuthoring::Register<HeroTag>();
+    ComponentAuthoring::Register<MonsterTag>();
+    ComponentAuthoring::Register<NormalMonsterTag>();
+    ComponentAuthoring::Register<StrongMonsterTag>();
+    ComponentAuthoring::Register<BossTag>();
+    ComponentAuthoring::Register<BuildingTag>();
+    ComponentAuthoring::Register<SummonTag>();
+    ComponentAuthoring::Register<ProjectileTag>();
+    ComponentAuthoring::Register<VillageTag>();
+    ComponentAuthoring::Register<CaptainTag>();
+    ComponentAuthoring::Register<CameraCenterTag>();
+    ComponentAuthoring::Register<NoSenseTag>();
+    ComponentAuthoring::Register<FixTag>();
+    ComponentAuthoring::Register<BlockerTag>();
+    ComponentAuthoring::Register<DropTag>();
+    ComponentAuthoring::Register<IdleState>();
+    ComponentAuthoring::Register<DeadState>();
+    ComponentAuthoring::Register<MannedEntityComp>();
+    ComponentAuthoring::Register<FlipXTag>();
+    ComponentAuthoring::Register<TurnBackAndClearDamageWhenEndComp>();
+    ComponentAuthoring::Register<LinkageAreaTag>();
+    ComponentAuthoring::Register<LinkageRingTag>();
+    ComponentAuthoring::Register<LinkageMagicTag>();
+    ComponentAuthoring::Register<ThroughLinkageTag>();
+
+    // Components with editor values.
+    ComponentAuthoring::Register<IdentityComp>({F("prefabId", &IdentityComp::prefabId)});
+    ComponentAuthoring::Register<CommonData>(
+        {F("hpBarOffset", &CommonData::hpBarOffset), F("mpBarOffset", &CommonData::mpBarOffset)});
+    ComponentAuthoring::Register<SharedStateComp>(
+        {F("time", &SharedStateComp::time), F("waitNext", &SharedStateComp::waitNext),
+         F("completed", &SharedStateComp::completed), F("stateTypeIndex", &SharedStateComp::stateTypeIndex)});
+    ComponentAuthoring::Register<SharedBehaviourComp>(
+        {F("behaviourTypeIndex", &SharedBehaviourComp::behaviourTypeIndex)});
+    ComponentAuthoring::Register<WaitReviveComp>(
+        {F("timer", &WaitReviveComp::timer), F("totalTime", &WaitReviveComp::totalTime)});
+    ComponentAuthoring::Register<PatrolBehaviour>(
+        {F("fightRadius", &PatrolBehaviour::fightRadius), F("attackRange", &PatrolBehaviour::attackRange)});
+    ComponentAuthoring::Register<FollowNearestPlayerBehaviour>(
+        {F("stopDistance", &FollowNearestPlayerBehaviour::stopDistance)});
+    ComponentAuthoring::Register<GoAndPatrolBehaviour>(
+        {F("destination", &GoAndPatrolBehaviour::destination),
+         F("fightRadius", &GoAndPatrolBehaviour::fightRadius),
+         F("attackRange", &GoAndPatrolBehaviour::attackRange)});
+    ComponentAuthoring::Register<LifeStateComp>(
+        {F("maxLife", &LifeStateComp::maxLife), F("currentLife", &LifeStateComp::currentLife)});
+    ComponentAuthoring::Register<EnergyComp>(
+        {F("point", &EnergyComp::point), F("maxPoint", &EnergyComp::maxPoint)});
+    ComponentAuthoring::Register<EulerAngle2D>({F("Value", &EulerAngle2D::Value)});
+    ComponentAuthoring::Register<ShapeComp>(
+        {F("isCircle", &ShapeComp::isCircle), F("float2Params", &ShapeComp::float2Params)});
+    ComponentAuthoring::Register<MovementComp>({F("sleep", &MovementComp::sleep)});
+    ComponentAuthoring::Register<SimpleMovementComp>(
+        {F("canDecay", &SimpleMovementComp::canDecay), F("velocity", &SimpleMovementComp::velocity)});
+    ComponentAuthoring::Register<ColliderComp>(
+        {F("index", &ColliderComp::index), F("onlyCollideObstacle", &ColliderComp::onlyCollideObstacle),
+         F("radius", &ColliderComp::radius), F("belongsTo", &ColliderComp::belongsTo),
+         F("collidesWith", &ColliderComp::collidesWith)});
+    ComponentAuthoring::Register<AutoRotateComp>({F("anglePerSecond", &AutoRotateComp::anglePerSecond)});
+    ComponentAuthoring::Register<SimpleAnimationComp>({F("loop", &SimpleAnimationComp::loop),
+                                                       F("length", &SimpleAnimationComp::length),
+                                                       F("interval", &SimpleAnimationComp::interval)});
+    ComponentAuthoring::Register<EffectComp>(
+        {F("loop", &EffectComp::loop), F("length", &EffectComp::length), F("interval", &EffectComp::interval),
+         F("skipFrame", &EffectComp::skipFrame), F("linkRatio", &EffectComp::linkRatio)});
+    ComponentAuthoring::Register<EffectCycleComp>(
+        {F("recycleType", &EffectCycleComp::recycleType), F("duration", &EffectCycleComp::duration)});
+    ComponentAuthoring::Register<SummonData>({F("isDerivant", &SummonData::isDerivant),
+                                              F("duration", &SummonData::duration),
+                                              F("destroyOnHit", &SummonData::destroyOnHit),
+                                              F("destroyOnFixHitEnd", &SummonData::destroyOnFixHitEnd)});
+    ComponentAuthoring::Register<FixedTimeLifeComp>(
+        {F("currentTime", &FixedTimeLifeComp::currentTime), F("time", &FixedTimeLifeComp::time)});
+    ComponentAuthoring::Register<MaterialScaleOffset>({F("Value", &MaterialScaleOffset::Value)});
+    ComponentAuthoring::Register<MaterialMulColor>({F("Value", &MaterialMulColor::Value)});
+    ComponentAuthoring::Register<MaterialAddColor>({F("Value", &MaterialAddColor::Value)});
+}
+
+}  // namespace
+
+void RegisterEntityDataKinds() {
+    RegisterBattleComponents();
+    SerializableData::RegisterKind();
+    RegisterConverter<RoleConverter>("RoleConverter", {});
+    RegisterConverter<VillageConverter>("VillageConverter", {});
+    RegisterConverter<CommonConverter>(
+        "CommonConverter",
+        {F("addAbilityBuffer", &CommonConverter::addAbilityBuffer),
+         F("addPropertyAddBuffer", &CommonConverter::addPropertyAddBuffer),
+         F("addBuffBuffer", &CommonConverter::addBuffBuffer),
+         F("addShieldBuffer", &CommonConverter::addShieldBuffer),
+         F("addItemBuffer", &CommonConverter::addItemBuffer),
+         F("addActionAfterDestroyBuffer", &CommonConverter::addActionAfterDestroyBuffer),
+         F("addActionAfterLockTraceBuffer", &CommonConverter::addActionAfterLockTraceBuffer),
+         F("addDurativeActionBuffer", &CommonConverter::addDurativeActionBuffer),
+         F("addEntityStorageBuffer", &CommonConverter::addEntityStorageBuffer),
+         F("addFloatDataBuffer", &CommonConverter::addFloatDataBuffer),
+         F("addColliderComp", &CommonConverter::addColliderComp),
+         F("collider_radius", &CommonConverter::collider_radius),
+         F("collider_belongTo", &CommonConverter::collider_belongTo),
+         F("collider_collidesWith", &CommonConverter::collider_collidesWith)});
+    RegisterAuthoredTypes();
+}

@@ -1,0 +1,12 @@
+#include "battle/world/VillageConverter.h"
+
+#include "battle/world/RoleConverter.h"
+
+void VillageConverter::Convert(Ecs::Entity entity, Ecs::EntityManager& dstManager,
+                               Ecs::ConversionContext& conversionSystem) {
+    if (hotfix_Convert) {
+        return hotfix_Convert.Invoke<void>(this, entity, dstManager, conversionSystem);
+    }
+    UnitTemplateParts::AddIdleUnit(entity, dstManager);
+    UnitTemplateParts::AddMovement(entity, dstManager);
+}

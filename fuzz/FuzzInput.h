@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// A property a target checks: a failure aborts, which libFuzzer and the replay both report as a fault.
+#define TAVRIX_FUZZ_CHECK(condition)                                                                      \
+    ((condition) ? static_cast<void>(0)                                                                   \
+                 : (std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition), \
+                    std::abort()))
+
+namespace Fuzz {
+
+// Splits one fuzz input into the values a target needs; reading past the end gives zeros and empty text.
+class FuzzInput {
+public:
+    FuzzInput(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    template <class T>
+    requires std::is_trivially_copyable_v<T> T Take() {
+        T value{};
+        const std::size_t n = sizeof(T) < Left() ? sizeof(T) : Left();
+        if (n > 0) {
+            std::memcpy(&value, m_data + m_position, n);
+        }
+        m_position += n;
+        return value;
+    }
+
+    // Text up to the next 0 byte (consumed) or the end.
+    std::string TakeText() {
+        const std::size_t begin = m_position;
+        while (m_position < m_size && m_data[m_position] != 0) {
+            ++m_position;
+        }
+        std::string text(reinterpret_cast<const char*>(m_data + begin), m_position - begin);
+        if (m_position < m_size) {
+            ++m_position;
+        }
+        return text;
+    }
+
+    std::string_view Rest() {
+        const std::string_view rest(reinterpret_cast<const char*>(m_data + m_position), Left());
+        m_position = m_size;
+        return rest;
+    }
+
+    std::size_t Left() const { return m_size - m_position; }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_position = 0;
+};
+
+}  // namespace Fuzz

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/EntityManager.h"
+#include "platform/ecs/World.h"
+#include "platform/runtime/NativeType.h"
+
+// The runtime's names of the entity world's types that hooked signatures carry.
+namespace Ecs {
+
+TAVRIX_NATIVE_TYPE(Entity, "Ecs.Entity");
+TAVRIX_NATIVE_CLASS(EntityManager, "Ecs.EntityManager");
+TAVRIX_NATIVE_CLASS(World, "Ecs.World");
+
+}  // namespace Ecs

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "battle/world/CoreData.h"
+#include "battle/world/DefaultWorld.h"
+#include "battle/world/EntityData.h"
+#include "battle/world/EntityDataKinds.h"
+#include "platform/ecs/TemplateConversion.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
+#include "resources/ResourceMgr.h"
+#include "tests/battle/world/BattleTables.h"
+#include "tests/platform/engine/EngineTestSupport.h"
+
+// A battle being entered: an application over a resource folder, the sample tables (edited by the test
+// before Enter), a world and its settings records.
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterEntityDataKinds(); }
+
+    void TearDown() override {
+        EntityData::Release();
+        CoreData::Release();
+        m_world.reset();
+        ClearResources();
+        m_app.reset();
+    }
+
+    // Loads the tables and builds the settings records; templates load from `resources`.
+    void Enter(const std::filesystem::path& resources = std::filesystem::path(TAVRIX_DATA) / "Resources") {
+        Engine::Settings settings = Engine::Testing::TestSettings(m_folder.Path());
+        settings.resourcesPath = resources;
+        m_app = std::make_unique<Engine::Application>(settings);
+        ClearResources();
+        m_tables.Load();
+        m_world = DefaultWorld::Create();
+        CoreData::Initialize(*m_world, std::make_shared<SerializableData>());
+    }
+
+    Ecs::Entity Convert(const Engine::WorldObject& root) {
+        return Ecs::TemplateConversion::ConvertHierarchy(root, Ecs::ConversionSettings::FromWorld(*m_world));
+    }
+    Ecs::EntityManager Entities() const { return m_world->GetEntityManager(); }
+    template <class T>
+    bool Has(Ecs::Entity entity) const {
+        return Entities().HasComponent<T>(entity);
+    }
+    template <class T>
+    T Get(Ecs::Entity entity) const {
+        return Entities().GetComponent<T>(entity);
+    }
+
+    static void ClearResources() {
+        NsLib::ResMgr::ResourceMgr::Instance().OnAppExit(false);
+        Engine::Resources::UnloadUnusedAssets();
+    }
+
+    Engine::Testing::TempFolder m_folder;
+    std::unique_ptr<Engine::Application> m_app;
+    std::unique_ptr<Ecs::World> m_world;
+    BattleTables m_tables;
+};

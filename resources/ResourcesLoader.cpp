@@ -329,13 +329,17 @@ bool ResourcesLoader::LoadAudioClipAsync(const std::string& fileName, ResourceCa
 std::optional<std::string> ResourcesLoader::LoadText(const std::string& fileName,
                                                      ResourceCacheType cacheType) {
     const auto asset = LoadObject<Engine::TextAsset>(fileName, cacheType);
-    return asset ? std::optional<std::string>(asset->Text()) : std::nullopt;
+    return asset ? std::optional<std::string>(std::in_place, asset->Text()) : std::nullopt;
 }
 
 std::optional<IResourceLoader::Bytes> ResourcesLoader::LoadBytes(const std::string& fileName,
                                                                  ResourceCacheType cacheType) {
     const auto asset = LoadObject<Engine::TextAsset>(fileName, cacheType);
-    return asset ? std::optional<Bytes>(asset->Bytes()) : std::nullopt;
+    if (!asset) {
+        return std::nullopt;
+    }
+    const auto bytes = asset->Bytes();
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 bool ResourcesLoader::LoadTextAsync(const std::string& fileName, ResourceCacheType cacheType,

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "resources/PrefabCarrier.h"
@@ -51,8 +52,8 @@ std::shared_ptr<TavrixResourceMgr::WorldObjects> TavrixResourceMgr::LoadAllWorld
 
 std::shared_ptr<Engine::TextAsset> TavrixResourceMgr::LoadTextAsset(
     const std::string& fileName, NsLib::ResMgr::ResourceCacheType cacheType) {
-    const auto text = NsLib::ResMgr::ResourceMgr::Instance().LoadText(fileName, cacheType);
-    return text ? std::make_shared<Engine::TextAsset>(*text) : nullptr;
+    auto text = NsLib::ResMgr::ResourceMgr::Instance().LoadText(fileName, cacheType);
+    return text ? std::make_shared<Engine::TextAsset>(std::move(*text)) : nullptr;
 }
 
 std::shared_ptr<Engine::Sprite> TavrixResourceMgr::LoadSprite(const std::string& fileName) {

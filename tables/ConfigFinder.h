@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Errors.h"
 #include "tables/ConfigValue.h"
 
 namespace StaticConfig {
@@ -21,6 +22,8 @@ protected:
     static void CheckRow(const JsonValue& row);
     [[noreturn]] static void ThrowDuplicate(int32_t id);
     [[noreturn]] static void ThrowNotFound(int32_t id);
+    // Names the row (its index, and its id when readable) on an error leaving it.
+    static void AddRowContext(Runtime::Exception& error, std::size_t index, const JsonValue& row);
 };
 
 // The rows of the table of row class R, found by id. Rows are shared and never change once loaded;
@@ -39,13 +42,18 @@ public:
         std::unordered_map<int32_t, RowPtr> dict;
         dict.reserve(count);
         for (const JsonValue& element : root) {
-            CheckRow(element);
-            auto row = std::make_shared<R>();
-            row->Init(element);
-            if (!dict.emplace(row->id, row).second) {
-                ThrowDuplicate(row->id);
+            try {
+                CheckRow(element);
+                auto row = std::make_shared<R>();
+                row->Init(element);
+                if (!dict.emplace(row->id, row).second) {
+                    ThrowDuplicate(row->id);
+                }
+                arr.push_back(std::move(row));
+            } catch (Runtime::Exception& error) {
+                AddRowContext(error, arr.size(), element);
+                throw;
             }
-            arr.push_back(std::move(row));
         }
         s_arr = std::move(arr);
         s_dict = std::move(dict);

@@ -1,6 +1,10 @@
 #include "tables/RoleInfoConfigWrapper.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/engine/StringHash.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Format.h"
 #include "tables/ConfigFinder.h"
 
@@ -10,11 +14,28 @@ namespace {
 
 using StaticConfig::ConfigFinder;
 
-std::vector<std::shared_ptr<const AbilityConfigItem>> FindAbilities(const std::vector<int32_t>& ids) {
+// The row that a field of role `role` names; a dangling reference names the role, field and table.
+template <class R>
+const std::shared_ptr<const R>& FindReferenced(int32_t id, int32_t role, std::string_view field,
+                                               std::string_view table) {
+    try {
+        return ConfigFinder<R>::Find(id);
+    } catch (Runtime::Exception& error) {
+        error.AddData("role", std::to_string(role));
+        error.AddData("field", std::string(field));
+        error.AddData("table", std::string(table));
+        error.AddData("reference", std::to_string(id));
+        throw;
+    }
+}
+
+std::vector<std::shared_ptr<const AbilityConfigItem>> FindAbilities(const std::vector<int32_t>& ids,
+                                                                    int32_t role, std::string_view field) {
     std::vector<std::shared_ptr<const AbilityConfigItem>> abilities;
     abilities.reserve(ids.size());
     for (const int32_t abilityId : ids) {
-        abilities.push_back(ConfigFinder<AbilityConfigItem>::Find(abilityId));
+        abilities.push_back(
+            FindReferenced<AbilityConfigItem>(abilityId, role, field, "role.AbilityConfig.json"));
     }
     return abilities;
 }
@@ -51,15 +72,19 @@ void RoleInfoConfigWrapper::Initialize() {
         wrapper->id = info->id;
         wrapper->prefabId = Engine::StringHash(Runtime::Format("{0}:{1:00000}", info->prefab_path, info->id));
         wrapper->m_infoConfig = info;
-        wrapper->m_roleConfig = ConfigFinder<RoleConfigItem>::Find(info->config_id);
-        wrapper->m_propertyItem = ConfigFinder<RolePropertyItem>::Find(wrapper->m_roleConfig->property_id);
+        wrapper->m_roleConfig =
+            FindReferenced<RoleConfigItem>(info->config_id, info->id, "config_id", "role.RoleConfig.json");
+        wrapper->m_propertyItem = FindReferenced<RolePropertyItem>(
+            wrapper->m_roleConfig->property_id, info->id, "property_id", "role.RoleProperty.json");
         wrapper->m_quality = static_cast<Manager::EQuality>(static_cast<uint8_t>(info->quality));
         wrapper->m_elementType =
             static_cast<EElementType>(static_cast<uint8_t>(wrapper->m_propertyItem->element_type));
         wrapper->m_vocation =
             static_cast<ERoleVocation>(static_cast<uint8_t>(wrapper->m_roleConfig->vocation));
-        wrapper->m_abilityConfigArr = FindAbilities(wrapper->m_roleConfig->ability_id_list);
-        wrapper->m_exAbilityConfigArr = FindAbilities(wrapper->m_roleConfig->ex_ability_id_list);
+        wrapper->m_abilityConfigArr =
+            FindAbilities(wrapper->m_roleConfig->ability_id_list, info->id, "ability_id_list");
+        wrapper->m_exAbilityConfigArr =
+            FindAbilities(wrapper->m_roleConfig->ex_ability_id_list, info->id, "ex_ability_id_list");
         wrappers.push_back(std::move(wrapper));
     }
     s_configWrappers = std::move(wrappers);

@@ -109,6 +109,8 @@ private:
 // The same operations with the caller's sort key first (the entity's index in its job's query).
 class CommandBuffer::ParallelWriter {
 public:
+    // An empty writer, to be assigned before use.
+    ParallelWriter() = default;
     Entity CreateEntity(int sortKey) {
         return m_buffer.Record(sortKey, Op::CreateEntity, {}, kNoType, nullptr, 0);
     }

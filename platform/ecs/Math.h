@@ -126,6 +126,18 @@ struct int2 {
     ECS_MATH_VECTOR_OPS(int2, int32_t)
 };
 
+struct int3 {
+    int32_t x = 0, y = 0, z = 0;
+    constexpr int3() = default;
+    constexpr int3(int32_t x_, int32_t y_, int32_t z_) : x(x_), y(y_), z(z_) {}
+    explicit constexpr int3(int32_t s) : x(s), y(s), z(s) {}
+    template <class F>
+    constexpr int3 Map(int3 b, F f) const {
+        return {f(x, b.x), f(y, b.y), f(z, b.z)};
+    }
+    ECS_MATH_VECTOR_OPS(int3, int32_t)
+};
+
 struct int4 {
     int32_t x = 0, y = 0, z = 0, w = 0;
     constexpr int4() = default;

@@ -1,13 +1,20 @@
 #include "platform/engine/ResourceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <chrono>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/Application.h"
@@ -28,13 +35,16 @@ namespace Engine {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-// Reads one file of a kind; null with `error` set when it does not read as the kind.
-using Reader = std::function<std::shared_ptr<Object>(const std::string& name, Bytes bytes,
+// Reads one file of a kind; null with `error` set when it does not read as the kind. Text kinds take
+// the file as a string, so that a text asset keeps the buffer the file was read into.
+template <class Buffer>
+using Reader = std::function<std::shared_ptr<Object>(const std::string& name, Buffer bytes,
                                                      std::type_index requested, std::string& error)>;
 
 struct Format {
     std::vector<std::string_view> extensions;
-    Reader read;
+    Reader<std::string> readText;
+    Reader<Bytes> readBytes;
 };
 
 int& ReadCounter() {
@@ -43,38 +53,85 @@ int& ReadCounter() {
 }
 
 // By resolved file: what was loaded from it while anything holds it.
-std::map<std::filesystem::path, std::weak_ptr<Object>>& LoadedFiles() {
-    static std::map<std::filesystem::path, std::weak_ptr<Object>> loaded;
+// Keyed by the file's path text: comparing texts is much cheaper than comparing paths part by part.
+std::unordered_map<std::string, std::weak_ptr<Object>>& LoadedFiles() {
+    static std::unordered_map<std::string, std::weak_ptr<Object>> loaded;
     return loaded;
 }
 
-std::map<std::filesystem::path, std::vector<std::weak_ptr<Sprite>>>& LoadedSprites() {
-    static std::map<std::filesystem::path, std::vector<std::weak_ptr<Sprite>>> loaded;
+std::unordered_map<std::string, std::vector<std::weak_ptr<Sprite>>>& LoadedSprites() {
+    static std::unordered_map<std::string, std::vector<std::weak_ptr<Sprite>>> loaded;
     return loaded;
+}
+
+// A folder's regular files as last listed. One status read of the folder tells whether the list still
+// holds; a listing taken within the folder's time-stamp resolution of its last change is not trusted,
+// since a file added in that window leaves the stamp as it was.
+struct FolderIndex {
+    std::filesystem::file_time_type stamp;
+    std::filesystem::file_time_type listed;
+    std::unordered_set<std::string> files;
+};
+
+std::unordered_map<std::string, FolderIndex>& Folders() {
+    static std::unordered_map<std::string, FolderIndex> folders;
+    return folders;
+}
+
+const FolderIndex& IndexOf(const std::filesystem::path& folder) {
+    constexpr auto kStampResolution = std::chrono::seconds(2);
+    FolderIndex& index = Folders()[folder.native()];
+    std::error_code code;
+    const auto stamp = std::filesystem::last_write_time(folder, code);
+    if (code) {
+        index = {};
+        return index;
+    }
+    if (stamp == index.stamp && index.listed - index.stamp > kStampResolution) {
+        return index;
+    }
+    index.files.clear();
+    index.stamp = stamp;
+    index.listed = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind)) {
+            index.files.insert(it->path().filename().string());
+        }
+    }
+    return index;
 }
 
 template <class T>
 Format Raw(std::vector<std::string_view> extensions) {
-    return {std::move(extensions), [](const std::string& name, Bytes bytes, std::type_index, std::string&) {
-                return std::static_pointer_cast<Object>(std::make_shared<T>(name, std::move(bytes)));
-            }};
+    Format format{std::move(extensions), nullptr, nullptr};
+    if constexpr (std::is_same_v<T, TextAsset>) {
+        format.readText = [](const std::string& name, std::string bytes, std::type_index, std::string&) {
+            return std::static_pointer_cast<Object>(std::make_shared<T>(name, std::move(bytes)));
+        };
+    } else {
+        format.readBytes = [](const std::string& name, Bytes bytes, std::type_index, std::string&) {
+            return std::static_pointer_cast<Object>(std::make_shared<T>(name, std::move(bytes)));
+        };
+    }
+    return format;
 }
 
-nlohmann::json ParseJson(const Bytes& bytes, std::string& error) {
-    nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+nlohmann::json ParseJson(const std::string& bytes, std::string& error) {
+    nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";
     }
     return json;
 }
 
-std::shared_ptr<Object> ReadTemplate(const std::string& name, Bytes bytes, std::type_index,
+std::shared_ptr<Object> ReadTemplate(const std::string& name, std::string bytes, std::type_index,
                                      std::string& error) {
     const nlohmann::json json = ParseJson(bytes, error);
     return json.is_discarded() ? nullptr : TemplateReader::Read(json, name, error);
 }
 
-std::shared_ptr<Object> ReadDataAsset(const std::string& name, Bytes bytes, std::type_index requested,
+std::shared_ptr<Object> ReadDataAsset(const std::string& name, std::string bytes, std::type_index requested,
                                       std::string& error) {
     const nlohmann::json json = ParseJson(bytes, error);
     if (json.is_discarded()) {
@@ -99,7 +156,7 @@ std::shared_ptr<Object> ReadDataAsset(const std::string& name, Bytes bytes, std:
     return asset->Read(json) ? asset : nullptr;
 }
 
-std::shared_ptr<Object> ReadTexture(const std::string& name, Bytes bytes, std::type_index,
+std::shared_ptr<Object> ReadTexture(const std::string& name, std::string bytes, std::type_index,
                                     std::string& error) {
     const nlohmann::json json = ParseJson(bytes, error);
     if (json.is_discarded()) {
@@ -142,7 +199,7 @@ std::shared_ptr<Object> ReadTexture(const std::string& name, Bytes bytes, std::t
     return std::make_shared<Texture>(name, width, height, std::move(frames));
 }
 
-std::shared_ptr<Object> ReadMaterial(const std::string& name, Bytes bytes, std::type_index,
+std::shared_ptr<Object> ReadMaterial(const std::string& name, std::string bytes, std::type_index,
                                      std::string& error) {
     const nlohmann::json json = ParseJson(bytes, error);
     if (json.is_discarded()) {
@@ -185,9 +242,9 @@ const Format* FormatFor(std::type_index type) {
         std::map<std::type_index, Format> f;
         f.emplace(typeid(TextAsset), Raw<TextAsset>({".txt", ".bytes", ".json", ".xml", ".csv", ".html",
                                                      ".htm", ".yaml", ".fnt"}));
-        f.emplace(typeid(WorldObject), Format{{".prefab"}, ReadTemplate});
-        f.emplace(typeid(Texture), Format{{".texture"}, ReadTexture});
-        f.emplace(typeid(Material), Format{{".mat"}, ReadMaterial});
+        f.emplace(typeid(WorldObject), Format{{".prefab"}, ReadTemplate, nullptr});
+        f.emplace(typeid(Texture), Format{{".texture"}, ReadTexture, nullptr});
+        f.emplace(typeid(Material), Format{{".mat"}, ReadMaterial, nullptr});
         f.emplace(typeid(AudioClip), Raw<AudioClip>({".wav", ".ogg", ".mp3"}));
         f.emplace(typeid(AnimationClip), Raw<AnimationClip>({".anim"}));
         f.emplace(typeid(RuntimeAnimatorController), Raw<RuntimeAnimatorController>({".controller"}));
@@ -197,7 +254,7 @@ const Format* FormatFor(std::type_index type) {
         f.emplace(typeid(ShaderVariantCollection), Raw<ShaderVariantCollection>({".shadervariants"}));
         return f;
     }();
-    static const Format dataAssets{{".asset"}, ReadDataAsset};
+    static const Format dataAssets{{".asset"}, ReadDataAsset, nullptr};
     if (const auto found = formats.find(type); found != formats.end()) {
         return &found->second;
     }
@@ -209,14 +266,72 @@ std::filesystem::path Root() {
     return application ? application->GetSettings().resourcesPath : std::filesystem::path();
 }
 
-bool ReadFile(const std::filesystem::path& file, Bytes& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+struct OpenFile {
+    explicit OpenFile(const std::filesystem::path& file)
+        : descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    const int descriptor;
+};
+
+// One sized read: the file's length from its status, then its bytes.
+template <class Buffer>
+bool ReadFile(const std::filesystem::path& file, Buffer& bytes) {
+    const OpenFile open(file);
+    const int descriptor = open.descriptor;
+    if (descriptor < 0) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::read(descriptor, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
     ++ReadCounter();
-    return !in.bad();
+    return true;
+}
+
+std::shared_ptr<Object> ReadWith(const Format& format, const std::string& name, std::string bytes,
+                                 std::type_index type, std::string& error) {
+    if (format.readText) {
+        return format.readText(name, std::move(bytes), type, error);
+    }
+    return format.readBytes(name, Bytes(bytes.begin(), bytes.end()), type, error);
+}
+
+template <class Buffer>
+std::shared_ptr<Object> ReadAs(const Reader<Buffer>& read, const std::filesystem::path& file,
+                               std::string_view path, std::type_index type) {
+    Buffer bytes;
+    if (!ReadFile(file, bytes)) {
+        Debug::LogError("Resources: cannot read \"" + file.string() + "\".");
+        return nullptr;
+    }
+    std::string error;
+    auto object =
+        read(std::filesystem::path(std::string(path)).filename().string(), std::move(bytes), type, error);
+    if (!object && !error.empty()) {
+        Debug::LogError("Resources: cannot read \"" + file.string() + "\": " + error + ".");
+    }
+    return object;
 }
 
 bool IsAlive(const std::shared_ptr<Object>& object) {
@@ -229,7 +344,7 @@ bool IsAlive(const std::shared_ptr<Object>& object) {
 
 }  // namespace
 
-bool ResourceStore::CheckPath(std::string_view path) {
+bool ResourceStore::StaysInside(std::string_view path) {
     const bool drive =
         path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
     bool safe = !path.empty() && path.front() != '/' && !drive && path.find('\\') == std::string_view::npos &&
@@ -239,6 +354,11 @@ bool ResourceStore::CheckPath(std::string_view path) {
         safe = path.substr(start, slash - start) != "..";
         start = slash + 1;
     }
+    return safe;
+}
+
+bool ResourceStore::CheckPath(std::string_view path) {
+    const bool safe = StaysInside(path);
     if (!safe && !path.empty()) {
         std::string shown(path);
         std::replace(shown.begin(), shown.end(), '\0', '?');
@@ -254,34 +374,30 @@ std::shared_ptr<Object> ResourceStore::Load(std::string_view path, std::type_ind
     if (!format || root.empty() || !CheckPath(path)) {
         return nullptr;
     }
+    const std::filesystem::path named = root / std::string(path);
+    const std::string stem = named.filename().string();
+    const FolderIndex* folder = nullptr;
     for (const std::string_view extension : format->extensions) {
         const std::filesystem::path file = root / (std::string(path) + std::string(extension));
         auto& loaded = LoadedFiles();
-        if (const auto found = loaded.find(file); found != loaded.end()) {
+        if (const auto found = loaded.find(file.native()); found != loaded.end()) {
             if (auto object = found->second.lock(); IsAlive(object)) {
                 return object;
             }
             loaded.erase(found);
         }
-        std::error_code code;
-        if (!std::filesystem::is_regular_file(file, code)) {
+        if (!folder) {
+            folder = &IndexOf(named.parent_path());
+        }
+        if (!folder->files.contains(stem + std::string(extension))) {
             continue;
         }
-        Bytes bytes;
-        if (!ReadFile(file, bytes)) {
-            Debug::LogError("Resources: cannot read \"" + file.string() + "\".");
-            return nullptr;
-        }
-        std::string error;
-        auto object = format->read(std::filesystem::path(std::string(path)).filename().string(),
-                                   std::move(bytes), type, error);
+        auto object = format->readText ? ReadAs(format->readText, file, path, type)
+                                       : ReadAs(format->readBytes, file, path, type);
         if (!object) {
-            if (!error.empty()) {
-                Debug::LogError("Resources: cannot read \"" + file.string() + "\": " + error + ".");
-            }
             return nullptr;
         }
-        LoadedFiles()[file] = object;
+        LoadedFiles()[file.native()] = object;
         Resources::Track(object);
         return object;
     }
@@ -295,7 +411,7 @@ std::vector<std::shared_ptr<Sprite>> ResourceStore::LoadAllSprites(std::string_v
     }
     const std::filesystem::path file = Root() / (std::string(path) + ".texture");
     std::vector<std::shared_ptr<Sprite>> sprites;
-    auto& held = LoadedSprites()[file];
+    auto& held = LoadedSprites()[file.native()];
     for (const auto& weak : held) {
         auto sprite = weak.lock();
         if (!IsAlive(sprite) || sprite->GetTexture() != texture) {
@@ -316,6 +432,22 @@ std::vector<std::shared_ptr<Sprite>> ResourceStore::LoadAllSprites(std::string_v
         sprites.push_back(std::move(sprite));
     }
     return sprites;
+}
+
+std::shared_ptr<Object> ResourceStore::Decode(std::string_view name, std::string_view extension,
+                                              std::string bytes, std::type_index type,
+                                              std::string_view source) {
+    const Format* format = FormatFor(type);
+    if (!format || std::find(format->extensions.begin(), format->extensions.end(), extension) ==
+                       format->extensions.end()) {
+        return nullptr;
+    }
+    std::string error;
+    auto object = ReadWith(*format, std::string(name), std::move(bytes), type, error);
+    if (!object && !error.empty()) {
+        Debug::LogError("Resources: cannot read \"" + std::string(source) + "\": " + error + ".");
+    }
+    return object;
 }
 
 int ResourceStore::ReadCount() {

@@ -32,8 +32,17 @@ public:
     // The sprites of the texture at the path, in authored order; empty when there is none.
     static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(std::string_view path);
 
+    // Reads bytes authored as a file of the given extension (".prefab") as the kind asked for, as a load
+    // from the folder would; null when the extension is not one of the kind's or the bytes do not read
+    // as it, with the logged error naming `source`. Asset bundles decode their assets with it.
+    static std::shared_ptr<Object> Decode(std::string_view name, std::string_view extension,
+                                          std::string bytes, std::type_index type, std::string_view source);
+
     // False, with the logged error, for a path that could leave the folder.
     static bool CheckPath(std::string_view path);
+    // Whether a relative name stays inside whatever folder it is joined to: not empty, not absolute,
+    // no drive, no backslash, no NUL and no ".." segment.
+    static bool StaysInside(std::string_view path);
     // Files read so far; a load served by an object already loaded reads none.
     static int ReadCount();
 };

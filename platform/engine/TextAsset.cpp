@@ -2,10 +2,10 @@
 
 namespace Engine {
 
-TextAsset::TextAsset(std::string name, std::vector<uint8_t> bytes)
+TextAsset::TextAsset(std::string name, std::string bytes)
     : Asset(std::move(name)), m_bytes(std::move(bytes)) {}
 
-TextAsset::TextAsset(std::string_view text) : m_bytes(text.begin(), text.end()) {}
+TextAsset::TextAsset(std::string text) : m_bytes(std::move(text)) {}
 
 void TextAsset::OnUnloadData() {
     m_bytes.clear();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/engine/Asset.h"
 #include "platform/runtime/NativeType.h"
@@ -14,17 +14,20 @@ namespace Engine {
 // or made at run time around a text.
 class TextAsset : public Asset {
 public:
-    TextAsset(std::string name, std::vector<uint8_t> bytes);
-    explicit TextAsset(std::string_view text);
+    TextAsset(std::string name, std::string bytes);
+    explicit TextAsset(std::string text);
 
-    std::string Text() const { return std::string(m_bytes.begin(), m_bytes.end()); }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    // Views stay valid while the asset keeps its data.
+    std::string_view Text() const { return m_bytes; }
+    std::span<const uint8_t> Bytes() const {
+        return {reinterpret_cast<const uint8_t*>(m_bytes.data()), m_bytes.size()};
+    }
 
 protected:
     void OnUnloadData() override;
 
 private:
-    std::vector<uint8_t> m_bytes;
+    std::string m_bytes;
 };
 
 TAVRIX_NATIVE_CLASS(TextAsset, "Engine.TextAsset", Asset);

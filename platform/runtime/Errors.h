@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // The error kinds the managed runtime raised, so callers can catch exactly what the system raises.
 namespace Runtime {
@@ -11,6 +15,30 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     // Full name as the managed runtime prints it, for log lines and interpreted catch clauses.
     virtual const char* TypeName() const noexcept { return "System.Exception"; }
+
+    // Context that callers add while the error passes through them (the managed Exception.Data), so a
+    // report can say where it happened while the message stays as raised. Shared by copies.
+    using DataEntry = std::pair<std::string, std::string>;
+    void AddData(std::string key, std::string value) {
+        if (!m_data) {
+            m_data = std::make_shared<std::vector<DataEntry>>();
+        }
+        m_data->emplace_back(std::move(key), std::move(value));
+    }
+    // The value of the first entry with the key, or null.
+    const std::string* FindData(std::string_view key) const noexcept {
+        if (m_data) {
+            for (const auto& [name, value] : *m_data) {
+                if (name == key) {
+                    return &value;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<std::vector<DataEntry>> m_data;
 };
 
 #define TAVRIX_RUNTIME_ERROR(Name, Base, FullName)                          \

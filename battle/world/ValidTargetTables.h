@@ -1,0 +1,34 @@
+#pragma once
+
+#include "battle/world/Area.h"
+#include "battle/world/ValidTargetData.h"
+#include "platform/ecs/EntityManager.h"
+#include "platform/ecs/Jobs.h"
+#include "platform/ecs/NativeArray.h"
+#include "platform/ecs/NativeMultiHashMap.h"
+#include "platform/ecs/QueryDesc.h"
+
+// One side's per-frame target tables: every unit of the side with a position, heading, life and shape
+// (village walkers excluded), and a map from collider-grid cell to the units listed under it.
+struct ValidTargetTable {
+    Ecs::NativeArray<ValidTargetData> targets;
+    Ecs::NativeMultiHashMap<Ecs::Math::int2, ValidTargetData> gridMap;
+
+    // The side's table query; SideTag is FriendForcesTag or EnemyForcesTag.
+    template <class SideTag>
+    static Ecs::QueryDesc Query();
+
+    // Disposes the previous tables and builds new ones from the units `query` matches now: element i is
+    // the unit at query position i, listed in the map under every cell its shape occupies, last cell
+    // first. The map holds exactly the cells counted first, so no unit size can overrun it.
+    void Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);
+    // Empty tables, as after a battle reset.
+    void Clear();
+    void Dispose();
+};
+
+// Both sides' tables, rebuilt together by the event hub.
+struct ValidTargetTables {
+    ValidTargetTable friends;
+    ValidTargetTable enemies;
+};

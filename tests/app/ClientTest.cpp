@@ -1,0 +1,286 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/engine/EngineTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = TAVRIX_SOURCE;
+
+enum class Output { Captured, Full, Closed };
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<std::string> out;
+    std::vector<std::string> err;
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Runs the built client in `folder` with HOME pointing into `home`, so it neither finds nor writes
+// the user's own data.
+Outcome RunClient(const std::vector<std::string>& arguments, const fs::path& folder, const fs::path& home,
+                  Output output = Output::Captured) {
+    const fs::path outFile = home / "stdout.txt";
+    const fs::path errFile = home / "stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, STDERR_FILENO);
+        if (output == Output::Closed) {
+            close(STDOUT_FILENO);
+        } else {
+            const int out = output == Output::Full
+                                ? open("/dev/full", O_WRONLY)
+                                : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+        }
+        if (chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        std::vector<char*> argv{const_cast<char*>(TAVRIX_CLIENT)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(TAVRIX_CLIENT, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = Lines(outFile);
+    outcome.err = Lines(errFile);
+    return outcome;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string First(const std::vector<std::string>& lines) {
+    return lines.empty() ? std::string("(nothing)") : lines.front();
+}
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Tmp() / "home");
+        fs::create_directories(Tmp() / "NoResources");
+        std::ofstream(Tmp() / "plain.txt") << "not a folder";
+    }
+
+    fs::path Tmp() const { return fs::weakly_canonical(m_folder.Path()); }
+
+    // {tmp} is the test's own folder, {repo} the source tree.
+    std::string Expand(const std::string& text) const {
+        return Replace(Replace(text, "{tmp}", Tmp().string()), "{repo}", kSource.string());
+    }
+
+    Engine::Testing::TempFolder m_folder;
+};
+
+struct ArgumentCase {
+    std::vector<std::string> arguments;
+    const char* runIn;  // "{repo}" or "{tmp}"
+    Output output;
+    int exitCode;
+    const char* first;   // first line of the standard output on success, else of the standard error
+    const char* second;  // the hint on the standard error's second line, or null when it has none
+};
+
+TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
+    const char* const kUsage = "usage: tavrix [--frames N] [--data <folder>] [--verbose] [--help]";
+    const char* const kHelp = "hint: run 'tavrix --help' for the options";
+    const char* const kUnwritable = "tavrix: the report could not be written to the standard output";
+    const char* const kRange = "is out of range (0 to 2147483647)";  // 2^31 - 1 frames at most
+    const char* const kWhole = "tavrix: --frames takes a whole number of 0 or more, not";
+    const auto Captured = Output::Captured;
+    // clang-format off
+    const ArgumentCase cases[] = {
+        {{"--help"}, "{tmp}", Captured, 0, kUsage, nullptr},
+        {{"--frames", "1", "-h"}, "{tmp}", Captured, 0, kUsage, nullptr},
+        {{"--help"}, "{tmp}", Output::Full, 1,
+         "tavrix: the help could not be written to the standard output", nullptr},
+        {{"-h", "--bogus"}, "{tmp}", Captured, 2, "tavrix: unknown argument '--bogus'", kHelp},
+        {{"frames"}, "{tmp}", Captured, 2, "tavrix: unknown argument 'frames'", kHelp},
+        {{"--frames"}, "{tmp}", Captured, 2, "tavrix: --frames needs a value", kHelp},
+        {{"--data"}, "{tmp}", Captured, 2, "tavrix: --data needs a value", kHelp},
+        {{"--data", ""}, "{tmp}", Captured, 2, "tavrix: --data needs a value", kHelp},
+        {{"--frames", "99999999999"}, "{tmp}", Captured, 2, "tavrix: --frames 99999999999 {range}", kHelp},
+        {{"--frames", "2147483648"}, "{tmp}", Captured, 2, "tavrix: --frames 2147483648 {range}", kHelp},
+        {{"--frames", "-1"}, "{tmp}", Captured, 2, "tavrix: --frames -1 {range}", kHelp},
+        {{"--frames", "1.5"}, "{tmp}", Captured, 2, "{whole} '1.5'", kHelp},
+        {{"--frames", ""}, "{tmp}", Captured, 2, "{whole} ''", kHelp},
+        {{"--data", "{tmp}/missing"}, "{tmp}", Captured, 1,
+         "tavrix: data folder '{tmp}/missing' does not exist", nullptr},
+        {{"--data", "plain.txt"}, "{tmp}", Captured, 1,
+         "tavrix: data folder '{tmp}/plain.txt' is not a folder", nullptr},
+        {{"--data", "NoResources"}, "{tmp}", Captured, 1,
+         "tavrix: data folder '{tmp}/NoResources' has no Resources folder", nullptr},
+        {{"--data", "data/Resources"}, "{repo}", Captured, 1,
+         "tavrix: data folder '{repo}/data/Resources' has no Resources folder",
+         "hint: that looks like the resources folder itself; pass the folder above it: --data '{repo}/data'"},
+        {{"--frames", "0"}, "{tmp}", Captured, 1,
+         "tavrix: no data folder found: looked in '{tmp}/data' and '{tmp}/home/.local/share/tavrix/data'",
+         "hint: pass the folder that holds Resources/ with --data <folder>"},
+        {{"--frames", "0"}, "{repo}", Captured, 0, "tavrix headless client, " TAVRIX_BUILD_TYPE " build", nullptr},
+        {{"--frames", "0"}, "{repo}", Output::Full, 1, kUnwritable, nullptr},
+        {{"--frames", "0"}, "{repo}", Output::Closed, 1, kUnwritable, nullptr},
+    };
+    // clang-format on
+    for (const ArgumentCase& c : cases) {
+        std::vector<std::string> arguments;
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(Expand(argument));
+            shown += " '" + argument + "'";
+        }
+        SCOPED_TRACE("tavrix" + shown + " in " + c.runIn);
+        const Outcome outcome = RunClient(arguments, Expand(c.runIn), Tmp() / "home", c.output);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        const std::string first = Replace(Replace(Expand(c.first), "{range}", kRange), "{whole}", kWhole);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(First(outcome.out), first);
+            EXPECT_EQ(outcome.err, std::vector<std::string>{});
+            continue;
+        }
+        std::vector<std::string> expected{first};
+        if (c.second) {
+            expected.push_back(Expand(c.second));
+        }
+        EXPECT_EQ(outcome.err, expected);
+    }
+}
+
+TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
+    const Outcome outcome = RunClient({"--frames", "3", "--verbose"}, kSource, Tmp() / "home");
+    ASSERT_EQ(outcome.exitCode, 0);
+    ASSERT_GE(outcome.out.size(), 4u);
+    EXPECT_EQ(outcome.out[1], "data folder: " + (kSource / "data").string());
+    EXPECT_TRUE(outcome.out[2].starts_with("tables: 31 tables, ")) << outcome.out[2];
+    // --verbose lists the tables in loading order, the first being the artifact breakout table.
+    EXPECT_TRUE(outcome.out[3].starts_with("  artifact.ArtifactBreakoutConfig: ")) << outcome.out[3];
+    // 3 frames of 1/60 s.
+    EXPECT_TRUE(outcome.out.back().starts_with("status: ran 3 frames (0.05 s) of \"Default World\" with "))
+        << outcome.out.back();
+    EXPECT_TRUE(outcome.out.back().ends_with(" systems; no battle was started")) << outcome.out.back();
+
+    const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
+    EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31);
+}
+
+struct TableCase {
+    const char* fixture;  // a folder of tests/fixtures/client/ laid over the sample data
+    const char* error;
+};
+
+TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
+    const TableCase cases[] = {
+        {"BadValue",
+         "tavrix: table role.RoleInfoConfig.json, row index 1 (id 1002), key \"i_quality\" = \"abc\": "
+         "Input string was not in a correct format."},
+        {"BadId",
+         "tavrix: table role.RoleInfoConfig.json, row index 0, key \"i_id\" = \"x\": "
+         "Input string was not in a correct format."},
+        {"MissingKey",
+         "tavrix: table role.RoleInfoConfig.json, row index 2 (id 1003), key \"i_level\": "
+         "The given key 'i_level' was not present in the dictionary."},
+        {"DuplicateId",
+         "tavrix: table role.RoleInfoConfig.json, row index 1 (id 1001): "
+         "An item with the same key has already been added. Key: 1001"},
+        {"DanglingRole",
+         "tavrix: role records: role 1002 names config_id 9999, which table "
+         "role.RoleConfig.json does not hold: 表中不存在key: 9999"},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const fs::path data = Tmp() / c.fixture;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        fs::copy(kSource / "tests/fixtures/client" / c.fixture, data,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const Outcome outcome = RunClient({"--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, std::vector<std::string>{c.error});
+    }
+}
+
+TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient) {
+    const char* const kRan =
+        "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes";
+    const char* const kFallback = "hot-update assembly: not loaded; the client loaded the tables";
+    const char* const kNotFound = "Error: type:Tavrix.Main not find!";
+    const struct {
+        const char* what;
+        const char* assembly;  // the file's new content, or null to remove it
+        const char* section;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"built", "", kRan, {}},
+        {"absent", nullptr, kFallback, {kNotFound}},
+        {"not an assembly",
+         "garbage",
+         kFallback,
+         {"Exception: System.BadImageFormatException: The image tavrixhotfix.dll is rejected: File does not "
+          "contain a valid CIL image",
+          kNotFound}},
+    };
+    std::vector<std::string> reference;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = Tmp() / c.what;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        const fs::path assembly = data / "Resources/@dll/tavrixhotfix.bytes";
+        ASSERT_TRUE(fs::exists(assembly));
+        if (!c.assembly) {
+            fs::remove(assembly);
+        } else if (*c.assembly) {
+            std::ofstream(assembly) << c.assembly;
+        }
+        const Outcome outcome =
+            RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, c.err);
+        // Every line but the data folder's and this section's is the same whoever loaded the tables.
+        std::vector<std::string> lines;
+        for (const std::string& line : outcome.out) {
+            if (line.starts_with("hot-update assembly: ")) {
+                EXPECT_EQ(line, c.section);
+            } else if (!line.starts_with("data folder: ")) {
+                lines.push_back(line);
+            }
+        }
+        if (reference.empty()) {
+            reference = lines;
+            EXPECT_TRUE(reference.at(1).starts_with("tables: 31 tables, ")) << reference.at(1);
+        } else {
+            EXPECT_EQ(lines, reference);
+        }
+    }
+}
+
+}  // namespace

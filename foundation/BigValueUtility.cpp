@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/runtime/Errors.h"
 
@@ -99,7 +100,33 @@ void BigValueUtility::PackValue(std::vector<std::uint8_t>& list, double value, b
 }
 
 BigValue BigValueUtility::Pow(double coef, double exp) {
+    if (!std::isfinite(exp)) {
+        throw Runtime::ArgumentException("exp must be a finite number, was " + std::to_string(exp));
+    }
     const double chunk = PowChunk(coef);
+    if (exp <= 0) {
+        return BigValue::ONE;
+    }
+    const double magnitude = std::fabs(coef);
+    if (magnitude == 0 || magnitude == 1) {
+        return BigValue(std::pow(coef, exp));
+    }
+    // Base-1000 exponent of the result, checked before any work.
+    const double thousands = exp * std::log10(magnitude) / 3;
+    if (thousands >= static_cast<double>(std::numeric_limits<std::int32_t>::max()) ||
+        thousands <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        throw Runtime::OverflowException("Value was either too large or too small for a BigValue.");
+    }
+    if (exp / chunk > MAX_POW_CHUNKS) {
+        // Far beyond the game's exponents: from the logarithm, in constant time.
+        const double floorThousands = std::floor(thousands);
+        const double parity = std::fmod(exp, 2.0);
+        const double sign = coef > 0 || parity == 0 ? 1.0
+                            : parity == 1           ? -1.0
+                                                    : std::numeric_limits<double>::quiet_NaN();
+        return BigValue(sign * std::pow(10.0, 3 * (thousands - floorThousands)),
+                        static_cast<int>(floorThousands));
+    }
     BigValue result = BigValue::ONE;
     while (exp > 0) {
         // Multiplying by the normalized chunk keeps the mantissa below 1000 × 1000 instead of
@@ -115,8 +142,10 @@ BigValue BigValueUtility::Pow(EPowSrcType srcType, double coef, double exp, int 
     if (exp == 0) {
         return BigValue::ONE;
     }
-    if (level < 1) {
-        throw Runtime::ArgumentOutOfRangeException("level must be at least 1, was " + std::to_string(level));
+    if (level < 1 || level > MAX_POW_LEVEL) {
+        throw Runtime::ArgumentOutOfRangeException("level must be between 1 and " +
+                                                   std::to_string(MAX_POW_LEVEL) + ", was " +
+                                                   std::to_string(level));
     }
     const MixKey key{srcType, PowKeyPoint(coef)};
     auto found = s_powCacheDict.find(key);
@@ -129,7 +158,11 @@ BigValue BigValueUtility::Pow(EPowSrcType srcType, double coef, double exp, int 
             entries[i].value = i == 0 ? b : entries[i - 1].value * b;
         }
         const BigValue last = entries.back().value;
-        s_powCacheDict.emplace(key, std::move(entries));
+        // A full cache serves a new coef as a first call would, without keeping its entries.
+        if (s_powCacheEntries + entries.size() <= MAX_POW_CACHE_ENTRIES) {
+            s_powCacheEntries += entries.size();
+            s_powCacheDict.emplace(key, std::move(entries));
+        }
         return last;
     }
     std::vector<PowCache>& entries = found->second;

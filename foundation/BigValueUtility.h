@@ -33,9 +33,18 @@ public:
     // Appends the sign, digits and (with showDecimal) two decimals of a value below 1000.
     static void PackValue(std::vector<std::uint8_t>& list, double value, bool showSign, bool showDecimal);
 
-    // coef^exp; ONE for exp ≤ 0. A coef above 11 raises the not-implemented error.
+    // Levels a cached power may be split into.
+    static constexpr int MAX_POW_LEVEL = 100000;
+    // Entries all cached powers hold together (24 bytes each); past it new coefs are not kept.
+    static constexpr std::size_t MAX_POW_CACHE_ENTRIES = std::size_t{1} << 20;
+    // Chunks multiplied one by one; a larger exponent is computed from the logarithm.
+    static constexpr double MAX_POW_CHUNKS = 16384;
+
+    // coef^exp; ONE for exp ≤ 0. A coef above 11 raises the not-implemented error, a NaN or
+    // infinite exp the argument error, and a result beyond the exponent range the overflow error.
     static BigValue Pow(double coef, double exp);
     // The same through the power cache of (srcType, coef): level entries from exp / level up to exp.
+    // A level outside 1 ... MAX_POW_LEVEL raises the argument-out-of-range error.
     static BigValue Pow(EPowSrcType srcType, double coef, double exp, int level);
 
 private:
@@ -48,4 +57,5 @@ private:
 
     // Main thread only.
     static inline std::unordered_map<MixKey, std::vector<PowCache>, MixKeyHash> s_powCacheDict;
+    static inline std::size_t s_powCacheEntries = 0;
 };

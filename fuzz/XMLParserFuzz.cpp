@@ -45,10 +45,16 @@ std::shared_ptr<XMLNode> CheckLevel(const XMLNode& node, const std::vector<std::
         for (std::size_t i = 0; i < list->Count() && i < 4; ++i) {
             const auto& child = list->At(static_cast<int>(i));
             TAVRIX_FUZZ_CHECK(child != nullptr);
-            const auto* childName = std::get_if<std::string>(&child->Get("_name"));
-            TAVRIX_FUZZ_CHECK(childName && *childName == name);
+            // A grandchild element called "_name" takes the key over as its list.
+            const auto& childName = child->Get("_name");
+            TAVRIX_FUZZ_CHECK(
+                std::holds_alternative<std::string>(childName)
+                    ? std::get<std::string>(childName) == name
+                    : std::holds_alternative<std::shared_ptr<XmlParser::XMLNodeList>>(childName));
             TAVRIX_FUZZ_CHECK(node.GetNode(name + ">" + std::to_string(i)) == child);
-            TAVRIX_FUZZ_CHECK(node.GetValue(name + ">" + std::to_string(i) + ">_name") == name);
+            if (std::holds_alternative<std::string>(childName)) {
+                TAVRIX_FUZZ_CHECK(node.GetValue(name + ">" + std::to_string(i) + ">_name") == name);
+            }
         }
         if (!next) {
             next = list->At(0);
@@ -68,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     TAVRIX_FUZZ_CHECK(root != nullptr);
-    TAVRIX_FUZZ_CHECK(!root->Contains("_name"));
+    // The root has no name of its own; only a top-level element called "_name" puts a list there.
+    TAVRIX_FUZZ_CHECK(!std::holds_alternative<std::string>(root->Get("_name")));
 
     const std::vector<std::string> names = CandidateNames(content);
     std::shared_ptr<XMLNode> node = root;

@@ -29,8 +29,17 @@ HookSlot::HookSlot(TypeSource type, MethodSource method, int declaredIndex)
 }
 
 void HookSlot::SetBridge(std::shared_ptr<DelegateBridge> bridge) {
-    m_active.store(bridge.get(), std::memory_order_release);
-    m_bridge = std::move(bridge);
+    DelegateBridge* const active = bridge.get();
+    {
+        const std::lock_guard lock(m_bridgeLock);
+        m_bridge.swap(bridge);
+    }
+    m_active.store(active, std::memory_order_release);
+    // The replaced bridge goes here, outside the lock.
+}
+
+void HookSlot::ThrowEmptied() {
+    throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
 }
 
 std::string HookSlot::Name() const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,15 +33,23 @@ public:
     explicit operator bool() const noexcept { return m_active.load(std::memory_order_acquire) != nullptr; }
 
     // Forwards a hooked call to the installed bridge; only after a check that the slot is filled.
+    // A slot emptied since the check raises the null-reference error, as a null delegate would.
     template <class R, class... A>
     R Invoke(A&&... args) const {
         // Keeps the bridge alive if the replacement empties or refills the slot meanwhile.
-        const std::shared_ptr<DelegateBridge> bridge = m_bridge;
+        const std::shared_ptr<DelegateBridge> bridge = Bridge();
+        if (!bridge) {
+            ThrowEmptied();
+        }
         return bridge->Call<R>(std::forward<A>(args)...);
     }
 
-    const std::shared_ptr<DelegateBridge>& Bridge() const { return m_bridge; }
-    // Null empties the slot.
+    std::shared_ptr<DelegateBridge> Bridge() const {
+        const std::lock_guard lock(m_bridgeLock);
+        return m_bridge;
+    }
+    // Null empties the slot. The bridge is stored before the slot reads as filled, so a thread
+    // that sees it filled finds the bridge.
     void SetBridge(std::shared_ptr<DelegateBridge> bridge);
 
     const Runtime::NativeType& DeclaringType() const { return *m_type; }
@@ -53,10 +62,15 @@ public:
     static HookSlot* Find(std::string_view typeFullName, std::string_view slotName);
 
 private:
+    [[noreturn]] static void ThrowEmptied();
+
     const Runtime::NativeType* m_type;
     const Runtime::NativeMethod* m_method;
     [[maybe_unused]] int m_declaredIndex;  // checked by an assertion only
+    // Taken only by a filled slot's calls and by installing.
+    mutable std::mutex m_bridgeLock;
     std::shared_ptr<DelegateBridge> m_bridge;
+    // The bridge's address: the empty check is one load.
     std::atomic<DelegateBridge*> m_active{nullptr};
 };
 
@@ -64,22 +78,22 @@ private:
 
 // Inside the body of a hookable class, before its hook declarations:
 //     TAVRIX_HOOKABLE(TimerMgr, "Utils.TimerMgr");            bases follow the name, base class first
-#define TAVRIX_HOOKABLE(Type, fullName, ...)                                            \
-    TAVRIX_DETAIL_NATIVE_CLASS(friend, Type, fullName __VA_OPT__(, ) __VA_ARGS__);      \
-    using TavrixHookSelf = Type;                                                        \
-    static const ::Runtime::NativeType& TavrixHookType() {                              \
-        return ::Runtime::TypeOf<Type>();                                               \
-    }                                                                                   \
-    template <class... TavrixArgs>                                                      \
-    static std::shared_ptr<Type> TavrixHookNew(TavrixArgs&&... args) {                  \
-        /* Dependent on the arguments, so the discarded branch is never checked. */     \
-        using TavrixT = std::conditional_t<sizeof...(TavrixArgs) >= 0, Type, void>;     \
-        if constexpr (std::is_abstract_v<TavrixT>) {                                    \
-            throw ::Runtime::NotSupportedException("Cannot create an abstract class."); \
-        } else {                                                                        \
+#define TAVRIX_HOOKABLE(Type, fullName, ...)                                              \
+    TAVRIX_DETAIL_NATIVE_CLASS(friend, Type, fullName __VA_OPT__(, ) __VA_ARGS__);        \
+    using TavrixHookSelf = Type;                                                          \
+    static const ::Runtime::NativeType& TavrixHookType() {                                \
+        return ::Runtime::TypeOf<Type>();                                                 \
+    }                                                                                     \
+    template <class... TavrixArgs>                                                        \
+    static std::shared_ptr<Type> TavrixHookNew(TavrixArgs&&... args) {                    \
+        /* Dependent on the arguments, so the discarded branch is never checked. */       \
+        using TavrixT = std::conditional_t<sizeof...(TavrixArgs) >= 0, Type, void>;       \
+        if constexpr (std::is_abstract_v<TavrixT>) {                                      \
+            throw ::Runtime::NotSupportedException("Cannot create an abstract class.");   \
+        } else {                                                                          \
             return std::shared_ptr<Type>(new TavrixT(std::forward<TavrixArgs>(args)...)); \
-        }                                                                               \
-    }                                                                                   \
+        }                                                                                 \
+    }                                                                                     \
     static_assert(true)
 
 // One declaration per hooked method, after the methods in the class body; each defines the static

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/runtime/Errors.h"
@@ -104,6 +105,53 @@ TEST(BigValueUtilityTest, PowAboveElevenIsNotImplemented) {
     EXPECT_NO_THROW(BigValueUtility::Pow(11, 1));
 }
 
+TEST(BigValueUtilityTest, PowRefusesExponentsItCannotHold) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double coef;
+        double exp;
+        bool overflow;  // else an argument error
+    } cases[] = {
+        {2, inf, false},    {2, -inf, false}, {2, std::numeric_limits<double>::quiet_NaN(), false},
+        {2, 1e18, true},     // 1e18 × log10(2) / 3 ≈ 1.0e17 thousands, beyond 2^31
+        {0.5, 1e18, true},   // as far below
+        {1.07, 1e12, true},  // 1e12 × 0.0294 / 3 ≈ 9.8e9
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coef << "^" << c.exp);
+        if (c.overflow) {
+            EXPECT_THROW(BigValueUtility::Pow(c.coef, c.exp), Runtime::OverflowException);
+        } else {
+            EXPECT_THROW(BigValueUtility::Pow(c.coef, c.exp), Runtime::ArgumentException);
+        }
+    }
+}
+
+TEST(BigValueUtilityTest, PowOfHugeExponentsReturnsAtOnce) {
+    // Mantissa and exponent from exp × log10(coef) = 3 × baseNum + log10(mantissa), to 50 digits.
+    const struct {
+        double coef;
+        double exp;
+        int baseNum;
+        double mantissa;
+    } cases[] = {
+        {2, 1e9, 100343331, 461.29760011690694},
+        {0.5, 1e9, -100343332, 2.1677979676169340},
+        {1.5, 1e10, 586970863, 36.042293659001415},
+        // 16384 chunks of 1022 are still multiplied; one more exponent comes from the logarithm.
+        {2, 16384.0 * 1022, 1680193, 128.48006823806229},
+        {2, 16384.0 * 1022 + 1, 1680193, 256.96013647612459},
+        {1, 1e300, 0, 1},
+        {0, 1e300, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coef << "^" << c.exp);
+        const BigValue v = BigValueUtility::Pow(c.coef, c.exp);
+        EXPECT_EQ(v.m_baseNum, c.baseNum);
+        EXPECT_NEAR(v.m_innerValue, c.mantissa, c.mantissa * 1e-6);
+    }
+}
+
 BigValue Chain(const BigValue& b, int times) {
     BigValue v = b;
     for (int i = 1; i < times; ++i) {
@@ -148,9 +196,17 @@ TEST(BigValueUtilityTest, CachedPowMovesEveryEntryUp) {
     ExpectPower(BigValueUtility::Pow(EPow::LevelProperty, c, 130, 10), c, 130);
 }
 
-TEST(BigValueUtilityTest, CachedPowNeedsALevel) {
-    EXPECT_THROW(BigValueUtility::Pow(EPow::LevelProperty, 1.75, 100, 0),
-                 Runtime::ArgumentOutOfRangeException);
+TEST(BigValueUtilityTest, CachedPowNeedsALevelWithinItsBound) {
+    for (const int level : {0, -1, BigValueUtility::MAX_POW_LEVEL + 1, std::numeric_limits<int>::max()}) {
+        EXPECT_THROW(BigValueUtility::Pow(EPow::LevelProperty, 1.75, 100, level),
+                     Runtime::ArgumentOutOfRangeException)
+            << level;
+    }
+    // 1.875^100 = 10^27.300127… = 1000^9 × 1.9958468…, built from 100000 steps of 1.875^0.001.
+    const BigValue top =
+        BigValueUtility::Pow(EPow::LevelProperty, 1.875, 100, BigValueUtility::MAX_POW_LEVEL);
+    EXPECT_EQ(top.m_baseNum, 9);
+    EXPECT_NEAR(top.m_innerValue, 1.9958468198818740, 1e-6);
 }
 
 }  // namespace

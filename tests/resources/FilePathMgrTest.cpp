@@ -231,11 +231,12 @@ TEST(FilePathMgrTest, HashFoldsBytesFrom5381) {
     EXPECT_EQ(fold(std::int32_t{0x04030201}),
               fold(std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{4}));
     EXPECT_EQ(fold(std::uint32_t{0xFFFFFFFF}), fold(std::int32_t{-1}));
-    // Wrapping arithmetic: many steps never trap and stay deterministic.
-    EXPECT_EQ(fold(std::int32_t{-1}, std::int32_t{-1}, std::int32_t{-1}),
-              fold(std::int32_t{-1}, std::int32_t{-1}, std::int32_t{-1}));
+    // Each byte: hash × 33 + byte, wrapping at 32 bits. Four 0xFF bytes from 5381 give 2095923905;
+    // twelve wrap past 2^32 and give 1763711033.
+    EXPECT_EQ(fold(std::int32_t{-1}), 2095923905);
+    EXPECT_EQ(fold(std::int32_t{-1}, std::int32_t{-1}, std::int32_t{-1}), 1763711033);
     // Object forms fold the value's own hash.
-    EXPECT_EQ(fold(std::string_view("a/b.png")), fold(std::string_view("a/b.png")));
+    EXPECT_NE(fold(std::string_view("a/b.png")), fold(std::string_view("a/b.pnh")));
     EXPECT_NE(fold(std::string_view("a"), std::type_index(typeid(int))),
               fold(std::string_view("a"), std::type_index(typeid(float))));
 }

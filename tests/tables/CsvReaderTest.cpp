@@ -131,12 +131,11 @@ TEST_F(CsvReaderFileTest, LoadFromFileReadsThroughTheResourceManager) {
     ASSERT_TRUE(reader.LoadFromFile("resources/Csv/grid.txt"));
     EXPECT_EQ(reader.RowCount(), 2);
     EXPECT_EQ(reader.GetIntData(1, 0), 3);
-    const auto text =
-        dynamic_cast<NsLib::ResMgr::ResourcesLoader&>(*NsLib::ResMgr::ResourceMgr::Instance().ResLoader())
-            .FindCache<Engine::TextAsset>("resources/Csv/grid.txt");
-    const auto cache =
-        text ? NsLib::ResMgr::AssetCacheManager::Instance().FindOrgObjCache(text.get()) : nullptr;
-    EXPECT_TRUE(!cache || cache->RefCount() == 0);
+    const auto& loader =
+        dynamic_cast<NsLib::ResMgr::ResourcesLoader&>(*NsLib::ResMgr::ResourceMgr::Instance().ResLoader());
+    const auto cache = loader.FindCache("resources/Csv/grid.txt", typeid(Engine::TextAsset));
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->RefCount(), 0);
 
     // A missing file leaves the grid as it was.
     EXPECT_FALSE(reader.LoadFromFile("resources/Csv/missing.txt"));

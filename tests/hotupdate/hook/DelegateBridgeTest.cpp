@@ -131,6 +131,25 @@ TEST_F(DelegateBridgeTest, FailedConversionLeavesByRefArgumentsAsAfterTheReset) 
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(DelegateBridgeTest, ThrowingReplacementWritesNothingBack) {
+    // The replacement changes both wrappers, then fails: a ref argument keeps the caller's value, an
+    // out argument stays as reset before the call.
+    const Replacement bump("__Hotfix_Bump", [](std::span<Value> args) -> Value {
+        args[1].Cast<std::shared_ptr<RefOutParam<int>>>()->value = 99;
+        throw Runtime::InvalidOperationException("replacement failed");
+    });
+    const Replacement take("__Hotfix_TryTake", [](std::span<Value> args) -> Value {
+        args[2].Cast<std::shared_ptr<RefOutParam<int>>>()->value = 42;
+        throw Runtime::InvalidOperationException("replacement failed");
+    });
+    int counter = 5;
+    EXPECT_THROW(sample.Bump(counter), Runtime::InvalidOperationException);
+    EXPECT_EQ(counter, 5);
+    int value = 7;
+    EXPECT_THROW(sample.TryTake(3, value), Runtime::InvalidOperationException);
+    EXPECT_EQ(value, 0);
+}
+
 TEST_F(DelegateBridgeTest, ReplacedWrapperIsACastError) {
     const Replacement replacement("__Hotfix_TryTake", [](std::span<Value> args) {
         args[2] = Value(42);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/runtime/Errors.h"
+#include "tests/foundation/WaitFor.h"
 #include "tests/hotupdate/hook/HookSample.h"
 #include "tests/hotupdate/hook/HookTesting.h"
 
@@ -125,6 +129,40 @@ TEST(HookSlotTest, ReplacementMayEmptyItsOwnSlotDuringTheCall) {
     EXPECT_EQ(sample.Add(2), 200);
     EXPECT_FALSE(replacement.Slot());
     EXPECT_EQ(sample.Add(2), 2);
+}
+
+TEST(HookSlotTest, SlotFilledAndEmptiedWhileAWorkerCallsThroughIt) {
+    HookSample sample;
+    sample.SetCount(5);
+    std::atomic<bool> stop{false};
+    std::atomic<int> replaced{0};
+    std::atomic<int> wrong{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            try {
+                const int count = sample.Count();
+                if (count == 42) {
+                    ++replaced;
+                } else if (count != 5) {
+                    ++wrong;
+                }
+            } catch (const Runtime::NullReferenceException&) {
+                // Emptied between the check and the call: the one error a null delegate gives.
+            }
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        const int before = replaced.load();
+        const Replacement getter("__Hotfix_get_Count", [](std::span<Value>) { return Value(42); });
+        const bool seen = Testing::WaitFor([&] { return replaced.load() > before; });
+        EXPECT_TRUE(seen) << "round " << round;
+        if (!seen) {
+            break;
+        }
+    }
+    stop = true;
+    worker.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

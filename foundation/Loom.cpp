@@ -105,6 +105,18 @@ void Loom::DrainQueues(double gameTime) {
     }
 }
 
+void Loom::ResetQueues() {
+    _current = Engine::Ptr<Loom>();
+    initialized = false;
+    s_time.store(0.0);
+    {
+        std::lock_guard lock(s_actionsLock);
+        _actions.clear();
+    }
+    std::lock_guard lock(s_delayedLock);
+    _delayed.clear();
+}
+
 void Loom::Awake() {
     if (hotfix_Awake) {
         return hotfix_Awake.Invoke<void>(this);

@@ -41,6 +41,10 @@ public:
     static void DrainQueues(double gameTime);
 
 protected:
+    // For test fixtures only: forgets the carrier, the queues and the game time; workers still
+    // running keep their count.
+    static void ResetQueues();
+
     void Awake() override;
     void OnDisable() override;
     void Update() override;

@@ -29,6 +29,13 @@ public:
 protected:
     StaticSingleton() = default;
 
+    // For test fixtures only: forgets the instance so the next use makes a fresh one.
+    static void ResetInstance() {
+        std::lock_guard lock(s_createLock);
+        s_instance.store(nullptr, std::memory_order_release);
+        s_owner.reset();
+    }
+
 private:
     static inline std::unique_ptr<T> s_owner;
     static inline std::atomic<T*> s_instance{nullptr};

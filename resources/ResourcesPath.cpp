@@ -1,5 +1,7 @@
 #include "resources/ResourcesPath.h"
 
+#include <utility>
+
 #include "hotupdate/hook/L.h"
 #include "platform/engine/Application.h"
 
@@ -12,7 +14,8 @@ std::string Folder(const std::filesystem::path& path) {
 }  // namespace
 
 const ResourcesPath::Values& ResourcesPath::Paths() {
-    static const Values values = [] {
+    std::lock_guard lock(s_lock);
+    if (!s_values) {
         Values v;
         if (const Engine::Application* application = Engine::Application::Current()) {
             v.dataPath = application->DataPath().generic_string();
@@ -28,7 +31,12 @@ const ResourcesPath::Values& ResourcesPath::Paths() {
         qorm::L::LogFormat("LocalBasePath:{0}", v.LocalBasePath);
         qorm::L::LogFormat("LocalDataPath:{0}", v.LocalDataPath);
         qorm::L::LogFormat("LocalTempPath:{0}", v.LocalTempPath);
-        return v;
-    }();
-    return values;
+        s_values = std::move(v);
+    }
+    return *s_values;
+}
+
+void ResourcesPath::ResetPaths() {
+    std::lock_guard lock(s_lock);
+    s_values.reset();
 }

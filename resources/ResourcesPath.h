@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,10 @@ public:
     static const std::string& WritePath() { return Paths().WritePath; }
     static constexpr std::string_view PlatformKey = "Android";
 
+protected:
+    // For test fixtures only: the next use fixes and logs the folders again.
+    static void ResetPaths();
+
 private:
     struct Values {
         std::string dataPath;
@@ -25,4 +31,7 @@ private:
         std::string WritePath;
     };
     static const Values& Paths();
+
+    static inline std::mutex s_lock;
+    static inline std::optional<Values> s_values;
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <latch>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
@@ -13,21 +13,28 @@
 #include "foundation/TimerMgr.h"
 #include "platform/engine/Application.h"
 #include "tests/foundation/WaitFor.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
 using Testing::WaitFor;
 
-// Brings finished workers back so later tests start from a settled pool.
-void SettleWorkers() {
+// Ticks until every worker is back in the pool, so later tests start from a settled one.
+void SettleWorkers(int idle) {
     ASSERT_TRUE(WaitFor([] { return Loom::NumThreads() == 0; }));
-    for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(WaitFor([idle] {
         TimerMgr::Instance().UnScaleTick(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return Utils::ThreadPool::MainThreadPool()->IdleCount() >= idle;
+    }));
 }
 
-TEST(LoomTest, MainThreadQueueFedByManyThreadsKeepsEachThreadsOrder) {
+class LoomTest : public ::testing::Test, protected Loom {
+protected:
+    void SetUp() override { ResetQueues(); }
+    void TearDown() override { ResetQueues(); }
+};
+
+TEST_F(LoomTest, MainThreadQueueFedByManyThreadsKeepsEachThreadsOrder) {
     constexpr int kThreads = 8;
     constexpr int kPerThread = 200;
     std::vector<std::vector<int>> seen(kThreads);
@@ -56,7 +63,7 @@ TEST(LoomTest, MainThreadQueueFedByManyThreadsKeepsEachThreadsOrder) {
     }
 }
 
-TEST(LoomTest, ActionsQueuedWhileDrainingWaitForNextStep) {
+TEST_F(LoomTest, ActionsQueuedWhileDrainingWaitForNextStep) {
     int runs = 0;
     Loom::QueueOnMainThread(Loom::Action([&] {
         ++runs;
@@ -68,7 +75,7 @@ TEST(LoomTest, ActionsQueuedWhileDrainingWaitForNextStep) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST(LoomTest, DelayedActionRunsOnceGameTimeReachesIt) {
+TEST_F(LoomTest, DelayedActionRunsOnceGameTimeReachesIt) {
     Loom::DrainQueues(10.0);
     int runs = 0;
     std::jthread([&] { Loom::QueueOnMainThread(Loom::Action([&] { ++runs; }), 2.0f); }).join();
@@ -80,7 +87,7 @@ TEST(LoomTest, DelayedActionRunsOnceGameTimeReachesIt) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(LoomTest, ErrorInQueuedActionEndsTheStep) {
+TEST_F(LoomTest, ErrorInQueuedActionEndsTheStep) {
     Loom::DrainQueues(100.0);
     std::vector<int> order;
     Loom::QueueOnMainThread(Loom::Action([&] { order.push_back(1); }));
@@ -93,7 +100,7 @@ TEST(LoomTest, ErrorInQueuedActionEndsTheStep) {
     EXPECT_EQ(order, (std::vector<int>{1, 4}));
 }
 
-TEST(LoomTest, RunAsyncAllowsSixteenInFlight) {
+TEST_F(LoomTest, RunAsyncAllowsSixteenInFlight) {
     std::counting_semaphore<Loom::maxThreads> finish(0);
     std::atomic<int> started{0};
     for (int i = 0; i < Loom::maxThreads; ++i) {
@@ -105,20 +112,24 @@ TEST(LoomTest, RunAsyncAllowsSixteenInFlight) {
     ASSERT_TRUE(WaitFor([&] { return started == Loom::maxThreads; }));
     EXPECT_EQ(Loom::NumThreads(), Loom::maxThreads);
 
+    // A slot frees only after the seventeenth call has begun, so a call that returned without
+    // waiting finds `released` unset.
     std::atomic<bool> released{false};
+    std::latch calling(1);
     std::jthread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        calling.wait();
         released = true;
         finish.release();
     });
+    calling.count_down();
     Loom::RunAsync(Loom::Action([] {}));
-    EXPECT_TRUE(released);  // the seventeenth waited for one to finish
+    EXPECT_TRUE(released);
     finish.release(Loom::maxThreads - 1);
-    SettleWorkers();
+    SettleWorkers(Loom::maxThreads + 1);  // the seventeenth ran on a new worker
 }
 
-TEST(LoomTest, WorkRunsWithoutTicksButWorkersReturnOnlyOnTicks) {
-    SettleWorkers();
+TEST_F(LoomTest, WorkRunsWithoutTicksButWorkersReturnOnlyOnTicks) {
+    SettleWorkers(0);
     const int idle = Utils::ThreadPool::MainThreadPool()->IdleCount();
     std::atomic<int> runs{0};
     for (int i = 0; i < 3; ++i) {
@@ -127,14 +138,15 @@ TEST(LoomTest, WorkRunsWithoutTicksButWorkersReturnOnlyOnTicks) {
     Loom::RunAsync(Loom::Action([] { throw std::runtime_error("swallowed"); }));
     ASSERT_TRUE(WaitFor([] { return Loom::NumThreads() == 0; }));
     EXPECT_EQ(runs, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // No tick has run since, so no finished worker can be back in the pool.
     EXPECT_EQ(Utils::ThreadPool::MainThreadPool()->IdleCount(), idle - 4 < 0 ? 0 : idle - 4);
-    SettleWorkers();
+    SettleWorkers(std::max(idle, 4));
     EXPECT_EQ(Utils::ThreadPool::MainThreadPool()->IdleCount(), std::max(idle, 4));
 }
 
-TEST(LoomTest, CarrierDrainsEveryFrame) {
-    Engine::Application app;
+TEST_F(LoomTest, CarrierDrainsEveryFrame) {
+    const Engine::Testing::TempFolder folder;
+    Engine::Application app(Engine::Testing::TestSettings(folder.Path()));
     const auto carrier = Loom::Current();
     ASSERT_TRUE(carrier);
     EXPECT_EQ(carrier->GetWorldObject()->Name(), "Loom");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/foundation/SingletonReset.h"
+
 namespace {
 
 class Service : public StaticSingleton<Service> {
@@ -10,7 +12,17 @@ public:
     static inline int s_made = 0;
 };
 
-TEST(StaticSingletonTest, CreatesOneInstanceOnFirstUseOnly) {
+class StaticSingletonTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        Testing::ResetSingleton<Service>();
+        Service::s_made = 0;
+    }
+};
+
+TEST_F(StaticSingletonTest, CreatesOneInstanceOnFirstUseOnly) {
     EXPECT_FALSE(Service::HasInstance());
     EXPECT_FALSE(Service::HasInstance());
     EXPECT_EQ(Service::s_made, 0);

@@ -12,6 +12,7 @@
 #include "resources/LevelLoadTask.h"
 #include "resources/ResInstDelayDestroy.h"
 #include "resources/ResInstDestroy.h"
+#include "tests/foundation/SingletonReset.h"
 #include "tests/resources/ResourceTestSupport.h"
 
 namespace {
@@ -128,6 +129,8 @@ protected:
     void TearDown() override {
         Mgr().SetAssetLoader(nullptr);
         ResourceTest::TearDown();
+        // A sweep started under this test's application never ends once it is gone.
+        Testing::ResetSingleton<NsLib::ResMgr::ResourceMgr>();
     }
 
     int TemplateRefs() const { return RefCount(Loader().FindCache<WorldObject>(cHero).get()); }

@@ -10,11 +10,20 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "resources/FilePathMgr.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
-TEST(ResourcesPathTest, FoldersComeFromTheEngineWithATrailingSlashAndAreLoggedOnce) {
-    const auto root = std::filesystem::temp_directory_path() / "tavrix-resources-path-test";
+class ResourcesPathTest : public ::testing::Test, protected ResourcesPath {
+protected:
+    void SetUp() override { ResetPaths(); }
+    void TearDown() override { ResetPaths(); }
+
+    Engine::Testing::TempFolder m_folder;
+};
+
+TEST_F(ResourcesPathTest, FoldersComeFromTheEngineWithATrailingSlashAndAreLoggedOnce) {
+    const auto& root = m_folder.Path();
     Engine::Settings settings;
     settings.platform = Engine::RuntimePlatform::LinuxPlayer;
     settings.dataPath = root / "data";

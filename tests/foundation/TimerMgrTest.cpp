@@ -216,7 +216,7 @@ TEST_F(TimerMgrTest, StartAndStopAreIdempotentAndStartRearmsFully) {
     EXPECT_EQ(fired.size(), 2u);
 }
 
-TEST_F(TimerMgrTest, ListenerChain) {
+TEST_F(TimerMgrTest, ListenersFireInAddOrderWithRepeatsAndRemovalDropsTheLastCopy) {
     auto timer = mgr.CreateTimer(false, 0.0f, true, false);
     const OnTimerEvent a = Listener("a");
     const OnTimerEvent b = Listener("b");

@@ -6,13 +6,14 @@
 
 #include "battle/world/PathArea.h"
 #include "battle/world/Pathfinding.h"
+#include "battle/world/VillageCollider.h"
 #include "tests/hotupdate/hook/HookTesting.h"
 
 namespace {
 
 using HookTesting::SlotCase;
 
-TEST(PathHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
+TEST(WorldHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     const SlotCase cases[] = {
         {"PathArea", "__Hotfix_get_Instance", "get_Instance", "PathArea()"},
         {"PathArea", "__Hotfix_RefreshCost", "RefreshCost", "System.Void(System.Boolean)"},
@@ -22,11 +23,15 @@ TEST(PathHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"Pathfinding", "__Hotfix_Initialize", "Initialize", "System.Void(PathArea)"},
         {"Pathfinding", "__Hotfix_MappedWithValidMap", "MappedWithValidMap",
          "Pathfinding+MappedJob(Ecs.Math.int2,Ecs.Allocator)"},
+        {"VillageCollider", "__Hotfix_get_Instance", "get_Instance", "VillageCollider()"},
+        {"VillageCollider", "__Hotfix_Awake", "Awake", "System.Void()"},
+        {"VillageCollider", "__Hotfix_OnDestroy", "OnDestroy", "System.Void()"},
     };
     HookTesting::ExpectSlotsFiled(cases);
     // A script component has no constructor slot; the cell tests run inside jobs and have none.
     const std::pair<const char*, const char*> misses[] = {
         {"PathArea", "_c__Hotfix_ctor"},
+        {"VillageCollider", "_c__Hotfix_ctor"},
         {"Pathfinding", "__Hotfix_IsWalkable"},
     };
     HookTesting::ExpectNoSlots(misses);
@@ -36,7 +41,7 @@ TEST(PathHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     EXPECT_TRUE(area->IsAssignableTo(*behaviour));
 }
 
-TEST(PathHooksTest, AReplacementAnswersInsteadOfTheBody) {
+TEST(WorldHooksTest, AReplacementAnswersInsteadOfTheBody) {
     const PathArea area;
     const HookTesting::ScopedReplacement replacement(
         "PathArea", "__Hotfix_Check", [](std::span<Runtime::Value> args) -> Runtime::Value {

@@ -1,6 +1,7 @@
-// Query iteration against a plain loop over the same data, and command-buffer playback.
+// Entity-component-system hot paths, each beside a plain reference doing the same work in the same run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/ecs/CommandBuffer.h"
@@ -20,70 +21,184 @@ struct Hit {};
 struct Mark {
     int32_t value;
 };
+template <int N>
+struct Kind {};
 
 void RegisterTypes() {
     ECS_COMPONENT(Velocity);
     ECS_COMPONENT(Health);
     ECS_COMPONENT(Hit);
     ECS_BUFFER_ELEMENT(Mark);
+    ECS_COMPONENT(Kind<0>);
+    ECS_COMPONENT(Kind<1>);
+    ECS_COMPONENT(Kind<2>);
+    ECS_COMPONENT(Kind<3>);
     Ecs::RegisterEngineTypes();
 }
 
-constexpr int kEntityCount = 1'000'000;
-constexpr float kDeltaTime = 0.016f;
+// The archetype of entity i when `kinds` archetypes alternate by index; all carry Translation and Velocity.
+Ecs::Archetype MoverArchetype(int i, int kinds) {
+    Ecs::Archetype archetype = Ecs::Archetype::Of<Ecs::Translation, Velocity>();
+    const Ecs::TypeId kind[] = {Ecs::TypeOf<Kind<0>>(), Ecs::TypeOf<Kind<1>>(), Ecs::TypeOf<Kind<2>>(),
+                                Ecs::TypeOf<Kind<3>>()};
+    archetype.Add(kind[i % kinds]);
+    return archetype;
+}
 
-void BM_QueryForEach(benchmark::State& state) {
-    RegisterTypes();
+Ecs::EntityManager MakeMovers(int count, int kinds) {
     Ecs::EntityManager em = Ecs::EntityManager::Create();
-    const auto archetype = Ecs::Archetype::Of<Ecs::Translation, Velocity>();
-    for (int i = 0; i < kEntityCount; ++i) {
-        const Ecs::Entity e = em.CreateEntity(archetype);
+    for (int i = 0; i < count; ++i) {
+        const Ecs::Entity e = em.CreateEntity(MoverArchetype(i, kinds));
         em.SetComponent(e, Velocity{{float(i % 7), 1.0f, 0.0f}});
     }
+    return em;
+}
+
+constexpr float kDeltaTime = 0.016f;
+
+// Two-component iteration: range(0) entities, range(1) archetypes alternating by index.
+void BM_QueryForEach(benchmark::State& state) {
+    RegisterTypes();
+    const int count = int(state.range(0));
+    Ecs::EntityManager em = MakeMovers(count, int(state.range(1)));
     const Ecs::Query query = em.CreateQuery(Ecs::QueryDesc().All<Ecs::Translation, Velocity>());
-    query.Count();  // builds the index before timing
+    query.Chunks();  // builds the runs before timing
     for (auto _ : state) {
         query.ForEach<Ecs::Translation, Velocity>(
             [](Ecs::Translation& t, const Velocity& v) { t.Value += v.Value * kDeltaTime; });
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kEntityCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_QueryForEach)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryForEach)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {1, 2, 4}})
+    ->ArgNames({"entities", "archetypes"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainArrayLoop(benchmark::State& state) {
-    std::vector<float3> positions(kEntityCount);
-    std::vector<float3> velocities(kEntityCount);
-    for (int i = 0; i < kEntityCount; ++i)
-        velocities[size_t(i)] = {float(i % 7), 1.0f, 0.0f};
+    const auto count = size_t(state.range(0));
+    std::vector<float3> positions(count);
+    std::vector<float3> velocities(count);
+    for (size_t i = 0; i < count; ++i)
+        velocities[i] = {float(i % 7), 1.0f, 0.0f};
     for (auto _ : state) {
-        for (size_t i = 0; i < positions.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             positions[i] += velocities[i] * kDeltaTime;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kEntityCount);
+    state.SetItemsProcessed(state.iterations() * int64_t(count));
 }
-BENCHMARK(BM_PlainArrayLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainArrayLoop)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("entities")
+    ->Unit(benchmark::kMicrosecond);
 
-constexpr int kCommandCount = 100'000;
-constexpr int kExistingCount = 20'000;
+// The chunk layout's own cost: the same loop over separately allocated blocks of 64 rows, both columns
+// in one allocation.
+void BM_PlainBlockLoop(benchmark::State& state) {
+    const auto count = size_t(state.range(0));
+    constexpr size_t kRows = Ecs::kChunkCapacity;
+    struct Block {
+        float3 positions[kRows];
+        float3 velocities[kRows];
+    };
+    std::vector<std::unique_ptr<Block>> blocks;
+    for (size_t b = 0; b * kRows < count; ++b) {
+        blocks.push_back(std::make_unique<Block>());
+        for (size_t r = 0; r < kRows; ++r)
+            blocks.back()->velocities[r] = {float((b * kRows + r) % 7), 1.0f, 0.0f};
+    }
+    for (auto _ : state) {
+        for (const auto& block : blocks)
+            for (size_t r = 0; r < kRows; ++r)
+                block->positions[r] += block->velocities[r] * kDeltaTime;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(count));
+}
+BENCHMARK(BM_PlainBlockLoop)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("entities")
+    ->Unit(benchmark::kMicrosecond);
+
+// IsEmpty of a query that matches nothing, right after one structural change elsewhere.
+void BM_IsEmptyAfterChange(benchmark::State& state) {
+    RegisterTypes();
+    Ecs::EntityManager em = MakeMovers(int(state.range(0)), 1);
+    const Ecs::Query nothing = em.CreateQuery(Ecs::QueryDesc().All<Health>());
+    const Ecs::Entity first{0, 1};
+    bool add = true;
+    for (auto _ : state) {
+        if (add)
+            em.AddComponent<Hit>(first);
+        else
+            em.RemoveComponent<Hit>(first);
+        add = !add;
+        benchmark::DoNotOptimize(nothing.IsEmpty());
+    }
+}
+BENCHMARK(BM_IsEmptyAfterChange)->Arg(10'000)->Arg(1'000'000)->ArgName("entities");
+
+// The structural change of BM_IsEmptyAfterChange alone.
+void BM_ChangeAlone(benchmark::State& state) {
+    RegisterTypes();
+    Ecs::EntityManager em = MakeMovers(int(state.range(0)), 1);
+    const Ecs::Entity first{0, 1};
+    bool add = true;
+    for (auto _ : state) {
+        if (add)
+            em.AddComponent<Hit>(first);
+        else
+            em.RemoveComponent<Hit>(first);
+        add = !add;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChangeAlone)->Arg(10'000)->Arg(1'000'000)->ArgName("entities");
+
+// Add then remove one tag on every entity in turn: range(0) entities over range(1) archetypes.
+void BM_AddRemove(benchmark::State& state) {
+    RegisterTypes();
+    const int count = int(state.range(0));
+    Ecs::EntityManager em = MakeMovers(count, int(state.range(1)));
+    int index = 0;
+    for (auto _ : state) {
+        const Ecs::Entity e{index, 1};
+        em.AddComponent<Hit>(e);
+        em.RemoveComponent<Hit>(e);
+        index = index + 1 == count ? 0 : index + 1;
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_AddRemove)
+    ->Args({10'000, 1})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 1})
+    ->Args({100'000, 4})
+    ->ArgNames({"entities", "archetypes"});
 
 // Five kinds in turn: create, set on the new entity, add a tag, append to a buffer, destroy.
+// range(0) commands over range(0) / 5 existing entities.
 void BM_CommandBufferPlayback(benchmark::State& state) {
     RegisterTypes();
+    const int commands = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Ecs::EntityManager em = Ecs::EntityManager::Create();
         std::vector<Ecs::Entity> existing;
-        for (int i = 0; i < kExistingCount; ++i) {
+        for (int i = 0; i < commands / 5; ++i) {
             existing.push_back(em.CreateEntity(Ecs::Archetype::Of<Health>()));
             em.AddBuffer<Mark>(existing.back());
         }
         Ecs::CommandBuffer cb = Ecs::CommandBuffer::Create();
         const auto archetype = Ecs::Archetype::Of<Ecs::Translation, Health>();
         Ecs::Entity made;
-        for (int i = 0; i < kCommandCount; ++i) {
-            const Ecs::Entity target = existing[size_t(i / 5) % existing.size()];
+        for (int i = 0; i < commands; ++i) {
+            const Ecs::Entity target = existing[size_t(i / 5)];
             switch (i % 5) {
                 case 0:
                     made = cb.CreateEntity(archetype);
@@ -104,10 +219,66 @@ void BM_CommandBufferPlayback(benchmark::State& state) {
         }
         state.ResumeTiming();
         cb.Playback(em);
+        state.PauseTiming();
+        em = {};
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kCommandCount);
+    state.SetItemsProcessed(state.iterations() * commands);
 }
-BENCHMARK(BM_CommandBufferPlayback)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandBufferPlayback)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("commands")
+    ->Unit(benchmark::kMillisecond);
+
+// The same changes made at once through the entity manager.
+void BM_ImmediateChanges(benchmark::State& state) {
+    RegisterTypes();
+    const int commands = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ecs::EntityManager em = Ecs::EntityManager::Create();
+        std::vector<Ecs::Entity> existing;
+        for (int i = 0; i < commands / 5; ++i) {
+            existing.push_back(em.CreateEntity(Ecs::Archetype::Of<Health>()));
+            em.AddBuffer<Mark>(existing.back());
+        }
+        const auto archetype = Ecs::Archetype::Of<Ecs::Translation, Health>();
+        state.ResumeTiming();
+        Ecs::Entity made;
+        for (int i = 0; i < commands; ++i) {
+            const Ecs::Entity target = existing[size_t(i / 5)];
+            switch (i % 5) {
+                case 0:
+                    made = em.CreateEntity(archetype);
+                    break;
+                case 1:
+                    em.SetComponent(made, Health{float(i)});
+                    break;
+                case 2:
+                    em.AddComponent<Hit>(target);
+                    break;
+                case 3:
+                    em.GetBuffer<Mark>(target).Add(Mark{i});
+                    break;
+                default:
+                    em.DestroyEntity(target);
+                    break;
+            }
+        }
+        state.PauseTiming();
+        em = {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * commands);
+}
+BENCHMARK(BM_ImmediateChanges)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->ArgName("commands")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

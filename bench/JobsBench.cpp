@@ -1,8 +1,14 @@
-// One world frame of parallel per-entity work over 100,000 entities, on 1 and on 8 workers.
+// One world frame of parallel per-entity work over 100,000 entities on 1 and on 8 workers, beside a
+// plain oneTBB parallel_for over the same data and work.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/World.h"
@@ -16,8 +22,17 @@ struct Velocity {
 };
 
 constexpr int kEntityCount = 100'000;
+constexpr int kFrames = 200;
 
-// Integrates and damps every velocity, with enough arithmetic per entity to be worth spreading.
+// Enough arithmetic per entity to be worth spreading; positions and velocities stay bounded, so
+// every frame costs the same.
+inline void Step(float3& position, float3& velocity) {
+    for (int step = 0; step < 16; ++step) {
+        position = position * 0.5f + velocity * 0.25f;
+        velocity = velocity * 0.9f + float3(std::sin(position.y), std::cos(position.x), 0.0f) * 0.1f;
+    }
+}
+
 class IntegrateSystem : public Ecs::System {
 public:
     static Ecs::Placement Place() { return Ecs::Placement::In<Ecs::PresentationGroup>(); }
@@ -25,22 +40,18 @@ public:
 protected:
     void OnCreate() override { m_movers = &DeclareQuery(Ecs::QueryDesc().All<Ecs::Translation, Velocity>()); }
     void OnUpdate() override {
-        const float dt = GetTime().deltaTime;
         Dependency() = GetJobs().ForEach<Ecs::Translation, Velocity>(
             "Integrate", *m_movers, Ecs::EntityJobMode::Parallel,
-            [dt](Ecs::Translation& t, Velocity& v) {
-                for (int step = 0; step < 16; ++step) {
-                    t.Value += v.Value * (dt / 16.0f);
-                    v.Value =
-                        v.Value * 0.99f + float3(std::sin(t.Value.y), std::cos(t.Value.x), 0.0f) * 0.01f;
-                }
-            },
-            Dependency());
+            [](Ecs::Translation& t, Velocity& v) { Step(t.Value, v.Value); }, Dependency());
     }
 
 private:
     Ecs::Query* m_movers = nullptr;
 };
+
+float3 StartVelocity(int i) {
+    return {float(i % 7) * 0.1f, 0.1f, 0.0f};
+}
 
 void BM_ParallelFrame(benchmark::State& state) {
     ECS_COMPONENT(Velocity);
@@ -48,7 +59,7 @@ void BM_ParallelFrame(benchmark::State& state) {
     Ecs::EntityManager& em = world.GetEntityManager();
     for (int i = 0; i < kEntityCount; ++i) {
         const Ecs::Entity e = em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation, Velocity>());
-        em.SetComponent(e, Velocity{{float(i % 7), 1.0f, 0.0f}});
+        em.SetComponent(e, Velocity{StartVelocity(i)});
     }
     world.CreateSystem<IntegrateSystem>();
     world.Update(0.016f);  // sorts the world and builds the query before timing
@@ -56,7 +67,38 @@ void BM_ParallelFrame(benchmark::State& state) {
         world.Update(0.016f);
     state.SetItemsProcessed(state.iterations() * kEntityCount);
 }
-BENCHMARK(BM_ParallelFrame)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParallelFrame)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("workers")
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_PlainParallelFor(benchmark::State& state) {
+    std::vector<float3> positions(kEntityCount);
+    std::vector<float3> velocities(kEntityCount);
+    for (int i = 0; i < kEntityCount; ++i)
+        velocities[size_t(i)] = StartVelocity(i);
+    oneapi::tbb::task_arena arena(int(state.range(0)));
+    for (auto _ : state) {
+        arena.execute([&] {
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<size_t>(0, kEntityCount),
+                                      [&](const oneapi::tbb::blocked_range<size_t>& part) {
+                                          for (size_t i = part.begin(); i < part.end(); ++i)
+                                              Step(positions[i], velocities[i]);
+                                      });
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * kEntityCount);
+}
+BENCHMARK(BM_PlainParallelFor)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("workers")
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -91,11 +91,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 
     std::vector<uint32_t> order(data.commands.size());
     std::iota(order.begin(), order.end(), 0u);
+    // Recording order breaks ties, so a plain sort keeps equal keys in order.
     const auto byKey = [&](uint32_t a, uint32_t b) {
-        return data.commands[a].sortKey < data.commands[b].sortKey;
+        const int32_t keyA = data.commands[a].sortKey;
+        const int32_t keyB = data.commands[b].sortKey;
+        return keyA != keyB ? keyA < keyB : a < b;
     };
     if (!std::is_sorted(order.begin(), order.end(), byKey))
-        std::stable_sort(order.begin(), order.end(), byKey);
+        std::sort(order.begin(), order.end(), byKey);
 
     enum class Made : uint8_t { Pending, Done, Failed };
     std::vector<Entity> made(size_t(data.createdCount));

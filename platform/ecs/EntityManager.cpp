@@ -40,9 +40,8 @@ void EntityManager::DestroyEntity(const Query& query) {
 }
 
 void EntityManager::AddComponent(Entity e, TypeId type) {
-    assert(Exists(e) && "AddComponent on a gone entity");
-    if (Exists(e))
-        m_store->Add(e, type, nullptr);
+    [[maybe_unused]] const bool existed = m_store->Add(e, type, nullptr);
+    assert(existed && "AddComponent on a gone entity");
 }
 
 void EntityManager::AddComponent(std::span<const Entity> entities, TypeId type) {

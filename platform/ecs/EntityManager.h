@@ -127,9 +127,8 @@ void EntityManager::SetComponent(Entity e, const T& value) {
 
 template <class T>
 void EntityManager::AddComponent(Entity e, const T& value) {
-    assert(Exists(e) && "AddComponent on a gone entity");
-    if (Exists(e))
-        m_store->Add(e, TypeOf<T>(), std::is_empty_v<T> ? nullptr : &value);
+    [[maybe_unused]] const bool existed = m_store->Add(e, TypeOf<T>(), std::is_empty_v<T> ? nullptr : &value);
+    assert(existed && "AddComponent on a gone entity");
 }
 
 template <class T>

@@ -1,7 +1,9 @@
 #include "platform/ecs/EntityStore.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/ecs/EngineTypes.h"
@@ -10,13 +12,16 @@
 namespace Ecs {
 namespace {
 
-constexpr size_t kWord = sizeof(std::max_align_t);
-
 size_t AlignUp(size_t value, size_t align) {
     return (value + align - 1) / align * align;
 }
 
 }  // namespace
+
+void ChunkRelease::operator()(Chunk* chunk) const {
+    chunk->~Chunk();
+    ::operator delete(chunk, std::align_val_t(kColumnAlignment));
+}
 
 EntityStore::EntityStore() {
     RegisterEngineTypes();
@@ -36,14 +41,16 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
     auto archetype = std::make_unique<ArchetypeData>();
     archetype->types = types;
     archetype->slotOf.assign(size_t(TypeRegistry::Count()) + 1, -1);
+    archetype->columnStartOf.assign(size_t(kMaxTypeCount), kNoColumn);
     size_t bytes = 0;
     types.ForEach([&](TypeId type) {
         const TypeInfo& info = TypeRegistry::Info(type);
         if (info.kind == TypeKind::Component) {
             archetype->slotOf[size_t(type)] = int16_t(archetype->columnTypes.size());
             archetype->columnTypes.push_back(type);
-            bytes = AlignUp(bytes, info.align);
+            bytes = AlignUp(bytes, kColumnAlignment);
             archetype->columnOffsets.push_back(uint32_t(bytes));
+            archetype->columnStartOf[size_t(type)] = uint32_t(bytes);
             archetype->columnSizes.push_back(info.size);
             bytes += size_t(info.size) * kChunkCapacity;
         } else if (info.kind == TypeKind::BufferElement) {
@@ -51,7 +58,7 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
             archetype->bufferTypes.push_back(type);
         }
     });
-    archetype->chunkWords = AlignUp(bytes, kWord) / kWord;
+    archetype->dataBytes = AlignUp(bytes, kColumnAlignment);
     archetype->isPrefab = types.Has(m_prefabType);
     archetype->isDisabled = types.Has(m_disabledType);
     const auto index = int32_t(m_archetypes.size());
@@ -61,9 +68,12 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
 }
 
 int32_t EntityStore::ArchetypeWith(int32_t from, TypeId type, bool add) {
-    auto& edges = add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges;
-    if (const auto it = edges.find(type); it != edges.end())
-        return it->second;
+    {
+        const auto& edges =
+            add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges;
+        if (size_t(type) < edges.size() && edges[size_t(type)] >= 0)
+            return edges[size_t(type)];
+    }
     TypeSet types = m_archetypes[size_t(from)]->types;
     if (add)
         types.Add(type);
@@ -71,41 +81,54 @@ int32_t EntityStore::ArchetypeWith(int32_t from, TypeId type, bool add) {
         types.Remove(type);
     const int32_t to = ArchetypeIndex(types);
     // ArchetypeIndex may have grown m_archetypes: look the source up again.
-    (add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges).emplace(type, to);
+    auto& edges = add ? m_archetypes[size_t(from)]->addEdges : m_archetypes[size_t(from)]->removeEdges;
+    if (edges.size() <= size_t(type))
+        edges.resize(size_t(TypeRegistry::Count()) + 1, -1);
+    edges[size_t(type)] = to;
     return to;
 }
 
 Chunk& EntityStore::ChunkFor(ArchetypeData& archetype, int32_t index) {
-    const auto block = size_t(index / kChunkCapacity);
-    if (archetype.chunks.size() <= block)
-        archetype.chunks.resize(block + 1);
-    auto& chunk = archetype.chunks[block];
+    const auto block = int32_t(index / kChunkCapacity);
+    if (archetype.chunks.size() <= size_t(block))
+        archetype.chunks.resize(size_t(block) + 1);
+    ChunkPtr& chunk = archetype.chunks[size_t(block)];
     if (!chunk) {
-        chunk = std::make_unique<Chunk>();
-        chunk->data = std::make_unique<std::max_align_t[]>(archetype.chunkWords);
-        // Value-initialising max_align_t leaves the padding of its long double unwritten.
-        std::memset(chunk->Bytes(), 0, archetype.chunkWords * kWord);
+        void* memory =
+            ::operator new(Chunk::kHeaderBytes + archetype.dataBytes, std::align_val_t(kColumnAlignment));
+        chunk.reset(new (memory) Chunk());
+        std::memset(chunk->Bytes(), 0, archetype.dataBytes);
+        chunk->block = block;
         chunk->buffers.resize(archetype.bufferTypes.size() * kChunkCapacity);
+        archetype.blocks.insert(std::lower_bound(archetype.blocks.begin(), archetype.blocks.end(), block),
+                                block);
     }
     return *chunk;
 }
 
 // Rows are zero whenever they are free, so placing needs no clearing.
-void EntityStore::Place(int32_t index, int32_t archetypeIndex) {
-    Chunk& chunk = ChunkFor(*m_archetypes[size_t(archetypeIndex)], index);
+void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {
+    ArchetypeData& archetype = *m_archetypes[size_t(archetypeIndex)];
+    chunk.occupied |= uint64_t(1) << (index % kChunkCapacity);
+    ++archetype.entityCount;
+    archetype.version = m_structureVersion;
     m_records[size_t(index)].archetype = archetypeIndex;
     m_records[size_t(index)].chunk = &chunk;
 }
 
 void EntityStore::Vacate(int32_t index) {
     EntityRecord& record = m_records[size_t(index)];
-    const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+    ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+    Chunk& chunk = *record.chunk;
     const auto row = size_t(index % kChunkCapacity);
     for (size_t c = 0; c < archetype.columnTypes.size(); ++c)
-        std::memset(archetype.Column(*record.chunk, int(c)) + row * archetype.columnSizes[c], 0,
+        std::memset(archetype.Column(chunk, int(c)) + row * archetype.columnSizes[c], 0,
                     archetype.columnSizes[c]);
     for (size_t b = 0; b < archetype.bufferTypes.size(); ++b)
-        record.chunk->buffers[b * kChunkCapacity + row] = {};
+        chunk.buffers[b * kChunkCapacity + row] = {};
+    chunk.occupied &= ~(uint64_t(1) << row);
+    --archetype.entityCount;
+    archetype.version = m_structureVersion;
     record.archetype = -1;
     record.chunk = nullptr;
 }
@@ -115,10 +138,11 @@ void EntityStore::MoveTo(int32_t index, int32_t to) {
     const int32_t from = record.archetype;
     if (from == to)
         return;
+    ++m_structureVersion;
     const ArchetypeData& source = *m_archetypes[size_t(from)];
-    const ArchetypeData& target = *m_archetypes[size_t(to)];
+    ArchetypeData& target = *m_archetypes[size_t(to)];
     Chunk& sourceChunk = *record.chunk;
-    Chunk& targetChunk = ChunkFor(*m_archetypes[size_t(to)], index);
+    Chunk& targetChunk = ChunkFor(target, index);
     const auto row = size_t(index % kChunkCapacity);
     for (size_t c = 0; c < target.columnTypes.size(); ++c) {
         const int sourceColumn = source.ColumnOf(target.columnTypes[c]);
@@ -136,8 +160,7 @@ void EntityStore::MoveTo(int32_t index, int32_t to) {
             std::move(sourceChunk.buffers[size_t(sourceBuffer) * kChunkCapacity + row]);
     }
     Vacate(index);
-    Place(index, to);
-    ++m_structureVersion;
+    Place(index, to, targetChunk);
 }
 
 Entity EntityStore::Create(int32_t archetype) {
@@ -154,8 +177,8 @@ Entity EntityStore::Create(int32_t archetype) {
     // A fresh index starts at version 1; a reused one already carries the version its destruction set.
     if (record.version == 0)
         record.version = 1;
-    Place(index, archetype);
     ++m_structureVersion;
+    Place(index, archetype, ChunkFor(*m_archetypes[size_t(archetype)], index));
     return {index, record.version};
 }
 
@@ -166,10 +189,10 @@ void EntityStore::Destroy(Entity entity) {
     std::vector<std::byte> members;
     if (auto* group = BufferPtr(entity, m_linkedGroupType))
         members = std::move(*group);
+    ++m_structureVersion;
     Vacate(entity.index);
     ++m_records[size_t(entity.index)].version;
     m_free.push_back(entity.index);
-    ++m_structureVersion;
     // The root is gone first, so a member whose own group names the root ends the walk.
     for (size_t offset = 0; offset + sizeof(Entity) <= members.size(); offset += sizeof(Entity)) {
         Entity member;
@@ -180,6 +203,7 @@ void EntityStore::Destroy(Entity entity) {
 
 void EntityStore::DestroyAll() {
     AssertStructuralChangeAllowed();
+    ++m_structureVersion;
     m_free.clear();
     for (size_t i = 0; i < m_records.size(); ++i) {
         EntityRecord& record = m_records[i];
@@ -190,21 +214,26 @@ void EntityStore::DestroyAll() {
         }
         m_free.push_back(int32_t(i));
     }
-    for (auto& archetype : m_archetypes)
+    for (auto& archetype : m_archetypes) {
         archetype->chunks.clear();
-    ++m_structureVersion;
+        archetype->blocks.clear();
+        archetype->entityCount = 0;
+        archetype->version = m_structureVersion;
+    }
 }
 
-void EntityStore::Add(Entity e, TypeId type, const void* value) {
+bool EntityStore::Add(Entity e, TypeId type, const void* value) {
     if (!Exists(e))
-        return;
-    if (!Has(e, type)) {
+        return false;
+    EntityRecord& record = m_records[size_t(e.index)];
+    if (!m_archetypes[size_t(record.archetype)]->types.Has(type)) {
         AssertStructuralChangeAllowed();
-        MoveTo(e.index, ArchetypeWith(m_records[size_t(e.index)].archetype, type, true));
+        MoveTo(e.index, ArchetypeWith(record.archetype, type, true));
     }
     if (value)
-        if (std::byte* target = ComponentPtr(e, type))
+        if (std::byte* target = ComponentAt(record, e.index, type))
             std::memcpy(target, value, TypeRegistry::Info(type).size);
+    return true;
 }
 
 void EntityStore::Remove(Entity e, TypeId type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,15 +17,32 @@ namespace Ecs {
 
 // Entities live in chunks of one archetype; a chunk holds the block of 64 consecutive entity indices
 // and an entity's row is its index within the block. So an entity's data moves only when its own
-// archetype changes, and the chunks of one block, walked by row, give ascending index order.
+// archetype changes, and the chunks of one block, walked by row, give ascending index order. 64 rows
+// iterate as fast as one long array (measured beside the raw loop in bench/EcsBench.cpp) and fit the
+// one-word occupancy mask.
 inline constexpr int kChunkCapacity = 64;
+// Columns start on cache lines.
+inline constexpr size_t kColumnAlignment = 64;
+inline constexpr uint32_t kNoColumn = ~uint32_t(0);
 
+// One allocation: this header, then the component columns.
 struct Chunk {
-    std::unique_ptr<std::max_align_t[]> data;     // the component columns, kChunkCapacity rows each
+    uint64_t occupied = 0;  // bit r: row r holds an entity
+    int32_t block = 0;
     std::vector<std::vector<std::byte>> buffers;  // buffer column * kChunkCapacity + row
 
-    std::byte* Bytes() const { return reinterpret_cast<std::byte*>(data.get()); }
+    static constexpr size_t kHeaderBytes = 64;
+    std::byte* Bytes() const {
+        return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + kHeaderBytes;
+    }
+    int Count() const { return std::popcount(occupied); }
 };
+static_assert(sizeof(Chunk) <= Chunk::kHeaderBytes);
+
+struct ChunkRelease {
+    void operator()(Chunk* chunk) const;
+};
+using ChunkPtr = std::unique_ptr<Chunk, ChunkRelease>;
 
 struct ArchetypeData {
     TypeSet types;
@@ -33,12 +51,20 @@ struct ArchetypeData {
     std::vector<uint32_t> columnSizes;
     std::vector<TypeId> bufferTypes;  // ascending id
     std::vector<int16_t> slotOf;      // by type id: column c as c, buffer b as -2 - b, else -1
-    size_t chunkWords = 0;
+    // By type id, every possible one: the start of the type's column, or kNoColumn. One load finds a
+    // run's column.
+    std::vector<uint32_t> columnStartOf;
+    size_t dataBytes = 0;
     bool isPrefab = false;
     bool isDisabled = false;
-    std::vector<std::unique_ptr<Chunk>> chunks;  // by block
-    std::unordered_map<TypeId, int32_t> addEdges;
-    std::unordered_map<TypeId, int32_t> removeEdges;
+    std::vector<ChunkPtr> chunks;  // by block; an emptied chunk stays for reuse
+    std::vector<int32_t> blocks;   // the blocks that have a chunk, ascending
+    int32_t entityCount = 0;
+    // The store's structure version when an entity last entered or left; queries compare it.
+    uint64_t version = 0;
+    // Target archetype by type id, -1 while unknown.
+    std::vector<int32_t> addEdges;
+    std::vector<int32_t> removeEdges;
 
     int Slot(TypeId type) const { return size_t(type) < slotOf.size() ? slotOf[size_t(type)] : -1; }
     int ColumnOf(TypeId type) const { return Slot(type); }
@@ -70,7 +96,9 @@ public:
     const ArchetypeData& ArchetypeAt(int32_t index) const { return *m_archetypes[size_t(index)]; }
     int32_t ArchetypeCount() const { return int32_t(m_archetypes.size()); }
     const std::vector<EntityRecord>& Records() const { return m_records; }
-    // Bumped by every structural change; queries rebuild when it moves.
+    // The live entity at `index`.
+    Entity EntityAt(int32_t index) const { return {index, m_records[size_t(index)].version}; }
+    // Bumped by every structural change.
     uint64_t StructureVersion() const { return m_structureVersion; }
 
     Entity Create(int32_t archetype);
@@ -87,15 +115,7 @@ public:
     }
     // Null when the entity is gone or lacks the type.
     std::byte* ComponentPtr(Entity e, TypeId type) const {
-        if (!Exists(e))
-            return nullptr;
-        const EntityRecord& record = m_records[size_t(e.index)];
-        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
-        const int column = archetype.ColumnOf(type);
-        if (column < 0)
-            return nullptr;
-        return archetype.Column(*record.chunk, column) +
-               size_t(e.index % kChunkCapacity) * archetype.columnSizes[size_t(column)];
+        return Exists(e) ? ComponentAt(m_records[size_t(e.index)], e.index, type) : nullptr;
     }
     std::vector<std::byte>* BufferPtr(Entity e, TypeId type) const {
         if (!Exists(e))
@@ -108,8 +128,9 @@ public:
         return &record.chunk->buffers[size_t(buffer) * kChunkCapacity + size_t(e.index % kChunkCapacity)];
     }
 
-    // Adds `type`; a value, when given, is written whether the type was there or not.
-    void Add(Entity e, TypeId type, const void* value);
+    // Adds `type`; a value, when given, is written whether the type was there or not. False when the
+    // entity is gone.
+    bool Add(Entity e, TypeId type, const void* value);
     void Remove(Entity e, TypeId type);
 
     // Structural changes assert while a lock is held: job bodies and main-thread iteration hold one.
@@ -118,10 +139,18 @@ public:
     bool StructureLocked() const { return m_structureLocks.load() > 0; }
 
 private:
+    std::byte* ComponentAt(const EntityRecord& record, int32_t index, TypeId type) const {
+        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+        const int column = archetype.ColumnOf(type);
+        if (column < 0)
+            return nullptr;
+        return archetype.Column(*record.chunk, column) +
+               size_t(index % kChunkCapacity) * archetype.columnSizes[size_t(column)];
+    }
     void AssertStructuralChangeAllowed() const;
     int32_t ArchetypeWith(int32_t from, TypeId type, bool add);
     Chunk& ChunkFor(ArchetypeData& archetype, int32_t index);
-    void Place(int32_t index, int32_t archetype);
+    void Place(int32_t index, int32_t archetype, Chunk& chunk);
     void Vacate(int32_t index);
     void MoveTo(int32_t index, int32_t archetype);
     Entity Clone(Entity source);

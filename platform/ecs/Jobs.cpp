@@ -11,19 +11,22 @@ Jobs::Jobs(EntityStore& store, std::unique_ptr<JobExecutor> executor)
 
 void Jobs::Failure::Record(int at, std::string what) {
     const std::lock_guard lock(mutex);
+    ++count;
     if (item < 0 || at < item) {
         item = at;
         message = std::move(what);
     }
-    raised.store(true, std::memory_order_relaxed);
 }
 
-void Jobs::Report(std::string_view name, Failure& failure) const {
-    if (!failure.raised.load())
+void Jobs::Report(std::string_view name, const Failure& failure) const {
+    if (failure.count == 0)
         return;
-    Engine::Debug::LogError("Job " + std::string(name) + " of " +
-                            (m_runningSystem.empty() ? std::string("no system") : m_runningSystem) +
-                            " failed at item " + std::to_string(failure.item) + ": " + failure.message);
+    std::string line = "Job " + std::string(name) + " of " +
+                       (m_runningSystem.empty() ? std::string("no system") : m_runningSystem) +
+                       " failed at item " + std::to_string(failure.item) + ": " + failure.message;
+    if (failure.count > 1)
+        line += " (" + std::to_string(failure.count) + " items failed)";
+    Engine::Debug::LogError(line);
 }
 
 JobHandle Jobs::Schedule(std::string_view name, const std::function<void()>& body, JobHandle dependsOn) {
@@ -47,15 +50,16 @@ JobHandle Jobs::ParallelFor(std::string_view name, int count, int batch, const s
     ParallelWriteLog writes;
     m_executor->ParallelFor(count, batch, [&](int begin, int end) {
         ParallelWriteLog::Scope scope(writes);
-        for (int i = begin; i < end; ++i) {
-            if (failure.raised.load(std::memory_order_relaxed))
-                return;
-            scope.BeginItem(i);
+        int i = begin;
+        while (i < end) {
             try {
-                body(i);
+                for (; i < end; ++i) {
+                    scope.BeginItem(i);
+                    body(i);
+                }
             } catch (const std::exception& error) {
                 failure.Record(i, error.what());
-                return;
+                ++i;
             }
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/ecs/EntityStore.h"
@@ -23,10 +24,12 @@ namespace Ecs {
 // workers. Every mode visits in query order as far as anything can observe.
 enum class EntityJobMode : uint8_t { MainThread, SingleWorker, Parallel };
 
-// The jobs of one world. A job runs to its end before scheduling returns; an exception thrown inside
-// is caught at the job's boundary and logged with the job's and the running system's names, the rest
-// of that job is abandoned, and what it wrote (commands included) stays. No structural change may
-// happen inside a job body.
+// The jobs of one world. A job runs to its end before scheduling returns. Every item of a per-entity or
+// parallel-for job runs in its own failure guard, so a failing job leaves the same world on every
+// executor and worker count: an item that throws keeps what it wrote (commands included) up to the
+// throw, every other item runs in full, and one error names the job, the running system and the lowest
+// failing item. A single job's body is abandoned at its throw and keeps what it wrote before. No
+// structural change may happen inside a job body.
 class Jobs {
 public:
     Jobs(EntityStore& store, std::unique_ptr<JobExecutor> executor);
@@ -53,19 +56,21 @@ public:
     }
 
 private:
-    // The first failure of a job: the lowest item that threw.
+    // The failures of one job: the lowest failing item names it.
     struct Failure {
         std::mutex mutex;
         int item = -1;
+        int count = 0;
         std::string message;
-        std::atomic<bool> raised{false};
 
         void Record(int at, std::string what);
     };
 
-    void Report(std::string_view name, Failure& failure) const;
+    void Report(std::string_view name, const Failure& failure) const;
+    // Visits every row of a run; the guard sits outside the row loop, which resumes after a failing row.
     template <class... Ts, class F>
-    static void Visit(std::span<const Entity> entities, const QueryChunk& run, int row, F& fn);
+    static void VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
+                         ParallelWriteLog::Scope* scope);
 
     EntityStore* m_store;
     std::unique_ptr<JobExecutor> m_executor;
@@ -73,12 +78,26 @@ private:
 };
 
 template <class... Ts, class F>
-void Jobs::Visit(std::span<const Entity> entities, const QueryChunk& run, int row, F& fn) {
-    if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>) {
-        const int indexInQuery = run.firstIndexInQuery + row;
-        fn(entities[size_t(indexInQuery)], indexInQuery, run.Components<Ts>()[row]...);
-    } else {
-        fn(run.Components<Ts>()[row]...);
+void Jobs::VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
+                    ParallelWriteLog::Scope* scope) {
+    int row = 0;
+    while (row < run.count) {
+        try {
+            run.ForEachRow<Ts...>(row, [&](int at, Ts&... values) {
+                row = at;
+                const int indexInQuery = run.firstIndexInQuery + at;
+                if (scope)
+                    scope->BeginItem(indexInQuery);
+                if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
+                    fn(store.EntityAt(run.FirstEntityIndex() + at), indexInQuery, values...);
+                else
+                    fn(values...);
+            });
+            return;
+        } catch (const std::exception& error) {
+            failure.Record(run.firstIndexInQuery + row, error.what());
+            ++row;
+        }
     }
 }
 
@@ -88,39 +107,20 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     dependsOn.Complete();
     const StructuralChangeLock lock(*m_store);
     const std::span<const QueryChunk> runs = query.Chunks();
-    const std::span<const Entity> entities = query.Entities();
     Failure failure;
     if (mode != EntityJobMode::Parallel) {
-        for (const QueryChunk& run : runs) {
-            for (int row = 0; row < run.count; ++row) {
-                try {
-                    Visit<Ts...>(entities, run, row, fn);
-                } catch (const std::exception& error) {
-                    failure.Record(run.firstIndexInQuery + row, error.what());
-                    Report(name, failure);
-                    return {};
-                }
-            }
-        }
+        for (const QueryChunk& run : runs)
+            VisitRun<Ts...>(*query.Store(), run, fn, failure, nullptr);
+        Report(name, failure);
         return {};
     }
     ParallelWriteLog writes;
-    m_executor->ParallelFor(int(runs.size()), 1, [&](int begin, int end) {
+    // Runs of interleaved archetypes hold single entities: a range takes several, some 16 per worker.
+    const int batch = std::max(1, int(runs.size()) / (16 * m_executor->WorkerCount()));
+    m_executor->ParallelFor(int(runs.size()), batch, [&](int begin, int end) {
         ParallelWriteLog::Scope scope(writes);
-        for (int r = begin; r < end; ++r) {
-            const QueryChunk& run = runs[size_t(r)];
-            for (int row = 0; row < run.count; ++row) {
-                if (failure.raised.load(std::memory_order_relaxed))
-                    return;
-                scope.BeginItem(run.firstIndexInQuery + row);
-                try {
-                    Visit<Ts...>(entities, run, row, fn);
-                } catch (const std::exception& error) {
-                    failure.Record(run.firstIndexInQuery + row, error.what());
-                    return;
-                }
-            }
-        }
+        for (int r = begin; r < end; ++r)
+            VisitRun<Ts...>(*query.Store(), runs[size_t(r)], fn, failure, &scope);
     });
     writes.Apply();
     Report(name, failure);

@@ -5,16 +5,6 @@
 #include <utility>
 
 namespace Ecs {
-namespace {
-
-struct ThreadItem {
-    ParallelWriteLog* log = nullptr;
-    int item = 0;
-    int sequence = 0;
-};
-thread_local ThreadItem t_current;
-
-}  // namespace
 
 ParallelWriteLog* ParallelWriteLog::Current() {
     return t_current.log;
@@ -42,11 +32,6 @@ ParallelWriteLog::Scope::Scope(ParallelWriteLog& log) {
 
 ParallelWriteLog::Scope::~Scope() {
     t_current = {};
-}
-
-void ParallelWriteLog::Scope::BeginItem(int item) {
-    t_current.item = item;
-    t_current.sequence = 0;
 }
 
 }  // namespace Ecs

@@ -29,10 +29,21 @@ public:
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
-        void BeginItem(int item);
+        // Inline: parallel jobs call it once per item.
+        void BeginItem(int item) {
+            t_current.item = item;
+            t_current.sequence = 0;
+        }
     };
 
 private:
+    struct ThreadItem {
+        ParallelWriteLog* log = nullptr;
+        int item = 0;
+        int sequence = 0;
+    };
+    static thread_local ThreadItem t_current;
+
     struct Write {
         int item;
         int sequence;
@@ -42,5 +53,7 @@ private:
     std::mutex m_mutex;
     std::vector<Write> m_writes;
 };
+
+inline thread_local ParallelWriteLog::ThreadItem ParallelWriteLog::t_current;
 
 }  // namespace Ecs

@@ -1,5 +1,8 @@
 #include "platform/ecs/Query.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "platform/ecs/EngineTypes.h"
 
 namespace Ecs {
@@ -10,77 +13,172 @@ Query::Query(EntityStore* store, std::vector<QueryDesc> unionOf) : m_state(std::
     m_state->descs = std::move(unionOf);
 }
 
-bool Query::MatchesArchetype(State& state, int32_t archetype) const {
-    if (state.matches.size() <= size_t(archetype))
-        state.matches.resize(size_t(archetype) + 1, -1);
-    int8_t& known = state.matches[size_t(archetype)];
-    if (known < 0) {
-        const ArchetypeData& data = state.store->ArchetypeAt(archetype);
-        const TypeId prefab = TypeOf<Prefab>();
-        const TypeId disabled = TypeOf<Disabled>();
-        known = 0;
-        for (const QueryDesc& desc : state.descs) {
-            const auto names = [&](TypeId type) { return desc.all.Has(type) || desc.any.Has(type); };
-            if (!data.types.ContainsAll(desc.all))
-                continue;
-            if (!desc.any.IsEmpty() && !data.types.Intersects(desc.any))
-                continue;
-            if (data.types.Intersects(desc.none))
-                continue;
-            if (data.isPrefab && !HasOption(desc.options, QueryOptions::IncludePrefab) && !names(prefab))
-                continue;
-            if (data.isDisabled && !HasOption(desc.options, QueryOptions::IncludeDisabled) &&
-                !names(disabled))
-                continue;
-            known = 1;
-            break;
-        }
+bool Query::MatchesArchetype(const State& state, const ArchetypeData& data) const {
+    const TypeId prefab = TypeOf<Prefab>();
+    const TypeId disabled = TypeOf<Disabled>();
+    for (const QueryDesc& desc : state.descs) {
+        const auto names = [&](TypeId type) { return desc.all.Has(type) || desc.any.Has(type); };
+        if (!data.types.ContainsAll(desc.all))
+            continue;
+        if (!desc.any.IsEmpty() && !data.types.Intersects(desc.any))
+            continue;
+        if (data.types.Intersects(desc.none))
+            continue;
+        if (data.isPrefab && !HasOption(desc.options, QueryOptions::IncludePrefab) && !names(prefab))
+            continue;
+        if (data.isDisabled && !HasOption(desc.options, QueryOptions::IncludeDisabled) && !names(disabled))
+            continue;
+        return true;
     }
-    return known == 1;
+    return false;
 }
 
-Query::State& Query::Update() const {
+Query::State& Query::Refresh() const {
     assert(IsCreated() && "query used after dispose");
     State& state = *m_state;
     const EntityStore& store = *state.store;
-    if (state.builtVersion == store.StructureVersion())
+    const int32_t count = store.ArchetypeCount();
+    if (state.seenArchetypes == count)
         return state;
-    state.chunks.clear();
-    state.entities.clear();
-    const auto& records = store.Records();
-    for (size_t i = 0; i < records.size(); ++i) {
-        const EntityRecord& record = records[i];
-        if (record.archetype < 0 || !MatchesArchetype(state, record.archetype))
-            continue;
-        const auto row = int32_t(i % kChunkCapacity);
-        if (!state.chunks.empty() && state.chunks.back().chunk == record.chunk &&
-            state.chunks.back().firstRow + state.chunks.back().count == row) {
-            ++state.chunks.back().count;
-        } else {
-            state.chunks.push_back(
-                {&store.ArchetypeAt(record.archetype), record.chunk, row, 1, int32_t(state.entities.size())});
+    state.matches.resize(size_t(count), 0);
+    for (int32_t a = state.seenArchetypes; a < count; ++a) {
+        const bool matches = MatchesArchetype(state, store.ArchetypeAt(a));
+        state.matches[size_t(a)] = matches ? 1 : 0;
+        if (matches) {
+            state.matching.push_back(a);
+            // A new archetype may already hold entities that the runs do not know.
+            state.built = state.built && store.ArchetypeAt(a).entityCount == 0;
         }
-        state.entities.push_back({int32_t(i), record.version});
     }
+    state.seenArchetypes = count;
+    return state;
+}
+
+Query::State& Query::Runs() const {
+    State& state = Refresh();
+    const EntityStore& store = *state.store;
+    if (state.built && state.builtVersion == store.StructureVersion())
+        return state;
+    bool current = state.built;
+    for (size_t i = 0; current && i < state.matching.size(); ++i)
+        current = store.ArchetypeAt(state.matching[i]).version <= state.builtVersion;
+    if (!current)
+        Rebuild(state);
+    // Unchanged matching archetypes: later checks take the short way until the next change.
     state.builtVersion = store.StructureVersion();
     return state;
 }
 
+// Runs come from the chunks' occupancy masks, merged by block and then by row across archetypes.
+void Query::Rebuild(State& state) const {
+    const EntityStore& store = *state.store;
+    std::vector<Piece>& pieces = state.pieces;
+    pieces.clear();
+    for (const int32_t a : state.matching) {
+        const ArchetypeData& archetype = store.ArchetypeAt(a);
+        if (archetype.entityCount == 0)
+            continue;
+        for (const int32_t block : archetype.blocks) {
+            const Chunk* chunk = archetype.chunks[size_t(block)].get();
+            if (chunk->occupied != 0)
+                pieces.push_back({block, chunk, &archetype});
+        }
+    }
+    if (state.matching.size() > 1)
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Piece& a, const Piece& b) { return a.block < b.block; });
+    state.chunks.clear();
+    int32_t members = 0;
+    for (size_t first = 0; first < pieces.size();) {
+        size_t last = first + 1;
+        uint64_t rows = pieces[first].chunk->occupied;
+        while (last < pieces.size() && pieces[last].block == pieces[first].block)
+            rows |= pieces[last++].chunk->occupied;
+        // Rows of one block belong to exactly one of its chunks, so the order among them does not matter.
+        while (rows != 0) {
+            const int row = std::countr_zero(rows);
+            size_t owner = first;
+            while (!((pieces[owner].chunk->occupied >> row) & 1u))
+                ++owner;
+            const int length = std::countr_one(pieces[owner].chunk->occupied >> row);
+            state.chunks.push_back({pieces[owner].archetype, pieces[owner].chunk, row, length, members});
+            members += length;
+            if (row + length >= kChunkCapacity)
+                rows = 0;
+            else
+                rows &= ~(((uint64_t(1) << length) - 1) << row);
+        }
+        first = last;
+    }
+    state.memberCount = members;
+    state.built = true;
+    state.entitiesBuilt = false;
+}
+
+int Query::Count() const {
+    const State& state = Refresh();
+    int count = 0;
+    for (const int32_t a : state.matching)
+        count += state.store->ArchetypeAt(a).entityCount;
+    return count;
+}
+
+bool Query::IsEmpty() const {
+    const State& state = Refresh();
+    for (const int32_t a : state.matching)
+        if (state.store->ArchetypeAt(a).entityCount > 0)
+            return false;
+    return true;
+}
+
 bool Query::Matches(Entity e) const {
-    State& state = Update();
+    const State& state = Refresh();
     return state.store->Exists(e) &&
-           MatchesArchetype(state, state.store->Records()[size_t(e.index)].archetype);
+           state.matches[size_t(state.store->Records()[size_t(e.index)].archetype)] == 1;
 }
 
 Entity Query::FirstEntity(int* matchCount) const {
-    const State& state = Update();
+    const State& state = Refresh();
+    const EntityStore& store = *state.store;
+    int count = 0;
+    int32_t first = -1;
+    for (const int32_t a : state.matching) {
+        const ArchetypeData& archetype = store.ArchetypeAt(a);
+        count += archetype.entityCount;
+        if (archetype.entityCount == 0)
+            continue;
+        for (const int32_t block : archetype.blocks) {
+            if (first >= 0 && block * kChunkCapacity > first)
+                break;
+            const uint64_t occupied = archetype.chunks[size_t(block)]->occupied;
+            if (occupied != 0) {
+                const int32_t index = block * kChunkCapacity + std::countr_zero(occupied);
+                if (first < 0 || index < first)
+                    first = index;
+                break;
+            }
+        }
+    }
     if (matchCount)
-        *matchCount = int(state.entities.size());
-    return state.entities.empty() ? Entity::Null() : state.entities.front();
+        *matchCount = count;
+    return first < 0 ? Entity::Null() : store.EntityAt(first);
+}
+
+std::span<const Entity> Query::Entities() const {
+    State& state = Runs();
+    if (!state.entitiesBuilt) {
+        state.entities.clear();
+        state.entities.reserve(size_t(state.memberCount));
+        for (const QueryChunk& run : state.chunks)
+            for (int i = 0; i < run.count; ++i)
+                state.entities.push_back(state.store->EntityAt(run.FirstEntityIndex() + i));
+        state.entitiesBuilt = true;
+    }
+    return state.entities;
 }
 
 NativeArray<Entity> Query::ToEntityArray(Allocator allocator) const {
-    return NativeArray<Entity>(std::span<const Entity>(Update().entities), allocator);
+    return NativeArray<Entity>(Entities(), allocator);
 }
 
 }  // namespace Ecs

@@ -23,18 +23,42 @@ struct QueryChunk {
     int32_t firstIndexInQuery = 0;
 
     bool Has(TypeId type) const { return archetype->types.Has(type); }
+    // The entity index of the run's first member.
+    int32_t FirstEntityIndex() const { return chunk->block * kChunkCapacity + firstRow; }
     // The run's values of T; T must be a data component of the query's entities.
     template <class T>
     T* Components() const {
-        const int column = archetype->ColumnOf(TypeOf<T>());
-        assert(column >= 0 && "component not carried by this chunk");
-        return reinterpret_cast<T*>(archetype->Column(*chunk, column)) + firstRow;
+        const uint32_t start = archetype->columnStartOf[size_t(TypeOf<T>())];
+        assert(start != kNoColumn && "component not carried by this chunk");
+        return reinterpret_cast<T*>(chunk->Bytes() + start) + firstRow;
+    }
+    // fn(row, Ts&...) for the rows from `from` on. A full chunk takes a loop of fixed length, which the
+    // compiler unrolls and vectorises like a plain array loop; a single row (archetypes interleaved by
+    // index) skips the loop's set-up.
+    template <class... Ts, class F>
+    void ForEachRow(int from, F&& fn) const {
+        std::apply(
+            [&](Ts*... column) {
+                if (from == 0 && count == kChunkCapacity) {
+                    for (int row = 0; row < kChunkCapacity; ++row)
+                        fn(row, column[row]...);
+                } else if (from == 0 && count == 1) {
+                    fn(0, column[0]...);
+                } else {
+                    for (int row = from; row < count; ++row)
+                        fn(row, column[row]...);
+                }
+            },
+            std::tuple<Ts*...>(Components<Ts>()...));
     }
 };
 
 // A live view of the entities matching one description, or the union of several. Membership is
 // evaluated on use, after any structural change; the order is always ascending entity index, and an
 // entity's position in it is its index in the query. Copies share one query; Dispose ends it for all.
+// Its bookkeeping is per archetype: IsEmpty and Count cost in proportion to the matching archetypes,
+// the runs are rebuilt only after one of them gained or lost an entity, and the entity list is made
+// only when asked for.
 class Query {
 public:
     Query() = default;
@@ -46,8 +70,8 @@ public:
             m_state->disposed = true;
     }
 
-    int Count() const { return int(Update().entities.size()); }
-    bool IsEmpty() const { return Update().entities.empty(); }
+    int Count() const;
+    bool IsEmpty() const;
     bool Matches(Entity e) const;
     // The lowest-index match (null when none) and, optionally, the number of matches.
     Entity FirstEntity(int* matchCount = nullptr) const;
@@ -56,8 +80,8 @@ public:
     NativeArray<T> ToComponentArray(Allocator allocator) const;
 
     // The members and their chunk runs as of now; valid until the next structural change.
-    std::span<const Entity> Entities() const { return Update().entities; }
-    std::span<const QueryChunk> Chunks() const { return Update().chunks; }
+    std::span<const Entity> Entities() const;
+    std::span<const QueryChunk> Chunks() const { return Runs().chunks; }
 
     // fn(Entity, int indexInQuery) over a copy of the membership, so fn may change the world.
     template <class F>
@@ -69,27 +93,43 @@ public:
     EntityStore* Store() const { return m_state->store; }
 
 private:
+    // An occupied chunk of a matching archetype.
+    struct Piece {
+        int32_t block;
+        const Chunk* chunk;
+        const ArchetypeData* archetype;
+    };
     struct State {
         EntityStore* store = nullptr;
         std::vector<QueryDesc> descs;
-        std::vector<int8_t> matches;  // by archetype: 1 matches, 0 not
-        uint64_t builtVersion = ~uint64_t(0);
+        std::vector<int32_t> matching;  // matching archetypes, ascending
+        int32_t seenArchetypes = 0;     // archetypes tested so far
+        std::vector<int8_t> matches;    // by archetype: 1 matches, 0 not
+        bool built = false;
+        uint64_t builtVersion = 0;  // the store's structure version when the runs were made
+        int32_t memberCount = 0;
         std::vector<QueryChunk> chunks;
+        bool entitiesBuilt = false;
         std::vector<Entity> entities;
+        std::vector<Piece> pieces;  // while rebuilding
         std::vector<Entity> spare;  // reused by snapshots
         bool disposed = false;
     };
 
-    State& Update() const;
-    bool MatchesArchetype(State& state, int32_t archetype) const;
+    // Tests the archetypes made since the last use.
+    State& Refresh() const;
+    // Refreshed, with runs current.
+    State& Runs() const;
+    void Rebuild(State& state) const;
+    bool MatchesArchetype(const State& state, const ArchetypeData& archetype) const;
 
     std::shared_ptr<State> m_state;
 };
 
 template <class T>
 NativeArray<T> Query::ToComponentArray(Allocator allocator) const {
-    State& state = Update();
-    NativeArray<T> result(int(state.entities.size()), allocator);
+    State& state = Runs();
+    NativeArray<T> result(state.memberCount, allocator);
     for (const QueryChunk& run : state.chunks) {
         const T* values = run.Components<T>();
         for (int i = 0; i < run.count; ++i)
@@ -100,10 +140,10 @@ NativeArray<T> Query::ToComponentArray(Allocator allocator) const {
 
 template <class F>
 void Query::ForEachSnapshot(F&& fn) const {
-    State& state = Update();
+    const std::span<const Entity> members = Entities();
     std::vector<Entity> snapshot;
-    snapshot.swap(state.spare);
-    snapshot.assign(state.entities.begin(), state.entities.end());
+    snapshot.swap(m_state->spare);
+    snapshot.assign(members.begin(), members.end());
     for (size_t i = 0; i < snapshot.size(); ++i)
         fn(snapshot[i], int(i));
     if (m_state)
@@ -112,21 +152,16 @@ void Query::ForEachSnapshot(F&& fn) const {
 
 template <class... Ts, class F>
 void Query::ForEach(F&& fn) const {
-    State& state = Update();
+    State& state = Runs();
+    const EntityStore& store = *state.store;
     StructuralChangeLock lock(*state.store);
     for (const QueryChunk& run : state.chunks) {
-        std::apply(
-            [&](auto*... columns) {
-                for (int i = 0; i < run.count; ++i) {
-                    if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>) {
-                        const int indexInQuery = run.firstIndexInQuery + i;
-                        fn(state.entities[size_t(indexInQuery)], indexInQuery, columns[i]...);
-                    } else {
-                        fn(columns[i]...);
-                    }
-                }
-            },
-            std::tuple<Ts*...>(run.Components<Ts>()...));
+        run.ForEachRow<Ts...>(0, [&](int row, Ts&... values) {
+            if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
+                fn(store.EntityAt(run.FirstEntityIndex() + row), run.firstIndexInQuery + row, values...);
+            else
+                fn(values...);
+        });
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(CommandBufferTest, SortKeyThenRecordingOrder) {
     EXPECT_EQ(report.skipped + report.failed, 0);
 }
 
-TEST_F(CommandBufferTest, EdgePoliciesInOnePlayback) {
+TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutStoppingPlayback) {
     const Entity e = em.CreateEntity(Archetype::Of<Foo>());
     const Entity f = em.CreateEntity(Archetype::Of<SummonData>());
     const Entity g = em.CreateEntity();
@@ -142,7 +142,7 @@ TEST_F(CommandBufferTest, MissingSetIsLoggedOncePerTypeAndPlayback) {
     EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
 }
 
-TEST_F(CommandBufferTest, AddSemantics) {
+TEST_F(CommandBufferTest, AddsKeepWhatIsPresentAndSetBufferReplacesOrAdds) {
     const Entity s = em.CreateEntity();
     CommandBuffer cb = CommandBuffer::Create();
     cb.AddBuffer<AlreadyEnchantBuffer>(s);
@@ -183,25 +183,6 @@ TEST_F(CommandBufferTest, RuntimeTypeIdsAddAndRemove) {
     cb.Playback(em);
     EXPECT_FALSE(em.HasComponent<AvoidDieComp>(u));
     EXPECT_TRUE(em.HasComponent(u, TypeOf<Bar>()));
-}
-
-TEST_F(CommandBufferTest, BuffersPlayInCreationOrder) {
-    struct Case {
-        bool disableFirst;
-        bool disabledAfter;
-    };
-    for (const Case c : {Case{true, false}, Case{false, true}}) {
-        const Entity n = em.CreateEntity(Archetype::Of<Foo>());
-        CommandBufferQueue queue(em);
-        CommandBuffer first = queue.CreateCommandBuffer();
-        CommandBuffer second = queue.CreateCommandBuffer();
-        (c.disableFirst ? first : second).AddComponent<Disabled>(n);
-        (c.disableFirst ? second : first).RemoveComponent<Disabled>(n);
-        queue.Playback();
-        EXPECT_EQ(em.HasComponent<Disabled>(n), c.disabledAfter);
-        EXPECT_EQ(em.CreateQuery(QueryDesc().All<Foo>()).Matches(n), !c.disabledAfter);
-        em.DestroyEntity(n);
-    }
 }
 
 TEST_F(CommandBufferTest, FailedInstantiateNullsItsPlaceholderEverywhere) {

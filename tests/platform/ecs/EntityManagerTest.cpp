@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -261,19 +260,64 @@ TEST_F(EntityManagerTest, LookupsReadAndWriteInPlace) {
     EXPECT_TRUE(em.GetComponentLookup<Bar>(true).IsReadOnly());
 }
 
-TEST_F(EntityManagerTest, ComponentsOfNewChunksStartZeroed) {
-    // Dirty the heap first, so that fresh chunk memory is unlikely to arrive zeroed.
-    for (int i = 0; i < 64; ++i) {
-        const auto junk = std::make_unique<unsigned char[]>(1536);
-        std::memset(junk.get(), 0x5a, 1536);
+// Memory that held values comes back zeroed, whichever way its rows or chunks were given up.
+TEST_F(EntityManagerTest, RecycledRowsAndChunksStartZeroed) {
+    const Archetype moving = Archetype::Of<Translation, Velocity>();
+    struct Case {
+        const char* name;
+        // Gives up the rows of `units` and returns entities placed where they were.
+        std::function<std::vector<Entity>(EntityManager&, const std::vector<Entity>&)> recycle;
+    };
+    const Case cases[] = {
+        {"destroyed, then created again on the freed indices",
+         [&](EntityManager& m, const std::vector<Entity>& units) {
+             m.DestroyEntity(units);
+             std::vector<Entity> again;
+             for (size_t i = 0; i < units.size(); ++i)
+                 again.push_back(m.CreateEntity(moving));
+             return again;
+         }},
+        {"components removed, then added back",
+         [](EntityManager& m, const std::vector<Entity>& units) {
+             for (const Entity e : units) {
+                 m.RemoveComponent<Translation>(e);
+                 m.RemoveComponent<Velocity>(e);
+             }
+             for (const Entity e : units) {
+                 m.AddComponent<Translation>(e);
+                 m.AddComponent<Velocity>(e);
+             }
+             return units;
+         }},
+        {"everything destroyed, then created again",
+         [&](EntityManager& m, const std::vector<Entity>& units) {
+             m.DestroyAllEntities();
+             std::vector<Entity> again;
+             for (size_t i = 0; i < units.size(); ++i)
+                 again.push_back(m.CreateEntity(moving));
+             return again;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityManager m = EntityManager::Create();
+        std::vector<Entity> units;
+        // Two full blocks and part of a third.
+        for (int i = 0; i < 150; ++i) {
+            units.push_back(m.CreateEntity(moving));
+            m.SetComponent(units.back(), Translation{{1.0f, -2.0f, 3.0f}});
+            m.SetComponent(units.back(), Velocity{{4.0f, 5.0f, -6.0f}});
+        }
+        const std::vector<Entity> recycled = c.recycle(m, units);
+        ASSERT_EQ(recycled.size(), units.size());
+        int nonZero = 0;
+        for (size_t i = 0; i < recycled.size(); ++i) {
+            EXPECT_EQ(recycled[i].index, units[i].index);
+            nonZero += m.GetComponent<Translation>(recycled[i]).Value != Math::float3() ||
+                       m.GetComponent<Velocity>(recycled[i]).Value != Math::float3();
+        }
+        EXPECT_EQ(nonZero, 0);
     }
-    int nonZero = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const Translation t =
-            em.GetComponent<Translation>(em.CreateEntity(Archetype::Of<Translation, Velocity>()));
-        nonZero += t.Value.x != 0.0f || t.Value.y != 0.0f || t.Value.z != 0.0f;
-    }
-    EXPECT_EQ(nonZero, 0);
 }
 
 #ifndef NDEBUG

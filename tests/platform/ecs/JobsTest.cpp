@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,28 +21,57 @@ namespace {
 
 std::vector<std::string>* g_seen = nullptr;
 
-// A parallel per-entity job whose item 2 throws once armed, then a chained single job.
-class WritingSystem : public System {
+// Inline (0 workers) or the worker pool.
+std::unique_ptr<JobExecutor> MakeExecutor(int workers) {
+    if (workers == 0)
+        return std::make_unique<InlineExecutor>();
+    return std::make_unique<WorkerPoolExecutor>(workers);
+}
+
+// Where a failing job's items write: their unit, a command and a list through parallel writers.
+struct FailingOutputs {
+    NativeList<int> visits{400, Allocator::Persistent};
+    NativeList<int> squares{64, Allocator::Persistent};
+};
+FailingOutputs* g_failing = nullptr;
+
+bool LateFailure(int item) {
+    return item % 50 == 7;
+}
+
+// A per-entity job whose item 2 throws before writing and whose items 7, 57, 107, ... throw after
+// writing; a parallel-for whose index 2 throws; then a chained single job reading the units.
+class FailingSystem : public System {
 public:
     static Placement Place() { return Placement::In<PresentationGroup>(); }
-    bool throwAtTwo = false;
-    std::vector<int> order;
+    EntityJobMode mode = EntityJobMode::Parallel;
 
 protected:
     void OnCreate() override { m_query = &DeclareQuery(QueryDesc().All<Foo>()); }
     void OnUpdate() override {
         CommandBuffer cb =
             GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
-        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
-        order.clear();
+        const auto visits = g_failing->visits.AsParallelWriter();
+        const auto squares = g_failing->squares.AsParallelWriter();
         Dependency() = GetJobs().ForEach<Foo>(
-            "WriteFoo", *m_query, EntityJobMode::Parallel,
-            [&, writer](Entity e, int indexInQuery, Foo& foo) mutable {
-                if (throwAtTwo && indexInQuery == 2)
+            "WriteFoo", *m_query, mode,
+            [writer = cb.AsParallelWriter(), visits](Entity e, int item, Foo& foo) mutable {
+                if (item == 2)
                     throw std::runtime_error("bad unit");
-                order.push_back(indexInQuery);
-                foo.value = 100 + indexInQuery;
-                writer.AddComponent<Bar>(indexInQuery, e);
+                foo.value = 100 + item;
+                writer.AddComponent<Bar>(item, e);
+                visits.AddNoResize(item);
+                if (LateFailure(item))
+                    throw std::runtime_error("late failure");
+                foo.value += 1000;
+            },
+            Dependency());
+        Dependency() = GetJobs().ParallelFor(
+            "Squares", 64, 1,
+            [squares](int i) {
+                if (i == 2)
+                    throw std::runtime_error("bad square");
+                squares.AddNoResize(i * i);
             },
             Dependency());
         Dependency() = GetJobs().Schedule(
@@ -61,7 +91,7 @@ private:
 
 class NextSystem : public System {
 public:
-    static Placement Place() { return Placement::In<PresentationGroup>().After<WritingSystem>(); }
+    static Placement Place() { return Placement::In<PresentationGroup>().After<FailingSystem>(); }
 
 protected:
     void OnUpdate() override { g_seen->push_back("next"); }
@@ -77,38 +107,66 @@ protected:
     std::vector<std::string> seen;
 };
 
-TEST_F(JobsTest, ParallelJobsVisitInQueryOrderAndAFailureStopsOnlyItsJob) {
-    World world("Jobs World");
-    EntityManager& em = world.GetEntityManager();
-    std::vector<Entity> units;
-    for (int i = 0; i < 5; ++i)
-        units.push_back(em.CreateEntity(Archetype::Of<Foo>()));
-    auto& writing = world.CreateSystem<WritingSystem>();
-    world.CreateSystem<NextSystem>();
+TEST_F(JobsTest, AFailingItemLosesOnlyWhatFollowsItsThrowOnEveryExecutor) {
+    struct Case {
+        int workers;
+        EntityJobMode mode;
+    };
+    const Case cases[] = {{0, EntityJobMode::MainThread}, {0, EntityJobMode::SingleWorker},
+                          {0, EntityJobMode::Parallel},   {1, EntityJobMode::Parallel},
+                          {2, EntityJobMode::Parallel},   {4, EntityJobMode::Parallel},
+                          {8, EntityJobMode::Parallel},   {4, EntityJobMode::SingleWorker}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workers) + " workers, mode " + std::to_string(int(c.mode)));
+        seen.clear();
+        FailingOutputs outputs;
+        g_failing = &outputs;
+        Engine::LogCapture log;
+        {
+            World world("Jobs World", MakeExecutor(c.workers));
+            EntityManager& em = world.GetEntityManager();
+            // Two archetypes alternating by index, over several blocks: many short runs to spread.
+            std::vector<Entity> units;
+            for (int i = 0; i < 300; ++i)
+                units.push_back(
+                    em.CreateEntity(i % 3 == 0 ? Archetype::Of<Foo>() : Archetype::Of<Foo, Velocity>()));
+            world.CreateSystem<FailingSystem>().mode = c.mode;
+            world.CreateSystem<NextSystem>();
+            world.Update(0.02f);
+            world.GetExistingSystem<BeginSimulationCommandBufferSystem>()->Playback();
 
-    world.Update(0.02f);
-    EXPECT_EQ(writing.order, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(seen, (std::vector<std::string>{"sum 510", "next"}));
-
-    for (const Entity e : units)
-        em.SetComponent(e, Foo{0});
-    writing.throwAtTwo = true;
-    seen.clear();
-    Engine::LogCapture log;
-    world.Update(0.02f);  // plays back frame 1's commands, then records frame 2's
-    for (const Entity e : units)
-        em.RemoveComponent<Bar>(e);
-    world.Update(0.02f);
-    EXPECT_EQ(em.GetComponent<Foo>(units[0]).value, 100);
-    EXPECT_EQ(em.GetComponent<Foo>(units[1]).value, 101);
-    EXPECT_EQ(em.GetComponent<Foo>(units[3]).value, 0);
-    // Frame 3's playback brought only the commands recorded before the failure of frame 2.
-    EXPECT_TRUE(em.HasComponent<Bar>(units[1]));
-    EXPECT_FALSE(em.HasComponent<Bar>(units[2]));
-    EXPECT_FALSE(em.HasComponent<Bar>(units[4]));
-    EXPECT_EQ(seen, (std::vector<std::string>{"sum 201", "next", "sum 201", "next"}));
-    EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
-    EXPECT_TRUE(log->Contains("Job WriteFoo of WritingSystem failed at item 2: bad unit"));
+            int withBar = 0;
+            for (int i = 0; i < 300; ++i) {
+                const int expected = i == 2 ? 0 : LateFailure(i) ? 100 + i : 1100 + i;
+                ASSERT_EQ(em.GetComponent<Foo>(units[size_t(i)]).value, expected) << "unit " << i;
+                withBar += em.HasComponent<Bar>(units[size_t(i)]);
+            }
+            EXPECT_FALSE(em.HasComponent<Bar>(units[2]));
+            EXPECT_EQ(withBar, 299);
+        }
+        // 1100 * 300 + (0 + ... + 299) = 374850; unit 2 keeps 0 instead of 1102; six late failures
+        // miss their 1000.
+        EXPECT_EQ(seen, (std::vector<std::string>{"sum 367748", "next"}));
+        std::vector<int> visits(outputs.visits.begin(), outputs.visits.begin() + outputs.visits.Length());
+        ASSERT_EQ(visits.size(), 299u);
+        EXPECT_EQ(visits[0], 0);
+        EXPECT_EQ(visits[1], 1);
+        EXPECT_EQ(visits[2], 3);
+        EXPECT_TRUE(std::is_sorted(visits.begin(), visits.end()));
+        std::vector<int> squares(outputs.squares.begin(), outputs.squares.begin() + outputs.squares.Length());
+        ASSERT_EQ(squares.size(), 63u);
+        EXPECT_EQ(squares[1], 1);
+        EXPECT_EQ(squares[2], 9);
+        EXPECT_EQ(squares[62], 63 * 63);
+        EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
+        EXPECT_TRUE(
+            log->Contains("Job WriteFoo of FailingSystem failed at item 2: bad unit (7 items failed)"));
+        EXPECT_TRUE(log->Contains("Job Squares of FailingSystem failed at item 2: bad square"));
+        EXPECT_FALSE(log->Contains("Squares of FailingSystem failed at item 2: bad square ("));
+        outputs.visits.Dispose();
+        outputs.squares.Dispose();
+        g_failing = nullptr;
+    }
 }
 
 #ifndef NDEBUG
@@ -231,9 +289,6 @@ TEST_F(JobsTest, BothExecutorsGiveTheSameResults) {
     const std::vector<int> inline_ = RunWorkload(std::make_unique<InlineExecutor>());
     EXPECT_EQ(RunWorkload(std::make_unique<InlineExecutor>()), inline_) << "inline again";
     ASSERT_GT(inline_.size(), 8000u);
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
-#endif
     for (const int workers : {1, 4, 8})
         EXPECT_EQ(RunWorkload(std::make_unique<WorkerPoolExecutor>(workers)), inline_)
             << workers << " workers";
@@ -252,9 +307,16 @@ TEST_F(JobsTest, TransformUpdateWritesRootAndChildMatrices) {
     em.SetComponent(child, Parent{root});
     em.AddBuffer<Child>(root).Add({child});
     world.Update(0.02f);
-    const auto rootMatrix = em.GetComponent<LocalToWorld>(root).Value;
-    EXPECT_EQ(rootMatrix, Math::float4x4::TRS({1.0f, 2.0f, 0.0f}, Math::quaternion::RotateZ(1.5707964f),
-                                              Math::float3(2.0f)));
+    // A quarter turn about z scaled by 2: x goes to (0, 2, 0), y to (-2, 0, 0); then moved to (1, 2, 0).
+    const Math::float4x4 m = em.GetComponent<LocalToWorld>(root).Value;
+    const float expected[4][4] = {{0, 2, 0, 0}, {-2, 0, 0, 0}, {0, 0, 2, 0}, {1, 2, 0, 1}};
+    const Math::float4 columns[4] = {m.c0, m.c1, m.c2, m.c3};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(columns[c].x, expected[c][0], 1e-6f) << "column " << c;
+        EXPECT_NEAR(columns[c].y, expected[c][1], 1e-6f) << "column " << c;
+        EXPECT_NEAR(columns[c].z, expected[c][2], 1e-6f) << "column " << c;
+        EXPECT_EQ(columns[c].w, expected[c][3]) << "column " << c;
+    }
     const Math::float4 origin =
         Math::Mul(em.GetComponent<LocalToWorld>(child).Value, Math::float4(0, 0, 0, 1));
     // One unit along x, scaled by 2 and turned a quarter: (1, 2) + (0, 2).

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ecs/CommandBufferQueue.h"
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/ecs/NativeHashSet.h"
 #include "platform/ecs/NativeList.h"
@@ -136,8 +137,9 @@ public:
 
 protected:
     void OnUpdate() override {
-        CommandBuffer cb =
-            GetWorld().GetExistingSystem<BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+        CommandBuffer cb = GetWorld()
+                               .template GetExistingSystem<BeginSimulationCommandBufferSystem>()
+                               ->CreateCommandBuffer();
         if (AddsDisabled)
             cb.AddComponent<Disabled>(g_journal->unit);
         else
@@ -148,23 +150,40 @@ protected:
 
 TEST_F(WorldTest, BuffersPlayBackInTheOrderTheyWereCreated) {
     struct Case {
+        bool throughSystems;  // made by two systems as they update, or straight from a queue
         bool disablerFirst;
         bool disabledAfter;
     };
-    for (const Case c : {Case{true, false}, Case{false, true}}) {
+    const Case cases[] = {
+        {false, true, false}, {false, false, true}, {true, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.throughSystems ? "systems" : "queue") +
+                     (c.disablerFirst ? ", disabler first" : ", enabler first"));
         World w("Order World");
-        g_journal->unit = w.GetEntityManager().CreateEntity(Archetype::Of<Foo>());
-        if (c.disablerFirst) {
-            w.CreateSystem<DisablingSystem<0, true>>();
-            w.CreateSystem<DisablingSystem<1, false>>();
+        EntityManager& em = w.GetEntityManager();
+        g_journal->unit = em.CreateEntity(Archetype::Of<Foo>());
+        if (c.throughSystems) {
+            if (c.disablerFirst) {
+                w.CreateSystem<DisablingSystem<0, true>>();
+                w.CreateSystem<DisablingSystem<1, false>>();
+            } else {
+                w.CreateSystem<DisablingSystem<0, false>>();
+                w.CreateSystem<DisablingSystem<1, true>>();
+            }
+            w.Update(0.02f);
+            w.Update(0.02f);
         } else {
-            w.CreateSystem<DisablingSystem<0, false>>();
-            w.CreateSystem<DisablingSystem<1, true>>();
+            CommandBufferQueue queue(em);
+            CommandBuffer first = queue.CreateCommandBuffer();
+            CommandBuffer second = queue.CreateCommandBuffer();
+            (c.disablerFirst ? first : second).AddComponent<Disabled>(g_journal->unit);
+            (c.disablerFirst ? second : first).RemoveComponent<Disabled>(g_journal->unit);
+            queue.Playback();
         }
-        w.Update(0.02f);
-        w.Update(0.02f);
-        EXPECT_EQ(w.GetEntityManager().HasComponent<Disabled>(g_journal->unit), c.disabledAfter);
-        EXPECT_EQ(w.GetEntityManager().CreateQuery(QueryDesc().All<Foo>()).Count(), c.disabledAfter ? 0 : 1);
+        EXPECT_EQ(em.HasComponent<Disabled>(g_journal->unit), c.disabledAfter);
+        const Query foos = em.CreateQuery(QueryDesc().All<Foo>());
+        EXPECT_EQ(foos.Matches(g_journal->unit), !c.disabledAfter);
+        EXPECT_EQ(foos.Count(), c.disabledAfter ? 0 : 1);
     }
 }
 
@@ -250,27 +269,56 @@ protected:
     void OnUpdate() override { throw std::runtime_error("broken step"); }
 };
 
-TEST_F(WorldTest, LifecycleRemovalDisablingAndFailingSystems) {
+TEST_F(WorldTest, SystemsAreListedInCreationOrderAndDestroyedInReverse) {
+    {
+        World w("Life World");
+        const size_t anchors = w.Systems().size();
+        auto& first = w.CreateSystem<LifeSystem<1>>();
+        w.CreateSystem<LifeSystem<2>>();
+        auto& third = w.CreateSystem<LifeSystem<3>>();
+        ASSERT_EQ(w.Systems().size(), anchors + 3);
+        EXPECT_EQ(w.Systems()[anchors], &first);
+        EXPECT_EQ(w.Systems()[anchors + 2], &third);
+        w.Update(0.02f);
+    }
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"create 1", "create 2", "create 3", "update 1", "update 2",
+                                        "update 3", "destroy 3", "destroy 2", "destroy 1"}));
+}
+
+TEST_F(WorldTest, DisabledAndRemovedSystemsStopUpdatingButAreStillDestroyed) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removed from its group" : "disabled");
+        journal.lines.clear();
+        {
+            World w("Life World");
+            w.CreateSystem<LifeSystem<1>>();
+            auto& second = w.CreateSystem<LifeSystem<2>>();
+            w.Update(0.02f);
+            if (remove)
+                w.GetExistingSystem<PresentationGroup>()->Remove(second);
+            else
+                second.SetEnabled(false);
+            w.Update(0.02f);
+        }
+        EXPECT_EQ(journal.lines, (std::vector<std::string>{"create 1", "create 2", "update 1", "update 2",
+                                                           "update 1", "destroy 2", "destroy 1"}));
+    }
+}
+
+TEST_F(WorldTest, AThrowingSystemIsLoggedAndTheFrameGoesOn) {
     Engine::LogCapture log;
     {
         World w("Life World");
         const size_t anchors = w.Systems().size();
         w.CreateSystem<ThrowingSystem>();
-        auto& first = w.CreateSystem<LifeSystem<1>>();
-        auto& second = w.CreateSystem<LifeSystem<2>>();
-        auto& third = w.CreateSystem<LifeSystem<3>>();
-        ASSERT_EQ(w.Systems().size(), anchors + 4);
+        w.CreateSystem<LifeSystem<1>>();
         EXPECT_EQ(w.Systems()[anchors]->Name(), "ThrowingSystem");
-        EXPECT_EQ(w.Systems()[anchors + 1], &first);
         w.Update(0.02f);
-        second.SetEnabled(false);
-        w.GetExistingSystem<PresentationGroup>()->Remove(third);
         w.Update(0.02f);
         EXPECT_EQ(w.GetTime().elapsedTime, double(0.02f) * 2);
     }
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"create 1", "create 2", "create 3", "update 1", "update 2",
-                                        "update 3", "update 1", "destroy 3", "destroy 2", "destroy 1"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"create 1", "update 1", "update 1", "destroy 1"}));
     EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
     EXPECT_TRUE(log->Contains("ThrowingSystem: broken step"));
 }

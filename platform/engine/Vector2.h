@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/runtime/NativeType.h"
+
+namespace Engine {
+
+struct Vector2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    constexpr bool operator==(const Vector2&) const = default;
+};
+
+TAVRIX_NATIVE_TYPE(Vector2, "Engine.Vector2");
+
+}  // namespace Engine

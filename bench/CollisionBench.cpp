@@ -46,7 +46,7 @@ void BM_CollisionFrame(benchmark::State& state) {
     Ecs::EntityManager& em = world.GetEntityManager();
     const std::vector<float2> points = Layout();
     std::vector<Ecs::Entity> units;
-    for (size_t k = 0; k < points.size(); ++k) {
+    while (units.size() < points.size()) {
         const Ecs::Entity e = em.CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D, MovementComp>());
         em.SetComponent(e, LifeStateComp{1.0f, 1.0f});

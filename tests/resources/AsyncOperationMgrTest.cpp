@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/TimerMgr.h"
-#include "resources/FilePathMgr.h"
 
 namespace {
 
@@ -133,10 +132,9 @@ TEST(AsyncLoadKeyTest, EqualByNameAndType) {
     EXPECT_FALSE(a == other);
     EXPECT_NE(a.GetHashCode(), other.GetHashCode());
 
-    std::int32_t expected = Utils::FilePathMgr::InitHashValue();
-    Utils::FilePathMgr::HashCode(expected, std::string_view("ui/icon.png"));
-    Utils::FilePathMgr::HashCode(expected, std::type_index(typeid(int)));
-    EXPECT_EQ(a.GetHashCode(), expected);
+    // h = 5381, then h = h * 33 + byte over the little-endian bytes of the low 32 bits of the name's
+    // std::hash (0x0DB60C30 in libstdc++) and then of the type's hash_code (0xB675DE06).
+    EXPECT_EQ(a.GetHashCode(), 222509235);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ TEST_P(BigValueGlyphTest, AppendsGlyphCodes) {
     EXPECT_EQ(codes, expected);
 }
 
+// Glyph codes: sign + 0, - 1; point 2; digit d is d + 3; suffixes B 13, K 14, M 15, T 16, then 'a'..'z'
+// are 17..42 ("aa" = 1000^5, "ba" = 1000^31, "zz" = 1000^680, "aaa" = 1000^681). Two decimals are kept
+// where a suffix or toFloat asks for them, so 1234.5 is "1.23K" = {4, 2, 5, 6, 14}.
 INSTANTIATE_TEST_SUITE_P(Cases, BigValueGlyphTest,
                          testing::Values(GlyphCase{1234.5, 0, false, false, {4, 2, 5, 6, 14}},
                                          GlyphCase{0.5, 0, false, true, {3}},  // below 1 draws a single 0

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldObject.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
@@ -16,8 +17,12 @@ TEST(TestComponentTest, TestMethodLogsThirdDrawScaledToFive) {
         std::uint32_t start;
         const char* logged;
     };
+    // Three xorshift steps (x ^= x << 13; x ^= x >> 17; x ^= x << 5), then (x3 * 5) >> 32:
+    // 0 stays 0; 1 -> 0x00042021 -> 0x04080601 -> 0x9DCCA8C5 -> 3;
+    // 7 -> 0x001CE0E7 -> 0x1C099207 -> 0xE765C143 -> 4; 999 -> 0x0FE098F9 -> 0x83096646 -> 0x57FFC566 -> 1.
     const Case cases[] = {{0, "0"}, {1, "3"}, {7, "4"}, {999, "1"}};
-    Engine::Application app;
+    const Engine::Testing::TempFolder folder;
+    Engine::Application app(Engine::Testing::TestSettings(folder.Path()));
     const auto component = app.CreateWorldObject("tester")->AddComponent<::Test>();
     for (const Case& c : cases) {
         Engine::LogCapture log;

@@ -129,6 +129,39 @@ TEST_F(ResourcesLoaderTest, AsyncLoadsFinishOnLaterFramesAndCachedOnesAtOnce) {
     EXPECT_EQ(RefCount(texture.get()), 2);
 }
 
+TEST_F(ResourcesLoaderTest, ALoadOfANamePendingAsynchronouslySharesItsObjectWithAReferencePerRequest) {
+    const std::string name = "resources/UI/Icons.png";
+    for (const bool secondIsAsync : {true, false}) {
+        SCOPED_TRACE(secondIsAsync ? "async then async" : "async then sync");
+        std::vector<std::shared_ptr<Engine::Object>> done;
+        const ResourcesLoader::OnProgress record = [&done](float, bool finished, const auto& object) {
+            if (finished) {
+                done.push_back(object);
+            }
+        };
+        ASSERT_TRUE(Loader().LoadTextureAsync(name, ResourceCacheType::rctRefAdd, record, 0));
+        std::shared_ptr<Engine::Object> sync;
+        if (secondIsAsync) {
+            ASSERT_TRUE(Loader().LoadTextureAsync(name, ResourceCacheType::rctRefAdd, record, 0));
+        } else {
+            sync = Loader().LoadTexture(name, ResourceCacheType::rctRefAdd);
+            ASSERT_TRUE(sync);
+        }
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+        }
+        ASSERT_EQ(done.size(), secondIsAsync ? 2u : 1u);
+        for (const auto& object : done) {
+            EXPECT_EQ(object, done[0]);
+        }
+        if (sync) {
+            EXPECT_EQ(done[0], sync);
+        }
+        EXPECT_EQ(RefCount(done[0].get()), 2);  // one reference per counted request
+        Mgr().OnAppExit(true);
+    }
+}
+
 TEST_F(ResourcesLoaderTest, AsyncLoadsOfMissingOrForeignNames) {
     int calls = 0;
     const ResourcesLoader::OnProgress count = [&calls](float, bool, const auto&) { ++calls; };

@@ -9,6 +9,7 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
+#include "battle/world/VillageCollider.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/NativeBitArray.h"
@@ -32,28 +33,96 @@ float2 Normalize(float2 v) {
     return v / std::sqrt(LengthSq(v));
 }
 
-int ObstacleCells(const Area& area, const Ecs::NativeList<float4>& obstacles) {
-    int cells = 0;
-    for (const float4 o : obstacles) {
-        int2 a, b;
-        area.GetCoordByPoint(float2(o.x - o.z, o.y + o.w), a);
-        area.GetCoordByPoint(float2(o.x + o.z, o.y - o.w), b);
-        cells += Area::CellCount(a, b);
-    }
-    return cells;
-}
-
 // Keeps a map from last frame, grown as the rule asks and then to hold this frame's `needed` entries.
 template <class Map>
-void PrepareMap(Map& map, int needed) {
+void PrepareMap(Map& map, int initial, int needed) {
     if (!map.IsCreated())
-        map = Map(8192, Ecs::Allocator::Persistent);
+        map = Map(initial, Ecs::Allocator::Persistent);
     else if (float(map.Capacity()) * 0.8f < float(map.Count()))
         map.SetCapacity(map.Capacity() * 2);
     map.Clear();
     if (map.Capacity() < needed)
         map.SetCapacity(needed);
 }
+
+using ColliderData = ColliderSystem::ColliderData;
+
+// The battlefield: the collider grid and the scene's obstacle rectangles; a unit takes its home cell
+// and the neighbours its circle reaches (at most four), and one found outside is pushed back in.
+struct BattleSpace {
+    static constexpr int kInitialMap = 8192;
+    static constexpr int kInitialArray = 4096;
+    static constexpr bool kStopsOutside = false;
+
+    const Area& area;
+    const Ecs::NativeList<float4>& obstacles;
+
+    int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    ColliderData Obstacle(int k) const {
+        const float4 o = obstacles[k];
+        return {{o.x, o.y}, false, false, {o.z, o.w}, uint8_t(Layer::Obstacle)};
+    }
+    template <class F>
+    void ForEachObstacleCell(int k, F&& fn) const {
+        const float4 o = obstacles[k];
+        int2 a, b;
+        area.GetCoordByPoint(float2(o.x - o.z, o.y + o.w), a);
+        area.GetCoordByPoint(float2(o.x + o.z, o.y - o.w), b);
+        for (int32_t x = a.x; x <= b.x; ++x)
+            for (int32_t y = a.y; y <= b.y; ++y)
+                fn(int2(x, y));
+    }
+    int UnitCells(Ecs::Jobs&, const Ecs::Query& colliderQuery) const { return 4 * colliderQuery.Count(); }
+    template <class F>
+    void ForEachUnitCell(float2 p, float radius, F&& fn) const {
+        int2 home;
+        area.GetCoordByPoint(p, home);
+        fn(home);
+        Ecs::Math::int3 side;
+        area.GetNearestSideByCoord(home, p, radius, side);
+        if (side.x != 0)
+            fn(int2(home.x + side.x, home.y));
+        if (side.y != 0)
+            fn(int2(home.x, home.y + side.y));
+        if (side.x != 0 && side.y != 0 && side.z != 0)
+            fn(int2(home.x + side.x, home.y + side.y));
+    }
+};
+
+// The village: its offset grid and its circle or rectangle obstacles; every shape takes the cells of
+// its bounding box, and a walker found outside stops dead on the inner edge.
+struct VillageSpace {
+    static constexpr int kInitialMap = 512;
+    static constexpr int kInitialArray = 512;
+    static constexpr bool kStopsOutside = true;
+
+    const OffsetArea& area;
+    const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles;
+
+    int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    ColliderData Obstacle(int k) const {
+        const VillageCollider::ObstacleData& o = obstacles[k];
+        return {o.pos, false, o.shape.isCircle, o.shape.float2Params, uint8_t(Layer::Obstacle)};
+    }
+    template <class F>
+    void ForEachObstacleCell(int k, F&& fn) const {
+        area.ForEachOvercoord(obstacles[k].pos, obstacles[k].shape, 0.0f, fn);
+    }
+    // A large walker may take many cells: they are counted before the maps are sized.
+    int UnitCells(Ecs::Jobs& jobs, const Ecs::Query& colliderQuery) const {
+        int cells = 0;
+        jobs.ForEach<Ecs::Translation, ColliderComp>(
+            "CountColliderCellsJob", colliderQuery, Ecs::EntityJobMode::SingleWorker,
+            [&](const Ecs::Translation& pos, const ColliderComp& collider) {
+                ForEachUnitCell(pos.Value.xy(), collider.radius, [&](int2) { ++cells; });
+            });
+        return cells;
+    }
+    template <class F>
+    void ForEachUnitCell(float2 p, float radius, F&& fn) const {
+        area.ForEachOvercoord(p, ShapeComp(radius), 0.0f, fn);
+    }
+};
 
 }  // namespace
 
@@ -88,18 +157,20 @@ void ColliderSystem::OnStep(float) {
             m_colliderArr, m_overcoordMap, m_coordSrcMap);
 }
 
-void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,
-                             const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
-                             const Ecs::Query& staticQuery, ColliderArray& colliderArr,
-                             SlotCells& overcoordMap, CellSlots& coordSrcMap) {
+template <class Space>
+void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Query& colliderQuery,
+                               const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
+                               ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap) {
     const int n = colliderQuery.Count();
-    const int m = obstacles.IsCreated() ? obstacles.Length() : 0;
-    // A unit registers at most four cells; every map and the array hold the whole frame.
-    const int entries = 4 * n + (m > 0 ? ObstacleCells(area, obstacles) : 0);
-    PrepareMap(overcoordMap, entries);
-    PrepareMap(coordSrcMap, entries);
+    const int m = space.ObstacleCount();
+    // Every map and the array hold the whole frame.
+    int entries = space.UnitCells(jobs, colliderQuery);
+    for (int k = 0; k < m; ++k)
+        space.ForEachObstacleCell(k, [&](int2) { ++entries; });
+    PrepareMap(overcoordMap, Space::kInitialMap, entries);
+    PrepareMap(coordSrcMap, Space::kInitialMap, entries);
     if (!colliderArr.IsCreated()) {
-        colliderArr = ColliderArray(std::max(4096, n + m), Ecs::Allocator::Persistent);
+        colliderArr = ColliderArray(std::max(Space::kInitialArray, n + m), Ecs::Allocator::Persistent);
     } else if (float(colliderArr.Length()) * 0.8f < float(n + m)) {
         const int length = std::max(colliderArr.Length() * 2, int(float(n + m) / 0.8f) + 1);
         colliderArr.Dispose();
@@ -109,16 +180,11 @@ void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::Nativ
 
     jobs.Schedule("WriteObstacleJob", [&] {
         for (int k = 0; k < m; ++k) {
-            const float4 o = obstacles[k];
-            colliderArr[n + k] = {{o.x, o.y}, false, false, {o.z, o.w}, uint8_t(Layer::Obstacle)};
-            int2 a, b;
-            area.GetCoordByPoint(float2(o.x - o.z, o.y + o.w), a);
-            area.GetCoordByPoint(float2(o.x + o.z, o.y - o.w), b);
-            for (int32_t x = a.x; x <= b.x; ++x)
-                for (int32_t y = a.y; y <= b.y; ++y) {
-                    overcoordMap.Add(n + k, int2(x, y));
-                    coordSrcMap.Add(int2(x, y), n + k);
-                }
+            colliderArr[n + k] = space.Obstacle(k);
+            space.ForEachObstacleCell(k, [&](int2 cell) {
+                overcoordMap.Add(n + k, cell);
+                coordSrcMap.Add(cell, n + k);
+            });
         }
     });
 
@@ -131,24 +197,13 @@ void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::Nativ
             const float2 p = pos.Value.xy();
             colliderArr[i] = {
                 p, collider.onlyCollideObstacle != 0, true, {collider.radius, 0.0f}, collider.belongsTo};
-            int2 home;
-            area.GetCoordByPoint(p, home);
-            auto add = [&](int2 cell) {
+            space.ForEachUnitCell(p, collider.radius, [&](int2 cell) {
                 slotCells.Add(i, cell);
                 cellSlots.Add(cell, i);
-            };
-            add(home);
-            Ecs::Math::int3 side;
-            area.GetNearestSideByCoord(home, p, collider.radius, side);
-            if (side.x != 0)
-                add(int2(home.x + side.x, home.y));
-            if (side.y != 0)
-                add(int2(home.x, home.y + side.y));
-            if (side.x != 0 && side.y != 0 && side.z != 0)
-                add(int2(home.x + side.x, home.y + side.y));
+            });
         });
 
-    const float4 rect = area.rect;
+    const float4 rect = space.area.rect;
     jobs.ForEach<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
         "UpdateDynamicCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel,
         [&](const ColliderComp& collider, Ecs::Translation& pos, PathInterpretState& state,
@@ -206,7 +261,7 @@ void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::Nativ
             float2 bound, normal;
             if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
                 movement.velocity = {};
-                movement.pushVelocity = normal;
+                movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
                 pos.Value.x = p.x + bound.x;
                 pos.Value.y = p.y + bound.y;
                 return;
@@ -222,7 +277,7 @@ void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::Nativ
             const float2 np = p + push.vector;
             if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
                 movement.velocity = {};
-                movement.pushVelocity = normal;
+                movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
                 pos.Value.x = np.x + bound.x;
                 pos.Value.y = np.y + bound.y;
                 return;
@@ -232,6 +287,23 @@ void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::Nativ
             if (!movement.sleep)
                 movement.SetVelocity(movement.velocity.x * 0.5f, movement.velocity.y * 0.5f);
         });
+}
+
+void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,
+                             const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
+                             const Ecs::Query& staticQuery, ColliderArray& colliderArr,
+                             SlotCells& overcoordMap, CellSlots& coordSrcMap) {
+    CollideIn(jobs, BattleSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, colliderArr,
+              overcoordMap, coordSrcMap);
+}
+
+void ColliderSystem::CollideVillage(Ecs::Jobs& jobs, const OffsetArea& area,
+                                    const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles,
+                                    const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
+                                    const Ecs::Query& staticQuery, ColliderArray& colliderArr,
+                                    SlotCells& overcoordMap, CellSlots& coordSrcMap) {
+    CollideIn(jobs, VillageSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, colliderArr,
+              overcoordMap, coordSrcMap);
 }
 
 bool ColliderSystem::IsOutOfBound(float2 p, float r, float4 rect, float2& vector, float2& norVector) {

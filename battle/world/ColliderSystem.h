@@ -6,6 +6,7 @@
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/IListenerSystem.h"
+#include "battle/world/VillageCollider.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeList.h"
@@ -66,6 +67,12 @@ public:
                         const Ecs::NativeList<Ecs::Math::float4>& obstacles, const Ecs::Query& colliderQuery,
                         const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
                         ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap);
+    // The same over the village's grid and obstacles.
+    static void CollideVillage(Ecs::Jobs& jobs, const OffsetArea& area,
+                               const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles,
+                               const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
+                               const Ecs::Query& staticQuery, ColliderArray& colliderArr,
+                               SlotCells& overcoordMap, CellSlots& coordSrcMap);
 
 protected:
     void OnCreate() override;
@@ -73,6 +80,10 @@ protected:
 
 private:
     void Release();
+    template <class Space>
+    static void CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Query& colliderQuery,
+                          const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
+                          ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap);
 
     Area m_colliderArea;
     Ecs::NativeList<Ecs::Math::float4> m_obstacleList;

@@ -67,6 +67,10 @@ std::shared_ptr<Engine::Component> PathArea::CloneComponent() const {
 }
 
 void PathArea::Awake() {
+    if (hotfix_Awake) {
+        hotfix_Awake.Invoke<void>(this);
+        return;
+    }
     s_instance = this;
     const Engine::Vector3 scale = GetTransform()->LocalScale();
     const float2 field(scale.x, scale.y);
@@ -88,6 +92,10 @@ void PathArea::Awake() {
 }
 
 void PathArea::OnDestroy() {
+    if (hotfix_OnDestroy) {
+        hotfix_OnDestroy.Invoke<void>(this);
+        return;
+    }
     Release();
 }
 
@@ -100,6 +108,10 @@ void PathArea::Release() {
 }
 
 void PathArea::RefreshCost(bool resetPrev) {
+    if (hotfix_RefreshCost) {
+        hotfix_RefreshCost.Invoke<void>(this, resetPrev);
+        return;
+    }
     m_validMap.Clear();
     m_obstacleMap.Clear();
     m_obstacleList.Clear();
@@ -159,5 +171,8 @@ void PathArea::RefreshCost(bool resetPrev) {
 }
 
 bool PathArea::Check(int32_t x, int32_t y) const {
+    if (hotfix_Check) {
+        return hotfix_Check.Invoke<bool>(this, x, y);
+    }
     return m_pathArea.Check(int2(x, y)) && m_map[size_t(x)][size_t(y)].cost >= 0;
 }

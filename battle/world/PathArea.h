@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/world/Area.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/ecs/NativeHashSet.h"
@@ -51,7 +52,12 @@ public:
     ~PathArea() override;
 
     // The scene's path area; null when none is awake.
-    static PathArea* Instance() { return s_instance; }
+    static PathArea* Instance() {
+        if (hotfix_get_Instance) {
+            return hotfix_get_Instance.Invoke<PathArea*>();
+        }
+        return s_instance;
+    }
 
     // Rebuilds the cost map and everything derived from it.
     void RefreshCost(bool resetPrev);
@@ -69,6 +75,13 @@ protected:
 
 private:
     void Release();
+
+    TAVRIX_HOOKABLE(PathArea, "PathArea", Engine::Behaviour);
+    TAVRIX_HOTFIX_GET(Instance);
+    TAVRIX_HOTFIX(RefreshCost);
+    TAVRIX_HOTFIX(Check);
+    TAVRIX_HOTFIX(Awake);
+    TAVRIX_HOTFIX(OnDestroy);
 
     static inline PathArea* s_instance = nullptr;
 };

@@ -20,12 +20,19 @@ int32_t CellIndex(int2 cell) {
 }  // namespace
 
 void Pathfinding::Initialize(const PathArea& pathArea) {
+    if (hotfix_Initialize) {
+        hotfix_Initialize.Invoke<void>(pathArea);
+        return;
+    }
     s_gridSize = pathArea.m_pathGridSize;
     s_map = pathArea.m_map;
     s_validMap = pathArea.m_validMap;
 }
 
 Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocator allocator) {
+    if (hotfix_MappedWithValidMap) {
+        return hotfix_MappedWithValidMap.Invoke<MappedJob>(target, allocator);
+    }
     MappedJob job;
     job.m_startNode = s_map[size_t(target.x)][size_t(target.y)];
     job.m_map = s_validMap;

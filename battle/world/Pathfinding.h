@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/world/PathArea.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/JobHandle.h"
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/Math.h"
@@ -41,6 +42,8 @@ public:
     // A flood of `target` ready to run (the caller schedules Execute after `dependency`).
     static MappedJob MappedWithValidMap(Ecs::Math::int2 target, Ecs::Allocator allocator);
 
+    // The cell tests below run inside flood and link jobs on worker threads, where no hook may be
+    // called: they have no slots.
     static bool InGrid(Ecs::Math::int2 cell) {
         return cell.x >= 0 && cell.x < s_gridSize.x && cell.y >= 0 && cell.y < s_gridSize.y;
     }
@@ -50,4 +53,17 @@ public:
     static bool IsObstacle(Ecs::Math::int2 cell) {
         return InGrid(cell) && s_map[size_t(cell.x)][size_t(cell.y)].cost < 0;
     }
+
+private:
+    TAVRIX_HOOKABLE(Pathfinding, "Pathfinding");
+    TAVRIX_HOTFIX(Initialize);
+    TAVRIX_HOTFIX(MappedWithValidMap);
 };
+
+namespace Ecs {
+TAVRIX_NATIVE_TYPE(Allocator, "Ecs.Allocator");
+namespace Math {
+TAVRIX_NATIVE_TYPE(int2, "Ecs.Math.int2");
+}  // namespace Math
+}  // namespace Ecs
+TAVRIX_NATIVE_TYPE(Pathfinding::MappedJob, "Pathfinding+MappedJob");

@@ -87,6 +87,9 @@ protected:
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, Ecs::LocalToWorld, ColliderComp, LifeStateComp, EulerAngle2D,
                                MovementComp, BlockerTag>());
+        // The village collision's walkers are a set of their own.
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
     }
 };
 

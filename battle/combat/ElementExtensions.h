@@ -1,7 +1,9 @@
 #pragma once
 
-#include "battle/combat/ElementUtility.h"
+#include <type_traits>
+
 #include "battle/world/CombatRecords.h"
+#include "battle/world/ElementField.h"
 #include "battle/world/Property.h"
 
 // A record's field of one element (Water, Fire, Storm, Light, Dark); an element outside 1 to 5 raises
@@ -10,11 +12,11 @@ class ElementExtensions {
 public:
     template <class R>
     static float GetDamage(const EElementType& element, const R& record) {
-        return record.*DamageField<R>(element);
+        return record.*ElementField::Damage<R>(element);
     }
     template <class R>
     static float& GetDamageRef(const EElementType& element, R& record) {
-        return record.*DamageField<R>(element);
+        return record.*ElementField::Damage<R>(element);
     }
     template <class R>
     static float GetPower(const EElementType& element, const R& record) {
@@ -36,37 +38,15 @@ public:
 
 private:
     template <class R>
-    static float R::*Pick(EElementType element, float R::*water, float R::*fire, float R::*storm,
-                          float R::*light, float R::*dark) {
-        switch (element) {
-            case EElementType::Water:
-                return water;
-            case EElementType::Fire:
-                return fire;
-            case EElementType::Storm:
-                return storm;
-            case EElementType::Light:
-                return light;
-            case EElementType::Dark:
-                return dark;
-            default:
-                ElementUtility::ThrowUnknown(element);
-        }
-    }
-    template <class R>
-    static float R::*DamageField(EElementType element) {
-        return Pick<R>(element, &R::elementDamage_Water, &R::elementDamage_Fire, &R::elementDamage_Storm,
-                       &R::elementDamage_Light, &R::elementDamage_Dark);
-    }
-    template <class R>
     static float R::*PowerField(EElementType element) {
-        return Pick<R>(element, &R::elementPower_Water, &R::elementPower_Fire, &R::elementPower_Storm,
-                       &R::elementPower_Light, &R::elementPower_Dark);
+        return ElementField::Pick<R>(element, &R::elementPower_Water, &R::elementPower_Fire,
+                                     &R::elementPower_Storm, &R::elementPower_Light, &R::elementPower_Dark);
     }
     template <class R>
     static float R::*ResistField(EElementType element) {
         static_assert(!std::is_same_v<R, BuffProperty>, "a buff keeps no resistances");
-        return Pick<R>(element, &R::elementResist_Water, &R::elementResist_Fire, &R::elementResist_Storm,
-                       &R::elementResist_Light, &R::elementResist_Dark);
+        return ElementField::Pick<R>(element, &R::elementResist_Water, &R::elementResist_Fire,
+                                     &R::elementResist_Storm, &R::elementResist_Light,
+                                     &R::elementResist_Dark);
     }
 };

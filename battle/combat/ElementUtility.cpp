@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/world/ElementField.h"
 #include "platform/runtime/Errors.h"
 
 namespace {
@@ -38,10 +39,7 @@ float4 Color(const float (&table)[3][5], EElementType element) {
 }  // namespace
 
 void ElementUtility::ThrowUnknown(EElementType element) {
-    // The system's name of one past the last element.
-    const std::string name =
-        element == EElementType::COUNT ? std::string("__COUNT__") : std::to_string(int(element));
-    throw Runtime::ArgumentException("未知参数: " + name);
+    ElementField::ThrowUnknown(element);
 }
 
 EElementType ElementUtility::GetCounterElement(EElementType element) {

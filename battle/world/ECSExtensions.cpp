@@ -1,7 +1,9 @@
 #include "battle/world/ECSExtensions.h"
 
 #include <cmath>
+#include <utility>
 
+#include "battle/world/ElementField.h"
 #include "tables/AbilityConfigItem.h"
 
 int ECSExtensions::IndexOf(const Ecs::DynamicBuffer<StorageData>& buffer, EStorageDirectSrcType directSrcType,
@@ -99,4 +101,18 @@ Ecs::Math::float2 ECSExtensions::GetAimDir(const AbilityInstance& instance, Ecs:
     if (lengthSq == 0.0f)
         return {1.0f, 0.0f};
     return delta / std::sqrt(lengthSq);
+}
+
+Property ECSExtensions::ReplaceMainElementProp(const PropertyComp& propertyComp,
+                                               EElementType newElementType) {
+    return ReplaceMainElementProp(propertyComp.finalProperty, newElementType);
+}
+
+Property ECSExtensions::ReplaceMainElementProp(const Property& mProperty, EElementType newElementType) {
+    Property property = mProperty;
+    float Property::*const oldDamage = ElementField::Damage<Property>(EElementType(property.elementType));
+    float Property::*const newDamage = ElementField::Damage<Property>(newElementType);
+    std::swap(property.*oldDamage, property.*newDamage);
+    property.elementType = uint8_t(newElementType);
+    return property;
 }

@@ -6,6 +6,7 @@
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
+#include "battle/world/Property.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/DynamicBuffer.h"
 #include "platform/ecs/Math.h"
@@ -138,6 +139,12 @@ public:
     // The unit vector from `originXy` to the aim point; (1, 0) when they coincide.
     static Ecs::Math::float2 GetAimDir(const AbilityInstance& instance, Ecs::Math::float2 originXy,
                                        const BaseComponentData& data);
+
+    // A copy of the final (or given) record under `newElementType`: the old and new element's damage
+    // bonuses change places; power and resistance stay. Either element outside 1 to 5 raises
+    // Runtime::ArgumentException "未知参数: {0}".
+    static Property ReplaceMainElementProp(const PropertyComp& propertyComp, EElementType newElementType);
+    static Property ReplaceMainElementProp(const Property& mProperty, EElementType newElementType);
 
 private:
     template <class Match, class Destroy>

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "battle/world/ComponentCatalogue.h"
+#include "platform/ecs/Blob.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
+#include "platform/runtime/Errors.h"
 #include "tables/AbilityConfigItem.h"
 
 namespace {
@@ -197,6 +201,104 @@ TEST(ECSExtensionsChecksTest, AimDirection) {
     const BaseComponentData data;
     EXPECT_EQ(ECSExtensions::GetAimDir(instance, {0.0f, 0.0f}, data), Ecs::Math::float2(0.6f, 0.8f));
     EXPECT_EQ(ECSExtensions::GetAimDir(instance, {3.0f, 4.0f}, data), Ecs::Math::float2(1.0f, 0.0f));
+}
+
+// Damage bonus n, power 10n and resistance 100n for element n, so a moved value shows where it came from.
+Property Elemental(uint8_t elementType) {
+    Property p;
+    p.elementType = elementType;
+    p.attackDamage = 7.0f;
+    p.elementDamage_Water = 1.0f, p.elementDamage_Fire = 2.0f, p.elementDamage_Storm = 3.0f;
+    p.elementDamage_Light = 4.0f, p.elementDamage_Dark = 5.0f;
+    p.elementPower_Water = 10.0f, p.elementPower_Fire = 20.0f, p.elementPower_Storm = 30.0f;
+    p.elementPower_Light = 40.0f, p.elementPower_Dark = 50.0f;
+    p.elementResist_Water = 100.0f, p.elementResist_Fire = 200.0f, p.elementResist_Storm = 300.0f;
+    p.elementResist_Light = 400.0f, p.elementResist_Dark = 500.0f;
+    return p;
+}
+
+using Five = std::array<float, 5>;
+Five Damages(const Property& p) {
+    return {p.elementDamage_Water, p.elementDamage_Fire, p.elementDamage_Storm, p.elementDamage_Light,
+            p.elementDamage_Dark};
+}
+Five Powers(const Property& p) {
+    return {p.elementPower_Water, p.elementPower_Fire, p.elementPower_Storm, p.elementPower_Light,
+            p.elementPower_Dark};
+}
+Five Resists(const Property& p) {
+    return {p.elementResist_Water, p.elementResist_Fire, p.elementResist_Storm, p.elementResist_Light,
+            p.elementResist_Dark};
+}
+
+TEST(ECSExtensionsElementTest, NewMainElementTakesTheOldOnesDamageBonus) {
+    using E = EElementType;
+    const struct Case {
+        E from, to;
+        Five damages;
+    } cases[] = {
+        {E::Water, E::Dark, {5, 2, 3, 4, 1}},
+        {E::Fire, E::Storm, {1, 3, 2, 4, 5}},
+        {E::Light, E::Water, {4, 2, 3, 1, 5}},
+        {E::Storm, E::Storm, {1, 2, 3, 4, 5}},  // equal: unchanged
+    };
+    Ecs::BlobStore store;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.to));
+        const Property given = Elemental(uint8_t(c.from));
+        PropertyComp comp;
+        comp.rawPropertyRef =
+            store.Create<Property>([](Ecs::BlobBuilder&, Property& p) { p = Elemental(9); });
+        comp.finalProperty = given;
+        const Property results[] = {ECSExtensions::ReplaceMainElementProp(given, c.to),
+                                    ECSExtensions::ReplaceMainElementProp(comp, c.to)};
+        for (const Property& result : results) {
+            EXPECT_EQ(result.elementType, uint8_t(c.to));
+            EXPECT_EQ(Damages(result), c.damages);
+            EXPECT_EQ(Powers(result), Powers(given));
+            EXPECT_EQ(Resists(result), Resists(given));
+            EXPECT_EQ(result.attackDamage, 7.0f);
+        }
+        // The inputs are copied from, never changed; the base record is not consulted.
+        EXPECT_EQ(Damages(comp.finalProperty), Damages(given));
+        EXPECT_EQ(comp.finalProperty.elementType, uint8_t(c.from));
+        EXPECT_EQ(comp.rawPropertyRef->elementType, 9);
+        EXPECT_EQ(Damages(comp.rawPropertyRef.Value()), Damages(given));
+    }
+}
+
+TEST(ECSExtensionsElementTest, ElementOutsideWaterToDarkIsAnArgumentError) {
+    using E = EElementType;
+    const struct Case {
+        uint8_t from;
+        E to;
+        const char* message;
+    } cases[] = {
+        {0, E::Water, "未知参数: 0"},             // no current element
+        {uint8_t(E::Fire), E(0), "未知参数: 0"},  // no new element
+        {uint8_t(E::Dark), E::COUNT, "未知参数: __COUNT__"},
+        {200, E::Dark, "未知参数: 200"},
+        {0, E(0), "未知参数: 0"},  // equal, yet still not an element
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        PropertyComp comp;
+        comp.finalProperty = Elemental(c.from);
+        const std::function<Property()> calls[] = {
+            [&] { return ECSExtensions::ReplaceMainElementProp(comp.finalProperty, c.to); },
+            [&] { return ECSExtensions::ReplaceMainElementProp(comp, c.to); },
+        };
+        for (const auto& call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error";
+            } catch (const Runtime::ArgumentException& error) {
+                EXPECT_STREQ(error.what(), c.message);
+            }
+        }
+        EXPECT_EQ(comp.finalProperty.elementType, c.from);
+        EXPECT_EQ(Damages(comp.finalProperty), (Five{1, 2, 3, 4, 5}));
+    }
 }
 
 }  // namespace

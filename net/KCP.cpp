@@ -184,6 +184,9 @@ void KCP::ShrinkBuf() {
 }
 
 void KCP::UpdateAck(std::int32_t rtt) {
+    // A peer's timestamp can claim any round trip; past the largest time-out it changes nothing but
+    // would overflow the smoothing below.
+    rtt = std::min(rtt, static_cast<std::int32_t>(kRtoMax));
     if (m_rxSrtt == 0) {
         m_rxSrtt = rtt;
         m_rxRttval = rtt / 2;

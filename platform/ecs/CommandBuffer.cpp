@@ -63,8 +63,10 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
         data.payload.insert(data.payload.end(), bytes, bytes + size);
     }
     if (archetype) {
-        command.archetype = int32_t(data.archetypes.size());
-        data.archetypes.push_back(*archetype);
+        // Creations of one archetype in a row share its entry, which playback looks up once.
+        if (data.archetypes.empty() || !(data.archetypes.back() == *archetype))
+            data.archetypes.push_back(*archetype);
+        command.archetype = int32_t(data.archetypes.size()) - 1;
     }
     Entity placeholder;
     if (op == Op::CreateEntity || op == Op::Instantiate) {
@@ -135,15 +137,20 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
     };
 
-    std::vector<std::byte> value;
+    std::vector<int32_t> archetypes(data.archetypes.size(), -1);
+    std::vector<std::byte> copy;
     for (const uint32_t at : order) {
         const Command& command = data.commands[at];
         ++report.played;
-        value.assign(data.payload.begin() + command.payloadOffset,
-                     data.payload.begin() + command.payloadOffset + command.payloadSize);
+        // A value is used in place unless it holds entities that placeholders may stand for.
+        std::span<const std::byte> value(data.payload.data() + command.payloadOffset, command.payloadSize);
         if (command.payloadSize > 0) {
-            const size_t elementSize = TypeRegistry::Info(command.type).size;
-            RemapEntityFields(value.data(), command.type, value.size() / elementSize, resolve);
+            const TypeInfo& info = TypeRegistry::Info(command.type);
+            if (!info.entityOffsets.empty()) {
+                copy.assign(value.begin(), value.end());
+                RemapEntityFields(copy.data(), command.type, copy.size() / info.size, resolve);
+                value = copy;
+            }
 #ifndef NDEBUG
             for (size_t offset = 0; offset + sizeof(Entity) <= value.size(); offset += sizeof(int32_t)) {
                 Entity e;
@@ -156,9 +163,13 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 
         switch (command.op) {
             case Op::CreateEntity: {
-                const int32_t archetype =
-                    command.archetype < 0 ? 0
-                                          : store.ArchetypeIndex(data.archetypes[size_t(command.archetype)]);
+                int32_t archetype = 0;
+                if (command.archetype >= 0) {
+                    int32_t& known = archetypes[size_t(command.archetype)];
+                    if (known < 0)
+                        known = store.ArchetypeIndex(data.archetypes[size_t(command.archetype)]);
+                    archetype = known;
+                }
                 made[size_t(command.created)] = store.Create(archetype);
                 state[size_t(command.created)] = Made::Done;
                 continue;
@@ -212,7 +223,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 break;
             case Op::SetBuffer:
                 store.Add(target, command.type, nullptr);
-                *store.BufferPtr(target, command.type) = value;
+                store.BufferPtr(target, command.type)->assign(value.begin(), value.end());
                 break;
             case Op::AppendToBuffer:
                 if (auto* buffer = store.BufferPtr(target, command.type))

@@ -109,7 +109,7 @@ Chunk& EntityStore::ChunkFor(ArchetypeData& archetype, int32_t index) {
 // Rows are zero whenever they are free, so placing needs no clearing.
 void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {
     ArchetypeData& archetype = *m_archetypes[size_t(archetypeIndex)];
-    chunk.occupied |= uint64_t(1) << (index % kChunkCapacity);
+    chunk.SetOccupied(index % kChunkCapacity, true);
     ++archetype.entityCount;
     archetype.version = m_structureVersion;
     m_records[size_t(index)].archetype = archetypeIndex;
@@ -126,7 +126,7 @@ void EntityStore::Vacate(int32_t index) {
                     archetype.columnSizes[c]);
     for (size_t b = 0; b < archetype.bufferTypes.size(); ++b)
         chunk.buffers[b * kChunkCapacity + row] = {};
-    chunk.occupied &= ~(uint64_t(1) << row);
+    chunk.SetOccupied(int(row), false);
     --archetype.entityCount;
     archetype.version = m_structureVersion;
     record.archetype = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -15,19 +16,21 @@
 
 namespace Ecs {
 
-// Entities live in chunks of one archetype; a chunk holds the block of 64 consecutive entity indices
+// Entities live in chunks of one archetype; a chunk holds the block of 256 consecutive entity indices
 // and an entity's row is its index within the block. So an entity's data moves only when its own
-// archetype changes, and the chunks of one block, walked by row, give ascending index order. 64 rows
-// iterate as fast as one long array (measured beside the raw loop in bench/EcsBench.cpp) and fit the
-// one-word occupancy mask.
-inline constexpr int kChunkCapacity = 64;
+// archetype changes, and the chunks of one block, walked by row, give ascending index order. Against
+// 64-row blocks, 256 rows make runs four times longer and a million entities iterate in two thirds of
+// the time (bench/EcsBench.cpp); the price falls on archetypes spread thinly over many blocks, whose
+// chunks still hold all 256 rows of their columns.
+inline constexpr int kChunkCapacity = 256;
+inline constexpr int kOccupancyWords = kChunkCapacity / 64;
 // Columns start on cache lines.
 inline constexpr size_t kColumnAlignment = 64;
 inline constexpr uint32_t kNoColumn = ~uint32_t(0);
 
 // One allocation: this header, then the component columns.
 struct Chunk {
-    uint64_t occupied = 0;  // bit r: row r holds an entity
+    std::array<uint64_t, kOccupancyWords> occupied{};  // bit r of the mask: row r holds an entity
     int32_t block = 0;
     std::vector<std::vector<std::byte>> buffers;  // buffer column * kChunkCapacity + row
 
@@ -35,7 +38,39 @@ struct Chunk {
     std::byte* Bytes() const {
         return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + kHeaderBytes;
     }
-    int Count() const { return std::popcount(occupied); }
+    bool IsOccupied(int row) const { return (occupied[size_t(row) / 64] >> (row % 64)) & 1u; }
+    void SetOccupied(int row, bool value) {
+        const uint64_t bit = uint64_t(1) << (row % 64);
+        occupied[size_t(row) / 64] =
+            value ? occupied[size_t(row) / 64] | bit : occupied[size_t(row) / 64] & ~bit;
+    }
+    bool IsEmpty() const {
+        for (const uint64_t word : occupied)
+            if (word != 0)
+                return false;
+        return true;
+    }
+    // The first occupied row from `row` on, or kChunkCapacity.
+    int NextOccupied(int row) const {
+        for (int w = row / 64; w < kOccupancyWords; ++w) {
+            const uint64_t bits =
+                w == row / 64 ? occupied[size_t(w)] >> (row % 64) << (row % 64) : occupied[size_t(w)];
+            if (bits != 0)
+                return w * 64 + std::countr_zero(bits);
+        }
+        return kChunkCapacity;
+    }
+    // How many consecutive rows from the occupied `row` on are occupied.
+    int RunLength(int row) const {
+        int end = row;
+        while (end < kChunkCapacity) {
+            const int length = std::countr_one(occupied[size_t(end) / 64] >> (end % 64));
+            end += length;
+            if (end % 64 != 0 || length == 0)
+                break;
+        }
+        return end - row;
+    }
 };
 static_assert(sizeof(Chunk) <= Chunk::kHeaderBytes);
 

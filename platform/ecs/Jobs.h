@@ -67,10 +67,11 @@ private:
     };
 
     void Report(std::string_view name, const Failure& failure) const;
-    // Visits every row of a run; the guard sits outside the row loop, which resumes after a failing row.
+    // Visits the rows [from, to) of a run; the guard sits outside the row loop, which resumes after a
+    // failing row.
     template <class... Ts, class F>
-    static void VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
-                         ParallelWriteLog::Scope* scope);
+    static void VisitRun(const EntityStore& store, const QueryChunk& run, int from, int to, F& fn,
+                         Failure& failure, ParallelWriteLog::Scope* scope);
 
     EntityStore* m_store;
     std::unique_ptr<JobExecutor> m_executor;
@@ -80,12 +81,12 @@ private:
 };
 
 template <class... Ts, class F>
-void Jobs::VisitRun(const EntityStore& store, const QueryChunk& run, F& fn, Failure& failure,
-                    ParallelWriteLog::Scope* scope) {
-    int row = 0;
-    while (row < run.count) {
+void Jobs::VisitRun(const EntityStore& store, const QueryChunk& run, int from, int to, F& fn,
+                    Failure& failure, ParallelWriteLog::Scope* scope) {
+    int row = from;
+    while (row < to) {
         try {
-            run.ForEachRow<Ts...>(row, [&](int at, Ts&... values) {
+            run.ForEachRow<Ts...>(row, to, [&](int at, Ts&... values) {
                 row = at;
                 const int indexInQuery = run.firstIndexInQuery + at;
                 if (scope)
@@ -112,16 +113,21 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     Failure failure;
     if (mode != EntityJobMode::Parallel) {
         for (const QueryChunk& run : runs)
-            VisitRun<Ts...>(*query.Store(), run, fn, failure, nullptr);
+            VisitRun<Ts...>(*query.Store(), run, 0, run.count, fn, failure, nullptr);
         Report(name, failure);
         return {};
     }
-    // Runs of interleaved archetypes hold single entities: a range takes several, some 16 per worker.
-    const int batch = std::max(1, int(runs.size()) / (16 * m_executor->WorkerCount()));
-    m_executor->ParallelFor(int(runs.size()), batch, [&](int worker, int begin, int end) {
+    // Ranges of the query's members, across runs: a chunk's run may be long and runs of interleaved
+    // archetypes hold single entities. Some 16 ranges per worker, of at least 64 members.
+    const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
+    const int batch = std::max(64, members / (16 * m_executor->WorkerCount()));
+    m_executor->ParallelFor(members, batch, [&](int worker, int begin, int end) {
         ParallelWriteLog::Scope scope(m_writes, worker);
-        for (int r = begin; r < end; ++r)
-            VisitRun<Ts...>(*query.Store(), runs[size_t(r)], fn, failure, &scope);
+        auto run = std::upper_bound(runs.begin(), runs.end(), begin,
+                                    [](int item, const QueryChunk& r) { return item < r.firstIndexInQuery; });
+        for (--run; run != runs.end() && run->firstIndexInQuery < end; ++run)
+            VisitRun<Ts...>(*query.Store(), *run, std::max(begin - run->firstIndexInQuery, 0),
+                            std::min(end - run->firstIndexInQuery, run->count), fn, failure, &scope);
     });
     m_writes.Apply();
     Report(name, failure);

@@ -80,7 +80,7 @@ void Query::Rebuild(State& state) const {
             continue;
         for (const int32_t block : archetype.blocks) {
             const Chunk* chunk = archetype.chunks[size_t(block)].get();
-            if (chunk->occupied != 0)
+            if (!chunk->IsEmpty())
                 pieces.push_back({block, chunk, &archetype});
         }
     }
@@ -91,22 +91,32 @@ void Query::Rebuild(State& state) const {
     int32_t members = 0;
     for (size_t first = 0; first < pieces.size();) {
         size_t last = first + 1;
-        uint64_t rows = pieces[first].chunk->occupied;
         while (last < pieces.size() && pieces[last].block == pieces[first].block)
-            rows |= pieces[last++].chunk->occupied;
-        // Rows of one block belong to exactly one of its chunks, so the order among them does not matter.
-        while (rows != 0) {
-            const int row = std::countr_zero(rows);
+            ++last;
+        // Rows of one block belong to exactly one of its chunks: the lowest next occupied row names
+        // the chunk that owns the next run.
+        int row = 0;
+        while (true) {
             size_t owner = first;
-            while (!((pieces[owner].chunk->occupied >> row) & 1u))
-                ++owner;
-            const int length = std::countr_one(pieces[owner].chunk->occupied >> row);
-            state.chunks.push_back({pieces[owner].archetype, pieces[owner].chunk, row, length, members});
+            int next = kChunkCapacity;
+            for (size_t p = first; p < last; ++p) {
+                const int at = pieces[p].chunk->NextOccupied(row);
+                if (at < next) {
+                    next = at;
+                    owner = p;
+                }
+            }
+            if (next == kChunkCapacity)
+                break;
+            const int length = pieces[owner].chunk->RunLength(next);
+            const Piece& piece = pieces[owner];
+            state.chunks.push_back({piece.archetype, piece.chunk->Bytes(),
+                                    piece.archetype->columnStartOf.data(), next, length, members,
+                                    piece.block * kChunkCapacity + next});
             members += length;
-            if (row + length >= kChunkCapacity)
-                rows = 0;
-            else
-                rows &= ~(((uint64_t(1) << length) - 1) << row);
+            row = next + length;
+            if (row >= kChunkCapacity)
+                break;
         }
         first = last;
     }
@@ -150,9 +160,9 @@ Entity Query::FirstEntity(int* matchCount) const {
         for (const int32_t block : archetype.blocks) {
             if (first >= 0 && block * kChunkCapacity > first)
                 break;
-            const uint64_t occupied = archetype.chunks[size_t(block)]->occupied;
-            if (occupied != 0) {
-                const int32_t index = block * kChunkCapacity + std::countr_zero(occupied);
+            const int row = archetype.chunks[size_t(block)]->NextOccupied(0);
+            if (row < kChunkCapacity) {
+                const int32_t index = block * kChunkCapacity + row;
                 if (first < 0 || index < first)
                     first = index;
                 break;

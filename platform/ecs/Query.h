@@ -17,35 +17,38 @@ namespace Ecs {
 // query positions firstIndexInQuery onward. Jobs split a query by these.
 struct QueryChunk {
     const ArchetypeData* archetype = nullptr;
-    const Chunk* chunk = nullptr;
+    // Kept on the run, so that a run of one row finds its columns in two loads.
+    std::byte* bytes = nullptr;               // the chunk's columns
+    const uint32_t* columnStartOf = nullptr;  // the archetype's, by type id
     int32_t firstRow = 0;
     int32_t count = 0;
     int32_t firstIndexInQuery = 0;
+    int32_t firstEntityIndex = 0;
 
     bool Has(TypeId type) const { return archetype->types.Has(type); }
     // The entity index of the run's first member.
-    int32_t FirstEntityIndex() const { return chunk->block * kChunkCapacity + firstRow; }
+    int32_t FirstEntityIndex() const { return firstEntityIndex; }
     // The run's values of T; T must be a data component of the query's entities.
     template <class T>
     T* Components() const {
-        const uint32_t start = archetype->columnStartOf[size_t(TypeOf<T>())];
+        const uint32_t start = columnStartOf[size_t(TypeOf<T>())];
         assert(start != kNoColumn && "component not carried by this chunk");
-        return reinterpret_cast<T*>(chunk->Bytes() + start) + firstRow;
+        return reinterpret_cast<T*>(bytes + start) + firstRow;
     }
-    // fn(row, Ts&...) for the rows from `from` on. A full chunk takes a loop of fixed length, which the
+    // fn(row, Ts&...) for the rows [from, to). A full chunk takes a loop of fixed length, which the
     // compiler unrolls and vectorises like a plain array loop; a single row (archetypes interleaved by
     // index) skips the loop's set-up.
     template <class... Ts, class F>
-    void ForEachRow(int from, F&& fn) const {
+    void ForEachRow(int from, int to, F&& fn) const {
         std::apply(
             [&](Ts*... column) {
-                if (from == 0 && count == kChunkCapacity) {
+                if (from == 0 && to == kChunkCapacity) {
                     for (int row = 0; row < kChunkCapacity; ++row)
                         fn(row, column[row]...);
-                } else if (from == 0 && count == 1) {
+                } else if (from == 0 && to == 1) {
                     fn(0, column[0]...);
                 } else {
-                    for (int row = from; row < count; ++row)
+                    for (int row = from; row < to; ++row)
                         fn(row, column[row]...);
                 }
             },
@@ -156,7 +159,7 @@ void Query::ForEach(F&& fn) const {
     const EntityStore& store = *state.store;
     StructuralChangeLock lock(*state.store);
     for (const QueryChunk& run : state.chunks) {
-        run.ForEachRow<Ts...>(0, [&](int row, Ts&... values) {
+        run.ForEachRow<Ts...>(0, run.count, [&](int row, Ts&... values) {
             if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
                 fn(store.EntityAt(run.FirstEntityIndex() + row), run.firstIndexInQuery + row, values...);
             else

@@ -174,6 +174,36 @@ TEST_F(QueryTest, InterleavedArchetypesInOneBlockKeepIndexOrder) {
     }
 }
 
+// A block's occupancy spans several 64-row words: runs must cross word boundaries and end at the
+// block's end.
+TEST_F(QueryTest, RunsCrossTheWordsOfABlocksOccupancy) {
+    std::vector<Entity> units;
+    for (int i = 0; i < kChunkCapacity + 44; ++i)
+        units.push_back(em.CreateEntity(Archetype::Of<Foo>()));
+    for (int i = 60; i < 130; ++i)
+        em.AddComponent<Velocity>(units[size_t(i)]);
+    em.DestroyEntity(units[200]);
+    std::vector<Entity> expected = units;
+    expected.erase(expected.begin() + 200);
+    const Query foos = em.CreateQuery(QueryDesc().All<Foo>());
+    ExpectMembers(foos, expected);
+    // Rows 0-59, 60-129 (with Velocity), 130-199 and 201 to the block's end; then the next block.
+    const struct {
+        int firstRow;
+        int count;
+        bool velocity;
+    } runs[] = {
+        {0, 60, false}, {60, 70, true}, {130, 70, false}, {201, kChunkCapacity - 201, false}, {0, 44, false}};
+    ASSERT_EQ(foos.Chunks().size(), std::size(runs));
+    for (size_t r = 0; r < std::size(runs); ++r) {
+        EXPECT_EQ(foos.Chunks()[r].firstRow, runs[r].firstRow) << "run " << r;
+        EXPECT_EQ(foos.Chunks()[r].count, runs[r].count) << "run " << r;
+        EXPECT_EQ(foos.Chunks()[r].Has(TypeOf<Velocity>()), runs[r].velocity) << "run " << r;
+    }
+    const Query movers = em.CreateQuery(QueryDesc().All<Foo, Velocity>());
+    ExpectMembers(movers, std::vector<Entity>(units.begin() + 60, units.begin() + 130));
+}
+
 TEST_F(QueryTest, MembershipFollowsPlaybackOfAMixedCommandBuffer) {
     std::vector<Entity> units;
     for (int i = 0; i < 100; ++i)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
+#include "battle/world/TestedUnits.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/NativeList.h"
@@ -24,18 +24,23 @@ int4 PathKey(int2 begin, int2 end) {
     return {begin.x, begin.y, end.x, end.y};
 }
 
+int CellIndex(int2 cell) {
+    return cell.x * Pathfinding::s_gridSize.y + cell.y;
+}
+
 int Sign(int32_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
 // The eight neighbours in collection order; a diagonal needs both of its orthogonal cells flooded.
-int CollectNeighbors(int2 p, const Pathfinding::MappedJob& flood, std::unordered_set<int2>& walked,
+int CollectNeighbors(int2 p, const Pathfinding::MappedJob& flood, TestedUnits& walked,
                      PathfindingSystem::NeighborData (&out)[8]) {
     static constexpr int2 kSteps[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
     int count = 0;
     for (int dir = 0; dir < 8; ++dir) {
         const int2 cell = p + kSteps[dir];
-        if (!flood.Has(cell) || walked.contains(cell))
+        // A flooded cell lies in the grid.
+        if (!flood.Has(cell) || walked.IsMarked(CellIndex(cell)))
             continue;
         if (dir % 2 == 1) {
             const int2 before = p + kSteps[dir - 1];
@@ -44,7 +49,7 @@ int CollectNeighbors(int2 p, const Pathfinding::MappedJob& flood, std::unordered
                 continue;
         }
         out[count++] = {cell, dir};
-        walked.insert(cell);
+        walked.Mark(CellIndex(cell));
     }
     return count;
 }
@@ -323,8 +328,8 @@ void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfindin
         path.push_back(destination);
         return;
     }
-    std::unordered_set<int2> walked;
-    walked.reserve(size_t(std::abs(start.x - destination.x) + std::abs(start.y - destination.y)));
+    // The cells walked so far, as bits over the grid: on the stack for ordinary battlefields.
+    TestedUnits walked(Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y);
     NeighborData neighbors[8];
     int2 p = start;
     int32_t previousCost = -1;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-// The units (by index) already tested by one search: bits on the stack for ordinary sides, so a
-// search inside a job allocates nothing.
+// The units (or cells, by index) already tested by one search: bits on the stack for ordinary sides
+// and battlefields, so a search inside a job allocates nothing.
 class TestedUnits {
 public:
     explicit TestedUnits(int count) {

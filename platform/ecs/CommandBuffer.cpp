@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
-#include <numeric>
 #include <string>
 
+#include "platform/ecs/ParallelWriteLog.h"
 #include "platform/engine/Log.h"
 
 namespace Ecs {
@@ -40,40 +40,54 @@ CommandBuffer CommandBuffer::Create() {
 }
 
 int CommandBuffer::CommandCount() const {
-    std::lock_guard lock(m_data->mutex);
-    return int(m_data->commands.size());
+    size_t count = 0;
+    for (Shard& shard : m_data->shards) {
+        const std::lock_guard lock(shard.mutex);
+        count += shard.commands.size();
+    }
+    return int(count);
 }
 
 void CommandBuffer::AssertOwnPlaceholder([[maybe_unused]] Entity e) const {
     assert(e.version == PlaceholderVersion(m_data->serial) && "placeholder of another command buffer");
-    assert(-e.index - 1 < m_data->createdCount && "unknown placeholder");
+    assert(-e.index - 1 < m_data->createdCount.load() && "unknown placeholder");
 }
 
 Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
                              const Archetype* archetype) {
     assert(IsCreated() && "recording into a disposed command buffer");
     Data& data = *m_data;
-    std::lock_guard lock(data.mutex);
-    assert(!data.played && "recording into a command buffer that was played back");
+    assert(!data.played.load() && "recording into a command buffer that was played back");
     if (target.IsDeferred())
         AssertOwnPlaceholder(target);
-    Command command{sortKey, op, type, target, -1, uint32_t(data.payload.size()), uint32_t(size), -1};
+    const int lane = ParallelWriteLog::CurrentLane();
+    Shard& shard = data.shards[lane < 0 ? 0 : size_t(lane) % kShards];
+    const std::lock_guard lock(shard.mutex);
+    Command command{sortKey,
+                    op,
+                    type,
+                    target,
+                    -1,
+                    data.sequence.fetch_add(1, std::memory_order_relaxed),
+                    uint32_t(shard.payload.size()),
+                    uint32_t(size),
+                    -1};
     if (size > 0) {
         const auto* bytes = static_cast<const std::byte*>(value);
-        data.payload.insert(data.payload.end(), bytes, bytes + size);
+        shard.payload.insert(shard.payload.end(), bytes, bytes + size);
     }
     if (archetype) {
         // Creations of one archetype in a row share its entry, which playback looks up once.
-        if (data.archetypes.empty() || !(data.archetypes.back() == *archetype))
-            data.archetypes.push_back(*archetype);
-        command.archetype = int32_t(data.archetypes.size()) - 1;
+        if (shard.archetypes.empty() || !(shard.archetypes.back() == *archetype))
+            shard.archetypes.push_back(*archetype);
+        command.archetype = int32_t(shard.archetypes.size()) - 1;
     }
     Entity placeholder;
     if (op == Op::CreateEntity || op == Op::Instantiate) {
-        command.created = data.createdCount++;
+        command.created = data.createdCount.fetch_add(1, std::memory_order_relaxed);
         placeholder = {-(command.created + 1), PlaceholderVersion(data.serial)};
     }
-    data.commands.push_back(command);
+    shard.commands.push_back(command);
     return placeholder;
 }
 
@@ -86,32 +100,43 @@ PlaybackReport CommandBuffer::Playback(EntityManager& entities) {
 void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     assert(IsCreated());
     Data& data = *m_data;
-    std::lock_guard lock(data.mutex);
-    assert(!data.played && "a command buffer plays back once");
+    std::array<std::unique_lock<std::mutex>, kShards> locks;
+    for (size_t s = 0; s < kShards; ++s)
+        locks[s] = std::unique_lock(data.shards[s].mutex);
+    assert(!data.played.load() && "a command buffer plays back once");
     data.played = true;
     EntityStore& store = entities.Store();
 
-    std::vector<uint32_t> order(data.commands.size());
-    std::iota(order.begin(), order.end(), 0u);
-    // Recording order breaks ties, so a plain sort keeps equal keys in order.
-    const auto byKey = [&](uint32_t a, uint32_t b) {
-        const int32_t keyA = data.commands[a].sortKey;
-        const int32_t keyB = data.commands[b].sortKey;
-        return keyA != keyB ? keyA < keyB : a < b;
+    // (shard, command) pairs in playback order.
+    struct At {
+        uint32_t shard;
+        uint32_t index;
+    };
+    std::vector<At> order;
+    for (uint32_t s = 0; s < kShards; ++s)
+        for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
+            order.push_back({s, i});
+    const auto commandAt = [&](At at) -> const Command& { return data.shards[at.shard].commands[at.index]; };
+    // Recording order breaks ties.
+    const auto byKey = [&](At a, At b) {
+        const Command& x = commandAt(a);
+        const Command& y = commandAt(b);
+        return x.sortKey != y.sortKey ? x.sortKey < y.sortKey : x.sequence < y.sequence;
     };
     if (!std::is_sorted(order.begin(), order.end(), byKey))
         std::sort(order.begin(), order.end(), byKey);
 
+    const int32_t createdCount = data.createdCount.load();
     enum class Made : uint8_t { Pending, Done, Failed };
-    std::vector<Entity> made(size_t(data.createdCount));
-    std::vector<Made> state(size_t(data.createdCount), Made::Pending);
+    std::vector<Entity> made(static_cast<size_t>(createdCount));
+    std::vector<Made> state(size_t(createdCount), Made::Pending);
     const int32_t ownVersion = PlaceholderVersion(data.serial);
     // The real entity for `e`; null for a failed creation or a misused placeholder.
     const auto resolve = [&](Entity e) {
         if (!e.IsDeferred())
             return e;
         const int32_t ordinal = -e.index - 1;
-        if (e.version != ownVersion || ordinal >= data.createdCount) {
+        if (e.version != ownVersion || ordinal >= createdCount) {
             assert(false && "placeholder of another command buffer");
             return Entity::Null();
         }
@@ -137,13 +162,16 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
     };
 
-    std::vector<int32_t> archetypes(data.archetypes.size(), -1);
+    std::array<std::vector<int32_t>, kShards> archetypes;
+    for (size_t s = 0; s < kShards; ++s)
+        archetypes[s].assign(data.shards[s].archetypes.size(), -1);
     std::vector<std::byte> copy;
-    for (const uint32_t at : order) {
-        const Command& command = data.commands[at];
+    for (const At at : order) {
+        const Command& command = commandAt(at);
+        const Shard& shard = data.shards[at.shard];
         ++report.played;
         // A value is used in place unless it holds entities that placeholders may stand for.
-        std::span<const std::byte> value(data.payload.data() + command.payloadOffset, command.payloadSize);
+        std::span<const std::byte> value(shard.payload.data() + command.payloadOffset, command.payloadSize);
         if (command.payloadSize > 0) {
             const TypeInfo& info = TypeRegistry::Info(command.type);
             if (!info.entityOffsets.empty()) {
@@ -165,9 +193,9 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
                 if (command.archetype >= 0) {
-                    int32_t& known = archetypes[size_t(command.archetype)];
+                    int32_t& known = archetypes[at.shard][size_t(command.archetype)];
                     if (known < 0)
-                        known = store.ArchetypeIndex(data.archetypes[size_t(command.archetype)]);
+                        known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
                 made[size_t(command.created)] = store.Create(archetype);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,19 +86,27 @@ private:
         Op op;
         TypeId type;
         Entity target;
-        int32_t created;  // placeholder ordinal made by this command, or -1
-        uint32_t payloadOffset;
+        int32_t created;         // placeholder ordinal made by this command, or -1
+        uint32_t sequence;       // recording order over every shard
+        uint32_t payloadOffset;  // into its shard's payload
         uint32_t payloadSize;
-        int32_t archetype;  // index into archetypes, or -1
+        int32_t archetype;  // index into its shard's archetypes, or -1
     };
-    struct Data {
+    // The workers of a parallel job record into shards of their own, so that they do not wait on
+    // one lock; the main thread records into the first.
+    static constexpr size_t kShards = 16;
+    struct Shard {
         std::mutex mutex;
-        uint32_t serial = 0;
         std::vector<Command> commands;
         std::vector<std::byte> payload;
         std::vector<Archetype> archetypes;
-        int32_t createdCount = 0;
-        bool played = false;
+    };
+    struct Data {
+        uint32_t serial = 0;
+        std::atomic<uint32_t> sequence{0};
+        std::atomic<int32_t> createdCount{0};
+        std::atomic<bool> played{false};
+        std::array<Shard, kShards> shards;
     };
 
     Entity Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,

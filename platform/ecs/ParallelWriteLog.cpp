@@ -33,7 +33,7 @@ ParallelWriteLog::Scope::Scope(ParallelWriteLog& log, int lane) {
     assert(lane >= 0 && size_t(lane) < log.m_lanes.size());
     Lane& own = log.m_lanes[size_t(lane)];
     ++own.range;
-    t_current = {&log, &own, 0};
+    t_current = {&log, &own, lane, 0};
 }
 
 ParallelWriteLog::Scope::~Scope() {

@@ -22,6 +22,8 @@ public:
 
     // The log of the item running on this thread, or null.
     static ParallelWriteLog* Current() { return t_current.log; }
+    // The lane of the worker running this thread's item, or -1.
+    static int CurrentLane() { return t_current.laneIndex; }
 
     template <class Record>
     using ApplyFunction = void (*)(void* target, const Record& record);
@@ -98,6 +100,7 @@ private:
     struct ThreadItem {
         ParallelWriteLog* log = nullptr;
         Lane* lane = nullptr;
+        int laneIndex = -1;
         int item = 0;
     };
     static thread_local ThreadItem t_current;

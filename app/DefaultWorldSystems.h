@@ -1,7 +1,7 @@
 #pragma once
 
+#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/AbilityUpdateSystem.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/BeforeBeginSimulationSystem.h"

@@ -1,6 +1,8 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BuffUpdateSystem.h"
@@ -11,15 +13,29 @@
 #include "battle/world/LinkageEffectSystem.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/PathfindingSystem.h"
+#include "battle/world/Property.h"
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
+#include "battle/world/UnitState.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Log.h"
+#include "platform/runtime/Format.h"
 
 using Ecs::Entity;
+using Ecs::Math::float2;
+using Ecs::Math::float3;
 
 void AfterBeginSimulationSystem::OnCreate() {
+    m_deadEnemyCachePosArr = {};
+    m_cachePosCacheIndex = 0;
+    m_cachePosCacheCount = 0;
+    m_teamQuery = DeclareQuery(Ecs::QueryDesc().All<CaptainTag, TeamComp, Ecs::Translation>());
+    m_captainRuleQuery = DeclareQuery(Ecs::QueryDesc()
+                                          .All<Ecs::Translation, TeamComp, FriendForcesTag, LifeStateComp>()
+                                          .None<BuildingTag, DeadState>());
+    m_waitReviveQuery = DeclareQuery(Ecs::QueryDesc().All<TeamComp, WaitReviveComp>());
     m_damageEventQuery = DeclareQuery(Ecs::QueryDesc().All<DamageEvent>());
     m_healEventQuery = DeclareQuery(Ecs::QueryDesc().All<HealEvent>());
     m_missEventQuery = DeclareQuery(Ecs::QueryDesc().All<MissEvent>());
@@ -54,8 +70,19 @@ void AfterBeginSimulationSystem::OnEnterGame(EGameMode) {
     m_spellEventCacheList.reserve(128);
     m_linkageTriggerEventCacheList.reserve(32);
     m_avoidDieCacheList.reserve(16);
+    for (const Ecs::TypeId type : {Ecs::TypeOf<LifeStateComp>(), Ecs::TypeOf<HPBarCarrier>(),
+                                   Ecs::TypeOf<MPBarCarrier>(), Ecs::TypeOf<AvoidDieComp>()})
+        m_removedCacheMap[type].reserve(type == Ecs::TypeOf<LifeStateComp>() ? 128 : 16);
+    s_playerHpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
+    s_enemyHpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
+    s_mpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
     s_heroStatisticMap = {};
     s_linkageStatisticMap = {};
+}
+
+std::span<const float2> AfterBeginSimulationSystem::GetDeadEnemyCachePos() {
+    return std::span<const float2>(m_deadEnemyCachePosArr)
+        .first(size_t(std::min(m_cachePosCacheCount, LAST_MONSTER_POS_CACHE_COUNT)));
 }
 
 void AfterBeginSimulationSystem::OnExitGame() {
@@ -67,6 +94,9 @@ void AfterBeginSimulationSystem::OnExitGame() {
     m_linkageTriggerEventCacheList = {};
     m_avoidDieCacheList = {};
     m_pickResourceCacheMap.clear();
+    m_removedCacheMap.clear();
+    for (SimpleEntityRecycler* pool : {&s_playerHpBarRecycler, &s_enemyHpBarRecycler, &s_mpBarRecycler})
+        pool->Dispose();
     BattleContext::s_validTargetTables.friends.Dispose();
     BattleContext::s_validTargetTables.enemies.Dispose();
     s_baseComponentData = {};
@@ -91,6 +121,8 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
     m_spellEventCacheList.clear();
     m_linkageTriggerEventCacheList.clear();
     m_avoidDieCacheList.clear();
+    for (auto& [type, entities] : m_removedCacheMap)
+        entities.clear();
     s_friendBeHitCount = 0;
     s_enemyBeHitCount = 0;
     s_friendSpellList.clear();
@@ -119,6 +151,12 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
         em.DestroyEntity(m_linkageTriggerEventQuery);
     }
     DestroyPass();
+    if (!m_teamQuery.IsEmpty() && !BattleFlags::GamePaused()) {
+        if (s_killAllWhenCaptainDead)
+            CaptainRule();
+        ReviveWait(deltaTime * BattleFlags::GameSpeed());
+    }
+    BatchRemoval();
     for (const DamageEvent& dead : m_deadEventCacheList)
         OnEntityDeadEvent.Invoke(dead);
     PickPass();
@@ -151,12 +189,152 @@ void AfterBeginSimulationSystem::DamagePass() {
             return;
         OnEntityDamageEvent.Invoke(event);
         m_damageEventCacheList.push_back(event);
-        if (em.HasComponent<FriendForcesTag>(victim))
+        const bool friendly = em.HasComponent<FriendForcesTag>(victim);
+        if (friendly)
             ++s_friendBeHitCount;
         else
             ++s_enemyBeHitCount;
+        if (em.HasComponent<LifeStateComp>(victim)) {
+            LifeStateComp life = em.GetComponent<LifeStateComp>(victim);
+            if (friendly && life.currentLife <= 0.0f && s_undead) {
+                life.currentLife = 1.0f;
+                em.SetComponent(victim, life);
+            } else {
+                DecideDeath(event, life);
+            }
+        }
         AddDamageStatistic(event);
     });
+}
+
+void AfterBeginSimulationSystem::DecideDeath(const DamageEvent& event, LifeStateComp life) {
+    Ecs::EntityManager& em = GetEntityManager();
+    const Entity victim = event.victim;
+    while (life.currentLife <= 0.0f) {
+        // A prevention fires at most once per unit and update; one whose heal would not lift the life
+        // above 0 (or is no number) is refused and dropped, since it could never end the decision.
+        const bool savedBefore =
+            std::any_of(m_avoidDieCacheList.begin(), m_avoidDieCacheList.end(),
+                        [&](const AvoidDieComp& avoid) { return avoid.victimEntity == victim; });
+        bool prevents = !savedBefore && em.HasComponent<AvoidDieComp>(victim);
+        AvoidDieComp avoid;
+        if (prevents) {
+            avoid = em.GetComponent<AvoidDieComp>(victim);
+            if (!(avoid.healPoint > 0.0f) || !std::isfinite(avoid.healPoint)) {
+                Engine::Debug::LogError(
+                    Runtime::Format("death prevention of ability {0} refused: heal point {1}",
+                                    avoid.abilityId, avoid.healPoint));
+                RemoveLater(Ecs::TypeOf<AvoidDieComp>(), victim);
+                prevents = false;
+            }
+        }
+        if (!prevents) {
+            EntityDead(victim);
+            if (!em.HasComponent<FriendForcesTag>(victim) && em.HasComponent<Ecs::Translation>(victim) &&
+                em.Exists(event.murder) && em.HasComponent<FriendForcesTag>(event.murder)) {
+                const float3 pos = em.GetComponent<Ecs::Translation>(victim).Value;
+                ++m_cachePosCacheCount;
+                m_deadEnemyCachePosArr[size_t(m_cachePosCacheIndex)] = pos.xy();
+                m_cachePosCacheIndex = (m_cachePosCacheIndex + 1) % LAST_MONSTER_POS_CACHE_COUNT;
+            }
+            m_deadEventCacheList.push_back(event);
+            return;
+        }
+        m_avoidDieCacheList.push_back(avoid);
+        HealEvent heal;
+        heal.doctor = avoid.srcEntity;
+        heal.patient = victim;
+        heal.rawLife = life.currentLife;
+        heal.healPoint = avoid.healPoint + std::abs(life.currentLife);
+        heal.elementType = avoid.elementType;
+        heal.srcData = SourceData{uint8_t(EFromType::Ability), avoid.abilityId, avoid.index};
+        const Entity healEntity = em.CreateEntity(Ecs::Archetype::Of<HealEvent>());
+        em.SetComponent(healEntity, heal);
+        life.currentLife = avoid.healPoint;
+        em.SetComponent(victim, life);
+        RemoveLater(Ecs::TypeOf<AvoidDieComp>(), victim);
+    }
+}
+
+void AfterBeginSimulationSystem::EntityDead(Entity victim) {
+    Ecs::EntityManager& em = GetEntityManager();
+    RemoveLater(Ecs::TypeOf<LifeStateComp>(), victim);
+    const bool friendly = em.HasComponent<FriendForcesTag>(victim);
+    if (em.HasComponent<HPBarCarrier>(victim)) {
+        const Entity bar = em.GetComponent<HPBarCarrier>(victim).hpBar;
+        if (em.Exists(bar)) {
+            em.AddComponent<Ecs::Disabled>(bar);
+            (friendly ? s_playerHpBarRecycler : s_enemyHpBarRecycler).m_queue.Enqueue(bar);
+        }
+        RemoveLater(Ecs::TypeOf<HPBarCarrier>(), victim);
+    }
+    if (em.HasComponent<MPBarCarrier>(victim)) {
+        const Entity bar = em.GetComponent<MPBarCarrier>(victim).mpBar;
+        if (em.Exists(bar)) {
+            em.AddComponent<Ecs::Disabled>(bar);
+            s_mpBarRecycler.m_queue.Enqueue(bar);
+        }
+        RemoveLater(Ecs::TypeOf<MPBarCarrier>(), victim);
+    }
+    if (em.HasComponent<RoleData>(victim) && em.HasComponent<SharedStateComp>(victim))
+        RemoveLater(UnitState::ChangeState_Manual(victim, em, DeadState{}), victim);
+}
+
+void AfterBeginSimulationSystem::CaptainRule() {
+    Ecs::EntityManager& em = GetEntityManager();
+    m_captainRuleQuery.ForEachSnapshot([&](Entity unit, int) {
+        if (!em.HasComponent<LifeStateComp>(em.GetComponent<TeamComp>(unit).captain))
+            EntityDead(unit);
+    });
+}
+
+void AfterBeginSimulationSystem::ReviveWait(float deltaTime) {
+    Ecs::EntityManager& em = GetEntityManager();
+    m_waitReviveQuery.ForEachSnapshot([&](Entity unit, int) {
+        WaitReviveComp wait = em.GetComponent<WaitReviveComp>(unit);
+        wait.timer += deltaTime;
+        em.SetComponent(unit, wait);
+        if (!(wait.timer > wait.totalTime))
+            return;
+        const bool friendly = em.HasComponent<FriendForcesTag>(unit);
+        if (friendly && s_reviveWhenFriendHeroDead)
+            return;
+        const Entity captain = em.GetComponent<TeamComp>(unit).captain;
+        const bool isCaptain = em.HasComponent<CaptainTag>(unit);
+        if (friendly && !isCaptain && s_killAllWhenCaptainDead && !em.HasComponent<LifeStateComp>(captain))
+            return;
+        em.RemoveComponent<WaitReviveComp>(unit);
+        UnitState::ChangeState(unit, em, IdleState{});
+        const float maxLife = em.HasComponent<PropertyComp>(unit)
+                                  ? em.GetComponent<PropertyComp>(unit).finalProperty.maxLife
+                                  : 0.0f;
+        em.AddComponent(unit, LifeStateComp{maxLife, maxLife});
+        if (!friendly)
+            return;
+        float3 pos = em.GetComponent<Ecs::Translation>(unit).Value;
+        if (isCaptain) {
+            pos = float3(0.0f, -2.0f, 0.0f);
+        } else if (captain != unit && em.Exists(captain) && em.HasComponent<Ecs::Translation>(captain)) {
+            // Beside the captain, on the side the unit lay, just clear of both colliders.
+            const float3 c = em.GetComponent<Ecs::Translation>(captain).Value;
+            const float2 d = pos.xy() - c.xy();
+            const float radius =
+                (em.HasComponent<ColliderComp>(captain) ? em.GetComponent<ColliderComp>(captain).radius
+                                                        : 0.5f) +
+                (em.HasComponent<ColliderComp>(unit) ? em.GetComponent<ColliderComp>(unit).radius : 0.5f);
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            pos = length == 0.0f ? c : float3(c.xy() + d / length * 1.2f * radius, c.z);
+        }
+        em.SetComponent(unit, Ecs::Translation{pos});
+        OnEntityReviveEvent.Invoke(ReviveEventData{unit, pos});
+    });
+}
+
+void AfterBeginSimulationSystem::BatchRemoval() {
+    Ecs::EntityManager& em = GetEntityManager();
+    for (const auto& [type, entities] : m_removedCacheMap)
+        if (!entities.empty())
+            em.RemoveComponent(entities, type);
 }
 
 void AfterBeginSimulationSystem::HealPass() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "battle/combat/HubEvent.h"
@@ -14,8 +16,10 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/IListenerSystem.h"
+#include "battle/world/SimpleEntityRecycler.h"
 #include "platform/ecs/JobHandle.h"
 #include "platform/ecs/Query.h"
+#include "platform/ecs/TypeRegistry.h"
 
 // The combat event hub: the first game system after the playback of the previous frame's commands.
 // In battle it consumes the event entities the jobs of the previous frame wrote, raises the static
@@ -52,6 +56,7 @@ public:
         Ecs::Math::float3 position;
     };
 
+    static constexpr int LAST_MONSTER_POS_CACHE_COUNT = 10;
     // Owner chains longer than this are taken as broken data: the climb stops there.
     static constexpr int kMaxOwnerSteps = 16;
 
@@ -114,6 +119,14 @@ public:
         BattleContext::s_validTargetTables.enemies.gridMap;
     static inline BaseComponentData s_baseComponentData;
 
+    // Pools of disabled bars: HP bars of friendly units, of the others, and energy bars.
+    static inline SimpleEntityRecycler s_playerHpBarRecycler;
+    static inline SimpleEntityRecycler s_enemyHpBarRecycler;
+    static inline SimpleEntityRecycler s_mpBarRecycler;
+
+    // The positions of the last enemies killed by friendly units, in slot order (not by age).
+    static std::span<const Ecs::Math::float2> GetDeadEnemyCachePos();
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;
@@ -121,6 +134,13 @@ protected:
 
 private:
     void DamagePass();
+    // While the victim's life is 0 or less: a death prevention saves it once, else it dies.
+    void DecideDeath(const DamageEvent& event, LifeStateComp life);
+    void EntityDead(Ecs::Entity victim);
+    void CaptainRule();
+    void ReviveWait(float deltaTime);
+    void RemoveLater(Ecs::TypeId type, Ecs::Entity entity) { m_removedCacheMap[type].push_back(entity); }
+    void BatchRemoval();
     void HealPass();
     void MissPass();
     void SpellPass();
@@ -149,9 +169,19 @@ private:
     std::vector<LinkageTriggerEvent> m_linkageTriggerEventCacheList;
     // Units saved by a death prevention this frame, in the order they were saved.
     std::vector<AvoidDieComp> m_avoidDieCacheList;
+    // Component type to the entities it is removed from at the end of the event pass.
+    std::map<Ecs::TypeId, std::vector<Ecs::Entity>> m_removedCacheMap;
     std::map<uint8_t, int32_t> m_pickResourceCacheMap;
     std::vector<Ecs::JobHandle> m_independJobList;
 
+    // The dead-enemy ring lives as long as the world: battles neither clear nor reset it.
+    static inline std::array<Ecs::Math::float2, LAST_MONSTER_POS_CACHE_COUNT> m_deadEnemyCachePosArr{};
+    static inline int32_t m_cachePosCacheIndex = 0;
+    static inline int32_t m_cachePosCacheCount = 0;
+
+    Ecs::Query m_teamQuery;
+    Ecs::Query m_captainRuleQuery;
+    Ecs::Query m_waitReviveQuery;
     Ecs::Query m_damageEventQuery;
     Ecs::Query m_healEventQuery;
     Ecs::Query m_missEventQuery;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "battle/combat/BeforeBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/DefaultWorld.h"
@@ -16,6 +20,7 @@
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/Blob.h"
+#include "platform/engine/Log.h"
 #include "tests/battle/world/PathTestSupport.h"
 
 namespace {
@@ -30,7 +35,7 @@ class AfterBeginSimulationSystemTest : public ::testing::Test {
 protected:
     AfterBeginSimulationSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(SystemList<Hub>{});
+        m_world = DefaultWorld::Create(SystemList<BeforeBeginSimulationSystem, Hub>{});
         m_hub = m_world->GetExistingSystem<Hub>();
         m_hub->SetManagers(&m_spawnManager, nullptr);
         m_hub->OnEnterGame(EGameMode::NormalMode);
@@ -51,6 +56,7 @@ protected:
         Hub::OnEntitySpellEvent.Add([this](SpellEvent e) { Trace("spell", e.self); });
         Hub::OnLinkageTriggerEvent.Add([this](LinkageTriggerEvent e) { Trace("linkage", e.domain); });
         Hub::OnEntityDeadEvent.Add([this](DamageEvent e) { Trace("dead", e.victim); });
+        Hub::OnEntityReviveEvent.Add([this](Hub::ReviveEventData e) { Trace("revive", e.entity); });
         Hub::OnPickItemEvent.Add(
             [this](PickItemEvent e) { m_trace.push_back("item " + std::to_string(e.uid)); });
         Hub::OnPickResourceEvent.Add([this](PickResourceEvent e) {
@@ -68,6 +74,10 @@ protected:
         Hub::OnLinkageTriggerEvent.Clear();
         Hub::OnPickItemEvent.Clear();
         Hub::OnPickResourceEvent.Clear();
+        Hub::OnEntityReviveEvent.Clear();
+        Hub::s_undead = false;
+        Hub::s_killAllWhenCaptainDead = false;
+        Hub::s_reviveWhenFriendHeroDead = false;
         Hub::s_heroStatisticMap.clear();
         Hub::s_linkageStatisticMap.clear();
         BattleFlags::SetGamePaused(false);
@@ -102,6 +112,44 @@ protected:
         }
         return e;
     }
+    // A role unit at rest with 100 of final maximum life, `life` left, and its bars.
+    template <class Side>
+    Entity Fighter(float2 pos, float life = 100.0f, int32_t configId = 1010) {
+        const Entity e = Unit<Side>(pos, configId);
+        Em().SetComponent(e, LifeStateComp{100.0f, life});
+        Em().AddComponent<IdleState>(e);
+        Em().AddComponent(e, SharedStateComp{.stateTypeIndex = Ecs::TypeOf<IdleState>()});
+        PropertyComp property;
+        property.finalProperty.maxLife = 100.0f;
+        Em().AddComponent(e, property);
+        Em().AddComponent(e, HPBarCarrier{Em().CreateEntity()});
+        Em().AddComponent(e, MPBarCarrier{Em().CreateEntity()});
+        return e;
+    }
+    // A unit of a team, lying dead on the revive wait.
+    template <class Side>
+    Entity Waiting(float2 pos, Entity captain, float totalTime) {
+        const Entity e = Fighter<Side>(pos, 0.0f);
+        Em().RemoveComponent<LifeStateComp>(e);
+        Em().RemoveComponent<IdleState>(e);
+        Em().AddComponent<DeadState>(e);
+        Em().SetComponent(e, SharedStateComp{.stateTypeIndex = Ecs::TypeOf<DeadState>()});
+        Em().AddComponent(e, TeamComp{0, captain.IsNull() ? e : captain});
+        Em().AddComponent(e, WaitReviveComp{0.0f, totalTime});
+        return e;
+    }
+    AvoidDieComp Prevention(Entity doctor, Entity victim, float healPoint) {
+        AvoidDieComp avoid;
+        avoid.abilityId = 301;
+        avoid.index = 2;
+        avoid.srcEntity = doctor;
+        avoid.victimEntity = victim;
+        avoid.healPoint = healPoint;
+        avoid.elementType = 3;
+        avoid.remainingTime = 5.0f;
+        return avoid;
+    }
+    bool Dead(Entity e) { return Em().HasComponent<DeadState>(e) && !Em().HasComponent<LifeStateComp>(e); }
     // A friendly summon or projectile owned by `owner`.
     Entity Owned(Entity owner) {
         const Entity e = Em().CreateEntity(Ecs::Archetype::Of<FriendForcesTag, OwnerComp>());
@@ -428,6 +476,202 @@ TEST_F(AfterBeginSimulationSystemTest, AResetLeavesEmptyTablesUntilTheNextUnpaus
     EXPECT_EQ(Hub::s_baseComponentData.validEnemyTargets.Length(), 1);
     m_hub->OnExitGame();
     EXPECT_FALSE(Hub::s_validEnemyTargets.IsCreated());
+}
+
+// A lethal hit switches the unit to dead at once; its life, bars and previous state go at the end of the
+// event pass, before the dead callback. A second lethal hit of the same update is dropped.
+TEST_F(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSeesTheLifeGone) {
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
+    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 4.0f}, -5.0f, 9090);
+    const Entity hpBar = Em().GetComponent<HPBarCarrier>(enemy).hpBar;
+    const Entity mpBar = Em().GetComponent<MPBarCarrier>(enemy).mpBar;
+    bool lifeAtCallback = true;
+    Hub::OnEntityDeadEvent.Add(
+        [&](DamageEvent e) { lifeAtCallback = Em().HasComponent<LifeStateComp>(e.victim); });
+    Event(Hit(hero, enemy, 10.0f));
+    Event(Hit(hero, enemy, 10.0f));
+    Frame();
+    EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", enemy), Line("dead", enemy)}));
+    EXPECT_FALSE(lifeAtCallback);
+    EXPECT_TRUE(Dead(enemy));
+    EXPECT_FALSE(Em().HasComponent<IdleState>(enemy));
+    EXPECT_FALSE(Em().HasComponent<HPBarCarrier>(enemy));
+    EXPECT_FALSE(Em().HasComponent<MPBarCarrier>(enemy));
+    EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(hpBar));
+    EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(mpBar));
+    EXPECT_EQ(Hub::s_enemyHpBarRecycler.Count(), 1);
+    EXPECT_EQ(Hub::s_playerHpBarRecycler.Count(), 0);
+    EXPECT_EQ(Hub::s_mpBarRecycler.Count(), 1);
+    EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
+    EXPECT_EQ(Buffered<DamageEventBuffer>(), std::vector<Entity>{enemy});
+    ASSERT_EQ(Hub::GetDeadEnemyCachePos().size(), 1u);
+    EXPECT_EQ(Hub::GetDeadEnemyCachePos()[0], float2(3.0f, 4.0f));
+    EXPECT_TRUE(Targets(Hub::s_validEnemyTargets).empty());  // the rebuild of the same update
+}
+
+TEST_F(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeavesTheirPreventionUnused) {
+    Hub::s_undead = true;
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -10.0f);
+    Em().AddComponent(hero, Prevention(hero, hero, 50.0f));
+    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, -1.0f, 9090);
+    Event(Hit(enemy, hero, 20.0f));
+    Event(Hit(hero, enemy, 20.0f));
+    Frame();
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 1.0f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).maxLife, 100.0f);
+    EXPECT_TRUE(Em().HasComponent<AvoidDieComp>(hero));
+    EXPECT_FALSE(Em().HasComponent<DeadState>(hero));
+    EXPECT_TRUE(Dead(enemy));  // only friendly units are undead
+}
+
+// Life -30 and a prevention of 100: the unit is left with 100, and the heal reports the 130 it took.
+TEST_F(AfterBeginSimulationSystemTest, APreventionSavesOnceWithAHealOfTheSameUpdate) {
+    const Entity doctor = Fighter<FriendForcesTag>({1.0f, 0.0f}, 100.0f, 2020);
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -30.0f);
+    Em().AddComponent(hero, Prevention(doctor, hero, 100.0f));
+    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, 100.0f, 9090);
+    std::vector<HealEvent> heals;
+    Hub::OnEntityHealEvent.Add([&](HealEvent e) { heals.push_back(e); });
+    Event(Hit(enemy, hero, 20.0f));
+    Event(Hit(enemy, hero, 500.0f));  // later hits of the update are ignored
+    Frame();
+    EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", hero), Line("heal", hero)}));
+    ASSERT_EQ(heals.size(), 1u);
+    EXPECT_EQ(heals[0].doctor, doctor);
+    EXPECT_EQ(heals[0].rawLife, -30.0f);
+    EXPECT_EQ(heals[0].healPoint, 130.0f);
+    EXPECT_EQ(heals[0].elementType, 3);
+    EXPECT_TRUE(heals[0].srcData.EqualTo(uint8_t(EFromType::Ability), 301, 2));
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 100.0f);
+    EXPECT_FALSE(Em().HasComponent<AvoidDieComp>(hero));
+    EXPECT_FALSE(Em().HasComponent<DeadState>(hero));
+    EXPECT_EQ(Count<HealEvent>(), 0);
+    const auto saved = Em().GetBuffer<AvoidDieEventBuffer>(m_eventEntity);
+    ASSERT_EQ(saved.Length(), 1);
+    EXPECT_EQ(saved[0].eventData.victimEntity, hero);
+    EXPECT_EQ(Hub::s_heroStatisticMap[2020].healValue, 130.0f);
+}
+
+// Heal points that could never lift the life above 0 are refused: the unit dies and loses the prevention.
+TEST_F(AfterBeginSimulationSystemTest, PreventionsThatCannotSaveAreRefusedWithALogLine) {
+    for (const float healPoint :
+         {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(healPoint);
+        const Engine::LogCapture log;
+        m_trace.clear();
+        const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -30.0f);
+        Em().AddComponent(hero, Prevention(hero, hero, healPoint));
+        Event(Hit(Entity::Null(), hero, 40.0f));
+        Frame();
+        EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", hero), Line("dead", hero)}));
+        EXPECT_TRUE(Dead(hero));
+        EXPECT_FALSE(Em().HasComponent<AvoidDieComp>(hero));
+        EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+        EXPECT_TRUE(log->Contains("death prevention of ability 301 refused"));
+    }
+}
+
+// The ring keeps the last ten enemies killed by friendly units, overwriting its oldest slot.
+TEST_F(AfterBeginSimulationSystemTest, TheDeadEnemyRingHoldsTheLastTenKillsByFriendlyUnits) {
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
+    const Entity other = Fighter<EnemyForcesTag>({0.0f, 9.0f}, 100.0f, 9090);
+    Event(Hit(other, Fighter<EnemyForcesTag>({50.0f, 0.0f}, 0.0f, 9090), 5.0f));  // by an enemy: not kept
+    Frame();
+    EXPECT_TRUE(Hub::GetDeadEnemyCachePos().empty());
+    for (int i = 1; i <= 12; ++i)
+        Event(Hit(hero, Fighter<EnemyForcesTag>({float(i), 0.0f}, -1.0f, 9090), 5.0f));
+    Frame();
+    const auto ring = Hub::GetDeadEnemyCachePos();
+    ASSERT_EQ(ring.size(), 10u);
+    std::vector<float> xs;
+    for (const float2 pos : ring)
+        xs.push_back(pos.x);
+    std::sort(xs.begin(), xs.end());  // the slot order follows the pass order, which storage decides
+    EXPECT_EQ(xs, (std::vector<float>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+// The captain loses its life at the end of the update it dies in; the others follow in the next one,
+// without a dead callback. Buildings stay.
+TEST_F(AfterBeginSimulationSystemTest, WhenTheCaptainDiesTheTeamDiesInTheNextUpdate) {
+    Hub::s_killAllWhenCaptainDead = true;
+    const Entity captain = Fighter<FriendForcesTag>({0.0f, 0.0f}, -1.0f);
+    Em().AddComponent<CaptainTag>(captain);
+    Em().AddComponent(captain, TeamComp{0, captain});
+    const Entity mate = Fighter<FriendForcesTag>({2.0f, 0.0f});
+    Em().AddComponent(mate, TeamComp{0, captain});
+    const Entity building = Fighter<FriendForcesTag>({4.0f, 0.0f});
+    Em().AddComponent(building, TeamComp{0, captain});
+    Em().AddComponent<BuildingTag>(building);
+    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, 100.0f, 9090);
+    Event(Hit(enemy, captain, 10.0f));
+    Frame();
+    EXPECT_TRUE(Dead(captain));
+    EXPECT_FALSE(Dead(mate));
+    m_trace.clear();
+    Frame();
+    EXPECT_TRUE(Dead(mate));
+    EXPECT_FALSE(Dead(building));
+    EXPECT_TRUE(m_trace.empty());
+    EXPECT_TRUE(Buffered<DeadEventBuffer>().empty());
+}
+
+// Waits of 0.05 s at frames of 0.02 s and game speed 2 pass in the second frame (0.04, then 0.08).
+TEST_F(AfterBeginSimulationSystemTest, TheReviveWaitRevivesBesideTheCaptainOnceTheFlagIsCleared) {
+    BattleFlags::SetGameSpeed(2.0f);
+    const Entity captain = Fighter<FriendForcesTag>({10.0f, 5.0f});
+    Em().AddComponent<CaptainTag>(captain);
+    Em().AddComponent(captain, TeamComp{0, captain});
+    const Entity mate = Waiting<FriendForcesTag>({14.0f, 5.0f}, captain, 0.05f);
+    const Entity enemy = Waiting<EnemyForcesTag>({30.0f, 5.0f}, captain, 0.05f);
+    Hub::s_reviveWhenFriendHeroDead = true;
+    Frame();
+    EXPECT_TRUE(Dead(enemy));
+    Frame();
+    EXPECT_FALSE(Dead(enemy));  // not friendly: the flag does not hold it, and it gets no callback
+    EXPECT_TRUE(m_trace.empty());
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(Dead(mate));
+    BattleFlags::SetGamePaused(true);
+    Hub::s_reviveWhenFriendHeroDead = false;
+    Frame();
+    EXPECT_TRUE(Dead(mate));  // paused: the wait stands still
+    BattleFlags::SetGamePaused(false);
+    Frame();
+    EXPECT_EQ(m_trace, std::vector<std::string>{Line("revive", mate)});
+    EXPECT_FALSE(Em().HasComponent<DeadState>(mate));
+    EXPECT_TRUE(Em().HasComponent<IdleState>(mate));
+    EXPECT_FALSE(Em().HasComponent<WaitReviveComp>(mate));
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(mate).currentLife, 100.0f);
+    // 4 to the right of the captain, both of radius 0.5 (no collider): 1.2 × (0.5 + 0.5) to the right.
+    EXPECT_EQ(Em().GetComponent<Ecs::Translation>(mate).Value, Ecs::Math::float3(11.2f, 5.0f, 0.0f));
+    EXPECT_EQ(Em().GetComponent<Ecs::Translation>(enemy).Value, Ecs::Math::float3(30.0f, 5.0f, 0.0f));
+    const std::vector<Entity> friends = Targets(Hub::s_validFriendTargets);
+    EXPECT_NE(std::find(friends.begin(), friends.end(), mate), friends.end());  // in the same update's tables
+}
+
+TEST_F(AfterBeginSimulationSystemTest, ARevivedCaptainStandsAtTheStartPoint) {
+    const Entity captain = Waiting<FriendForcesTag>({7.0f, 7.0f}, Entity::Null(), 0.0f);
+    Em().AddComponent<CaptainTag>(captain);
+    Frame();
+    EXPECT_EQ(Em().GetComponent<Ecs::Translation>(captain).Value, Ecs::Math::float3(0.0f, -2.0f, 0.0f));
+    EXPECT_EQ(m_trace, std::vector<std::string>{Line("revive", captain)});
+}
+
+// The countdown runs on the plain frame time, paused or not: 0.05 s left, frames of 0.02 s at speed 2.
+TEST_F(AfterBeginSimulationSystemTest, ThePreventionCountdownIgnoresPauseAndSpeed) {
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
+    AvoidDieComp avoid = Prevention(hero, hero, 10.0f);
+    avoid.remainingTime = 0.05f;
+    Em().AddComponent(hero, avoid);
+    BattleFlags::SetGamePaused(true);
+    BattleFlags::SetGameSpeed(2.0f);
+    Frame();
+    Frame();
+    ASSERT_TRUE(Em().HasComponent<AvoidDieComp>(hero));
+    EXPECT_NEAR(Em().GetComponent<AvoidDieComp>(hero).remainingTime, 0.01f, 1e-6f);
+    Frame();
+    EXPECT_FALSE(Em().HasComponent<AvoidDieComp>(hero));  // removed in the frame it ran out
 }
 
 }  // namespace

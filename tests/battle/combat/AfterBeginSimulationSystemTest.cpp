@@ -509,6 +509,17 @@ TEST_F(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSees
     EXPECT_TRUE(Targets(Hub::s_validEnemyTargets).empty());  // the rebuild of the same update
 }
 
+TEST_F(AfterBeginSimulationSystemTest, DeathsAreDecidedWhilePaused) {
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
+    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, -5.0f, 9090);
+    BattleFlags::SetGamePaused(true);
+    Event(Hit(hero, enemy, 10.0f));
+    Frame();
+    EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", enemy), Line("dead", enemy)}));
+    EXPECT_TRUE(Dead(enemy));
+    EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
+}
+
 TEST_F(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeavesTheirPreventionUnused) {
     Hub::s_undead = true;
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -10.0f);

@@ -29,7 +29,8 @@ using Ecs::Entity;
 using Ecs::Math::float2;
 using Hub = AfterBeginSimulationSystem;
 
-// The hub alone in a world on the sample battlefield, in battle, with the event entity of battle entry.
+// The hub and the prevention countdown in a world on the sample battlefield, in battle, with the event
+// entity of battle entry.
 // Every callback appends a line to `m_trace`.
 class AfterBeginSimulationSystemTest : public ::testing::Test {
 protected:
@@ -65,8 +66,8 @@ protected:
     }
     ~AfterBeginSimulationSystemTest() override {
         m_hub->OnExitGame();
-        for (auto* event : {&Hub::OnEntityDamageEvent, &Hub::OnEntityDeadEvent})
-            event->Clear();
+        Hub::OnEntityDamageEvent.Clear();
+        Hub::OnEntityDeadEvent.Clear();
         Hub::OnUpdateEvent.Clear();
         Hub::OnEntityHealEvent.Clear();
         Hub::OnEntityMissEvent.Clear();
@@ -92,12 +93,10 @@ protected:
 
     Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
     void Frame(float dt = 0.02f) { m_world->Update(dt); }
-    void Trace(const char* what, Entity e) {
-        m_trace.push_back(std::string(what) + " " + std::to_string(e.index));
-    }
     static std::string Line(const char* what, Entity e) {
         return std::string(what) + " " + std::to_string(e.index);
     }
+    void Trace(const char* what, Entity e) { m_trace.push_back(Line(what, e)); }
 
     // A targetable unit of radius 0.5 with 100 life.
     template <class Side>

@@ -20,6 +20,8 @@
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/Blob.h"
+#include "platform/ecs/InlineExecutor.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/engine/Log.h"
 #include "tests/battle/world/PathTestSupport.h"
 
@@ -30,13 +32,22 @@ using Ecs::Math::float2;
 using Hub = AfterBeginSimulationSystem;
 
 // The hub and the prevention countdown in a world on the sample battlefield, in battle, with the event
-// entity of battle entry.
-// Every callback appends a line to `m_trace`.
-class AfterBeginSimulationSystemTest : public ::testing::Test {
+// entity of battle entry, run inline or on 4 workers (the parameter). Every callback appends a line to
+// `m_trace`.
+class AfterBeginSimulationSystemTest : public ::testing::TestWithParam<int> {
 protected:
+    void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        if (GetParam() != 0)
+            GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
+#endif
+    }
     AfterBeginSimulationSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(SystemList<BeforeBeginSimulationSystem, Hub>{});
+        std::unique_ptr<Ecs::JobExecutor> executor = std::make_unique<Ecs::InlineExecutor>();
+        if (GetParam() != 0)
+            executor = std::make_unique<Ecs::WorkerPoolExecutor>(GetParam());
+        m_world = DefaultWorld::Create(SystemList<BeforeBeginSimulationSystem, Hub>{}, std::move(executor));
         m_hub = m_world->GetExistingSystem<Hub>();
         m_hub->SetManagers(&m_spawnManager, nullptr);
         m_hub->OnEnterGame(EGameMode::NormalMode);
@@ -91,12 +102,18 @@ protected:
         std::vector<Entity> recycled;
     };
 
-    Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
-    void Frame(float dt = 0.02f) { m_world->Update(dt); }
+    Ecs::EntityManager& Em() {
+        return m_world->GetEntityManager();
+    }
+    void Frame(float dt = 0.02f) {
+        m_world->Update(dt);
+    }
     static std::string Line(const char* what, Entity e) {
         return std::string(what) + " " + std::to_string(e.index);
     }
-    void Trace(const char* what, Entity e) { m_trace.push_back(Line(what, e)); }
+    void Trace(const char* what, Entity e) {
+        m_trace.push_back(Line(what, e));
+    }
 
     // A targetable unit of radius 0.5 with 100 life.
     template <class Side>
@@ -148,7 +165,9 @@ protected:
         avoid.remainingTime = 5.0f;
         return avoid;
     }
-    bool Dead(Entity e) { return Em().HasComponent<DeadState>(e) && !Em().HasComponent<LifeStateComp>(e); }
+    bool Dead(Entity e) {
+        return Em().HasComponent<DeadState>(e) && !Em().HasComponent<LifeStateComp>(e);
+    }
     // A friendly summon or projectile owned by `owner`.
     Entity Owned(Entity owner) {
         const Entity e = Em().CreateEntity(Ecs::Archetype::Of<FriendForcesTag, OwnerComp>());
@@ -211,7 +230,7 @@ protected:
 
 constexpr SourceData kLinkage{uint8_t(EFromType::Linkage), 42, 0};
 
-TEST_F(AfterBeginSimulationSystemTest, OutsideABattleOnlyTheUpdateEventIsRaised) {
+TEST_P(AfterBeginSimulationSystemTest, OutsideABattleOnlyTheUpdateEventIsRaised) {
     const Entity enemy = Unit<EnemyForcesTag>({0.0f, 0.0f});
     Event(Hit(Entity::Null(), enemy, 10.0f));
     BattleFlags::SetInGame(false);
@@ -223,7 +242,7 @@ TEST_F(AfterBeginSimulationSystemTest, OutsideABattleOnlyTheUpdateEventIsRaised)
 }
 
 // Every kind of event in one frame: one callback each, in pass order, and every event entity gone.
-TEST_F(AfterBeginSimulationSystemTest, RaisesEachCallbackInPassOrderAndConsumesTheEvents) {
+TEST_P(AfterBeginSimulationSystemTest, RaisesEachCallbackInPassOrderAndConsumesTheEvents) {
     const Entity hero = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     const Entity enemy = Unit<EnemyForcesTag>({3.0f, 0.0f});
     const Entity dead = Unit<EnemyForcesTag>({6.0f, 0.0f});
@@ -253,7 +272,7 @@ TEST_F(AfterBeginSimulationSystemTest, RaisesEachCallbackInPassOrderAndConsumesT
     EXPECT_EQ(m_trace.size(), expected.size());  // consumed once
 }
 
-TEST_F(AfterBeginSimulationSystemTest, EventsOfGoneDeadOrDestroyedUnitsAreDroppedWithoutACallback) {
+TEST_P(AfterBeginSimulationSystemTest, EventsOfGoneDeadOrDestroyedUnitsAreDroppedWithoutACallback) {
     const Entity hero = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     const Entity gone = Unit<EnemyForcesTag>({3.0f, 0.0f});
     Em().DestroyEntity(gone);
@@ -280,7 +299,7 @@ TEST_F(AfterBeginSimulationSystemTest, EventsOfGoneDeadOrDestroyedUnitsAreDroppe
 
 // Damage counts for the hero at the root of the murderer's owner chain, or for the linkage effect,
 // and only on units that are not friendly; heals count whatever the patient's side.
-TEST_F(AfterBeginSimulationSystemTest, StatisticsCountPerHeroRootAndPerLinkage) {
+TEST_P(AfterBeginSimulationSystemTest, StatisticsCountPerHeroRootAndPerLinkage) {
     const Entity hero = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     const Entity other = Unit<FriendForcesTag>({1.0f, 0.0f}, 2020);
     const Entity enemy = Unit<EnemyForcesTag>({3.0f, 0.0f}, 9090);
@@ -321,7 +340,7 @@ TEST_F(AfterBeginSimulationSystemTest, StatisticsCountPerHeroRootAndPerLinkage) 
     EXPECT_TRUE(Hub::s_heroStatisticMap.empty());
 }
 
-TEST_F(AfterBeginSimulationSystemTest, OwnerChainClimbsStopAtACycleOrAfterSixteenSteps) {
+TEST_P(AfterBeginSimulationSystemTest, OwnerChainClimbsStopAtACycleOrAfterSixteenSteps) {
     const Entity enemy = Unit<EnemyForcesTag>({3.0f, 0.0f});
     // A loop of two: the summon's owner owns the summon back. The climb stops at the owner.
     const Entity looped = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
@@ -346,7 +365,7 @@ TEST_F(AfterBeginSimulationSystemTest, OwnerChainClimbsStopAtACycleOrAfterSixtee
     EXPECT_EQ(Hub::s_heroStatisticMap.at(3030).damageValue, 30.0f);
 }
 
-TEST_F(AfterBeginSimulationSystemTest, FriendlySpellsAndEveryLinkageTriggerAreListedForTheFrame) {
+TEST_P(AfterBeginSimulationSystemTest, FriendlySpellsAndEveryLinkageTriggerAreListedForTheFrame) {
     Ecs::BlobStore store;
     const auto ability =
         store.Create<AbilitySetting>([](Ecs::BlobBuilder&, AbilitySetting& s) { s.id = 501; });
@@ -377,7 +396,7 @@ TEST_F(AfterBeginSimulationSystemTest, FriendlySpellsAndEveryLinkageTriggerAreLi
 
 // The event entity's buffers hold exactly this frame's records; the linkage triggers go to every
 // entity that carries their buffer.
-TEST_F(AfterBeginSimulationSystemTest, RefillsTheBuffersWithTheFramesRecords) {
+TEST_P(AfterBeginSimulationSystemTest, RefillsTheBuffersWithTheFramesRecords) {
     const Entity hero = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     const Entity enemy = Unit<EnemyForcesTag>({3.0f, 0.0f});
     const Entity gone = Unit<EnemyForcesTag>({4.0f, 0.0f});
@@ -423,7 +442,7 @@ std::vector<Entity> Targets(const Ecs::NativeArray<ValidTargetData>& targets) {
 
 // Units that move, die or revive are seen by the next unpaused update; a pause keeps the last tables,
 // though the events are still consumed and the buffers refilled.
-TEST_F(AfterBeginSimulationSystemTest, TargetTablesFollowTheUnitsAndStandStillWhilePaused) {
+TEST_P(AfterBeginSimulationSystemTest, TargetTablesFollowTheUnitsAndStandStillWhilePaused) {
     const Entity hero = Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     const Entity enemy = Unit<EnemyForcesTag>({3.0f, 0.0f});
     const Entity walker = Unit<EnemyForcesTag>({5.0f, 0.0f});
@@ -458,7 +477,7 @@ TEST_F(AfterBeginSimulationSystemTest, TargetTablesFollowTheUnitsAndStandStillWh
     EXPECT_EQ(Targets(Hub::s_validEnemyTargets), std::vector<Entity>{enemy});
 }
 
-TEST_F(AfterBeginSimulationSystemTest, AResetLeavesEmptyTablesUntilTheNextUnpausedUpdate) {
+TEST_P(AfterBeginSimulationSystemTest, AResetLeavesEmptyTablesUntilTheNextUnpausedUpdate) {
     Unit<FriendForcesTag>({0.0f, 0.0f}, 1010);
     Unit<EnemyForcesTag>({3.0f, 0.0f});
     Frame();
@@ -479,7 +498,7 @@ TEST_F(AfterBeginSimulationSystemTest, AResetLeavesEmptyTablesUntilTheNextUnpaus
 
 // A lethal hit switches the unit to dead at once; its life, bars and previous state go at the end of the
 // event pass, before the dead callback. A second lethal hit of the same update is dropped.
-TEST_F(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSeesTheLifeGone) {
+TEST_P(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSeesTheLifeGone) {
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
     const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 4.0f}, -5.0f, 9090);
     const Entity hpBar = Em().GetComponent<HPBarCarrier>(enemy).hpBar;
@@ -508,7 +527,7 @@ TEST_F(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSees
     EXPECT_TRUE(Targets(Hub::s_validEnemyTargets).empty());  // the rebuild of the same update
 }
 
-TEST_F(AfterBeginSimulationSystemTest, DeathsAreDecidedWhilePaused) {
+TEST_P(AfterBeginSimulationSystemTest, DeathsAreDecidedWhilePaused) {
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
     const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, -5.0f, 9090);
     BattleFlags::SetGamePaused(true);
@@ -519,7 +538,7 @@ TEST_F(AfterBeginSimulationSystemTest, DeathsAreDecidedWhilePaused) {
     EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
 }
 
-TEST_F(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeavesTheirPreventionUnused) {
+TEST_P(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeavesTheirPreventionUnused) {
     Hub::s_undead = true;
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -10.0f);
     Em().AddComponent(hero, Prevention(hero, hero, 50.0f));
@@ -535,7 +554,7 @@ TEST_F(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeave
 }
 
 // Life -30 and a prevention of 100: the unit is left with 100, and the heal reports the 130 it took.
-TEST_F(AfterBeginSimulationSystemTest, APreventionSavesOnceWithAHealOfTheSameUpdate) {
+TEST_P(AfterBeginSimulationSystemTest, APreventionSavesOnceWithAHealOfTheSameUpdate) {
     const Entity doctor = Fighter<FriendForcesTag>({1.0f, 0.0f}, 100.0f, 2020);
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, -30.0f);
     Em().AddComponent(hero, Prevention(doctor, hero, 100.0f));
@@ -563,7 +582,7 @@ TEST_F(AfterBeginSimulationSystemTest, APreventionSavesOnceWithAHealOfTheSameUpd
 }
 
 // Heal points that could never lift the life above 0 are refused: the unit dies and loses the prevention.
-TEST_F(AfterBeginSimulationSystemTest, PreventionsThatCannotSaveAreRefusedWithALogLine) {
+TEST_P(AfterBeginSimulationSystemTest, PreventionsThatCannotSaveAreRefusedWithALogLine) {
     for (const float healPoint :
          {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(healPoint);
@@ -582,7 +601,7 @@ TEST_F(AfterBeginSimulationSystemTest, PreventionsThatCannotSaveAreRefusedWithAL
 }
 
 // The ring keeps the last ten enemies killed by friendly units, overwriting its oldest slot.
-TEST_F(AfterBeginSimulationSystemTest, TheDeadEnemyRingHoldsTheLastTenKillsByFriendlyUnits) {
+TEST_P(AfterBeginSimulationSystemTest, TheDeadEnemyRingHoldsTheLastTenKillsByFriendlyUnits) {
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
     const Entity other = Fighter<EnemyForcesTag>({0.0f, 9.0f}, 100.0f, 9090);
     Event(Hit(other, Fighter<EnemyForcesTag>({50.0f, 0.0f}, 0.0f, 9090), 5.0f));  // by an enemy: not kept
@@ -602,7 +621,7 @@ TEST_F(AfterBeginSimulationSystemTest, TheDeadEnemyRingHoldsTheLastTenKillsByFri
 
 // The captain loses its life at the end of the update it dies in; the others follow in the next one,
 // without a dead callback. Buildings stay.
-TEST_F(AfterBeginSimulationSystemTest, WhenTheCaptainDiesTheTeamDiesInTheNextUpdate) {
+TEST_P(AfterBeginSimulationSystemTest, WhenTheCaptainDiesTheTeamDiesInTheNextUpdate) {
     Hub::s_killAllWhenCaptainDead = true;
     const Entity captain = Fighter<FriendForcesTag>({0.0f, 0.0f}, -1.0f);
     Em().AddComponent<CaptainTag>(captain);
@@ -626,7 +645,7 @@ TEST_F(AfterBeginSimulationSystemTest, WhenTheCaptainDiesTheTeamDiesInTheNextUpd
 }
 
 // Waits of 0.05 s at frames of 0.02 s and game speed 2 pass in the second frame (0.04, then 0.08).
-TEST_F(AfterBeginSimulationSystemTest, TheReviveWaitRevivesBesideTheCaptainOnceTheFlagIsCleared) {
+TEST_P(AfterBeginSimulationSystemTest, TheReviveWaitRevivesBesideTheCaptainOnceTheFlagIsCleared) {
     BattleFlags::SetGameSpeed(2.0f);
     const Entity captain = Fighter<FriendForcesTag>({10.0f, 5.0f});
     Em().AddComponent<CaptainTag>(captain);
@@ -660,7 +679,7 @@ TEST_F(AfterBeginSimulationSystemTest, TheReviveWaitRevivesBesideTheCaptainOnceT
     EXPECT_NE(std::find(friends.begin(), friends.end(), mate), friends.end());  // in the same update's tables
 }
 
-TEST_F(AfterBeginSimulationSystemTest, ARevivedCaptainStandsAtTheStartPoint) {
+TEST_P(AfterBeginSimulationSystemTest, ARevivedCaptainStandsAtTheStartPoint) {
     const Entity captain = Waiting<FriendForcesTag>({7.0f, 7.0f}, Entity::Null(), 0.0f);
     Em().AddComponent<CaptainTag>(captain);
     Frame();
@@ -669,7 +688,7 @@ TEST_F(AfterBeginSimulationSystemTest, ARevivedCaptainStandsAtTheStartPoint) {
 }
 
 // The countdown runs on the plain frame time, paused or not: 0.05 s left, frames of 0.02 s at speed 2.
-TEST_F(AfterBeginSimulationSystemTest, ThePreventionCountdownIgnoresPauseAndSpeed) {
+TEST_P(AfterBeginSimulationSystemTest, ThePreventionCountdownIgnoresPauseAndSpeed) {
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
     AvoidDieComp avoid = Prevention(hero, hero, 10.0f);
     avoid.remainingTime = 0.05f;
@@ -683,6 +702,9 @@ TEST_F(AfterBeginSimulationSystemTest, ThePreventionCountdownIgnoresPauseAndSpee
     Frame();
     EXPECT_FALSE(Em().HasComponent<AvoidDieComp>(hero));  // removed in the frame it ran out
 }
+
+INSTANTIATE_TEST_SUITE_P(Executors, AfterBeginSimulationSystemTest, ::testing::Values(0, 4),
+                         [](const auto& info) { return info.param == 0 ? "Inline" : "Workers"; });
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Loom.h"
+#include "foundation/ThreadPool.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
@@ -108,6 +109,15 @@ protected:
     }
     static int Refs(const AssetInfo& record) { return record.Cache() ? record.Cache()->RefCount() : -1; }
 
+    // Waits until the worker parse's thread is back in the pool, so that none is left running at exit.
+    static void SettleWorker() {
+        ASSERT_TRUE(Testing::WaitFor([] { return Loom::NumThreads() == 0; }));
+        ASSERT_TRUE(Testing::WaitFor([] {
+            TimerMgr::Instance().UnScaleTick(0.0f);
+            return Utils::ThreadPool::MainThreadPool()->IdleCount() >= 1;
+        }));
+    }
+
     // Frames until `done` holds, at most `frames` of them.
     template <class Done>
     bool FramesUntil(const Done& done, int frames = 10) {
@@ -199,6 +209,7 @@ TEST_F(AssetLoaderTest, EveryModeReportsAManifestItCannotRead) {
             EXPECT_FALSE(Bundles().FindAssetInfo("resources/a.txt"));
         }
     }
+    SettleWorker();
 }
 
 TEST_F(AssetLoaderTest, TheRoutineParseYieldsEveryFewUnits) {
@@ -238,6 +249,7 @@ TEST_F(AssetLoaderTest, TheWorkerParsePublishesOnTheMainThread) {
     EXPECT_TRUE(Bundles().FindAssetInfo("resources/a.txt"));
     EXPECT_TRUE(Bundles().FindAssetInfo("resources/b.txt"));
     EXPECT_FLOAT_EQ(Bundles().LoadConfigProcess(), 1.0f);
+    SettleWorker();
 }
 
 TEST_F(AssetLoaderTest, TheManifestLoadsFromItsOwnBundle) {
@@ -314,6 +326,10 @@ TEST_F(AssetLoaderTest, DependenciesLoadFirstAndCountTheirWeight) {
     Mgr().LoadText("resources/a/x.txt", ResourceCacheType::rctTemp);
     EXPECT_EQ(Refs(Record("a.ab")), 2);
 
+    // A record whose bundle never loaded has taken nothing, so it gives nothing back.
+    ASSERT_TRUE(Bundles().LoadBinarySync(Manifest({{"c.ab", {{"resources/c/z.txt", ""}}, {{"b.ab", 5}}}})));
+    Record("c.ab").UnLoad(true);
+    EXPECT_EQ(Refs(Record("b.ab")), 2);
     // Unloading a.ab gives b.ab its weight back.
     Caches()._Unload(Record("a.ab").Cache(), true);
     EXPECT_FALSE(Record("a.ab").IsVaild());

@@ -10,10 +10,10 @@
 #include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
+#include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
 #include "app/ResourceBootstrap.h"
 #include "battle/world/BattleFlags.h"
-#include "battle/world/DefaultWorld.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -52,6 +52,7 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
         return false;
     }
     const auto world = DefaultWorld::Create(
+        DefaultWorldSystems{},
         std::make_unique<Ecs::WorkerPoolExecutor>(int(std::max(1u, std::thread::hardware_concurrency()))));
     if (!BattleTemplates::Run(*world, report)) {
         return false;

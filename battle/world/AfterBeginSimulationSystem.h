@@ -25,6 +25,8 @@ public:
     static inline bool s_inSuperPowerSaver = false;
     // This frame's target tables (those of the last unpaused frame while paused).
     static inline ValidTargetTables s_validTargetTables;
+    // Set by the interpreted code: dead friendly units that are not buildings wait to be revived.
+    static inline bool s_reviveWhenFriendHeroDead = false;
 
 protected:
     void OnCreate() override;

@@ -1,0 +1,271 @@
+#include "battle/behaviour/StateSystem.h"
+
+#include <cmath>
+
+#include "battle/behaviour/Idle2Movement.h"
+#include "battle/behaviour/Movement2Idle.h"
+#include "battle/behaviour/StateFrame.h"
+#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/EventComponents.h"
+#include "battle/world/MotionComponents.h"
+#include "battle/world/PathArea.h"
+#include "platform/ecs/CommandBufferSystem.h"
+#include "platform/ecs/Jobs.h"
+#include "platform/ecs/World.h"
+
+using Ecs::Entity;
+using Ecs::EntityJobMode;
+using Ecs::QueryDesc;
+using Ecs::Translation;
+
+namespace {
+
+constexpr double kIdleSeedFactor = 541234.345341;
+constexpr double kMovingSeedFactor = 352362.234675;
+
+// Units of a behaviour step: position, the behaviour, the control effects, the state and life.
+template <class Behaviour, class State>
+QueryDesc BehaviourStep() {
+    QueryDesc desc;
+    desc.All<SharedStateComp, Translation, Behaviour, NegativeEffectComp, State, LifeStateComp>();
+    return desc;
+}
+
+// Joystick-driven units carry no behaviour.
+template <class State>
+QueryDesc CommandStep() {
+    QueryDesc desc;
+    desc.All<SharedStateComp, CommandComp, Translation, NegativeEffectComp, State, LifeStateComp>();
+    desc.None<FollowAndPatrolBehaviour, PatrolBehaviour, GoAndPatrolBehaviour,
+              FollowNearestPlayerBehaviour>();
+    return desc;
+}
+
+}  // namespace
+
+uint32_t StateSystem::FrameSeed(double elapsedSeconds, double factor) {
+    const double product = std::trunc(elapsedSeconds * factor);
+    // Outside the 64-bit range (or NaN) the integer part has no defined conversion.
+    if (!(std::fabs(product) < 9.2e18))
+        return 0;
+    return uint32_t(uint64_t(int64_t(product)));
+}
+
+void StateSystem::OnCreate() {
+    m_clockQuery = DeclareQuery(QueryDesc().All<SharedStateComp>());
+    m_commandIdleQuery = DeclareQuery(CommandStep<IdleState>());
+    m_followNearestIdleQuery = DeclareQuery(BehaviourStep<FollowNearestPlayerBehaviour, IdleState>());
+    m_patrolIdleQuery = DeclareQuery(BehaviourStep<PatrolBehaviour, IdleState>());
+    m_goAndPatrolIdleQuery = DeclareQuery(BehaviourStep<GoAndPatrolBehaviour, IdleState>());
+    m_followAndPatrolIdleQuery = DeclareQuery(BehaviourStep<FollowAndPatrolBehaviour, IdleState>());
+    m_goIdleQuery = DeclareQuery(QueryDesc().All<SharedStateComp, Translation, IdleState, GoBehaviour>());
+    m_commandMovingQuery = DeclareQuery(CommandStep<PathInterpretState>());
+    m_followNearestMovingQuery =
+        DeclareQuery(BehaviourStep<FollowNearestPlayerBehaviour, PathInterpretState>());
+    m_patrolMovingQuery = DeclareQuery(BehaviourStep<PatrolBehaviour, PathInterpretState>());
+    m_goAndPatrolMovingQuery = DeclareQuery(BehaviourStep<GoAndPatrolBehaviour, PathInterpretState>());
+    m_followAndPatrolMovingQuery =
+        DeclareQuery(BehaviourStep<FollowAndPatrolBehaviour, PathInterpretState>());
+    m_goMovingQuery =
+        DeclareQuery(QueryDesc().All<SharedStateComp, Translation, PathInterpretState, GoBehaviour>());
+    m_deadQuery = DeclareQuery(QueryDesc().All<SharedStateComp, DeadState>());
+    m_any2IdleQuery =
+        DeclareQuery(QueryDesc().All<SharedStateComp, NegativeEffectComp, LifeStateComp>().None<IdleState>());
+    m_destroyEventArchetype = Ecs::Archetype::Of<DestroyEntityEvent>();
+    m_noTargets.Clear();
+}
+
+void StateSystem::OnDestroy() {
+    m_noTargets.Dispose();
+}
+
+void StateSystem::OnEnterGame(EGameMode) {
+    if (const PathArea* pathArea = PathArea::Instance()) {
+        m_colliderArea = pathArea->m_colliderArea;
+        m_pathArea = pathArea->m_pathArea;
+    }
+}
+
+void StateSystem::OnStep(float deltaTime) {
+    auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
+    const Ecs::EntityManager& em = GetEntityManager();
+    constexpr bool kReadOnly = true;
+    StateFrame frame;
+    frame.deltaTime = deltaTime;
+    frame.elapsedTime = GetTime().elapsedTime;
+    frame.pathArea = m_pathArea;
+    frame.colliderArea = m_colliderArea;
+    const ValidTargetTables& tables = AfterBeginSimulationSystem::s_validTargetTables;
+    const ValidTargetTable& friends = tables.friends.targets.IsCreated() ? tables.friends : m_noTargets;
+    const ValidTargetTable& enemies = tables.enemies.targets.IsCreated() ? tables.enemies : m_noTargets;
+    frame.friendMap = friends.gridMap;
+    frame.friendTargets = friends.targets.AsReadOnly();
+    frame.enemyMap = enemies.gridMap;
+    frame.enemyTargets = enemies.targets.AsReadOnly();
+    frame.posFromEntity = em.GetComponentLookup<Translation>(kReadOnly);
+    frame.commandFromEntity = em.GetComponentLookup<CommandComp>(kReadOnly);
+    frame.captainFromEntity = em.GetComponentLookup<CaptainTag>(kReadOnly);
+    frame.propertyFromEntity = em.GetComponentLookup<PropertyComp>(kReadOnly);
+    frame.lifeFromEntity = em.GetComponentLookup<LifeStateComp>(kReadOnly);
+    frame.friendFromEntity = em.GetComponentLookup<FriendForcesTag>(kReadOnly);
+    frame.noSenseFromEntity = em.GetComponentLookup<NoSenseTag>(kReadOnly);
+    frame.ecb = ecbSystem->CreateCommandBuffer().AsParallelWriter();
+
+    Ecs::Jobs& jobs = GetJobs();
+    Dependency() = jobs.ForEach<SharedStateComp>(
+        "StateClockJob", m_clockQuery, EntityJobMode::Parallel,
+        [deltaTime](SharedStateComp& shared) {
+            if (shared.waitNext) {
+                shared.time = 0.0f;
+                shared.waitNext = false;
+                shared.completed = false;
+            }
+            shared.time += deltaTime;
+        },
+        Dependency());
+    ScheduleIdle2Movement(frame);
+    ScheduleMovement2Idle(frame);
+    ScheduleDead2Destroy(frame);
+    ScheduleAny2Idle(frame);
+    ecbSystem->AddProducer(Dependency());
+    ++m_logicTick;
+}
+
+void StateSystem::ScheduleIdle2Movement(StateFrame& frame) {
+    Ecs::Jobs& jobs = GetJobs();
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, CommandComp>(
+        "CommandIdle2MovementJob", m_commandIdleQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, const CommandComp& command) {
+            Idle2Movement::Command(frame, e, key, shared, pos, effects, command);
+        },
+        Dependency());
+    if (frame.friendTargets.Length() > 0)
+        Dependency() =
+            jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, FollowNearestPlayerBehaviour>(
+                "FollowNearestPlayerIdle2MovementJob", m_followNearestIdleQuery, EntityJobMode::Parallel,
+                [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                         const NegativeEffectComp& effects, const FollowNearestPlayerBehaviour& behaviour) {
+                    Idle2Movement::FollowNearestPlayer(frame, e, key, shared, pos, effects, behaviour);
+                },
+                Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, PatrolBehaviour>(
+        "PatrolIdle2MovementJob", m_patrolIdleQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, const PatrolBehaviour& behaviour) {
+            Idle2Movement::Patrol(frame, e, key, shared, pos, effects, behaviour);
+        },
+        Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, GoAndPatrolBehaviour>(
+        "GoAndPatrolIdle2MovementJob", m_goAndPatrolIdleQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, const GoAndPatrolBehaviour& behaviour) {
+            Idle2Movement::GoAndPatrol(frame, e, key, shared, pos, effects, behaviour);
+        },
+        Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, FollowAndPatrolBehaviour>(
+        "FollowAndPatrolIdle2MovementJob", m_followAndPatrolIdleQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, FollowAndPatrolBehaviour& behaviour) {
+            Idle2Movement::FollowAndPatrol(frame, e, key, shared, pos, effects, behaviour);
+        },
+        Dependency());
+    const uint32_t seed = FrameSeed(frame.elapsedTime, kIdleSeedFactor);
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, GoBehaviour>(
+        "GoIdle2MovementJob", m_goIdleQuery, EntityJobMode::Parallel,
+        [&frame, seed](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                       GoBehaviour& behaviour) {
+            Idle2Movement::Go(frame, e, key, seed, shared, pos, behaviour);
+        },
+        Dependency());
+}
+
+void StateSystem::ScheduleMovement2Idle(StateFrame& frame) {
+    Ecs::Jobs& jobs = GetJobs();
+    Dependency() =
+        jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, CommandComp, PathInterpretState>(
+            "CommandMovement2IdleJob", m_commandMovingQuery, EntityJobMode::Parallel,
+            [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                     const NegativeEffectComp& effects, const CommandComp& command,
+                     PathInterpretState& moving) {
+                Movement2Idle::Command(frame, e, key, shared, pos, effects, command, moving);
+            },
+            Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp,
+                                FollowNearestPlayerBehaviour, PathInterpretState>(
+        "FollowNearestPlayerMovement2IdleJob", m_followNearestMovingQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, const FollowNearestPlayerBehaviour& behaviour,
+                 PathInterpretState& moving) {
+            Movement2Idle::FollowNearestPlayer(frame, e, key, shared, pos, effects, behaviour, moving);
+        },
+        Dependency());
+    Dependency() =
+        jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, PatrolBehaviour, PathInterpretState>(
+            "PatrolMovement2IdleJob", m_patrolMovingQuery, EntityJobMode::Parallel,
+            [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                     const NegativeEffectComp& effects, const PatrolBehaviour& behaviour,
+                     PathInterpretState& moving) {
+                Movement2Idle::Patrol(frame, e, key, shared, pos, effects, behaviour, moving);
+            },
+            Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, GoAndPatrolBehaviour,
+                                PathInterpretState>(
+        "GoAndPatrolMovement2IdleJob", m_goAndPatrolMovingQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, const GoAndPatrolBehaviour& behaviour,
+                 PathInterpretState& moving) {
+            Movement2Idle::GoAndPatrol(frame, e, key, shared, pos, effects, behaviour, moving);
+        },
+        Dependency());
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, NegativeEffectComp, FollowAndPatrolBehaviour,
+                                PathInterpretState>(
+        "FollowAndPatrolMovement2IdleJob", m_followAndPatrolMovingQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                 const NegativeEffectComp& effects, FollowAndPatrolBehaviour& behaviour,
+                 PathInterpretState& moving) {
+            Movement2Idle::FollowAndPatrol(frame, e, key, shared, pos, effects, behaviour, moving);
+        },
+        Dependency());
+    const uint32_t seed = FrameSeed(frame.elapsedTime, kMovingSeedFactor);
+    Dependency() = jobs.ForEach<SharedStateComp, Translation, GoBehaviour, PathInterpretState>(
+        "GoMovement2IdleJob", m_goMovingQuery, EntityJobMode::Parallel,
+        [&frame, seed](Entity e, int key, SharedStateComp& shared, const Translation& pos,
+                       GoBehaviour& behaviour, PathInterpretState& moving) {
+            Movement2Idle::Go(frame, e, key, seed, shared, pos, behaviour, moving);
+        },
+        Dependency());
+}
+
+void StateSystem::ScheduleDead2Destroy(StateFrame& frame) {
+    const bool revive = AfterBeginSimulationSystem::s_reviveWhenFriendHeroDead;
+    const auto waitRevive = GetEntityManager().GetComponentLookup<WaitReviveComp>(true);
+    const auto building = GetEntityManager().GetComponentLookup<BuildingTag>(true);
+    const Ecs::Archetype archetype = m_destroyEventArchetype;
+    Dependency() = GetJobs().ForEach<SharedStateComp>(
+        "Dead2DestroyJob", m_deadQuery, EntityJobMode::Parallel,
+        [&](Entity e, int key, SharedStateComp& shared) {
+            // A time that is not a number counts as below.
+            if (shared.completed || !(shared.time >= DESTROY_TOTAL_TIME))
+                return;
+            if (!frame.IsFriend(e)) {
+                const Entity request = frame.ecb.CreateEntity(key, archetype);
+                frame.ecb.SetComponent(key, request, DestroyEntityEvent{e});
+                shared.completed = true;
+            } else if (revive && !waitRevive.HasComponent(e) && !building.HasComponent(e)) {
+                frame.ecb.AddComponent(key, e, WaitReviveComp{0.0f, REVIVE_TOTAL_TIME});
+            }
+        },
+        Dependency());
+}
+
+void StateSystem::ScheduleAny2Idle(StateFrame& frame) {
+    Dependency() = GetJobs().ForEach<SharedStateComp>(
+        "Any2IdleJob", m_any2IdleQuery, EntityJobMode::Parallel,
+        [&frame](Entity e, int key, SharedStateComp& shared) {
+            if (!shared.waitNext && shared.completed)
+                ChangeState(e, key, frame.ecb, shared, IdleState{});
+        },
+        Dependency());
+}

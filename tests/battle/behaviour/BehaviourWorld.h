@@ -9,6 +9,7 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/ComponentCatalogue.h"
+#include "battle/world/EventComponents.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/ShapeComp.h"
 #include "battle/world/TavrixSystem.h"
@@ -46,6 +47,12 @@ public:
         BattleFlags::SetInGame(true);
         Hub().OnEnterGame(EGameMode::NormalMode);
         States().OnEnterGame(EGameMode::NormalMode);
+        m_world->GetExistingSystem<AbilityUpdateSystem>()->OnEnterGame(EGameMode::NormalMode);
+        // Battle entry's event entity with its nine buffers.
+        m_eventEntity = Em().CreateEntity(
+            Ecs::Archetype::Of<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
+                               SpellEventBuffer, AvoidDieEventBuffer, TimerExpiredEventBuffer,
+                               SummonDestroyEventBuffer, SummonCreateEventBuffer>());
     }
     ~BehaviourWorld() {
         Hub().OnExitGame();
@@ -93,8 +100,10 @@ public:
     }
     bool IsMoving(Entity e) { return Has<PathInterpretState>(e) && !Has<IdleState>(e); }
     bool IsIdle(Entity e) { return Has<IdleState>(e) && !Has<PathInterpretState>(e); }
+    Entity EventEntity() const { return m_eventEntity; }
 
 private:
     BattlefieldScene m_scene;
     std::unique_ptr<Ecs::World> m_world;
+    Entity m_eventEntity;
 };

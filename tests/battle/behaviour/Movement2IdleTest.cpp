@@ -121,19 +121,19 @@ protected:
 TEST_F(GoBehaviourTest, ExpiredWaitDrawsANewWaitAndTarget) {
     BehaviourWorld battle;
     const Entity walker = Walker(battle, {0.0f, 0.0f}, 0.05f, false);
-    ASSERT_EQ(walker, (Entity{0, 1}));
+    ASSERT_EQ(walker, (Entity{1, 1}));  // after the event entity
     battle.Step(0.1f);
-    // Seed: integer part of 0.1 s × 541234.345341 = 54123; index 0 + version 1 + query index 0 + 54123
-    // = 54124; state = Wang hash of 54186. First xorshift step: u = 0.96372628, so the wait is
-    // 0.05 - 0.1 + 3 + 5u = 7.7686310; second step: (state × 4) >> 32 = 3, the fourth point.
+    // Seed: integer part of 0.1 s × 541234.345341 = 54123; index 1 + version 1 + query index 0 + 54123
+    // = 54125; state = Wang hash of 54187. First xorshift step: u = 0.94097888, so the wait is
+    // 0.05 - 0.1 + 3 + 5u = 7.6548944; second step: (state × 4) >> 32 = 1, the second point.
     const GoBehaviour go = battle.Get<GoBehaviour>(walker);
-    EXPECT_FLOAT_EQ(go.waitTime, 7.7686310f);
-    EXPECT_EQ(go.target, float2(-5.0f, -5.0f));
+    EXPECT_FLOAT_EQ(go.waitTime, 7.6548944f);
+    EXPECT_EQ(go.target, float2(5.0f, 5.0f));
     battle.Step(0.1f);
     ASSERT_TRUE(battle.IsMoving(walker));
     const PathInterpretState moving = battle.Get<PathInterpretState>(walker);
-    EXPECT_FLOAT_EQ(moving.dest.x, -0.70710677f);
-    EXPECT_FLOAT_EQ(moving.dest.y, -0.70710677f);
+    EXPECT_FLOAT_EQ(moving.dest.x, 0.70710677f);
+    EXPECT_FLOAT_EQ(moving.dest.y, 0.70710677f);
     EXPECT_FLOAT_EQ(moving.speed, 1.5f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "battle/world/AbilityUpdateSystem.h"
+#include "battle/behaviour/AbilityUpdateSystem.h"
+#include "battle/behaviour/StateSystem.h"
 #include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
@@ -25,7 +26,6 @@
 #include "battle/world/PathInterpretSystem.h"
 #include "battle/world/PathfindingSystem.h"
 #include "battle/world/PropertyCollectSystem.h"
-#include "battle/world/StateSystem.h"
 #include "battle/world/SummonSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"

@@ -15,7 +15,8 @@
 class AbilityUpdateSystem final : public BattleSystem, public IListenerSystem {
 public:
     AbilityUpdateSystem() : BattleSystem({}) {}
-    static Ecs::Placement Place() { return Ecs::Placement::In<CoreSystemGroup>().First(); }
+    // The handshake is scheduled with or without casting units.
+    static Ecs::Placement Place() { return Ecs::Placement::In<CoreSystemGroup>().First().AlwaysUpdate(); }
 
     void OnEnterGame(EGameMode mode) override;
     void OnExitGame() override {}

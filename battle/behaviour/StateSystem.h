@@ -5,10 +5,16 @@
 #include "battle/world/Area.h"
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/CombatRecords.h"
+#include "battle/world/CoreDataRecords.h"
+#include "battle/world/ECSUtility.h"
 #include "battle/world/IListenerSystem.h"
 #include "battle/world/UnitComponents.h"
 #include "battle/world/ValidTargetTables.h"
 #include "platform/ecs/CommandBuffer.h"
+#include "platform/ecs/ComponentLookup.h"
+#include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/EntityManager.h"
 #include "platform/ecs/Query.h"
 #include "platform/ecs/TypeRegistry.h"
@@ -27,7 +33,7 @@ public:
 
     StateSystem() : BattleSystem({}) {}
     static Ecs::Placement Place() {
-        return Ecs::Placement::In<BeforeCoreSystemGroup>().After<TavrixSystem>();
+        return Ecs::Placement::In<BeforeCoreSystemGroup>().After<TavrixSystem>().AlwaysUpdate();
     }
 
     void OnEnterGame(EGameMode mode) override;
@@ -70,6 +76,18 @@ public:
         return old;
     }
 
+    // Whether `instance` may be cast now from `origin`, and at whom: the start test, the control
+    // effects, then the first priority entry that yields a target. Reads only.
+    static bool CheckAbility(Ecs::Entity self, const AbilityInstance& instance, Ecs::Math::float2 origin,
+                             bool isTaunt, const EnergyComp& energy, bool isFriend, const Area& colliderArea,
+                             const ECSUtility::TargetMap& friendMap, const ECSUtility::TargetArray& friendArr,
+                             const ECSUtility::TargetMap& enemyMap, const ECSUtility::TargetArray& enemyArr,
+                             const AbilitySetting& setting, const NegativeEffectComp& effects,
+                             const Ecs::ComponentLookup<Ecs::Translation>& posFromEntity,
+                             const Ecs::ComponentLookup<LifeStateComp>& lifeFromEntity,
+                             const Ecs::ComponentLookup<NoSenseTag>& noSenseFromEntity, Ecs::Entity& target,
+                             Ecs::Math::float2& targetPos);
+
     // The integer part of `elapsedSeconds` × `factor`, wrapped into 32 bits.
     static uint32_t FrameSeed(double elapsedSeconds, double factor);
 
@@ -85,6 +103,7 @@ private:
     void ScheduleIdle2Movement(StateFrame& frame);
     void ScheduleMovement2Idle(StateFrame& frame);
     void ScheduleDead2Destroy(StateFrame& frame);
+    void ScheduleAny2Spell(StateFrame& frame);
     void ScheduleAny2Idle(StateFrame& frame);
 
     int32_t m_logicTick = 0;
@@ -108,5 +127,10 @@ private:
     Ecs::Query m_followAndPatrolMovingQuery;
     Ecs::Query m_goMovingQuery;
     Ecs::Query m_deadQuery;
+    Ecs::Query m_tryFinalQuery;
+    Ecs::Query m_friendOnScreenQuery;
+    Ecs::Query m_enemyOnScreenQuery;
+    Ecs::Query m_friendOffScreenQuery;
+    Ecs::Query m_enemyOffScreenQuery;
     Ecs::Query m_any2IdleQuery;
 };

@@ -77,7 +77,7 @@ struct RowCase {
     Ecs::TypeId (*expected)();
 };
 
-TEST_F(StateSystemTest, TransitionRows) {
+TEST(StateSystemRowTest, TransitionRows) {
     auto idle = [] { return Ecs::TypeOf<IdleState>(); };
     auto moving = [] { return Ecs::TypeOf<PathInterpretState>(); };
     auto casting = [] { return Ecs::TypeOf<SpellState>(); };

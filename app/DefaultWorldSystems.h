@@ -2,10 +2,10 @@
 
 #include "battle/behaviour/AbilityUpdateSystem.h"
 #include "battle/behaviour/StateSystem.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/combat/BeforeBeginSimulationSystem.h"
 #include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/BeforeBeginSimulationSystem.h"
 #include "battle/world/BeforeTRSSimulationSystem.h"
 #include "battle/world/BlockerSystem.h"
 #include "battle/world/BuffUpdateSystem.h"

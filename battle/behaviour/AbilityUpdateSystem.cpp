@@ -4,15 +4,12 @@
 
 #include "battle/behaviour/AbilityFactory.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
-#include "battle/world/CoreData.h"
 #include "battle/world/ECSExtensions.h"
 #include "battle/world/ECSUtility.h"
-#include "battle/world/EntityData.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/MotionComponents.h"
-#include "battle/world/PathArea.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
@@ -46,11 +43,6 @@ void AbilityUpdateSystem::OnCreate() {
             .ReadOnly<Translation, NegativeEffectComp>());
 }
 
-void AbilityUpdateSystem::OnEnterGame(EGameMode) {
-    if (const PathArea* pathArea = PathArea::Instance())
-        m_colliderArea = pathArea->m_colliderArea;
-}
-
 void AbilityUpdateSystem::OnStep(float deltaTime) {
     ScheduleSpellHandshake(deltaTime);
     if (m_abilityQuery.IsEmpty())
@@ -62,8 +54,8 @@ void AbilityUpdateSystem::OnStep(float deltaTime) {
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     Ecs::CommandBuffer ecb = ecbSystem->CreateCommandBuffer();
     const Ecs::EntityManager& em = GetEntityManager();
-    BaseComponentData data =
-        SharedBundle().Complete(em, GetTime().deltaTime, BattleFlags::GameSpeed(), ecb, eventEntity);
+    BaseComponentData data = AfterBeginSimulationSystem::s_baseComponentData.Complete(
+        em, GetTime().deltaTime, BattleFlags::GameSpeed(), ecb, eventEntity);
     // Behaviours swap abilities and equip items in place.
     data.abilityBufferFromEntity = em.GetBufferLookup<AbilityBuffer>();
     data.itemBufferFromEntity = em.GetBufferLookup<ItemBuffer>();
@@ -71,17 +63,6 @@ void AbilityUpdateSystem::OnStep(float deltaTime) {
         "AbilityUpdateJob", m_abilityQuery, Ecs::EntityJobMode::SingleWorker,
         [&data, &ecb](Entity e, int) { Update(data, ecb, e); }, Dependency());
     ecbSystem->AddProducer(Dependency());
-}
-
-BaseComponentData AbilityUpdateSystem::SharedBundle() const {
-    BaseComponentData shared;
-    shared.entityTemplateMap = EntityData::EntityTemplateMap;
-    shared.buffSettingMap = CoreData::BuffSettingMap;
-    shared.abilitySettingMap = CoreData::AbilitySettingMap;
-    shared.blobCurveMap = CoreData::BlobCurveMap;
-    shared.colliderArea = m_colliderArea;
-    shared.SetTargetTables(AfterBeginSimulationSystem::s_validTargetTables);
-    return shared;
 }
 
 void AbilityUpdateSystem::ScheduleSpellHandshake(float deltaTime) {

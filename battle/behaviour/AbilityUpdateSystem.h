@@ -1,10 +1,8 @@
 #pragma once
 
-#include "battle/world/Area.h"
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/IListenerSystem.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/Query.h"
 
@@ -12,15 +10,11 @@
 // spell state in parallel, then one single-worker job runs every ability of every unit, unit after
 // unit and each unit's abilities from the last to the first, with one command buffer and one shared
 // random generator.
-class AbilityUpdateSystem final : public BattleSystem, public IListenerSystem {
+class AbilityUpdateSystem final : public BattleSystem {
 public:
     AbilityUpdateSystem() : BattleSystem({}) {}
     // The handshake is scheduled with or without casting units.
     static Ecs::Placement Place() { return Ecs::Placement::In<CoreSystemGroup>().First().AlwaysUpdate(); }
-
-    void OnEnterGame(EGameMode mode) override;
-    void OnExitGame() override {}
-    void OnResetGame() override {}
 
 protected:
     void OnCreate() override;
@@ -30,10 +24,6 @@ private:
     void ScheduleSpellHandshake(float deltaTime);
     // The interrupt rule, the one-frame flags, the dispatch, removal and bookkeeping of one unit.
     static void Update(BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Entity e);
-    // The half of the bundle every routine shares this frame.
-    BaseComponentData SharedBundle() const;
-
-    Area m_colliderArea;
     Ecs::Query m_abilityQuery;
     Ecs::Query m_eventQuery;
     Ecs::Query m_spellQuery;

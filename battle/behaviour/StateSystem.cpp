@@ -8,7 +8,7 @@
 #include "battle/behaviour/Idle2Movement.h"
 #include "battle/behaviour/Movement2Idle.h"
 #include "battle/behaviour/StateFrame.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/ECSExtensions.h"
@@ -114,13 +114,16 @@ void StateSystem::OnStep(float deltaTime) {
     frame.elapsedTime = GetTime().elapsedTime;
     frame.pathArea = m_pathArea;
     frame.colliderArea = m_colliderArea;
-    const ValidTargetTables& tables = AfterBeginSimulationSystem::s_validTargetTables;
-    const ValidTargetTable& friends = tables.friends.targets.IsCreated() ? tables.friends : m_noTargets;
-    const ValidTargetTable& enemies = tables.enemies.targets.IsCreated() ? tables.enemies : m_noTargets;
-    frame.friendMap = friends.gridMap;
-    frame.friendTargets = friends.targets.AsReadOnly();
-    frame.enemyMap = enemies.gridMap;
-    frame.enemyTargets = enemies.targets.AsReadOnly();
+    const bool hasTables = AfterBeginSimulationSystem::s_validFriendTargets.IsCreated() &&
+                           AfterBeginSimulationSystem::s_validEnemyTargets.IsCreated();
+    frame.friendMap =
+        hasTables ? AfterBeginSimulationSystem::s_validFriendTargetWithGridMap : m_noTargets.gridMap;
+    frame.friendTargets =
+        (hasTables ? AfterBeginSimulationSystem::s_validFriendTargets : m_noTargets.targets).AsReadOnly();
+    frame.enemyMap =
+        hasTables ? AfterBeginSimulationSystem::s_validEnemyTargetWithGridMap : m_noTargets.gridMap;
+    frame.enemyTargets =
+        (hasTables ? AfterBeginSimulationSystem::s_validEnemyTargets : m_noTargets.targets).AsReadOnly();
     frame.posFromEntity = em.GetComponentLookup<Translation>(kReadOnly);
     frame.commandFromEntity = em.GetComponentLookup<CommandComp>(kReadOnly);
     frame.captainFromEntity = em.GetComponentLookup<CaptainTag>(kReadOnly);

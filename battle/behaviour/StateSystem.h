@@ -11,6 +11,7 @@
 #include "battle/world/ECSUtility.h"
 #include "battle/world/IListenerSystem.h"
 #include "battle/world/UnitComponents.h"
+#include "battle/world/UnitState.h"
 #include "battle/world/ValidTargetTables.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/ComponentLookup.h"
@@ -45,9 +46,7 @@ public:
     static int32_t StateTypeIndex() {
         return Ecs::TypeOf<T>();
     }
-    static Ecs::TypeId StateType(const SharedStateComp& shared) {
-        return shared.stateTypeIndex == 0 ? Ecs::TypeOf<IdleState>() : shared.stateTypeIndex;
-    }
+    static Ecs::TypeId StateType(const SharedStateComp& shared) { return UnitState::StateType(shared); }
 
     // Deferred: the swap is recorded, the record marks the change at once; `completed` is left to the
     // clock step.
@@ -62,18 +61,12 @@ public:
     // Immediate, on the main thread.
     template <class T>
     static void ChangeState(Ecs::Entity e, Ecs::EntityManager& entities, const T& newState) {
-        entities.RemoveComponent(e, ChangeState_Manual(e, entities, newState));
+        UnitState::ChangeState(e, entities, newState);
     }
     // Immediate, but the old state stays for the caller to remove: its type is returned.
     template <class T>
     static Ecs::TypeId ChangeState_Manual(Ecs::Entity e, Ecs::EntityManager& entities, const T& newState) {
-        SharedStateComp shared = entities.GetComponent<SharedStateComp>(e);
-        const Ecs::TypeId old = StateType(shared);
-        entities.AddComponent(e, newState);
-        shared.waitNext = true;
-        shared.stateTypeIndex = StateTypeIndex<T>();
-        entities.SetComponent(e, shared);
-        return old;
+        return UnitState::ChangeState_Manual(e, entities, newState);
     }
 
     // Whether `instance` may be cast now from `origin`, and at whom: the start test, the control

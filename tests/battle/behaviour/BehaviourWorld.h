@@ -4,7 +4,7 @@
 
 #include "battle/behaviour/AbilityUpdateSystem.h"
 #include "battle/behaviour/StateSystem.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/CombatComponents.h"
@@ -19,10 +19,11 @@
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/World.h"
+#include "tests/battle/world/HubStandInSystem.h"
 #include "tests/battle/world/PathTestSupport.h"
 
-// A battle on the sample battlefield with the hub's target tables, the state machine and the ability
-// runtime; everything else of the frame is left out, so tests move units by hand. 0 workers runs jobs
+// A battle on the sample battlefield with the hub's target tables (its stand-in), the state machine and the
+// ability runtime; everything else of the frame is left out, so tests move units by hand. 0 workers runs jobs
 // inline.
 class BehaviourWorld {
 public:
@@ -37,7 +38,7 @@ public:
         else
             executor = std::make_unique<Ecs::InlineExecutor>();
         m_world = std::make_unique<Ecs::World>("Default World", std::move(executor));
-        m_world->CreateSystem<AfterBeginSimulationSystem>();
+        m_world->CreateSystem<HubStandInSystem>();
         m_world->CreateSystem<BeforeCoreSystemGroup>();
         m_world->CreateSystem<TavrixSystem>();
         m_world->CreateSystem<StateSystem>();
@@ -45,9 +46,7 @@ public:
         m_world->CreateSystem<AbilityUpdateSystem>();
         m_world->SortSystems();
         BattleFlags::SetInGame(true);
-        Hub().OnEnterGame(EGameMode::NormalMode);
         States().OnEnterGame(EGameMode::NormalMode);
-        m_world->GetExistingSystem<AbilityUpdateSystem>()->OnEnterGame(EGameMode::NormalMode);
         // Battle entry's event entity with its nine buffers.
         m_eventEntity = Em().CreateEntity(
             Ecs::Archetype::Of<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
@@ -55,7 +54,6 @@ public:
                                SummonDestroyEventBuffer, SummonCreateEventBuffer>());
     }
     ~BehaviourWorld() {
-        Hub().OnExitGame();
         m_world.reset();
         BattleFlags::SetInGame(false);
         BattleFlags::SetGamePaused(false);
@@ -66,7 +64,6 @@ public:
     Ecs::World& World() { return *m_world; }
     Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
     StateSystem& States() { return *m_world->GetExistingSystem<StateSystem>(); }
-    AfterBeginSimulationSystem& Hub() { return *m_world->GetExistingSystem<AfterBeginSimulationSystem>(); }
 
     // An idle, living unit of one side with a circle of radius 0.5.
     Entity Unit(float2 pos, bool isFriend) {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "battle/world/CombatComponents.h"
+#include "battle/world/MotionComponents.h"
+#include "battle/world/PathArea.h"
+#include "battle/world/ShapeComp.h"
+#include "battle/world/UnitComponents.h"
+#include "platform/ecs/EngineTypes.h"
+#include "platform/ecs/EntityManager.h"
+
+// A crowd crossing the sample battlefield: units of both sides spread over the walkable path cells
+// (several to a cell, a third of a unit apart), each walking to one of eight destinations at speed 3
+// with a collider of radius 0.3. Needs the battlefield scene's path area.
+class MovementBattle {
+public:
+    static constexpr float kRadius = 0.3f;
+    static constexpr float kSpeed = 3.0f;
+
+    MovementBattle(Ecs::EntityManager& em, int count) : m_em(em) {
+        const PathArea& field = *PathArea::Instance();
+        const Ecs::Math::int2 grid = field.m_pathArea.gridSize;
+        std::vector<Ecs::Math::int2> cells;
+        for (int x = 0; x < grid.x; ++x)
+            for (int y = 0; y < grid.y; ++y)
+                if (field.Check(x, y))
+                    cells.emplace_back(x, y);
+        // Corners, edge middles and both halves' centres, moved right onto the first walkable cell.
+        for (Ecs::Math::int2 seed :
+             {Ecs::Math::int2(3, 3), {56, 3}, {3, 41}, {56, 41}, {30, 3}, {30, 41}, {12, 22}, {47, 22}}) {
+            while (seed.x < grid.x - 1 && !field.Check(seed.x, seed.y))
+                ++seed.x;
+            m_destinations.push_back(seed);
+        }
+        const auto archetype = Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D,
+                                                  ShapeComp, MovementComp, PathInterpretState,
+                                                  PathfindingComp, PathPointBuffer, SharedStateComp>();
+        for (int k = 0; k < count; ++k) {
+            const Ecs::Entity e = em.CreateEntity(archetype);
+            const bool friendly = k % 2 == 0;
+            if (friendly)
+                em.AddComponent<FriendForcesTag>(e);
+            else
+                em.AddComponent<EnemyForcesTag>(e);
+            em.SetComponent(e, LifeStateComp{1.0f, 1.0f});
+            em.SetComponent(e, ShapeComp(kRadius));
+            ColliderComp collider;
+            collider.radius = kRadius;
+            collider.belongsTo = uint8_t(friendly ? ColliderComp::EColliderLayer::Player
+                                                  : ColliderComp::EColliderLayer::GroundEnemy);
+            collider.collidesWith = 0xFF;
+            em.SetComponent(e, collider);
+            const Ecs::Math::int2 cell = cells[size_t(k) % cells.size()];
+            const int layer = k / int(cells.size());
+            Ecs::Math::float2 centre;
+            field.m_pathArea.GetPointByCoord(cell, centre);
+            m_starts.push_back(centre +
+                               Ecs::Math::float2(float(layer % 3 - 1), float(layer / 3 % 3 - 1)) * 0.33f);
+            m_units.push_back(e);
+        }
+        Restart();
+    }
+
+    // Every unit back at its start, at rest, without a path.
+    void Restart() {
+        const PathArea& field = *PathArea::Instance();
+        for (size_t k = 0; k < m_units.size(); ++k) {
+            const Ecs::Entity e = m_units[k];
+            m_em.SetComponent(e, Ecs::Translation{{m_starts[k], 0.0f}});
+            MovementComp still;
+            still.sleep = true;
+            m_em.SetComponent(e, still);
+            PathInterpretState state;
+            state.destCoord = m_destinations[k % m_destinations.size()];
+            field.m_pathArea.GetPointByCoord(state.destCoord, state.dest);
+            state.speed = kSpeed;
+            state.moveCoef = 1.0f;
+            m_em.SetComponent(e, state);
+            m_em.SetComponent(e, PathfindingComp{});
+            m_em.SetComponent(e, SharedStateComp{});
+            m_em.SetComponent(e, EulerAngle2D{});
+            m_em.GetBuffer<PathPointBuffer>(e).Clear();
+        }
+    }
+
+    const std::vector<Ecs::Entity>& Units() const { return m_units; }
+
+private:
+    Ecs::EntityManager& m_em;
+    std::vector<Ecs::Math::int2> m_destinations;
+    std::vector<Ecs::Math::float2> m_starts;
+    std::vector<Ecs::Entity> m_units;
+};

@@ -18,28 +18,52 @@ public:
     static constexpr float kRadius = 0.3f;
     static constexpr float kSpeed = 3.0f;
 
-    MovementBattle(Ecs::EntityManager& em, int count) : m_em(em) {
+    struct Walker {
+        Ecs::Math::float2 start;
+        Ecs::Math::int2 destCoord;
+        Ecs::Math::float2 dest;  // the destination cell's centre
+        bool friendly = false;
+    };
+
+    // Where `count` units start and where they go.
+    static std::vector<Walker> Plan(int count) {
         const PathArea& field = *PathArea::Instance();
-        const Ecs::Math::int2 grid = field.m_pathArea.gridSize;
+        const Area& area = field.m_pathArea;
         std::vector<Ecs::Math::int2> cells;
-        for (int x = 0; x < grid.x; ++x)
-            for (int y = 0; y < grid.y; ++y)
+        for (int x = 0; x < area.gridSize.x; ++x)
+            for (int y = 0; y < area.gridSize.y; ++y)
                 if (field.Check(x, y))
                     cells.emplace_back(x, y);
         // Corners, edge middles and both halves' centres, moved right onto the first walkable cell.
-        for (Ecs::Math::int2 seed :
-             {Ecs::Math::int2(3, 3), {56, 3}, {3, 41}, {56, 41}, {30, 3}, {30, 41}, {12, 22}, {47, 22}}) {
-            while (seed.x < grid.x - 1 && !field.Check(seed.x, seed.y))
+        std::vector<Ecs::Math::int2> destinations;
+        for (Ecs::Math::int2 seed : {Ecs::Math::int2(3, 3), {56, 3}, {3, 41}, {56, 41}, {30, 3}, {30, 41},
+                                     {12, 22}, {47, 22}}) {
+            while (seed.x < area.gridSize.x - 1 && !field.Check(seed.x, seed.y))
                 ++seed.x;
-            m_destinations.push_back(seed);
+            destinations.push_back(seed);
         }
-        const auto archetype = Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D,
-                                                  ShapeComp, MovementComp, PathInterpretState,
-                                                  PathfindingComp, PathPointBuffer, SharedStateComp>();
+        std::vector<Walker> walkers;
         for (int k = 0; k < count; ++k) {
+            Walker w;
+            const int layer = k / int(cells.size());
+            area.GetPointByCoord(cells[size_t(k) % cells.size()], w.start);
+            w.start += Ecs::Math::float2(float(layer % 3 - 1), float(layer / 3 % 3 - 1)) * 0.33f;
+            w.destCoord = destinations[size_t(k) % destinations.size()];
+            area.GetPointByCoord(w.destCoord, w.dest);
+            w.friendly = k % 2 == 0;
+            walkers.push_back(w);
+        }
+        return walkers;
+    }
+
+    MovementBattle(Ecs::EntityManager& em, int count) : m_em(em), m_walkers(Plan(count)) {
+        const auto archetype =
+            Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D, ShapeComp,
+                               MovementComp, PathInterpretState, PathfindingComp, PathPointBuffer,
+                               SharedStateComp>();
+        for (const Walker& w : m_walkers) {
             const Ecs::Entity e = em.CreateEntity(archetype);
-            const bool friendly = k % 2 == 0;
-            if (friendly)
+            if (w.friendly)
                 em.AddComponent<FriendForcesTag>(e);
             else
                 em.AddComponent<EnemyForcesTag>(e);
@@ -47,16 +71,10 @@ public:
             em.SetComponent(e, ShapeComp(kRadius));
             ColliderComp collider;
             collider.radius = kRadius;
-            collider.belongsTo = uint8_t(friendly ? ColliderComp::EColliderLayer::Player
-                                                  : ColliderComp::EColliderLayer::GroundEnemy);
+            collider.belongsTo = uint8_t(w.friendly ? ColliderComp::EColliderLayer::Player
+                                                    : ColliderComp::EColliderLayer::GroundEnemy);
             collider.collidesWith = 0xFF;
             em.SetComponent(e, collider);
-            const Ecs::Math::int2 cell = cells[size_t(k) % cells.size()];
-            const int layer = k / int(cells.size());
-            Ecs::Math::float2 centre;
-            field.m_pathArea.GetPointByCoord(cell, centre);
-            m_starts.push_back(centre +
-                               Ecs::Math::float2(float(layer % 3 - 1), float(layer / 3 % 3 - 1)) * 0.33f);
             m_units.push_back(e);
         }
         Restart();
@@ -64,16 +82,16 @@ public:
 
     // Every unit back at its start, at rest, without a path.
     void Restart() {
-        const PathArea& field = *PathArea::Instance();
         for (size_t k = 0; k < m_units.size(); ++k) {
+            const Walker& w = m_walkers[k];
             const Ecs::Entity e = m_units[k];
-            m_em.SetComponent(e, Ecs::Translation{{m_starts[k], 0.0f}});
+            m_em.SetComponent(e, Ecs::Translation{{w.start, 0.0f}});
             MovementComp still;
             still.sleep = true;
             m_em.SetComponent(e, still);
             PathInterpretState state;
-            state.destCoord = m_destinations[k % m_destinations.size()];
-            field.m_pathArea.GetPointByCoord(state.destCoord, state.dest);
+            state.destCoord = w.destCoord;
+            state.dest = w.dest;
             state.speed = kSpeed;
             state.moveCoef = 1.0f;
             m_em.SetComponent(e, state);
@@ -88,7 +106,6 @@ public:
 
 private:
     Ecs::EntityManager& m_em;
-    std::vector<Ecs::Math::int2> m_destinations;
-    std::vector<Ecs::Math::float2> m_starts;
+    std::vector<Walker> m_walkers;
     std::vector<Ecs::Entity> m_units;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/world/BattleFlags.h"
+#include "battle/world/ComponentCatalogue.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -44,6 +45,7 @@ protected:
         BattleFlags::SetInGame(true);
         BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
+        RegisterBattleComponents();
         m_world = std::make_unique<Ecs::World>("Path following");
         DefaultWorld::CreateSystems(*m_world, SystemList<CoreSystemGroup, PathInterpretSystem>{});
         m_world->SortSystems();

@@ -10,9 +10,9 @@
 #include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
+#include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
 #include "battle/world/BattleFlags.h"
-#include "battle/world/DefaultWorld.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -60,8 +60,9 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
         Engine::Application application(Engine::Settings::Defaults(data.folder));
         HotfixEntry hotfix;
         if (hotfix.Start(report) && LoadBattlefield(report)) {
-            const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(
-                int(std::max(1u, std::thread::hardware_concurrency()))));
+            const auto world = DefaultWorld::Create(
+                DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(
+                                           int(std::max(1u, std::thread::hardware_concurrency()))));
             if (BattleTemplates::Run(*world, report)) {
                 const Ecs::WorldFrameHook worldFrame(application, *world);
                 bool battleStarted = false;

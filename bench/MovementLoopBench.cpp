@@ -56,13 +56,15 @@ void BM_MovementLoop(benchmark::State& state) {
     Battlefield field;
     BattleFlags::SetInGame(true);
     const int units = int(state.range(0));
-    auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
+    auto world = DefaultWorld::Create(MovementLoopSystems{},
+                                      std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
     TellListeners(*world, true);
     Ecs::EntityManager& em = world->GetEntityManager();
     MovementBattle battle(em, units);
     auto* pathfinding = world->GetExistingSystem<PathfindingSystem>();
-    const Ecs::Query shared = em.CreateQuery(
-        Ecs::QueryDesc().Any<PathCollector, PathCollectRecorder>().Options(Ecs::QueryOptions::IncludeDisabled));
+    const Ecs::Query shared =
+        em.CreateQuery(Ecs::QueryDesc().Any<PathCollector, PathCollectRecorder>().Options(
+            Ecs::QueryOptions::IncludeDisabled));
     for (auto _ : state) {
         state.PauseTiming();
         // Every iteration finds its paths again, in a world of the same size.
@@ -115,7 +117,10 @@ void BM_PlainMovementLoop(benchmark::State& state) {
             const int2 d = walkers[i].destCoord;
             auto flood = floods.find({d.x, d.y});
             if (flood == floods.end()) {
-                flood = floods.emplace(std::pair(d.x, d.y), Pathfinding::MappedWithValidMap(d, Ecs::Allocator::Persistent)).first;
+                flood = floods
+                            .emplace(std::pair(d.x, d.y),
+                                     Pathfinding::MappedWithValidMap(d, Ecs::Allocator::Persistent))
+                            .first;
                 flood->second.Execute();
             }
             int2 c;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/BattleSystemGroups.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
@@ -84,7 +86,9 @@ void BM_PlainFlood(benchmark::State& state) {
 void BM_PathCycle(benchmark::State& state) {
     Battlefield field;
     BattleFlags::SetInGame(true);
-    auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
+    auto world =
+        DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, CoreSystemGroup, PathfindingSystem>{},
+                             std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
     auto* system = world->GetExistingSystem<PathfindingSystem>();
     system->OnEnterGame(EGameMode::NormalMode);
     Ecs::EntityManager& em = world->GetEntityManager();

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/BattleSystemGroups.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/MovementSystem.h"
 #include "battle/world/UnitComponents.h"
 #include "tests/battle/world/PathTestSupport.h"
 
@@ -28,7 +31,8 @@ class ColliderSystemTest : public ::testing::Test {
 protected:
     ColliderSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create();
+        m_world = DefaultWorld::Create(
+            SystemList<AfterBeginSimulationSystem, PhysicsSystemGroup, MovementSystem, ColliderSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

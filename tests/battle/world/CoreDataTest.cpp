@@ -24,7 +24,7 @@ std::vector<T> Values(const Ecs::BlobArray<T>& array) {
 // The sample tables with each test's changes; the first row of a table is the one the tests edit.
 class CoreDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_world = DefaultWorld::Create(); }
+    void SetUp() override { m_world = DefaultWorld::Create(SystemList<>{}); }
     void TearDown() override {
         CoreData::Release();
         m_world.reset();

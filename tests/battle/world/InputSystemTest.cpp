@@ -6,7 +6,6 @@
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
-#include "battle/world/ComponentCatalogue.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -25,10 +24,7 @@ protected:
     InputSystemTest() {
         BattleFlags::SetInGame(true);
         BattleFlags::SetGamePaused(false);
-        RegisterBattleComponents();
-        m_world = std::make_unique<Ecs::World>("Joystick");
-        DefaultWorld::CreateSystems(*m_world, SystemList<InputCollectSystemGroup, InputSystem>{});
-        m_world->SortSystems();
+        m_world = DefaultWorld::Create(SystemList<InputCollectSystemGroup, InputSystem>{});
     }
     ~InputSystemTest() override {
         InputSystem::s_moving = false;

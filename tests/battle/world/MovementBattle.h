@@ -2,13 +2,26 @@
 
 #include <vector>
 
+#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/world/BattleSystemGroups.h"
+#include "battle/world/ColliderSystem.h"
 #include "battle/world/CombatComponents.h"
+#include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/MovementSystem.h"
 #include "battle/world/PathArea.h"
+#include "battle/world/PathInterpretSystem.h"
+#include "battle/world/PathfindingSystem.h"
 #include "battle/world/ShapeComp.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/EntityManager.h"
+
+// The systems of the movement loop: the hub's target tables and path records, path finding and
+// following, movement and collision.
+using MovementLoopSystems =
+    SystemList<AfterBeginSimulationSystem, CoreSystemGroup, PathfindingSystem, PathInterpretSystem,
+               PhysicsSystemGroup, MovementSystem, ColliderSystem>;
 
 // A crowd crossing the sample battlefield: units of both sides spread over the walkable path cells
 // (several to a cell, a third of a unit apart), each walking to one of eight destinations at speed 3
@@ -36,8 +49,8 @@ public:
                     cells.emplace_back(x, y);
         // Corners, edge middles and both halves' centres, moved right onto the first walkable cell.
         std::vector<Ecs::Math::int2> destinations;
-        for (Ecs::Math::int2 seed : {Ecs::Math::int2(3, 3), {56, 3}, {3, 41}, {56, 41}, {30, 3}, {30, 41},
-                                     {12, 22}, {47, 22}}) {
+        for (Ecs::Math::int2 seed :
+             {Ecs::Math::int2(3, 3), {56, 3}, {3, 41}, {56, 41}, {30, 3}, {30, 41}, {12, 22}, {47, 22}}) {
             while (seed.x < area.gridSize.x - 1 && !field.Check(seed.x, seed.y))
                 ++seed.x;
             destinations.push_back(seed);
@@ -57,10 +70,9 @@ public:
     }
 
     MovementBattle(Ecs::EntityManager& em, int count) : m_em(em), m_walkers(Plan(count)) {
-        const auto archetype =
-            Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D, ShapeComp,
-                               MovementComp, PathInterpretState, PathfindingComp, PathPointBuffer,
-                               SharedStateComp>();
+        const auto archetype = Ecs::Archetype::Of<Ecs::Translation, ColliderComp, LifeStateComp, EulerAngle2D,
+                                                  ShapeComp, MovementComp, PathInterpretState,
+                                                  PathfindingComp, PathPointBuffer, SharedStateComp>();
         for (const Walker& w : m_walkers) {
             const Ecs::Entity e = em.CreateEntity(archetype);
             if (w.friendly)

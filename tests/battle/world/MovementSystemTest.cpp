@@ -6,6 +6,7 @@
 
 #include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/BattleSystemGroups.h"
 #include "battle/world/BlockerSystem.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/DefaultWorld.h"
@@ -28,7 +29,8 @@ protected:
         BattleFlags::SetInGame(true);
         BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
-        m_world = DefaultWorld::Create();
+        m_world = DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, AfterCoreSystemGroup,
+                                                  BlockerSystem, PhysicsSystemGroup, MovementSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

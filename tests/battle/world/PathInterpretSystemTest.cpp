@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/world/BattleFlags.h"
-#include "battle/world/ComponentCatalogue.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -45,10 +44,7 @@ protected:
         BattleFlags::SetInGame(true);
         BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
-        RegisterBattleComponents();
-        m_world = std::make_unique<Ecs::World>("Path following");
-        DefaultWorld::CreateSystems(*m_world, SystemList<CoreSystemGroup, PathInterpretSystem>{});
-        m_world->SortSystems();
+        m_world = DefaultWorld::Create(SystemList<CoreSystemGroup, PathInterpretSystem>{});
         m_world->GetExistingSystem<PathInterpretSystem>()->OnEnterGame(EGameMode::NormalMode);
     }
     ~PathInterpretSystemTest() override {

@@ -37,7 +37,7 @@ protected:
         m_app = std::make_unique<Engine::Application>(settings);
         ClearResources();
         m_tables.Load();
-        m_world = DefaultWorld::Create();
+        m_world = DefaultWorld::Create(SystemList<>{});
         CoreData::Initialize(*m_world, std::make_shared<SerializableData>());
     }
 

@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/BattleSystemGroups.h"
+#include "battle/world/ColliderSystem.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/MovementSystem.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/engine/WorldObject.h"
 #include "tests/battle/world/PathTestSupport.h"
@@ -50,7 +54,8 @@ protected:
         return object;
     }
     void Enter() {
-        m_world = DefaultWorld::Create();
+        m_world = DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, PhysicsSystemGroup,
+                                                  MovementSystem, ColliderSystem, VillageColliderSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

@@ -1,4 +1,4 @@
-#include "battle/world/DefaultWorld.h"
+#include "app/DefaultWorldSystems.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
-#include "battle/world/ComponentCatalogue.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -71,10 +70,10 @@ const Frame kFrame = {"SimulationGroup",
                       "VillageColliderSystem",
                       "FinalSystem"};
 
-class DefaultWorldTest : public ::testing::Test {
+class DefaultWorldSystemsTest : public ::testing::Test {
 protected:
-    DefaultWorldTest() { Reset(); }
-    ~DefaultWorldTest() override { Reset(); }
+    DefaultWorldSystemsTest() { Reset(); }
+    ~DefaultWorldSystemsTest() override { Reset(); }
     static void Reset() {
         BattleFlags::SetInGame(false);
         BattleFlags::SetGamePaused(false);
@@ -97,8 +96,8 @@ protected:
     }
 };
 
-TEST_F(DefaultWorldTest, RunsTheFrameInTheDeclaredOrder) {
-    const auto world = DefaultWorld::Create();
+TEST_F(DefaultWorldSystemsTest, RunsTheFrameInTheDeclaredOrder) {
+    const auto world = DefaultWorld::Create(DefaultWorldSystems{});
     EXPECT_EQ(world->Name(), "Default World");
     AddTransform(*world);
     EXPECT_EQ(RunFrame(*world), kFrame);
@@ -145,15 +144,14 @@ void ExpectValidFrame(const Ecs::World& world, const Frame& frame) {
     }
 }
 
-TEST_F(DefaultWorldTest, ReverseRegistrationStillGivesAValidFrame) {
-    RegisterBattleComponents();
-    Ecs::World world(DefaultWorld::kName);
-    CreateReversed(world, DefaultWorldSystems{});
-    AddTransform(world);
-    const Frame frame = RunFrame(world);
+TEST_F(DefaultWorldSystemsTest, ReverseRegistrationStillGivesAValidFrame) {
+    const auto world = DefaultWorld::Open(std::make_unique<Ecs::InlineExecutor>());
+    CreateReversed(*world, DefaultWorldSystems{});
+    AddTransform(*world);
+    const Frame frame = RunFrame(*world);
     EXPECT_EQ(std::multiset<std::string>(frame.begin(), frame.end()),
               std::multiset<std::string>(kFrame.begin(), kFrame.end()));
-    ExpectValidFrame(world, frame);
+    ExpectValidFrame(*world, frame);
     auto at = [&](std::string_view name) {
         return std::find(frame.begin(), frame.end(), name) - frame.begin();
     };
@@ -164,8 +162,8 @@ TEST_F(DefaultWorldTest, ReverseRegistrationStillGivesAValidFrame) {
     EXPECT_EQ(frame.back(), "FinalSystem");
 }
 
-TEST_F(DefaultWorldTest, BeforeBeginSimulationCommandsPlayBackInTheSameFrame) {
-    const auto world = DefaultWorld::Create();
+TEST_F(DefaultWorldSystemsTest, BeforeBeginSimulationCommandsPlayBackInTheSameFrame) {
+    const auto world = DefaultWorld::Create(DefaultWorldSystems{});
     Ecs::EntityManager& em = world->GetEntityManager();
     auto* buffers = world->GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     std::vector<int> seenByHub;
@@ -181,7 +179,7 @@ TEST_F(DefaultWorldTest, BeforeBeginSimulationCommandsPlayBackInTheSameFrame) {
 }
 
 // Which battle systems take a step under each state of the battle flags, and with which time.
-TEST_F(DefaultWorldTest, GuardsFollowTheBattleFlags) {
+TEST_F(DefaultWorldSystemsTest, GuardsFollowTheBattleFlags) {
     const std::set<std::string> always = {"TavrixSystem", "DropSystem", "BlockerSystem"};
     const std::set<std::string> runWhilePaused = {"BeforeBeginSimulationSystem",
                                                   "AfterBeginSimulationSystem",
@@ -208,7 +206,7 @@ TEST_F(DefaultWorldTest, GuardsFollowTheBattleFlags) {
         BattleFlags::SetGamePaused(c.paused);
         BattleFlags::SetGameSpeed(2.0f);
         AfterBeginSimulationSystem::s_inSuperPowerSaver = c.powerSaver;
-        const auto world = DefaultWorld::Create();
+        const auto world = DefaultWorld::Create(DefaultWorldSystems{});
         AddTransform(*world);
         world->Update(0.25f);
         int battleSystems = 0;
@@ -233,8 +231,8 @@ TEST_F(DefaultWorldTest, GuardsFollowTheBattleFlags) {
     }
 }
 
-TEST_F(DefaultWorldTest, SystemsWhoseQueriesMatchNothingSkipTheFrame) {
-    const auto world = DefaultWorld::Create();
+TEST_F(DefaultWorldSystemsTest, SystemsWhoseQueriesMatchNothingSkipTheFrame) {
+    const auto world = DefaultWorld::Create(DefaultWorldSystems{});
     const Frame frame = RunFrame(*world);
     for (const char* idle : {"MovementSystem", "ColliderSystem", "BlockerSystem", "TransformUpdateSystem"})
         EXPECT_EQ(std::count(frame.begin(), frame.end(), idle), 0) << idle;
@@ -243,7 +241,7 @@ TEST_F(DefaultWorldTest, SystemsWhoseQueriesMatchNothingSkipTheFrame) {
         EXPECT_EQ(std::count(frame.begin(), frame.end(), busy), 1) << busy;
 }
 
-TEST_F(DefaultWorldTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefused) {
+TEST_F(DefaultWorldSystemsTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefused) {
     BattleFlags::SetGamePaused(true);
     EXPECT_FALSE(BattleFlags::GamePaused());
     BattleFlags::SetInGame(true);
@@ -253,11 +251,12 @@ TEST_F(DefaultWorldTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefused) {
     EXPECT_EQ(BattleFlags::GameSpeed(), 1.5f);
 }
 
-TEST_F(DefaultWorldTest, TheWorkerPoolRunsTheSameFrame) {
+TEST_F(DefaultWorldSystemsTest, TheWorkerPoolRunsTheSameFrame) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
 #endif
-    const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(4));
+    const auto world =
+        DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(4));
     AddTransform(*world);
     EXPECT_EQ(RunFrame(*world), kFrame);
 }

@@ -39,10 +39,11 @@ struct UnitState {
     }
 };
 
-// 300 frames of 0.02 s of the default world: 600 units find paths, follow them, move and collide.
+// 300 frames of 0.02 s of the movement loop: 600 units find paths, follow them, move and collide.
 std::vector<UnitState> RunBattle(int workers) {
     BattleFlags::SetInGame(true);
-    const auto world = DefaultWorld::Create(std::make_unique<Ecs::WorkerPoolExecutor>(workers));
+    const auto world =
+        DefaultWorld::Create(MovementLoopSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
     for (Ecs::System* system : world->Systems())
         if (auto* listener = dynamic_cast<IListenerSystem*>(system))
             listener->OnEnterGame(EGameMode::NormalMode);
@@ -66,7 +67,7 @@ std::vector<UnitState> RunBattle(int workers) {
     return result;
 }
 
-TEST(DefaultWorldMovementTest, ThreeHundredFramesEndTheSameOnOneAndEightWorkers) {
+TEST(MovementLoopTest, ThreeHundredFramesEndTheSameOnOneAndEightWorkers) {
     BattlefieldScene scene;
     const std::vector<UnitState> one = RunBattle(1);
     const std::vector<UnitState> eight = RunBattle(8);

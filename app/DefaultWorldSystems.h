@@ -1,0 +1,43 @@
+#pragma once
+
+#include "battle/world/AbilityUpdateSystem.h"
+#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/world/AnimationSystem.h"
+#include "battle/world/BattleSystemGroups.h"
+#include "battle/world/BeforeBeginSimulationSystem.h"
+#include "battle/world/BeforeTRSSimulationSystem.h"
+#include "battle/world/BlockerSystem.h"
+#include "battle/world/BuffUpdateSystem.h"
+#include "battle/world/ColliderSystem.h"
+#include "battle/world/DamageTextSystem.h"
+#include "battle/world/DefaultWorld.h"
+#include "battle/world/DestroyActionSystem.h"
+#include "battle/world/DropSystem.h"
+#include "battle/world/DurativeSystem.h"
+#include "battle/world/EffectSystem.h"
+#include "battle/world/FinalSystem.h"
+#include "battle/world/HPBarSystem.h"
+#include "battle/world/InputSystem.h"
+#include "battle/world/LinkageEffectSystem.h"
+#include "battle/world/LinkageEnchantSystem.h"
+#include "battle/world/LockTraceSystem.h"
+#include "battle/world/MovementSystem.h"
+#include "battle/world/PathInterpretSystem.h"
+#include "battle/world/PathfindingSystem.h"
+#include "battle/world/PropertyCollectSystem.h"
+#include "battle/world/StateSystem.h"
+#include "battle/world/SummonSystem.h"
+#include "battle/world/TavrixSystem.h"
+#include "battle/world/VillageColliderSystem.h"
+
+// Every group and system of the game, in the order the world set-up creates them. Members without an
+// ordering constraint between them keep this order.
+using DefaultWorldSystems =
+    SystemList<BeforeBeginSimulationSystem, AfterBeginSimulationSystem, InputCollectSystemGroup, InputSystem,
+               BeforeTRSSimulationSystem, BeforeCoreSystemGroup, PropertyCollectSystem, TavrixSystem,
+               StateSystem, SummonSystem, CoreSystemGroup, AbilityUpdateSystem, BuffUpdateSystem,
+               PathfindingSystem, PathInterpretSystem, AfterCoreSystemGroup, LinkageEffectSystemGroup,
+               LinkageEffectSystem, LinkageEnchantSystem, DurativeEffectSystemGroup, DurativeSystem,
+               LockTraceSystem, BlockerSystem, DestroyActionSystem, AnimationSystem, WorldRenderSystemGroup,
+               DropSystem, HPBarSystem, EffectSystem, DamageTextSystem, PhysicsSystemGroup, MovementSystem,
+               ColliderSystem, VillageColliderSystem, FinalSystem>;

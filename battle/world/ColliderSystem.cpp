@@ -8,11 +8,11 @@
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
+#include "battle/world/TestedUnits.h"
 #include "battle/world/UnitComponents.h"
 #include "battle/world/VillageCollider.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/Jobs.h"
-#include "platform/ecs/NativeBitArray.h"
 
 using Ecs::Math::float2;
 using Ecs::Math::float3;
@@ -337,12 +337,12 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
                                                          const SlotCells& overcoordMap,
                                                          const CellSlots& coordSrcMap, bool withCollision) {
     PushResult result;
-    Ecs::NativeBitArray counted(colliderCount, Ecs::Allocator::Temp);
+    TestedUnits counted(colliderCount);
     bool check = false;
     const float nudge = withCollision ? 0.01f : 0.05f;
     for (const int2 cell : overcoordMap.GetValues(index)) {
         for (const int32_t j : coordSrcMap.GetValues(cell)) {
-            if (j == index || (check && counted.IsSet(j)))
+            if (j == index || (check && counted.IsMarked(j)))
                 continue;
             const ColliderData& d = colliderArr[j];
             if (d.isOnlyObstacle || (collidesWith & d.belongsTo) == 0)
@@ -387,11 +387,10 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
                 }
             }
             ++result.count;
-            counted.Set(j, true);
+            counted.Mark(j);
         }
         check = true;
     }
-    counted.Dispose();
     if (result.count >= 2) {
         result.vector /= float(result.count);
         result.collision.x /= float(result.count);

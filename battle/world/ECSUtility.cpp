@@ -1,12 +1,12 @@
 #include "battle/world/ECSUtility.h"
 
 #include <cmath>
-#include <memory>
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/SummonComponents.h"
+#include "battle/world/TestedUnits.h"
 #include "platform/ecs/Random.h"
 
 using Ecs::Math::float2;
@@ -27,33 +27,6 @@ float2 Turn(const float2& v, float rad) {
     const float s = std::sin(rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-
-// The units of a side already tested by one query: bits on the stack for ordinary sides.
-class TestedUnits {
-public:
-    explicit TestedUnits(int count) {
-        const size_t words = (size_t(count) + 63) / 64;
-        if (words > kInline) {
-            m_heap = std::make_unique<uint64_t[]>(words);
-            m_bits = m_heap.get();
-        }
-        std::fill(m_bits, m_bits + words, 0);
-    }
-    // Marks the unit; true when it was not marked before.
-    bool Mark(int index) {
-        uint64_t& word = m_bits[size_t(index) / 64];
-        const uint64_t bit = uint64_t(1) << (size_t(index) % 64);
-        const bool fresh = (word & bit) == 0;
-        word |= bit;
-        return fresh;
-    }
-
-private:
-    static constexpr size_t kInline = 64;
-    uint64_t m_inline[kInline];
-    uint64_t* m_bits = m_inline;
-    std::unique_ptr<uint64_t[]> m_heap;
-};
 
 // Visits the cells of the block from `a` to `b` (column outer) that are valid and hold units.
 template <class F>

@@ -20,7 +20,7 @@ template Ecs::QueryDesc ValidTargetTable::Query<FriendForcesTag>();
 template Ecs::QueryDesc ValidTargetTable::Query<EnemyForcesTag>();
 
 void ValidTargetTable::Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea) {
-    Dispose();
+    targets.Dispose();
     const int count = query.Count();
     targets = Ecs::NativeArray<ValidTargetData>(count, Ecs::Allocator::Persistent);
 
@@ -39,7 +39,13 @@ void ValidTargetTable::Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const A
         cells += n;
     cellCounts.Dispose();
 
-    gridMap = Ecs::NativeMultiHashMap<int2, ValidTargetData>(cells, Ecs::Allocator::Persistent);
+    // The map keeps its memory from frame to frame.
+    if (gridMap.IsCreated()) {
+        gridMap.Clear();
+        gridMap.SetCapacity(cells);
+    } else {
+        gridMap = Ecs::NativeMultiHashMap<int2, ValidTargetData>(cells, Ecs::Allocator::Persistent);
+    }
     const auto writer = gridMap.AsParallelWriter();
     jobs.ForEach<Ecs::Translation, EulerAngle2D, ShapeComp>(
         "BuildValidTargetsJob", query, Ecs::EntityJobMode::Parallel,

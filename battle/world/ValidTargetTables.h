@@ -18,7 +18,7 @@ struct ValidTargetTable {
     template <class SideTag>
     static Ecs::QueryDesc Query();
 
-    // Disposes the previous tables and builds new ones from the units `query` matches now: element i is
+    // Replaces the previous tables with the units `query` matches now: element i is
     // the unit at query position i, listed in the map under every cell its shape occupies, last cell
     // first. The map holds exactly the cells counted first, so no unit size can overrun it.
     void Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);

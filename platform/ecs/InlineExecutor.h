@@ -8,7 +8,7 @@ namespace Ecs {
 class InlineExecutor final : public JobExecutor {
 public:
     int WorkerCount() const override { return 1; }
-    void ParallelFor(int count, int batch, const std::function<void(int, int)>& body) override;
+    void ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) override;
 };
 
 }  // namespace Ecs

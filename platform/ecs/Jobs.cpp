@@ -7,7 +7,7 @@
 namespace Ecs {
 
 Jobs::Jobs(EntityStore& store, std::unique_ptr<JobExecutor> executor)
-    : m_store(&store), m_executor(std::move(executor)) {}
+    : m_store(&store), m_executor(std::move(executor)), m_writes(m_executor->WorkerCount()) {}
 
 void Jobs::Failure::Record(int at, std::string what) {
     const std::lock_guard lock(mutex);
@@ -29,7 +29,7 @@ void Jobs::Report(std::string_view name, const Failure& failure) const {
     Engine::Debug::LogError(line);
 }
 
-JobHandle Jobs::Schedule(std::string_view name, const std::function<void()>& body, JobHandle dependsOn) {
+JobHandle Jobs::Schedule(std::string_view name, FunctionRef<void()> body, JobHandle dependsOn) {
     dependsOn.Complete();
     const StructuralChangeLock lock(*m_store);
     Failure failure;
@@ -42,14 +42,13 @@ JobHandle Jobs::Schedule(std::string_view name, const std::function<void()>& bod
     return {};
 }
 
-JobHandle Jobs::ParallelFor(std::string_view name, int count, int batch, const std::function<void(int)>& body,
+JobHandle Jobs::ParallelFor(std::string_view name, int count, int batch, FunctionRef<void(int)> body,
                             JobHandle dependsOn) {
     dependsOn.Complete();
     const StructuralChangeLock lock(*m_store);
     Failure failure;
-    ParallelWriteLog writes;
-    m_executor->ParallelFor(count, batch, [&](int begin, int end) {
-        ParallelWriteLog::Scope scope(writes);
+    m_executor->ParallelFor(count, batch, [&](int worker, int begin, int end) {
+        ParallelWriteLog::Scope scope(m_writes, worker);
         int i = begin;
         while (i < end) {
             try {
@@ -63,7 +62,7 @@ JobHandle Jobs::ParallelFor(std::string_view name, int count, int batch, const s
             }
         }
     });
-    writes.Apply();
+    m_writes.Apply();
     Report(name, failure);
     return {};
 }

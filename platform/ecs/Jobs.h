@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -13,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/ecs/EntityStore.h"
+#include "platform/ecs/FunctionRef.h"
 #include "platform/ecs/JobExecutor.h"
 #include "platform/ecs/JobHandle.h"
 #include "platform/ecs/ParallelWriteLog.h"
@@ -38,9 +38,9 @@ public:
     // The system whose update schedules jobs now; named in failure logs.
     void SetRunningSystem(std::string_view name) { m_runningSystem = name; }
 
-    JobHandle Schedule(std::string_view name, const std::function<void()>& body, JobHandle dependsOn = {});
+    JobHandle Schedule(std::string_view name, FunctionRef<void()> body, JobHandle dependsOn = {});
     // body(i) for i in [0, count), in batches of `batch` indices spread over the workers.
-    JobHandle ParallelFor(std::string_view name, int count, int batch, const std::function<void(int)>& body,
+    JobHandle ParallelFor(std::string_view name, int count, int batch, FunctionRef<void(int)> body,
                           JobHandle dependsOn = {});
     // fn(Ts&...) or fn(Entity, int indexInQuery, Ts&...) for every entity of the query, in place.
     template <class... Ts, class F>
@@ -74,6 +74,8 @@ private:
 
     EntityStore* m_store;
     std::unique_ptr<JobExecutor> m_executor;
+    // Shared by the parallel jobs, which never nest; one lane per worker.
+    ParallelWriteLog m_writes;
     std::string m_runningSystem;
 };
 
@@ -114,15 +116,14 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
         Report(name, failure);
         return {};
     }
-    ParallelWriteLog writes;
     // Runs of interleaved archetypes hold single entities: a range takes several, some 16 per worker.
     const int batch = std::max(1, int(runs.size()) / (16 * m_executor->WorkerCount()));
-    m_executor->ParallelFor(int(runs.size()), batch, [&](int begin, int end) {
-        ParallelWriteLog::Scope scope(writes);
+    m_executor->ParallelFor(int(runs.size()), batch, [&](int worker, int begin, int end) {
+        ParallelWriteLog::Scope scope(m_writes, worker);
         for (int r = begin; r < end; ++r)
             VisitRun<Ts...>(*query.Store(), runs[size_t(r)], fn, failure, &scope);
     });
-    writes.Apply();
+    m_writes.Apply();
     Report(name, failure);
     return {};
 }

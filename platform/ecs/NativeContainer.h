@@ -93,15 +93,37 @@ public:
     // Parallel writers serialise on this; the owning thread's own calls do not take it.
     std::unique_lock<std::mutex> Lock() const { return std::unique_lock(m_state->mutex); }
 
-    // A write past capacity through a parallel writer is a programming error. Release builds keep the
-    // element and warn once per container, so memory stays sound.
-    void OverCapacity() const {
-        assert(false && "parallel write past the container's capacity");
-        if (!m_state->warned) {
-            m_state->warned = true;
-            Engine::Debug::LogWarning(std::string(m_state->kind) +
-                                      ": write past capacity; the container grew");
+private:
+    struct State;
+
+public:
+    // The shared state as a parallel writer holds it: a raw pointer, which writes kept until the end
+    // of a job carry (the job's caller keeps the container alive meanwhile).
+    class Target {
+    public:
+        explicit Target(void* raw) : m_state(static_cast<State*>(raw)) {}
+        void* Raw() const { return m_state; }
+        Data& Get() const {
+            assert(m_state->data.has_value() && "native container used after dispose");
+            return *m_state->data;
         }
+        // A write past capacity through a parallel writer is a programming error. Release builds keep
+        // the element and warn once per container, so memory stays sound.
+        void OverCapacity() const {
+            assert(false && "parallel write past the container's capacity");
+            if (!m_state->warned) {
+                m_state->warned = true;
+                Engine::Debug::LogWarning(std::string(m_state->kind) +
+                                          ": write past capacity; the container grew");
+            }
+        }
+
+    private:
+        State* m_state;
+    };
+    Target AsTarget() const {
+        assert(IsCreated() && "native container used before creation or after dispose");
+        return Target(m_state.get());
     }
 
 private:

@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/ecs/KeyIndex.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeContainer.h"
 #include "platform/ecs/ParallelWriteLog.h"
@@ -21,34 +21,32 @@ namespace Detail {
 template <class K, class V>
 struct OrderedTable {
     std::vector<std::pair<K, V>> entries;
-    std::unordered_map<K, int32_t> index;
+    KeyIndex<K> index;
     int capacity = 0;
 
     V* Find(const K& key) {
-        const auto it = index.find(key);
-        return it == index.end() ? nullptr : &entries[size_t(it->second)].second;
+        const int32_t at = index.Find(key);
+        return at < 0 ? nullptr : &entries[size_t(at)].second;
     }
     bool TryAdd(const K& key, const V& value) {
-        if (!index.emplace(key, int32_t(entries.size())).second)
-            return false;
-        entries.emplace_back(key, value);
-        return true;
+        bool added = false;
+        index.Insert(key, int32_t(entries.size()), added);
+        if (added)
+            entries.emplace_back(key, value);
+        return added;
     }
     bool Remove(const K& key) {
-        const auto it = index.find(key);
-        if (it == index.end())
+        const int32_t at = index.Find(key);
+        if (at < 0)
             return false;
-        const int32_t at = it->second;
-        index.erase(it);
+        index.Erase(key);
+        index.ForEachNumber([at](int32_t& i) { i -= i > at ? 1 : 0; });
         entries.erase(entries.begin() + at);
-        for (auto& [k, i] : index)
-            if (i > at)
-                --i;
         return true;
     }
     void Clear() {
         entries.clear();
-        index.clear();
+        index.Clear();
     }
 };
 
@@ -72,7 +70,7 @@ public:
     void SetCapacity(int capacity) {
         assert(capacity >= Count());
         Data().capacity = capacity;
-        Data().index.reserve(size_t(capacity));
+        Data().index.Reserve(capacity);
     }
 
     bool TryAdd(const K& key, const V& value) {
@@ -129,24 +127,28 @@ public:
         bool TryAdd(const K& key, const V& value) const {
             if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
                 const bool absent = !m_storage.Get().Find(key);
-                log->Defer([storage = m_storage, key, value] { Add(storage, key, value); });
+                log->Defer<&AddDeferred>(m_storage.AsTarget().Raw(), std::pair<K, V>(key, value));
                 return absent;
             }
             const auto lock = m_storage.Lock();
-            return Add(m_storage, key, value);
+            return Add(m_storage.AsTarget(), key, value);
         }
 
     private:
-        static bool Add(const NativeStorage<Table>& storage, const K& key, const V& value) {
-            Table& table = storage.Get();
+        using Target = typename NativeStorage<Table>::Target;
+
+        static void AddDeferred(void* target, const std::pair<K, V>& entry) {
+            Add(Target(target), entry.first, entry.second);
+        }
+        static bool Add(Target target, const K& key, const V& value) {
+            Table& table = target.Get();
             if (int(table.entries.size()) >= table.capacity && !table.Find(key)) {
-                storage.OverCapacity();
+                target.OverCapacity();
                 table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
             }
             return table.TryAdd(key, value);
         }
 
-    private:
         friend class NativeHashMap;
         explicit ParallelWriter(const NativeStorage<Table>& storage) : m_storage(storage) {}
         NativeStorage<Table> m_storage;

@@ -49,7 +49,7 @@ public:
         Data().items.push_back(copy);
     }
     // Adding beyond the capacity is a programming error (see NativeStorage::OverCapacity).
-    void AddNoResize(const T& value) { AddWithoutGrowth(m_storage, value); }
+    void AddNoResize(const T& value) { AddWithoutGrowth(m_storage.AsTarget(), value); }
     void RemoveAt(int i) {
         assert(i >= 0 && i < Length());
         Data().items.erase(Data().items.begin() + i);
@@ -64,14 +64,16 @@ public:
         // Inside a parallel job the value is added when the job ends, in item order.
         void AddNoResize(const T& value) const {
             if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
-                log->Defer([storage = m_storage, value] { AddWithoutGrowth(storage, value); });
+                log->Defer<&AddDeferred>(m_storage.AsTarget().Raw(), value);
                 return;
             }
             const auto lock = m_storage.Lock();
-            AddWithoutGrowth(m_storage, value);
+            AddWithoutGrowth(m_storage.AsTarget(), value);
         }
 
     private:
+        static void AddDeferred(void* target, const T& value) { AddWithoutGrowth(Target(target), value); }
+
         friend class NativeList;
         explicit ParallelWriter(const NativeStorage<Contents>& storage) : m_storage(storage) {}
         NativeStorage<Contents> m_storage;
@@ -79,11 +81,13 @@ public:
     ParallelWriter AsParallelWriter() const { return ParallelWriter(m_storage); }
 
 private:
+    using Target = typename NativeStorage<Contents>::Target;
+
     Contents& Data() const { return m_storage.Get(); }
-    static void AddWithoutGrowth(const NativeStorage<Contents>& storage, const T& value) {
-        Contents& data = storage.Get();
+    static void AddWithoutGrowth(Target target, const T& value) {
+        Contents& data = target.Get();
         if (int(data.items.size()) >= data.capacity) {
-            storage.OverCapacity();
+            target.OverCapacity();
             data.capacity = data.capacity == 0 ? 1 : data.capacity * 2;
             data.items.reserve(size_t(data.capacity));
         }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/ecs/KeyIndex.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeContainer.h"
 #include "platform/ecs/ParallelWriteLog.h"
@@ -16,19 +16,52 @@ namespace Ecs {
 template <class K, class V>
 class NativeMultiHashMap {
     struct Table {
+        Detail::KeyIndex<K> index;  // key -> its place in keys
         std::vector<K> keys;
-        std::unordered_map<K, std::vector<V>> values;
+        // lists[i] holds the values of keys[i]; the lists past the last key keep their memory for
+        // the keys to come.
+        std::vector<std::vector<V>> lists;
         int count = 0;
         int capacity = 0;
 
         void Add(const K& key, const V& value) {
-            auto [it, added] = values.try_emplace(key);
-            if (added)
+            bool added = false;
+            const int32_t at = index.Insert(key, int32_t(keys.size()), added);
+            if (added) {
                 keys.push_back(key);
-            it->second.push_back(value);
+                if (lists.size() < keys.size())
+                    lists.emplace_back();
+            }
+            lists[size_t(at)].push_back(value);
             ++count;
         }
+        std::span<const V> Values(const K& key) const {
+            const int32_t at = index.Find(key);
+            return at < 0 ? std::span<const V>() : std::span<const V>(lists[size_t(at)]);
+        }
+        int Remove(const K& key) {
+            const int32_t at = index.Find(key);
+            if (at < 0)
+                return 0;
+            index.Erase(key);
+            index.ForEachNumber([at](int32_t& i) { i -= i > at ? 1 : 0; });
+            const auto list = lists.begin() + at;
+            const int removed = int(list->size());
+            list->clear();
+            std::rotate(list, list + 1, lists.begin() + std::ptrdiff_t(keys.size()));
+            keys.erase(keys.begin() + at);
+            count -= removed;
+            return removed;
+        }
+        void Clear() {
+            for (size_t i = 0; i < keys.size(); ++i)
+                lists[i].clear();
+            keys.clear();
+            index.Clear();
+            count = 0;
+        }
     };
+    using Target = typename NativeStorage<Table>::Target;
 
 public:
     NativeMultiHashMap() = default;
@@ -45,6 +78,8 @@ public:
     void SetCapacity(int capacity) {
         assert(capacity >= Count());
         Data().capacity = capacity;
+        // Room for every value under its own key, so filling to capacity never rehashes.
+        Data().index.Reserve(capacity);
     }
 
     void Add(const K& key, const V& value) {
@@ -53,45 +88,28 @@ public:
         Data().Add(key, value);
     }
     // The values of `key`, oldest first; valid until the map changes.
-    std::span<const V> GetValues(const K& key) const {
-        const auto it = Data().values.find(key);
-        return it == Data().values.end() ? std::span<const V>() : std::span<const V>(it->second);
-    }
+    std::span<const V> GetValues(const K& key) const { return Data().Values(key); }
     int CountValuesForKey(const K& key) const { return int(GetValues(key).size()); }
-    bool ContainsKey(const K& key) const { return Data().values.contains(key); }
+    bool ContainsKey(const K& key) const { return Data().index.Find(key) >= 0; }
     // Removes every value of `key`; returns how many.
-    int Remove(const K& key) {
-        Table& table = Data();
-        const auto it = table.values.find(key);
-        if (it == table.values.end())
-            return 0;
-        const int removed = int(it->second.size());
-        table.values.erase(it);
-        table.keys.erase(std::find(table.keys.begin(), table.keys.end(), key));
-        table.count -= removed;
-        return removed;
-    }
-    void Clear() {
-        Data().keys.clear();
-        Data().values.clear();
-        Data().count = 0;
-    }
+    int Remove(const K& key) { return Data().Remove(key); }
+    void Clear() { Data().Clear(); }
 
     // Flattened: each key repeated once per value, grouped, keys in first-insertion order.
     NativeArray<K> GetKeyArray(Allocator allocator) const {
         NativeArray<K> result(Count(), allocator);
         int at = 0;
-        for (const K& key : Data().keys)
-            for (size_t n = Data().values.at(key).size(); n > 0; --n)
-                result[at++] = key;
+        for (size_t k = 0; k < Data().keys.size(); ++k)
+            for (size_t n = Data().lists[k].size(); n > 0; --n)
+                result[at++] = Data().keys[k];
         return result;
     }
     // The values in the order of GetKeyArray.
     NativeArray<V> GetValueArray(Allocator allocator) const {
         NativeArray<V> result(Count(), allocator);
         int at = 0;
-        for (const K& key : Data().keys)
-            for (const V& value : Data().values.at(key))
+        for (size_t k = 0; k < Data().keys.size(); ++k)
+            for (const V& value : Data().lists[k])
                 result[at++] = value;
         return result;
     }
@@ -101,24 +119,26 @@ public:
         // Inside a parallel job the add is applied when the job ends, in item order.
         void Add(const K& key, const V& value) const {
             if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
-                log->Defer([storage = m_storage, key, value] { Insert(storage, key, value); });
+                log->Defer<&AddDeferred>(m_storage.AsTarget().Raw(), std::pair<K, V>(key, value));
                 return;
             }
             const auto lock = m_storage.Lock();
-            Insert(m_storage, key, value);
+            Insert(m_storage.AsTarget(), key, value);
         }
 
     private:
-        static void Insert(const NativeStorage<Table>& storage, const K& key, const V& value) {
-            Table& table = storage.Get();
+        static void AddDeferred(void* target, const std::pair<K, V>& entry) {
+            Insert(Target(target), entry.first, entry.second);
+        }
+        static void Insert(Target target, const K& key, const V& value) {
+            Table& table = target.Get();
             if (table.count >= table.capacity) {
-                storage.OverCapacity();
+                target.OverCapacity();
                 table.capacity = table.capacity == 0 ? 1 : table.capacity * 2;
             }
             table.Add(key, value);
         }
 
-    private:
         friend class NativeMultiHashMap;
         explicit ParallelWriter(const NativeStorage<Table>& storage) : m_storage(storage) {}
         NativeStorage<Table> m_storage;

@@ -55,7 +55,7 @@ public:
         // Inside a parallel job the value is queued when the job ends, in item order.
         void Enqueue(const T& value) const {
             if (ParallelWriteLog* log = ParallelWriteLog::Current()) {
-                log->Defer([storage = m_storage, value] { storage.Get().push_back(value); });
+                log->Defer<&EnqueueDeferred>(m_storage.AsTarget().Raw(), value);
                 return;
             }
             const auto lock = m_storage.Lock();
@@ -63,6 +63,10 @@ public:
         }
 
     private:
+        static void EnqueueDeferred(void* target, const T& value) {
+            typename NativeStorage<std::deque<T>>::Target(target).Get().push_back(value);
+        }
+
         friend class NativeQueue;
         explicit ParallelWriter(const NativeStorage<std::deque<T>>& storage) : m_storage(storage) {}
         NativeStorage<std::deque<T>> m_storage;

@@ -1,33 +1,39 @@
 #include "platform/ecs/ParallelWriteLog.h"
 
 #include <algorithm>
-#include <cassert>
-#include <utility>
+#include <functional>
 
 namespace Ecs {
 
-ParallelWriteLog* ParallelWriteLog::Current() {
-    return t_current.log;
-}
-
-void ParallelWriteLog::Defer(std::function<void()> write) {
-    assert(t_current.log == this);
-    const std::lock_guard lock(m_mutex);
-    m_writes.push_back({t_current.item, t_current.sequence++, std::move(write)});
-}
+ParallelWriteLog::ParallelWriteLog(int lanes) : m_lanes(size_t(std::max(lanes, 1))) {}
 
 void ParallelWriteLog::Apply() {
-    std::vector<Write> writes = std::exchange(m_writes, {});
-    std::sort(writes.begin(), writes.end(), [](const Write& a, const Write& b) {
-        return a.item != b.item ? a.item < b.item : a.sequence < b.sequence;
+    assert(!t_current.log && "writes are applied after the job");
+    m_pending.clear();
+    for (const Lane& lane : m_lanes)
+        for (const std::unique_ptr<Stream>& stream : lane.streams)
+            for (size_t r = 0; r < stream->runs.size(); ++r) {
+                const size_t end = r + 1 < stream->runs.size() ? stream->runs[r + 1].begin : stream->Size();
+                m_pending.push_back(
+                    {stream->key, stream->runs[r].firstItem, stream.get(), stream->runs[r].begin, end});
+            }
+    // Ranges do not overlap, so a run's first item orders it among the runs of its function.
+    std::sort(m_pending.begin(), m_pending.end(), [](const Pending& a, const Pending& b) {
+        return a.key != b.key ? std::less<Key>()(a.key, b.key) : a.firstItem < b.firstItem;
     });
-    for (Write& write : writes)
-        write.apply();
+    for (const Pending& run : m_pending)
+        run.stream->ApplyEntries(run.begin, run.end);
+    for (Lane& lane : m_lanes)
+        for (const std::unique_ptr<Stream>& stream : lane.streams)
+            stream->Clear();
 }
 
-ParallelWriteLog::Scope::Scope(ParallelWriteLog& log) {
+ParallelWriteLog::Scope::Scope(ParallelWriteLog& log, int lane) {
     assert(!t_current.log && "parallel jobs do not nest");
-    t_current = {&log, 0, 0};
+    assert(lane >= 0 && size_t(lane) < log.m_lanes.size());
+    Lane& own = log.m_lanes[size_t(lane)];
+    ++own.range;
+    t_current = {&log, &own, 0};
 }
 
 ParallelWriteLog::Scope::~Scope() {

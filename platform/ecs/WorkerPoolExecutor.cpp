@@ -45,7 +45,7 @@ WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
     assert(workerCount >= 1 && "a worker pool needs at least one worker");
 }
 
-void WorkerPoolExecutor::ParallelFor(int count, int batch, const std::function<void(int, int)>& body) {
+void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) {
     if (count <= 0)
         return;
     const oneapi::tbb::blocked_range<int> range(0, count, size_t(std::max(batch, 1)));
@@ -57,7 +57,7 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, const std::function<v
             range,
             [&](const oneapi::tbb::blocked_range<int>& part) {
                 Acquire(&started);
-                body(part.begin(), part.end());
+                body(oneapi::tbb::this_task_arena::current_thread_index(), part.begin(), part.end());
                 Release(&finished);
             },
             oneapi::tbb::simple_partitioner());

@@ -13,7 +13,7 @@ public:
     explicit WorkerPoolExecutor(int workerCount);
 
     int WorkerCount() const override { return m_workerCount; }
-    void ParallelFor(int count, int batch, const std::function<void(int, int)>& body) override;
+    void ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) override;
 
 private:
     int m_workerCount;

@@ -33,6 +33,9 @@ public:
     Routine& operator=(Routine&& other) noexcept;
     ~Routine();
 
+    // False for a default-made routine and after it was handed to a runner.
+    explicit operator bool() const noexcept { return static_cast<bool>(m_handle); }
+
 private:
     friend class RoutineRunner;
     explicit Routine(Handle handle) : m_handle(handle) {}

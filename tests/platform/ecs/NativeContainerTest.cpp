@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,64 @@ TEST(NativeMultiHashMapTest, ValuesInInsertionOrderAndFlatteningGroupsKeys) {
     map.Add('c', 'z');  // a re-added key goes last
     EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<char>{'d', 'c'}));
     EXPECT_EQ(map.CountValuesForKey('q'), 0);
+}
+
+// Many keys share probe sequences in the key index: removing some must leave every other one
+// findable with its own values, and a cleared map must not show values of its earlier keys.
+TEST(NativeMultiHashMapTest, RemovalAndClearKeepTheOtherKeysIntact) {
+    NativeMultiHashMap<int, int> map(16, Allocator::Persistent);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int key = 0; key < 3000; ++key) {
+            map.Add(key * 64, key);
+            map.Add(key * 64, -key);
+        }
+        for (int key = 0; key < 3000; key += 3)
+            EXPECT_EQ(map.Remove(key * 64), 2);
+        EXPECT_EQ(map.Count(), 2 * 2000);
+        for (int key = 0; key < 3000; ++key) {
+            const auto values = map.GetValues(key * 64);
+            if (key % 3 == 0) {
+                ASSERT_TRUE(values.empty()) << key;
+            } else {
+                ASSERT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{key, -key}))
+                    << key;
+            }
+        }
+        // The flattened keys keep first-insertion order: 1, 2, 4, 5, 7, ... times 64.
+        const auto keys = ToVector(map.GetKeyArray(Allocator::Temp));
+        ASSERT_EQ(keys.size(), 4000u);
+        EXPECT_EQ(keys[0], 64);
+        EXPECT_EQ(keys[2], 128);
+        EXPECT_EQ(keys[4], 256);
+        map.Clear();
+        EXPECT_FALSE(map.ContainsKey(64));
+        map.Add(64, 7);
+        EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{7}));
+        map.Clear();
+    }
+    map.Dispose();
+}
+
+TEST(NativeHashMapTest, RemovalKeepsEveryOtherKeyFindable) {
+    NativeHashMap<Math::int2, int> map(8, Allocator::Persistent);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            ASSERT_TRUE(map.TryAdd({x, y}, x * 100 + y));
+    for (int x = 0; x < 40; x += 2)
+        for (int y = 0; y < 40; ++y)
+            ASSERT_TRUE(map.Remove({x, y}));
+    EXPECT_EQ(map.Count(), 800);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y) {
+            int value = -1;
+            ASSERT_EQ(map.TryGetValue({x, y}, value), x % 2 == 1) << x << "," << y;
+            if (x % 2 == 1) {
+                ASSERT_EQ(value, x * 100 + y);
+            }
+        }
+    EXPECT_EQ(map.Entries()[0].first, Math::int2(1, 0));
+    map.Dispose();
 }
 
 TEST(NativeHashMapTest, EnumeratesInInsertionOrderAfterRemoval) {

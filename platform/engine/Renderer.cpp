@@ -1,0 +1,22 @@
+#include "platform/engine/Renderer.h"
+
+namespace Engine {
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    // The renderer shows one material: a new shared one also replaces the copy of the old one.
+    m_sharedMaterial = std::move(material);
+    m_material = nullptr;
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    if (!m_material && m_sharedMaterial) {
+        m_material = std::make_shared<Material>(m_sharedMaterial->Name() + " (Instance)",
+                                                m_sharedMaterial->ShaderName());
+        for (const std::string& name : m_sharedMaterial->GetTexturePropertyNames()) {
+            m_material->SetTexture(name, m_sharedMaterial->GetTexture(name));
+        }
+    }
+    return m_material;
+}
+
+}  // namespace Engine

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/combat/BeforeBeginSimulationSystem.h"
 #include "battle/world/AbilityUpdateSystem.h"
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/BeforeBeginSimulationSystem.h"
 #include "battle/world/BeforeTRSSimulationSystem.h"
 #include "battle/world/BlockerSystem.h"
 #include "battle/world/BuffUpdateSystem.h"

@@ -180,7 +180,9 @@ TEST_F(DefaultWorldSystemsTest, BeforeBeginSimulationCommandsPlayBackInTheSameFr
 
 // Which battle systems take a step under each state of the battle flags, and with which time.
 TEST_F(DefaultWorldSystemsTest, GuardsFollowTheBattleFlags) {
-    const std::set<std::string> always = {"TavrixSystem", "DropSystem", "BlockerSystem"};
+    // The hub raises its update event in battle or not, with the plain frame time.
+    const std::set<std::string> always = {"AfterBeginSimulationSystem", "TavrixSystem", "DropSystem",
+                                          "BlockerSystem"};
     const std::set<std::string> runWhilePaused = {"BeforeBeginSimulationSystem",
                                                   "AfterBeginSimulationSystem",
                                                   "BeforeTRSSimulationSystem",
@@ -189,8 +191,8 @@ TEST_F(DefaultWorldSystemsTest, GuardsFollowTheBattleFlags) {
                                                   "DamageTextSystem",
                                                   "FinalSystem"};
     const std::set<std::string> powerSaved = {"AnimationSystem", "HPBarSystem"};
-    const std::set<std::string> plainTime = {"BeforeBeginSimulationSystem", "HPBarSystem",
-                                             "DamageTextSystem"};
+    const std::set<std::string> plainTime = {"BeforeBeginSimulationSystem", "AfterBeginSimulationSystem",
+                                             "HPBarSystem", "DamageTextSystem"};
     const std::set<std::string> noTime = {
         "InputSystem",          "PropertyCollectSystem", "TavrixSystem",
         "LinkageEnchantSystem", "DestroyActionSystem",   "BlockerSystem",

@@ -12,6 +12,7 @@
 #include "hotupdate/hook/RefOutParam.h"
 #include "resources/AssetCache.h"
 #include "resources/AssetCacheManager.h"
+#include "resources/AssetLoader.h"
 #include "resources/AsyncOperationMgr.h"
 #include "resources/FilePathMgr.h"
 #include "resources/LevelLoadTask.h"
@@ -144,6 +145,13 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadTextureAsync", nullptr,
          "System.Boolean(System.String,NsLib.ResMgr.ResourceCacheType,System.Action`3[System.Single,System."
          "Boolean,Engine.Object],System.Int32)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_get_LoadConfigProcess", nullptr, "System.Single()"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadXml", nullptr, "System.Void(System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_TransFileName", nullptr,
+         "System.String(System.String,System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_OnSceneLoadAsync", nullptr,
+         "System.Boolean(System.String,System.Action,System.Int32)"},
+        {"NsLib.ResMgr.AssetInfo", "__Hotfix_DecDependInfo", nullptr, "System.Void()"},
     };
     HookTesting::ExpectSlotsFiled(cases);
     // Script components have no constructor slot; abstract methods have none.

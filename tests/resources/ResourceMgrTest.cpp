@@ -335,7 +335,9 @@ TEST_F(ResourceMgrTest, OneSweepOfUnusedAssetsRunsAtATime) {
 }
 
 TEST_F(ResourceMgrTest, AfterQuitLoadsStillLoadButNothingIsDestroyedAtTheEndOfTheFrame) {
-    // Quitting is for good, so it runs in a child process.
+    // Quitting is for good, so it runs in a child process: a fresh one, as worker threads of earlier
+    // tests (the manifest's worker parse) would not survive a fork.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Mgr().OnApplicationQuit();

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/ColliderSystem.h"
 #include "battle/world/CombatComponents.h"
@@ -16,12 +15,13 @@
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/EntityManager.h"
+#include "tests/battle/world/HubStandInSystem.h"
 
-// The systems of the movement loop: the hub's target tables and path records, path finding and
-// following, movement and collision.
+// The systems of the movement loop: the hub's target tables and path records (by its stand-in), path
+// finding and following, movement and collision.
 using MovementLoopSystems =
-    SystemList<AfterBeginSimulationSystem, CoreSystemGroup, PathfindingSystem, PathInterpretSystem,
-               PhysicsSystemGroup, MovementSystem, ColliderSystem>;
+    SystemList<HubStandInSystem, CoreSystemGroup, PathfindingSystem, PathInterpretSystem, PhysicsSystemGroup,
+               MovementSystem, ColliderSystem>;
 
 // A crowd crossing the sample battlefield: units of both sides spread over the walkable path cells
 // (several to a cell, a third of a unit apart), each walking to one of eight destinations at speed 3

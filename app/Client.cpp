@@ -12,6 +12,7 @@
 #include "app/DataFolder.h"
 #include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
+#include "app/ResourceBootstrap.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -46,6 +47,30 @@ bool LoadBattlefield(ClientReport& report) {
 
 }  // namespace
 
+bool Client::Run(Engine::Application& application, ClientReport& report) const {
+    if (!LoadBattlefield(report)) {
+        return false;
+    }
+    const auto world = DefaultWorld::Create(
+        DefaultWorldSystems{},
+        std::make_unique<Ecs::WorkerPoolExecutor>(int(std::max(1u, std::thread::hardware_concurrency()))));
+    if (!BattleTemplates::Run(*world, report)) {
+        return false;
+    }
+    const Ecs::WorldFrameHook worldFrame(application, *world);
+    bool battleStarted = false;
+    for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
+        application.Step(kFrameTime);
+        battleStarted = battleStarted || BattleFlags::InGame();
+    }
+    const Engine::Time& time = application.GetTime();
+    report.SetStatus(Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}",
+                                     time.FrameCount(), time.TimeSinceStart(), world->Name(),
+                                     world->Systems().size(),
+                                     battleStarted ? "a battle was started" : "no battle was started"));
+    return true;
+}
+
 Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates) {
     const DataFolder::Found data = DataFolder::Resolve(m_options.data, candidates);
     ClientReport report(data.folder, m_options.verbose);
@@ -57,26 +82,16 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
 
     bool ran = false;
     try {
-        Engine::Application application(Engine::Settings::Defaults(data.folder));
-        HotfixEntry hotfix;
-        if (hotfix.Start(report) && LoadBattlefield(report)) {
-            const auto world = DefaultWorld::Create(
-                DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(
-                                           int(std::max(1u, std::thread::hardware_concurrency()))));
-            if (BattleTemplates::Run(*world, report)) {
-                const Ecs::WorldFrameHook worldFrame(application, *world);
-                bool battleStarted = false;
-                for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
-                    application.Step(kFrameTime);
-                    battleStarted = battleStarted || BattleFlags::InGame();
-                }
-                const Engine::Time& time = application.GetTime();
-                report.SetStatus(Runtime::Format(
-                    "ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}", time.FrameCount(),
-                    time.TimeSinceStart(), world->Name(), world->Systems().size(),
-                    battleStarted ? "a battle was started" : "no battle was started"));
-                ran = true;
-            }
+        Engine::Settings settings = Engine::Settings::Defaults(data.folder);
+        settings.streamingAssetsPath = ResourceBootstrap::StreamingAssets(data.folder);
+        Engine::Application application(settings);
+        {
+            // Its end gives the resources back, before the engine shuts down.
+            ResourceBootstrap resources(report);
+            HotfixEntry hotfix;
+            const bool started = resources.LoadManifest() && hotfix.Start(report);
+            resources.ReportTables();
+            ran = started && Run(application, report);
         }
         application.Shutdown();
     } catch (const std::exception& error) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/DefaultWorld.h"

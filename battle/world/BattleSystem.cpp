@@ -1,6 +1,6 @@
 #include "battle/world/BattleSystem.h"
 
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/world/BattleContext.h"
 #include "battle/world/BattleFlags.h"
 
 void BattleSystem::OnUpdate() {
@@ -8,7 +8,7 @@ void BattleSystem::OnUpdate() {
         return;
     if (m_guard.stopsWhilePaused && BattleFlags::GamePaused())
         return;
-    if (m_guard.stopsInPowerSaver && AfterBeginSimulationSystem::s_inSuperPowerSaver)
+    if (m_guard.stopsInPowerSaver && BattleContext::s_inSuperPowerSaver)
         return;
     const float frameTime = GetTime().deltaTime;
     float deltaTime = 0.0f;

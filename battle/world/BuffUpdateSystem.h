@@ -2,6 +2,7 @@
 
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
+#include "platform/ecs/TypeSet.h"
 
 class AbilityUpdateSystem;
 
@@ -12,4 +13,10 @@ public:
     static Ecs::Placement Place() {
         return Ecs::Placement::In<CoreSystemGroup>().After<AbilityUpdateSystem>();
     }
+
+    // A buff's effect-holder entity: a position and LivingProof.
+    static inline Ecs::Archetype s_livingProofArchetype;
+
+protected:
+    void OnCreate() override;
 };

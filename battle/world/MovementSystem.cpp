@@ -1,6 +1,6 @@
 #include "battle/world/MovementSystem.h"
 
-#include "battle/world/AfterBeginSimulationSystem.h"
+#include "battle/world/BattleContext.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
@@ -39,7 +39,7 @@ void MovementSystem::OnStep(float deltaTime) {
 }
 
 void MovementSystem::UpdateCarriers() {
-    const ValidTargetTables& tables = AfterBeginSimulationSystem::s_validTargetTables;
+    const ValidTargetTables& tables = BattleContext::s_validTargetTables;
     if (!tables.friends.targets.IsCreated() || !tables.enemies.targets.IsCreated())
         return;
     Ecs::EntityManager& em = GetEntityManager();

@@ -86,6 +86,10 @@ protected:
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, Ecs::LocalToWorld, ColliderComp, LifeStateComp, EulerAngle2D,
                                MovementComp, BlockerTag>());
+        // A walker without collider for path following, and a captain for the joystick.
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, PathInterpretState, SharedStateComp, MovementComp,
+                               EulerAngle2D, LifeStateComp, FriendForcesTag, CaptainTag, CommandComp>());
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
@@ -176,7 +180,9 @@ TEST_F(DefaultWorldSystemsTest, BeforeBeginSimulationCommandsPlayBackInTheSameFr
 
 // Which battle systems take a step under each state of the battle flags, and with which time.
 TEST_F(DefaultWorldSystemsTest, GuardsFollowTheBattleFlags) {
-    const std::set<std::string> always = {"TavrixSystem", "DropSystem", "BlockerSystem"};
+    // The hub raises its update event in battle or not, with the plain frame time.
+    const std::set<std::string> always = {"AfterBeginSimulationSystem", "TavrixSystem", "DropSystem",
+                                          "BlockerSystem"};
     const std::set<std::string> runWhilePaused = {"BeforeBeginSimulationSystem",
                                                   "AfterBeginSimulationSystem",
                                                   "BeforeTRSSimulationSystem",
@@ -185,8 +191,8 @@ TEST_F(DefaultWorldSystemsTest, GuardsFollowTheBattleFlags) {
                                                   "DamageTextSystem",
                                                   "FinalSystem"};
     const std::set<std::string> powerSaved = {"AnimationSystem", "HPBarSystem"};
-    const std::set<std::string> plainTime = {"BeforeBeginSimulationSystem", "HPBarSystem",
-                                             "DamageTextSystem"};
+    const std::set<std::string> plainTime = {"BeforeBeginSimulationSystem", "AfterBeginSimulationSystem",
+                                             "HPBarSystem", "DamageTextSystem"};
     const std::set<std::string> noTime = {
         "InputSystem",          "PropertyCollectSystem", "TavrixSystem",
         "LinkageEnchantSystem", "DestroyActionSystem",   "BlockerSystem",
@@ -248,9 +254,6 @@ TEST_F(DefaultWorldSystemsTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefuse
 }
 
 TEST_F(DefaultWorldSystemsTest, TheWorkerPoolRunsTheSameFrame) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
-#endif
     const auto world =
         DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(4));
     AddTransform(*world);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/CombatComponents.h"
@@ -31,8 +30,7 @@ class ColliderSystemTest : public ::testing::Test {
 protected:
     ColliderSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(
-            SystemList<AfterBeginSimulationSystem, PhysicsSystemGroup, MovementSystem, ColliderSystem>{});
+        m_world = DefaultWorld::Create(SystemList<PhysicsSystemGroup, MovementSystem, ColliderSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/BlockerSystem.h"
@@ -13,6 +12,7 @@
 #include "battle/world/MotionComponents.h"
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
+#include "tests/battle/world/HubStandInSystem.h"
 #include "tests/battle/world/PathTestSupport.h"
 
 namespace {
@@ -29,8 +29,8 @@ protected:
         BattleFlags::SetInGame(true);
         BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
-        m_world = DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, AfterCoreSystemGroup,
-                                                  BlockerSystem, PhysicsSystemGroup, MovementSystem>{});
+        m_world = DefaultWorld::Create(SystemList<HubStandInSystem, AfterCoreSystemGroup, BlockerSystem,
+                                                  PhysicsSystemGroup, MovementSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "tests/battle/world/HubStandInSystem.h"
 #include "tests/battle/world/PathTestSupport.h"
 
 namespace {
@@ -24,8 +24,7 @@ class PathfindingSystemTest : public ::testing::Test {
 protected:
     PathfindingSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(
-            SystemList<AfterBeginSimulationSystem, CoreSystemGroup, PathfindingSystem>{});
+        m_world = DefaultWorld::Create(SystemList<HubStandInSystem, CoreSystemGroup, PathfindingSystem>{});
         m_system = m_world->GetExistingSystem<PathfindingSystem>();
         m_system->OnEnterGame(EGameMode::NormalMode);
     }

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/world/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/ColliderSystem.h"
@@ -54,8 +53,8 @@ protected:
         return object;
     }
     void Enter() {
-        m_world = DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, PhysicsSystemGroup,
-                                                  MovementSystem, ColliderSystem, VillageColliderSystem>{});
+        m_world = DefaultWorld::Create(
+            SystemList<PhysicsSystemGroup, MovementSystem, ColliderSystem, VillageColliderSystem>{});
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

@@ -101,6 +101,10 @@ void AssetLoader::Finish(const OnFinish& onFinish, bool ok) {
 }
 
 void AssetLoader::LoadConfigs(const OnFinish& onFinish, Engine::Behaviour* async, bool isThreadMode) {
+    if (hotfix_LoadConfigs) {
+        hotfix_LoadConfigs.Invoke<void>(this, onFinish, async, isThreadMode);
+        return;
+    }
     SetLoadConfigProcess(0.0f);
     const double start = RealTime();
     const std::string fileName = GetXmlFileName();
@@ -128,6 +132,10 @@ void AssetLoader::LoadConfigs(const OnFinish& onFinish, Engine::Behaviour* async
 
 void AssetLoader::LoadBinary(const std::string& bytes, const OnFinish& onFinish, Engine::Behaviour* async,
                              bool isThreadMode, int32_t maxAsyncCnt) {
+    if (hotfix_LoadBinary) {
+        hotfix_LoadBinary.Invoke<void>(this, bytes, onFinish, async, isThreadMode, maxAsyncCnt);
+        return;
+    }
     if (isThreadMode) {
         LoadBinaryLoomAsync(bytes, onFinish);
     } else if (async) {
@@ -231,6 +239,9 @@ void AssetLoader::ApplyBlock(const Resolved& block) {
 }
 
 bool AssetLoader::LoadBinarySync(const std::string& bytes) {
+    if (hotfix_LoadBinarySync) {
+        return hotfix_LoadBinarySync.Invoke<bool>(this, bytes);
+    }
     std::vector<Resolved> blocks;
     if (!ReadBinary(bytes, CurrentRoots(), blocks, {})) {
         return false;
@@ -274,6 +285,10 @@ Engine::Routine AssetLoader::LoadBinaryAsync(std::string bytes, OnFinish onFinis
 }
 
 void AssetLoader::LoadBinaryLoomAsync(const std::string& bytes, const OnFinish& onFinish) {
+    if (hotfix_LoadBinaryLoomAsync) {
+        hotfix_LoadBinaryLoomAsync.Invoke<void>(this, bytes, onFinish);
+        return;
+    }
     if (bytes.empty()) {
         LogMgr::Instance().LogError("AssetBundles.xml: the manifest is empty; nothing is loaded.");
         Finish(onFinish, false);

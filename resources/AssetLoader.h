@@ -211,6 +211,10 @@ private:
     TAVRIX_HOOKABLE(AssetLoader, "NsLib.ResMgr.AssetLoader", IResourceLoader);
     TAVRIX_HOTFIX_GET(LoadConfigProcess);
     TAVRIX_HOTFIX_SET(LoadConfigProcess);
+    TAVRIX_HOTFIX(LoadConfigs);
+    TAVRIX_HOTFIX(LoadBinary);
+    TAVRIX_HOTFIX(LoadBinarySync);
+    TAVRIX_HOTFIX(LoadBinaryLoomAsync);
     TAVRIX_HOTFIX(LoadXml);
     TAVRIX_HOTFIX(GetXmlFileName);
     TAVRIX_HOTFIX(GetCheckWritePathFileName);

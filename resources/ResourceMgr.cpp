@@ -4,6 +4,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Shader.h"
 #include "platform/engine/Transform.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/AssetLoader.h"
@@ -361,6 +362,19 @@ bool ResourceMgr::PreLoadAssetBundle(const std::string& fileName, std::type_inde
                                      int32_t priority) {
     auto* bundles = dynamic_cast<NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
     return bundles && type != typeid(void) && bundles->PreloadAllType(fileName, type, onEnd, priority);
+}
+
+void ResourceMgr::PreLoadAndBuildAssetBundleShaders(const std::string& fileName, const OnFinish& onEnd,
+                                                    int32_t priority) {
+    PreLoadAssetBundle(
+        fileName, typeid(Engine::Shader),
+        [onEnd](bool ok) {
+            Engine::Shader::WarmupAllShaders();
+            if (onEnd) {
+                onEnd(ok);
+            }
+        },
+        priority);
 }
 
 std::string ResourceMgr::GetABShaderFileNameByName(const std::string& shaderName) const {

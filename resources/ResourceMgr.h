@@ -117,6 +117,9 @@ public:
     void LoadConfigs(const OnFinish& onFinish, Engine::Behaviour* async, bool isThreadMode);
     bool PreLoadAssetBundle(const std::string& fileName, std::type_index type, const OnFinish& onEnd,
                             int32_t priority);
+    // Preloads the bundle's shaders and warms up every loaded shader before `onEnd` hears the result.
+    void PreLoadAndBuildAssetBundleShaders(const std::string& fileName, const OnFinish& onEnd,
+                                           int32_t priority);
     std::string GetABShaderFileNameByName(const std::string& shaderName) const;
     std::string GetAssetBundleFileName(const std::string& fileName) const;
 

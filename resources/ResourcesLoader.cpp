@@ -201,7 +201,8 @@ bool ResourcesLoader::LoadObjectAsync(const std::string& fileName, ResourceCache
             return false;
         }
         const std::shared_ptr<T> object = std::dynamic_pointer_cast<T>(req->Asset());
-        if (!object) {
+        // An object destroyed while the request ran counts as absent.
+        if (!object || object->IsDestroyed()) {
             LogMgr::Instance().LogError("LoadObjectAsync: (" + path + ") error!");
             return false;
         }

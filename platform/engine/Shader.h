@@ -1,14 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/engine/BinaryAsset.h"
 #include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
-// The bytes of a shader (".shader").
+// The bytes of a shader (".shader"). Warm-up stands for the engine compiling a shader ahead of its
+// first use; here it is a flag that tells whether that happened.
 class Shader final : public BinaryAsset {
 public:
-    using BinaryAsset::BinaryAsset;
+    Shader(std::string name, std::vector<uint8_t> bytes);
+    ~Shader() override;
+
+    bool IsWarmedUp() const;
+
+    // Warms up every shader that is alive and not destroyed.
+    static void WarmupAllShaders();
+
+private:
+    bool m_warmedUp = false;
 };
 
 TAVRIX_NATIVE_CLASS(Shader, "Engine.Shader", BinaryAsset);

@@ -15,6 +15,7 @@
 #include "foundation/ThreadPool.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Shader.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/Texture.h"
@@ -425,6 +426,33 @@ TEST_F(AssetLoaderTest, AFailedChainTellsItsRequestersAndARetryStartsAfresh) {
     ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
     EXPECT_EQ(ends, std::vector<bool>{true});
     EXPECT_EQ(Refs(Record("b.ab")), 2);
+}
+
+// Every loaded shader is warmed up, the bundle's own and one loaded elsewhere, before the caller hears.
+TEST_F(AssetLoaderTest, AShaderPreloadWarmsUpEveryLoadedShaderBeforeItEnds) {
+    WriteBundle(Streaming() / "shaders.ab", {{"lit.shader", "lit"}, {"note.txt", "not a shader"}});
+    ASSERT_TRUE(Bundles().LoadBinarySync(Manifest(
+        {{"shaders.ab", {{"resources/shaders/lit.shader", ""}, {"resources/shaders/note.txt", ""}}}})));
+    const auto elsewhere = std::make_shared<Engine::Shader>("elsewhere", std::vector<uint8_t>{});
+    const auto destroyed = std::make_shared<Engine::Shader>("destroyed", std::vector<uint8_t>{});
+    Engine::Object::DestroyImmediate(Engine::Ptr<Engine::Object>(destroyed));
+    std::vector<bool> ends;
+    bool warmAtEnd = false;
+    Mgr().PreLoadAndBuildAssetBundleShaders(
+        PathOf("shaders.ab"),
+        [&](bool ok) {
+            ends.push_back(ok);
+            warmAtEnd = elsewhere->IsWarmedUp();
+        },
+        0);
+    EXPECT_FALSE(elsewhere->IsWarmedUp());
+    ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_TRUE(warmAtEnd);
+    EXPECT_FALSE(destroyed->IsWarmedUp());
+    const auto lit = Mgr().LoadShader("resources/shaders/lit.shader", ResourceCacheType::rctTemp);
+    ASSERT_TRUE(lit);
+    EXPECT_TRUE(lit->IsWarmedUp());
 }
 
 TEST_F(AssetLoaderTest, SpritesReportTheTextureThenTheirOwnPhase) {

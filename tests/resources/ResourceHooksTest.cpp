@@ -147,6 +147,14 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
          "Boolean,Engine.Object],System.Int32)"},
         {"NsLib.ResMgr.AssetLoader", "__Hotfix_get_LoadConfigProcess", nullptr, "System.Single()"},
         {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadXml", nullptr, "System.Void(System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadConfigs", nullptr,
+         "System.Void(System.Action`1[System.Boolean],Engine.Behaviour,System.Boolean)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadBinary", nullptr,
+         "System.Void(System.String,System.Action`1[System.Boolean],Engine.Behaviour,System.Boolean,"
+         "System.Int32)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadBinarySync", nullptr, "System.Boolean(System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadBinaryLoomAsync", nullptr,
+         "System.Void(System.String,System.Action`1[System.Boolean])"},
         {"NsLib.ResMgr.AssetLoader", "__Hotfix_TransFileName", nullptr,
          "System.String(System.String,System.String)"},
         {"NsLib.ResMgr.AssetLoader", "__Hotfix_OnSceneLoadAsync", nullptr,
@@ -193,6 +201,19 @@ TEST(ResourceHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
     using NsLib::ResMgr::TaskList;
     using Utils::FilePathMgr;
     const HookTesting::ReplacementCase cases[] = {
+        {"the manifest reader: the replacement's answer stands and no record appears",
+         "NsLib.ResMgr.AssetLoader", "__Hotfix_LoadBinarySync",
+         [](Recorded& rec) {
+             NsLib::ResMgr::AssetLoader loader;
+             rec.result = true;
+             EXPECT_TRUE(loader.LoadBinarySync(""));
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<NsLib::ResMgr::AssetLoader*>(), &loader);
+             EXPECT_EQ(rec.args[1].Cast<std::string>(), "");
+             EXPECT_EQ(loader.AssetFileNameCount(), 0u);
+             rec.Remove();
+             EXPECT_FALSE(loader.LoadBinarySync(""));
+         }},
         {"plain method: the list stays as it was", "NsLib.ResMgr.TaskList", "__Hotfix_Clear",
          [](Recorded& rec) {
              TaskList list;

@@ -225,6 +225,28 @@ TEST_F(ResourcesLoaderTest, AnExitOrAReleaseBeforeALoadCompletes) {
     }
 }
 
+// The object a pending request will deliver is destroyed first: the request completes as a failure.
+TEST_F(ResourcesLoaderTest, ALoadWhoseObjectIsDestroyedBeforeItCompletesCallsNobodyBack) {
+    const std::string name = "resources/UI/Icons.png";
+    int done = 0;
+    const ResourcesLoader::OnProgress record = [&done](float, bool finished, const auto&) {
+        done += finished ? 1 : 0;
+    };
+    ASSERT_TRUE(Loader().LoadTextureAsync(name, ResourceCacheType::rctRefAdd, record, 0));
+    const auto sync = Loader().LoadTexture(name, ResourceCacheType::rctRefAdd);
+    ASSERT_TRUE(sync);
+    Engine::Object::DestroyImmediate(Engine::Ptr<Engine::Object>(sync));
+    ASSERT_TRUE(sync->IsDestroyed());
+    Engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(log->Contains("LoadObjectAsync: (UI/Icons) error!"));
+    Mgr().OnAppExit(true);
+    Engine::Resources::UnloadUnusedAssets();
+}
+
 TEST_F(ResourcesLoaderTest, AsyncLoadsOfMissingOrForeignNames) {
     int calls = 0;
     const ResourcesLoader::OnProgress count = [&calls](float, bool, const auto&) { ++calls; };

@@ -78,9 +78,6 @@ BaseResLoader::ResKey BaseResLoader::CreateKey(int32_t instanceId, std::type_ind
 }
 
 std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::CreateValue(Object obj, std::string tag) {
-    if (hotfix_CreateValue_0) {
-        return hotfix_CreateValue_0.Invoke<ResPtr>(this, obj, tag);
-    }
     auto value = ResValue::Create();
     value->obj = std::move(obj);
     value->tag = std::move(tag);
@@ -88,9 +85,6 @@ std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::CreateValue(Object obj, 
 }
 
 std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::CreateValue(Objects objs, std::string tag) {
-    if (hotfix_CreateValue_1) {
-        return hotfix_CreateValue_1.Invoke<ResPtr>(this, objs, tag);
-    }
     auto value = ResValue::Create();
     value->objs = std::move(objs);
     value->tag = std::move(tag);
@@ -191,9 +185,6 @@ void BaseResLoader::SetResource(const Engine::Ptr<Engine::Object>& target, Objec
 
 void BaseResLoader::SetResources(int32_t instanceId, std::optional<Objects> res, std::type_index resType,
                                  const std::optional<std::string>& resName, std::string tag) {
-    if (hotfix_SetResources_1) {
-        return hotfix_SetResources_1.Invoke<void>(this, instanceId, res, resType, resName, tag);
-    }
     const ResKey key = CreateKey(instanceId, resType, resName);
     DestroyResource(key);
     if (!res) {
@@ -207,9 +198,6 @@ void BaseResLoader::SetResources(int32_t instanceId, std::optional<Objects> res,
 void BaseResLoader::SetResources(const Engine::Ptr<Engine::Object>& target, std::optional<Objects> res,
                                  std::type_index resType, const std::optional<std::string>& resName,
                                  std::string tag) {
-    if (hotfix_SetResources_0) {
-        return hotfix_SetResources_0.Invoke<void>(this, target, res, resType, resName, tag);
-    }
     if (!target) {
         if (res) {
             ResourceMgr::Instance().DestroyObjects(*res, false);
@@ -275,9 +263,6 @@ void BaseResLoader::ClearAllResources() {
 }
 
 std::optional<BaseResLoader::Objects> BaseResLoader::GetResList() const {
-    if (hotfix_GetResList) {
-        return hotfix_GetResList.Invoke<std::optional<Objects>>(this);
-    }
     if (!m_ResMap) {
         return std::nullopt;
     }

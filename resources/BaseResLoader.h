@@ -280,8 +280,6 @@ private:
 
     TAVRIX_HOOKABLE(BaseResLoader, "NsLib.ResMgr.BaseResLoader", Utils::CachedBehaviour);
     TAVRIX_HOTFIX(CreateKey);
-    TAVRIX_HOTFIX_OVERLOAD(CreateValue, 0, ResPtr(Object, std::string));
-    TAVRIX_HOTFIX_OVERLOAD(CreateValue, 1, ResPtr(Objects, std::string));
     TAVRIX_HOTFIX(CheckResMap);
     TAVRIX_HOTFIX(CheckVisible);
     TAVRIX_HOTFIX_OVERLOAD(FindResValue, 0, bool(const ResKey&, ResPtr&) const);
@@ -290,16 +288,9 @@ private:
     TAVRIX_HOTFIX_OVERLOAD(FindResValue, 2,
                            bool(int32_t, std::type_index, ResPtr&, const OptionalName&) const);
     TAVRIX_HOTFIX(Contains);
-    TAVRIX_HOTFIX_OVERLOAD(SetResources, 0,
-                           void(const ObjectPtr&, std::optional<Objects>, std::type_index,
-                                const OptionalName&, std::string));
-    TAVRIX_HOTFIX_OVERLOAD(SetResources, 1,
-                           void(int32_t, std::optional<Objects>, std::type_index, const OptionalName&,
-                                std::string));
     TAVRIX_HOTFIX_OVERLOAD(DestroyResource, 0, void(const ResKey&));
     TAVRIX_HOTFIX_OVERLOAD(DestroyResource, 1, void(int32_t, std::type_index, const OptionalName&));
     TAVRIX_HOTFIX(ClearAllResources);
-    TAVRIX_HOTFIX(GetResList);
     TAVRIX_HOTFIX(GetMatResName);
     TAVRIX_HOTFIX(GetInstanceMaterialMap);
     TAVRIX_HOTFIX(AddOrSetInstanceMaterialMap);

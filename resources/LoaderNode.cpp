@@ -73,13 +73,6 @@ bool LoaderNode::IsAsync() const {
     return m_IsAsync;
 }
 
-std::vector<std::any> LoaderNode::CallBack() const {
-    if (hotfix_get_CallBack) {
-        return hotfix_get_CallBack.Invoke<std::vector<std::any>>(this);
-    }
-    return m_CallBack;
-}
-
 void LoaderNode::Reset() {
     if (hotfix_Reset) {
         return hotfix_Reset.Invoke<void>(this);

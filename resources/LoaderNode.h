@@ -41,8 +41,9 @@ public:
     ResourceCacheType CacheType() const;
     std::type_index ResType() const;
     bool IsAsync() const;
-    // The first caller's callback first.
-    std::vector<std::any> CallBack() const;
+    // The first caller's callback first. A list of every caller's callback has no slot: the runtime's
+    // property holds one callback.
+    const std::vector<std::any>& CallBack() const { return m_CallBack; }
 
 private:
     void Reset();
@@ -58,7 +59,6 @@ private:
     TAVRIX_HOTFIX_GET(CacheType);
     TAVRIX_HOTFIX_GET(ResType);
     TAVRIX_HOTFIX_GET(IsAsync);
-    TAVRIX_HOTFIX_GET(CallBack);
     TAVRIX_HOTFIX(Reset);
 
     template <class T, class Sync, class Async>

@@ -28,7 +28,16 @@ int BaseResLoader::ResKey::GetHashCode() const {
     return hash;
 }
 
+BaseResLoader::ResValue::ResValue() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::ResValue::Create() {
+    if (hotfix_Create) {
+        return hotfix_Create.Invoke<std::shared_ptr<ResValue>>();
+    }
     if (!m_InitPool) {
         m_InitPool = true;
         m_Pool.Init(0, nullptr, nullptr);
@@ -37,22 +46,34 @@ std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::ResValue::Create() {
 }
 
 void BaseResLoader::ResValue::Release() {
+    if (hotfix_Release) {
+        return hotfix_Release.Invoke<void>(this);
+    }
     InPool(shared_from_this());
 }
 
 void BaseResLoader::ResValue::Reset() {
+    if (hotfix_Reset) {
+        return hotfix_Reset.Invoke<void>(this);
+    }
     obj = nullptr;
     objs.reset();
     tag.clear();
 }
 
 void BaseResLoader::ResValue::InPool(const std::shared_ptr<ResValue>& value) {
+    if (hotfix_InPool) {
+        return hotfix_InPool.Invoke<void>(value);
+    }
     value->Reset();
     m_Pool.Store(value);
 }
 
 BaseResLoader::ResKey BaseResLoader::CreateKey(int32_t instanceId, std::type_index resType,
                                                std::optional<std::string> resName) {
+    if (hotfix_CreateKey) {
+        return hotfix_CreateKey.Invoke<ResKey>(instanceId, resType, resName);
+    }
     return ResKey{instanceId, resType, std::move(resName)};
 }
 
@@ -71,12 +92,18 @@ std::shared_ptr<BaseResLoader::ResValue> BaseResLoader::CreateValue(Objects objs
 }
 
 void BaseResLoader::CheckResMap() {
+    if (hotfix_CheckResMap) {
+        return hotfix_CheckResMap.Invoke<void>(this);
+    }
     if (!m_ResMap) {
         m_ResMap.emplace();
     }
 }
 
 void BaseResLoader::CheckVisible() {
+    if (hotfix_CheckVisible) {
+        return hotfix_CheckVisible.Invoke<void>(this);
+    }
     if (m_IsCheckedVisible) {
         return;
     }
@@ -89,6 +116,9 @@ void BaseResLoader::CheckVisible() {
 }
 
 bool BaseResLoader::FindResValue(const ResKey& key, std::shared_ptr<ResValue>& value) const {
+    if (hotfix_FindResValue_0) {
+        return hotfix_FindResValue_0.Invoke<bool>(this, key, IL::Out(value));
+    }
     value = nullptr;
     if (!m_ResMap) {
         return false;
@@ -104,12 +134,18 @@ bool BaseResLoader::FindResValue(const ResKey& key, std::shared_ptr<ResValue>& v
 bool BaseResLoader::FindResValue(int32_t instanceId, std::type_index resType,
                                  std::shared_ptr<ResValue>& value,
                                  const std::optional<std::string>& resName) const {
+    if (hotfix_FindResValue_2) {
+        return hotfix_FindResValue_2.Invoke<bool>(this, instanceId, resType, IL::Out(value), resName);
+    }
     return FindResValue(CreateKey(instanceId, resType, resName), value);
 }
 
 bool BaseResLoader::FindResValue(const Engine::Ptr<Engine::Object>& target, std::type_index resType,
                                  std::shared_ptr<ResValue>& value,
                                  const std::optional<std::string>& resName) const {
+    if (hotfix_FindResValue_1) {
+        return hotfix_FindResValue_1.Invoke<bool>(this, target, resType, IL::Out(value), resName);
+    }
     if (!target) {
         value = nullptr;
         return false;
@@ -118,6 +154,9 @@ bool BaseResLoader::FindResValue(const Engine::Ptr<Engine::Object>& target, std:
 }
 
 bool BaseResLoader::Contains(const ResKey& key) const {
+    if (hotfix_Contains) {
+        return hotfix_Contains.Invoke<bool>(this, key);
+    }
     return m_ResMap && m_ResMap->contains(key);
 }
 
@@ -187,6 +226,9 @@ void BaseResLoader::Release(const ResKey& key, const std::shared_ptr<ResValue>& 
 }
 
 void BaseResLoader::DestroyResource(const ResKey& key) {
+    if (hotfix_DestroyResource_0) {
+        return hotfix_DestroyResource_0.Invoke<void>(this, key);
+    }
     if (!m_ResMap) {
         return;
     }
@@ -199,10 +241,16 @@ void BaseResLoader::DestroyResource(const ResKey& key) {
 
 void BaseResLoader::DestroyResource(int32_t instanceId, std::type_index resType,
                                     const std::optional<std::string>& resName) {
+    if (hotfix_DestroyResource_1) {
+        return hotfix_DestroyResource_1.Invoke<void>(this, instanceId, resType, resName);
+    }
     DestroyResource(CreateKey(instanceId, resType, resName));
 }
 
 void BaseResLoader::ClearAllResources() {
+    if (hotfix_ClearAllResources) {
+        return hotfix_ClearAllResources.Invoke<void>(this);
+    }
     StopAllLoadRoutines();
     ClearInstanceMaterialMap();
     if (!m_ResMap) {
@@ -231,10 +279,16 @@ std::optional<BaseResLoader::Objects> BaseResLoader::GetResList() const {
 }
 
 std::string BaseResLoader::GetMatResName(int32_t matIdx) {
+    if (hotfix_GetMatResName) {
+        return hotfix_GetMatResName.Invoke<std::string>(matIdx);
+    }
     return matIdx < 0 ? std::string() : "_Mat_" + std::to_string(matIdx);
 }
 
 std::shared_ptr<Engine::Material> BaseResLoader::GetInstanceMaterialMap(int32_t instanceId) const {
+    if (hotfix_GetInstanceMaterialMap) {
+        return hotfix_GetInstanceMaterialMap.Invoke<std::shared_ptr<Engine::Material>>(this, instanceId);
+    }
     if (!m_InstanceMaterialMap) {
         return nullptr;
     }
@@ -244,6 +298,9 @@ std::shared_ptr<Engine::Material> BaseResLoader::GetInstanceMaterialMap(int32_t 
 
 void BaseResLoader::AddOrSetInstanceMaterialMap(int32_t instanceId,
                                                 std::shared_ptr<Engine::Material> cloneMaterial) {
+    if (hotfix_AddOrSetInstanceMaterialMap) {
+        return hotfix_AddOrSetInstanceMaterialMap.Invoke<void>(this, instanceId, cloneMaterial);
+    }
     if (m_InstanceMaterialMap) {
         if (const auto found = m_InstanceMaterialMap->find(instanceId);
             found != m_InstanceMaterialMap->end()) {
@@ -270,6 +327,9 @@ void BaseResLoader::AddOrSetInstanceMaterialMap(int32_t instanceId,
 }
 
 void BaseResLoader::ClearInstanceMaterialMap() {
+    if (hotfix_ClearInstanceMaterialMap_0) {
+        return hotfix_ClearInstanceMaterialMap_0.Invoke<void>(this);
+    }
     if (!m_InstanceMaterialMap) {
         return;
     }
@@ -279,20 +339,32 @@ void BaseResLoader::ClearInstanceMaterialMap() {
 }
 
 void BaseResLoader::ClearInstanceMaterialMap(int32_t instanceId) {
+    if (hotfix_ClearInstanceMaterialMap_1) {
+        return hotfix_ClearInstanceMaterialMap_1.Invoke<void>(this, instanceId);
+    }
     AddOrSetInstanceMaterialMap(instanceId, nullptr);
 }
 
-bool BaseResLoader::InternalDestroyResource(const ResKey& /*key*/, const ResValue& /*value*/) {
+bool BaseResLoader::InternalDestroyResource(const ResKey& key, const ResValue& value) {
+    if (hotfix_InternalDestroyResource) {
+        return hotfix_InternalDestroyResource.Invoke<bool>(this, key, value);
+    }
     return true;
 }
 
 void BaseResLoader::OnDestroy() {
+    if (hotfix_OnDestroy) {
+        return hotfix_OnDestroy.Invoke<void>(this);
+    }
     ClearAllResources();
 }
 
 int BaseResLoader::SetMaterialResource(const Engine::Ptr<Engine::Renderer>& target,
                                        const std::string& fileName,
                                        std::shared_ptr<Engine::Material>& material) {
+    if (hotfix_SetMaterialResource) {
+        return hotfix_SetMaterialResource.Invoke<int>(this, target, fileName, IL::Ref(material));
+    }
     material = nullptr;
     if (!target || fileName.empty()) {
         return 0;
@@ -312,6 +384,9 @@ int BaseResLoader::SetMaterialResource(const Engine::Ptr<Engine::Renderer>& targ
 }
 
 bool BaseResLoader::LoadMaterial(const Engine::Ptr<Engine::Renderer>& renderer, const std::string& fileName) {
+    if (hotfix_LoadMaterial_1) {
+        return hotfix_LoadMaterial_1.Invoke<bool>(this, renderer, fileName);
+    }
     std::shared_ptr<Engine::Material> material;
     const int result = SetMaterialResource(renderer, fileName, material);
     if (!renderer) {
@@ -327,6 +402,9 @@ bool BaseResLoader::LoadMaterial(const Engine::Ptr<Engine::Renderer>& renderer, 
 }
 
 void BaseResLoader::ClearMaterials(const Engine::Ptr<Engine::MeshRenderer>& renderer) {
+    if (hotfix_ClearMaterials) {
+        return hotfix_ClearMaterials.Invoke<void>(this, renderer);
+    }
     if (!renderer) {
         return;
     }
@@ -339,6 +417,9 @@ void BaseResLoader::ClearMaterials(const Engine::Ptr<Engine::MeshRenderer>& rend
 }
 
 void BaseResLoader::ClearMaterial(const Engine::Ptr<Engine::SpriteRenderer>& renderer) {
+    if (hotfix_ClearMaterial) {
+        return hotfix_ClearMaterial.Invoke<void>(this, renderer);
+    }
     if (!renderer) {
         return;
     }
@@ -349,6 +430,9 @@ void BaseResLoader::ClearMaterial(const Engine::Ptr<Engine::SpriteRenderer>& ren
 
 bool BaseResLoader::LoadSprite(const Engine::Ptr<Engine::SpriteRenderer>& renderer,
                                const std::string& fileName) {
+    if (hotfix_LoadSprite_0) {
+        return hotfix_LoadSprite_0.Invoke<bool>(this, renderer, fileName);
+    }
     if (!renderer || fileName.empty()) {
         return false;
     }
@@ -377,6 +461,9 @@ bool BaseResLoader::LoadSprite(const Engine::Ptr<Engine::SpriteRenderer>& render
 
 bool BaseResLoader::LoadSprite(const Engine::Ptr<Engine::SpriteRenderer>& renderer,
                                const std::string& fileName, const std::string& spriteName) {
+    if (hotfix_LoadSprite_1) {
+        return hotfix_LoadSprite_1.Invoke<bool>(this, renderer, fileName, spriteName);
+    }
     if (!renderer || fileName.empty() || spriteName.empty()) {
         return false;
     }
@@ -417,6 +504,9 @@ bool BaseResLoader::LoadSprite(const Engine::Ptr<Engine::SpriteRenderer>& render
 
 bool BaseResLoader::LoadTexture(const Engine::Ptr<Engine::MeshRenderer>& renderer,
                                 const std::string& fileName, const std::string& matName) {
+    if (hotfix_LoadTexture_1) {
+        return hotfix_LoadTexture_1.Invoke<bool>(this, renderer, fileName, matName);
+    }
     if (!renderer || fileName.empty() || matName.empty()) {
         return false;
     }
@@ -432,6 +522,9 @@ bool BaseResLoader::LoadTexture(const Engine::Ptr<Engine::MeshRenderer>& rendere
 
 void BaseResLoader::ClearTexture(const Engine::Ptr<Engine::MeshRenderer>& renderer,
                                  const std::string& matName) {
+    if (hotfix_ClearTexture_1) {
+        return hotfix_ClearTexture_1.Invoke<void>(this, renderer, matName);
+    }
     if (!renderer) {
         return;
     }
@@ -443,6 +536,9 @@ void BaseResLoader::ClearTexture(const Engine::Ptr<Engine::MeshRenderer>& render
 
 bool BaseResLoader::LoadMainTexture(const Engine::Ptr<Engine::MeshRenderer>& renderer,
                                     const std::string& fileName) {
+    if (hotfix_LoadMainTexture) {
+        return hotfix_LoadMainTexture.Invoke<bool>(this, renderer, fileName);
+    }
     if (!renderer || fileName.empty() || !renderer->SharedMaterial()) {
         return false;
     }
@@ -454,12 +550,18 @@ bool BaseResLoader::LoadMainTexture(const Engine::Ptr<Engine::MeshRenderer>& ren
 }
 
 void BaseResLoader::ClearMainTexture(const Engine::Ptr<Engine::MeshRenderer>& renderer) {
+    if (hotfix_ClearMainTexture) {
+        return hotfix_ClearMainTexture.Invoke<void>(this, renderer);
+    }
     if (renderer) {
         ClearResource<Engine::Texture>(renderer, std::string(_cMainTex));
     }
 }
 
 bool BaseResLoader::LoadFont(const Engine::Ptr<Engine::TextMesh>& textMesh, const std::string& fileName) {
+    if (hotfix_LoadFont) {
+        return hotfix_LoadFont.Invoke<bool>(this, textMesh, fileName);
+    }
     if (!textMesh) {
         return false;
     }
@@ -473,6 +575,9 @@ bool BaseResLoader::LoadFont(const Engine::Ptr<Engine::TextMesh>& textMesh, cons
 }
 
 void BaseResLoader::ClearFont(const Engine::Ptr<Engine::TextMesh>& textMesh) {
+    if (hotfix_ClearFont) {
+        return hotfix_ClearFont.Invoke<void>(this, textMesh);
+    }
     if (textMesh) {
         ClearResource<Engine::Font>(textMesh);
     }
@@ -480,6 +585,9 @@ void BaseResLoader::ClearFont(const Engine::Ptr<Engine::TextMesh>& textMesh) {
 
 bool BaseResLoader::LoadAniController(const Engine::Ptr<Engine::Animator>& animator,
                                       const std::string& fileName) {
+    if (hotfix_LoadAniController) {
+        return hotfix_LoadAniController.Invoke<bool>(this, animator, fileName);
+    }
     if (!animator || fileName.empty()) {
         return false;
     }
@@ -493,6 +601,9 @@ bool BaseResLoader::LoadAniController(const Engine::Ptr<Engine::Animator>& anima
 }
 
 void BaseResLoader::ClearAniController(const Engine::Ptr<Engine::Animator>& animator) {
+    if (hotfix_ClearAniController) {
+        return hotfix_ClearAniController.Invoke<void>(this, animator);
+    }
     if (animator) {
         ClearResource<Engine::RuntimeAnimatorController>(animator);
     }
@@ -523,40 +634,76 @@ void BaseResLoader::ClearKept(std::shared_ptr<T>& target) {
 
 bool BaseResLoader::LoadWorldObject(std::shared_ptr<Engine::WorldObject>& target,
                                     const std::string& fileName) {
+    if (hotfix_LoadWorldObject) {
+        return hotfix_LoadWorldObject.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadPrefab);
 }
 void BaseResLoader::ClearWorldObject(std::shared_ptr<Engine::WorldObject>& target) {
+    if (hotfix_ClearWorldObject) {
+        return hotfix_ClearWorldObject.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 bool BaseResLoader::LoadMaterial(std::shared_ptr<Engine::Material>& target, const std::string& fileName) {
+    if (hotfix_LoadMaterial_0) {
+        return hotfix_LoadMaterial_0.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadMaterial);
 }
 void BaseResLoader::ClearMaterail(std::shared_ptr<Engine::Material>& target) {
+    if (hotfix_ClearMaterail) {
+        return hotfix_ClearMaterail.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 bool BaseResLoader::LoadTexture(std::shared_ptr<Engine::Texture>& target, const std::string& fileName) {
+    if (hotfix_LoadTexture_0) {
+        return hotfix_LoadTexture_0.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadTexture);
 }
 void BaseResLoader::ClearTexture(std::shared_ptr<Engine::Texture>& target) {
+    if (hotfix_ClearTexture_0) {
+        return hotfix_ClearTexture_0.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 bool BaseResLoader::LoadShader(std::shared_ptr<Engine::Shader>& target, const std::string& fileName) {
+    if (hotfix_LoadShader) {
+        return hotfix_LoadShader.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadShader);
 }
 void BaseResLoader::ClearShader(std::shared_ptr<Engine::Shader>& target) {
+    if (hotfix_ClearShader) {
+        return hotfix_ClearShader.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 bool BaseResLoader::LoadAudioClip(std::shared_ptr<Engine::AudioClip>& target, const std::string& fileName) {
+    if (hotfix_LoadAudioClip) {
+        return hotfix_LoadAudioClip.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadAudioClip);
 }
 void BaseResLoader::ClearAudioClip(std::shared_ptr<Engine::AudioClip>& target) {
+    if (hotfix_ClearAudioClip) {
+        return hotfix_ClearAudioClip.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 bool BaseResLoader::LoadAnimationClip(std::shared_ptr<Engine::AnimationClip>& target,
                                       const std::string& fileName) {
+    if (hotfix_LoadAnimationClip) {
+        return hotfix_LoadAnimationClip.Invoke<bool>(this, IL::Ref(target), fileName);
+    }
     return LoadKept(target, fileName, &ResourceMgr::LoadAnimationClip);
 }
 void BaseResLoader::ClearAnimationClip(std::shared_ptr<Engine::AnimationClip>& target) {
+    if (hotfix_ClearAnimationClip) {
+        return hotfix_ClearAnimationClip.Invoke<void>(this, IL::Ref(target));
+    }
     ClearKept(target);
 }
 
@@ -566,10 +713,16 @@ Engine::Ptr<Engine::WorldObject> BaseResLoader::CreateWorldObject(const std::str
 
 Engine::Ptr<Engine::WorldObject> BaseResLoader::InstantiateWorldObj(
     const Engine::Ptr<Engine::WorldObject>& orgObj) {
+    if (hotfix_InstantiateWorldObj) {
+        return hotfix_InstantiateWorldObj.Invoke<Engine::Ptr<Engine::WorldObject>>(orgObj);
+    }
     return ResourceMgr::Instance().InstantiateWorldObj(orgObj);
 }
 
 Engine::Ptr<BaseResLoader> BaseResLoader::Of(const Engine::Ptr<Engine::WorldObject>& obj) {
+    if (hotfix_Of) {
+        return hotfix_Of.Invoke<Engine::Ptr<BaseResLoader>>(obj);
+    }
     if (!obj) {
         return nullptr;
     }
@@ -582,6 +735,9 @@ Engine::Ptr<BaseResLoader> BaseResLoader::Of(const Engine::Ptr<Engine::WorldObje
 }
 
 void BaseResLoader::DestroyWorldObj(const Engine::Ptr<Engine::WorldObject>& obj) {
+    if (hotfix_DestroyWorldObj) {
+        return hotfix_DestroyWorldObj.Invoke<void>(obj);
+    }
     if (!obj) {
         return;
     }
@@ -592,6 +748,9 @@ void BaseResLoader::DestroyWorldObj(const Engine::Ptr<Engine::WorldObject>& obj)
 }
 
 void BaseResLoader::DestroySprite(const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (hotfix_DestroySprite) {
+        return hotfix_DestroySprite.Invoke<void>(sprite);
+    }
     if (sprite) {
         ResourceMgr::Instance().DestroyObject(Engine::Ptr<Engine::Object>(sprite.get()), false);
     }
@@ -654,6 +813,9 @@ void BaseResLoader::StopLoadRoutine(const std::any& key, KeyCompare equals) {
 }
 
 void BaseResLoader::StopAllLoadRoutines() {
+    if (hotfix_StopAllLoadRoutines) {
+        return hotfix_StopAllLoadRoutines.Invoke<void>(this);
+    }
     for (const LoadRoutine& entry : std::exchange(m_EvtRoutineMap, {})) {
         StopRoutine(entry.handle);
     }

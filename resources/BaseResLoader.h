@@ -15,6 +15,7 @@
 #include "foundation/CachedBehaviour.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/StructComparser.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Routine.h"
@@ -61,12 +62,20 @@ public:
         std::optional<Objects> objs;
         std::string tag;
 
+        ResValue();
         static std::shared_ptr<ResValue> Create();
         void Release();
         void Reset();
 
     private:
         static void InPool(const std::shared_ptr<ResValue>& value);
+
+        TAVRIX_HOOKABLE(ResValue, "NsLib.ResMgr.BaseResLoader+ResValue");
+        TAVRIX_HOTFIX_CTOR();
+        TAVRIX_HOTFIX(Create);
+        TAVRIX_HOTFIX(Release);
+        TAVRIX_HOTFIX(Reset);
+        TAVRIX_HOTFIX(InPool);
 
         static inline bool m_InitPool = false;
         static inline Utils::ObjectPool<ResValue> m_Pool;
@@ -263,6 +272,64 @@ private:
     }
     void StopLoadRoutine(const std::any& key, KeyCompare equals);
 
+    using ResPtr = std::shared_ptr<ResValue>;
+    using OptionalName = std::optional<std::string>;
+    using ObjectPtr = Engine::Ptr<Engine::Object>;
+    using MeshPtr = Engine::Ptr<Engine::MeshRenderer>;
+    using SpritePtr = Engine::Ptr<Engine::SpriteRenderer>;
+
+    TAVRIX_HOOKABLE(BaseResLoader, "NsLib.ResMgr.BaseResLoader", Utils::CachedBehaviour);
+    TAVRIX_HOTFIX(CreateKey);
+    TAVRIX_HOTFIX(CheckResMap);
+    TAVRIX_HOTFIX(CheckVisible);
+    TAVRIX_HOTFIX_OVERLOAD(FindResValue, 0, bool(const ResKey&, ResPtr&) const);
+    TAVRIX_HOTFIX_OVERLOAD(FindResValue, 1,
+                           bool(const ObjectPtr&, std::type_index, ResPtr&, const OptionalName&) const);
+    TAVRIX_HOTFIX_OVERLOAD(FindResValue, 2,
+                           bool(int32_t, std::type_index, ResPtr&, const OptionalName&) const);
+    TAVRIX_HOTFIX(Contains);
+    TAVRIX_HOTFIX_OVERLOAD(DestroyResource, 0, void(const ResKey&));
+    TAVRIX_HOTFIX_OVERLOAD(DestroyResource, 1, void(int32_t, std::type_index, const OptionalName&));
+    TAVRIX_HOTFIX(ClearAllResources);
+    TAVRIX_HOTFIX(GetMatResName);
+    TAVRIX_HOTFIX(GetInstanceMaterialMap);
+    TAVRIX_HOTFIX(AddOrSetInstanceMaterialMap);
+    TAVRIX_HOTFIX_OVERLOAD(ClearInstanceMaterialMap, 0, void());
+    TAVRIX_HOTFIX_OVERLOAD(ClearInstanceMaterialMap, 1, void(int32_t));
+    TAVRIX_HOTFIX(SetMaterialResource);
+    TAVRIX_HOTFIX_OVERLOAD(LoadMaterial, 0, bool(std::shared_ptr<Engine::Material>&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(LoadMaterial, 1, bool(const Engine::Ptr<Engine::Renderer>&, const std::string&));
+    TAVRIX_HOTFIX(ClearMaterials);
+    TAVRIX_HOTFIX(ClearMaterial);
+    TAVRIX_HOTFIX_OVERLOAD(LoadSprite, 0, bool(const SpritePtr&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(LoadSprite, 1, bool(const SpritePtr&, const std::string&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(LoadTexture, 0, bool(std::shared_ptr<Engine::Texture>&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(LoadTexture, 1, bool(const MeshPtr&, const std::string&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(ClearTexture, 0, void(std::shared_ptr<Engine::Texture>&));
+    TAVRIX_HOTFIX_OVERLOAD(ClearTexture, 1, void(const MeshPtr&, const std::string&));
+    TAVRIX_HOTFIX(LoadMainTexture);
+    TAVRIX_HOTFIX(ClearMainTexture);
+    TAVRIX_HOTFIX(LoadFont);
+    TAVRIX_HOTFIX(ClearFont);
+    TAVRIX_HOTFIX(LoadAniController);
+    TAVRIX_HOTFIX(ClearAniController);
+    TAVRIX_HOTFIX(LoadWorldObject);
+    TAVRIX_HOTFIX(ClearWorldObject);
+    TAVRIX_HOTFIX(ClearMaterail);
+    TAVRIX_HOTFIX(LoadShader);
+    TAVRIX_HOTFIX(ClearShader);
+    TAVRIX_HOTFIX(LoadAudioClip);
+    TAVRIX_HOTFIX(ClearAudioClip);
+    TAVRIX_HOTFIX(LoadAnimationClip);
+    TAVRIX_HOTFIX(ClearAnimationClip);
+    TAVRIX_HOTFIX(InstantiateWorldObj);
+    TAVRIX_HOTFIX(Of);
+    TAVRIX_HOTFIX(DestroyWorldObj);
+    TAVRIX_HOTFIX(DestroySprite);
+    TAVRIX_HOTFIX(StopAllLoadRoutines);
+    TAVRIX_HOTFIX(InternalDestroyResource);
+    TAVRIX_HOTFIX(OnDestroy);
+
     // Gives a binding's objects back unless the derived binder keeps them.
     void Release(const ResKey& key, const std::shared_ptr<ResValue>& value);
     template <class T>
@@ -316,5 +383,7 @@ private:
     std::optional<std::unordered_map<int32_t, std::shared_ptr<Engine::Material>>> m_InstanceMaterialMap;
     std::vector<LoadRoutine> m_EvtRoutineMap;
 };
+
+TAVRIX_NATIVE_TYPE(BaseResLoader::ResKey, "NsLib.ResMgr.BaseResLoader+ResKey");
 
 }  // namespace NsLib::ResMgr

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/ObjectPool.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -58,10 +59,11 @@ public:
                                                              LoaderGroupNodeType type);
     static void DestroyNodeByPool(const std::shared_ptr<LoaderGroupNode>& node);
 
-    int32_t MaxLoadCount() const { return m_MaxLoadCount; }
-    void SetMaxLoadCount(int32_t value) { m_MaxLoadCount = value; }
-    const Engine::Ptr<BaseResLoader>& Loader() const { return m_Loader; }
-    void SetLoader(const Engine::Ptr<BaseResLoader>& value) { m_Loader = value; }
+    int32_t MaxLoadCount() const;
+    void SetMaxLoadCount(int32_t value);
+    Engine::Ptr<BaseResLoader> Loader() const;
+    void SetLoader(const Engine::Ptr<BaseResLoader>& value);
+    // The group's own containers, handed out by reference, so they have no slots.
     NodeList& LoadList();
     LoadMapType& LoadMap();
 
@@ -73,6 +75,34 @@ protected:
 private:
     // Takes a node out of list and map and pools it.
     void Remove(LoaderGroupNode& node);
+
+    TAVRIX_HOOKABLE(LoaderGroup, "NsLib.ResMgr.LoaderGroup", Engine::Behaviour);
+    TAVRIX_HOTFIX(RegisterTextLabel_LoadFont);
+    TAVRIX_HOTFIX_OVERLOAD(RegisterSpriteView_SpriteData, 0,
+                           void(const Engine::Ptr<Engine::SpriteRenderer>&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(RegisterSpriteView_SpriteData, 1,
+                           void(const Engine::Ptr<Engine::SpriteRenderer>&, const std::string&,
+                                const std::string&));
+    TAVRIX_HOTFIX(RegisterSpriteView_Material);
+    TAVRIX_HOTFIX(RegisterMeshView_Material);
+    TAVRIX_HOTFIX(RegisterMeshView_MainTexture);
+    TAVRIX_HOTFIX(RegisterMeshView_Texture);
+    TAVRIX_HOTFIX(CreateLoaderGroupNode);
+    TAVRIX_HOTFIX(GetLoaderGroupNodeType);
+    TAVRIX_HOTFIX(AddLoadNode);
+    TAVRIX_HOTFIX(LoadAll);
+    TAVRIX_HOTFIX(Clear);
+    TAVRIX_HOTFIX(AttachLoader);
+    TAVRIX_HOTFIX(InitPool);
+    TAVRIX_HOTFIX(CreateNodeByPool);
+    TAVRIX_HOTFIX(DestroyNodeByPool);
+    TAVRIX_HOTFIX_GET(MaxLoadCount);
+    TAVRIX_HOTFIX_SET(MaxLoadCount);
+    TAVRIX_HOTFIX_GET(Loader);
+    TAVRIX_HOTFIX_SET(Loader);
+    TAVRIX_HOTFIX(Awake);
+    TAVRIX_HOTFIX(Update);
+    TAVRIX_HOTFIX(OnDestroy);
 
     int32_t m_MaxLoadCount = 1;
     Engine::Ptr<BaseResLoader> m_Loader;

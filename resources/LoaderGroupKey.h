@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/StructComparser.h"
+#include "platform/runtime/NativeType.h"
 
 namespace NsLib::ResMgr {
 
@@ -17,6 +18,8 @@ enum class LoaderGroupNodeType : int32_t {
     Atals = 5,
     Skeleton = 6
 };
+
+TAVRIX_NATIVE_TYPE(LoaderGroupNodeType, "NsLib.ResMgr.LoaderGroupNodeType");
 
 // One file as one kind: assignments that share it are carried out together.
 struct LoaderGroupKey {
@@ -32,6 +35,8 @@ struct LoaderGroupKey {
     bool operator==(const LoaderGroupKey& other) const { return Equals(other); }
     int GetHashCode() const;
 };
+
+TAVRIX_NATIVE_TYPE(LoaderGroupKey, "NsLib.ResMgr.LoaderGroupKey");
 
 class LoaderGroupKeyComparser : public Utils::StructComparser<LoaderGroupKey> {};
 

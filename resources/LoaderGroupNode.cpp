@@ -5,6 +5,12 @@
 
 namespace NsLib::ResMgr {
 
+LoaderGroupNode::LoaderGroupNode() {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 LoaderGroupNode::~LoaderGroupNode() {
     // A node dropped with assignments (its group never woke) still frees them: each link holds its
     // sub-node, which holds the link.
@@ -22,11 +28,17 @@ std::shared_ptr<LoaderGroupSubNode> LoaderGroupNode::Unlink(SubNodeList::Node& l
 }
 
 void LoaderGroupNode::Init(std::string fileName, LoaderGroupNodeType type) {
+    if (hotfix_Init) {
+        return hotfix_Init.Invoke<void>(this, fileName, type);
+    }
     m_FileName = std::move(fileName);
     m_LoaderGroupNodeType = type;
 }
 
 void LoaderGroupNode::Reset() {
+    if (hotfix_Reset) {
+        return hotfix_Reset.Invoke<void>(this);
+    }
     m_LoaderGroupNodeType = LoaderGroupNodeType::None;
     m_FileName.clear();
     if (m_SubNodeList) {
@@ -38,6 +50,9 @@ void LoaderGroupNode::Reset() {
 
 void LoaderGroupNode::AddSubNode(LoaderGroupSubNodeType subType, const Engine::Ptr<Engine::Object>& target,
                                  Runtime::Value param) {
+    if (hotfix_AddSubNode) {
+        return hotfix_AddSubNode.Invoke<void>(this, subType, target, param);
+    }
     if (!m_SubNodeList) {
         m_SubNodeList.emplace();
     }
@@ -52,6 +67,9 @@ void LoaderGroupNode::AddSubNode(LoaderGroupSubNodeType subType, const Engine::P
 
 bool LoaderGroupNode::IsFind(LoaderGroupSubNodeType subType,
                              const Engine::Ptr<Engine::Object>& target) const {
+    if (hotfix_IsFind) {
+        return hotfix_IsFind.Invoke<bool>(this, subType, target);
+    }
     if (!m_SubNodeList) {
         return false;
     }
@@ -65,6 +83,9 @@ bool LoaderGroupNode::IsFind(LoaderGroupSubNodeType subType,
 }
 
 void LoaderGroupNode::Load(const Engine::Ptr<BaseResLoader>& loader) {
+    if (hotfix_Load) {
+        return hotfix_Load.Invoke<void>(this, loader);
+    }
     if (!loader || !m_SubNodeList) {
         return;
     }
@@ -77,6 +98,9 @@ void LoaderGroupNode::Load(const Engine::Ptr<BaseResLoader>& loader) {
 
 bool LoaderGroupNode::LoadAll(int32_t instanceId, const Engine::Ptr<BaseResLoader>& loader,
                               LoaderGroupSubNodeType subType) {
+    if (hotfix_LoadAll) {
+        return hotfix_LoadAll.Invoke<bool>(this, instanceId, loader, subType);
+    }
     if (!m_SubNodeList || !loader) {
         return false;
     }
@@ -96,6 +120,9 @@ bool LoaderGroupNode::LoadAll(int32_t instanceId, const Engine::Ptr<BaseResLoade
 }
 
 void LoaderGroupNode::DoLoad(const Engine::Ptr<BaseResLoader>& loader, LoaderGroupSubNode* subNode) {
+    if (hotfix_DoLoad) {
+        return hotfix_DoLoad.Invoke<void>(this, loader, subNode);
+    }
     if (DoAltUILoad(loader, subNode)) {
         return;
     }
@@ -145,16 +172,24 @@ void LoaderGroupNode::DoLoad(const Engine::Ptr<BaseResLoader>& loader, LoaderGro
     }
 }
 
-bool LoaderGroupNode::DoAltUILoad(const Engine::Ptr<BaseResLoader>& /*loader*/,
-                                  LoaderGroupSubNode* /*subNode*/) {
+bool LoaderGroupNode::DoAltUILoad(const Engine::Ptr<BaseResLoader>& loader, LoaderGroupSubNode* subNode) {
+    if (hotfix_DoAltUILoad) {
+        return hotfix_DoAltUILoad.Invoke<bool>(this, loader, subNode);
+    }
     return false;
 }
 
 int32_t LoaderGroupNode::GetFirstDepth() const {
+    if (hotfix_GetFirstDepth) {
+        return hotfix_GetFirstDepth.Invoke<int32_t>(this);
+    }
     return std::numeric_limits<int32_t>::max();
 }
 
 void LoaderGroupNode::InitPool() {
+    if (hotfix_InitPool) {
+        return hotfix_InitPool.Invoke<void>();
+    }
     if (!s_SubNodePoolInited) {
         s_SubNodePoolInited = true;
         m_SubNodePool.Init(0, nullptr, nullptr);
@@ -163,6 +198,9 @@ void LoaderGroupNode::InitPool() {
 
 std::shared_ptr<LoaderGroupSubNode> LoaderGroupNode::CreateSubNodeByPool(
     LoaderGroupSubNodeType subType, const Engine::Ptr<Engine::Object>& target, Runtime::Value param) {
+    if (hotfix_CreateSubNodeByPool) {
+        return hotfix_CreateSubNodeByPool.Invoke<std::shared_ptr<LoaderGroupSubNode>>(subType, target, param);
+    }
     InitPool();
     auto subNode = m_SubNodePool.GetObject();
     subNode->Init(subType, target, std::move(param));
@@ -170,6 +208,9 @@ std::shared_ptr<LoaderGroupSubNode> LoaderGroupNode::CreateSubNodeByPool(
 }
 
 void LoaderGroupNode::DestroySubNodeByPool(const std::shared_ptr<LoaderGroupSubNode>& subNode) {
+    if (hotfix_DestroySubNodeByPool) {
+        return hotfix_DestroySubNodeByPool.Invoke<void>(subNode);
+    }
     if (!subNode) {
         return;
     }
@@ -178,7 +219,38 @@ void LoaderGroupNode::DestroySubNodeByPool(const std::shared_ptr<LoaderGroupSubN
     m_SubNodePool.Store(subNode);
 }
 
-const std::shared_ptr<LoaderGroupNode::ListNode>& LoaderGroupNode::LinkListNode() {
+bool LoaderGroupNode::IsLoadAllMustLoad(LoaderGroupSubNodeType currentType, LoaderGroupSubNodeType nextType) {
+    if (hotfix_IsLoadAllMustLoad) {
+        return hotfix_IsLoadAllMustLoad.Invoke<bool>(currentType, nextType);
+    }
+    return currentType != nextType;
+}
+
+std::string LoaderGroupNode::FileName() const {
+    if (hotfix_get_FileName) {
+        return hotfix_get_FileName.Invoke<std::string>(this);
+    }
+    return m_FileName;
+}
+
+LoaderGroupNodeType LoaderGroupNode::Type() const {
+    if (hotfix_get_Type) {
+        return hotfix_get_Type.Invoke<LoaderGroupNodeType>(this);
+    }
+    return m_LoaderGroupNodeType;
+}
+
+int LoaderGroupNode::LoadCount() const {
+    if (hotfix_get_LoadCount) {
+        return hotfix_get_LoadCount.Invoke<int>(this);
+    }
+    return m_SubNodeList ? m_SubNodeList->Count() : 0;
+}
+
+std::shared_ptr<LoaderGroupNode::ListNode> LoaderGroupNode::LinkListNode() {
+    if (hotfix_get_LinkListNode) {
+        return hotfix_get_LinkListNode.Invoke<std::shared_ptr<ListNode>>(this);
+    }
     if (!m_LinkListNode) {
         m_LinkListNode = std::make_shared<ListNode>(this);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/ObjectPool.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Ptr.h"
 #include "platform/runtime/Value.h"
 #include "resources/BaseResLoader.h"
@@ -21,7 +22,7 @@ class LoaderGroupNode {
 public:
     using ListNode = LinkedListNode<LoaderGroupNode*>;
 
-    LoaderGroupNode() = default;
+    LoaderGroupNode();
     LoaderGroupNode(const LoaderGroupNode&) = delete;
     LoaderGroupNode& operator=(const LoaderGroupNode&) = delete;
     virtual ~LoaderGroupNode();
@@ -39,9 +40,7 @@ public:
     // subType; false when the target has none here.
     bool LoadAll(int32_t instanceId, const Engine::Ptr<BaseResLoader>& loader,
                  LoaderGroupSubNodeType subType);
-    static bool IsLoadAllMustLoad(LoaderGroupSubNodeType currentType, LoaderGroupSubNodeType nextType) {
-        return currentType != nextType;
-    }
+    static bool IsLoadAllMustLoad(LoaderGroupSubNodeType currentType, LoaderGroupSubNodeType nextType);
     virtual void DoLoad(const Engine::Ptr<BaseResLoader>& loader, LoaderGroupSubNode* subNode);
     // The alternative-UI widgets' hook; they are not built, so nothing is taken here.
     bool DoAltUILoad(const Engine::Ptr<BaseResLoader>& loader, LoaderGroupSubNode* subNode);
@@ -54,12 +53,32 @@ public:
                                                                    Runtime::Value param);
     static void DestroySubNodeByPool(const std::shared_ptr<LoaderGroupSubNode>& subNode);
 
-    const std::string& FileName() const { return m_FileName; }
-    LoaderGroupNodeType Type() const { return m_LoaderGroupNodeType; }
-    int LoadCount() const { return m_SubNodeList ? m_SubNodeList->Count() : 0; }
-    const std::shared_ptr<ListNode>& LinkListNode();
+    std::string FileName() const;
+    LoaderGroupNodeType Type() const;
+    int LoadCount() const;
+    std::shared_ptr<ListNode> LinkListNode();
 
 private:
+    TAVRIX_HOOKABLE(LoaderGroupNode, "NsLib.ResMgr.LoaderGroupNode");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Init);
+    TAVRIX_HOTFIX(Reset);
+    TAVRIX_HOTFIX(AddSubNode);
+    TAVRIX_HOTFIX(IsFind);
+    TAVRIX_HOTFIX(Load);
+    TAVRIX_HOTFIX(LoadAll);
+    TAVRIX_HOTFIX(IsLoadAllMustLoad);
+    TAVRIX_HOTFIX(DoLoad);
+    TAVRIX_HOTFIX(DoAltUILoad);
+    TAVRIX_HOTFIX(GetFirstDepth);
+    TAVRIX_HOTFIX(InitPool);
+    TAVRIX_HOTFIX(CreateSubNodeByPool);
+    TAVRIX_HOTFIX(DestroySubNodeByPool);
+    TAVRIX_HOTFIX_GET(FileName);
+    TAVRIX_HOTFIX_GET(Type);
+    TAVRIX_HOTFIX_GET(LoadCount);
+    TAVRIX_HOTFIX_GET(LinkListNode);
+
     using SubNodeList = LinkedList<std::shared_ptr<LoaderGroupSubNode>>;
 
     // Unlinks a sub-node and hands back the hold its list node had.
@@ -73,5 +92,8 @@ private:
     static inline bool s_SubNodePoolInited = false;
     static inline Utils::ObjectPool<LoaderGroupSubNode> m_SubNodePool;
 };
+
+TAVRIX_NATIVE_CLASS(LoaderGroupNode::ListNode,
+                    "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.LoaderGroupNode]");
 
 }  // namespace NsLib::ResMgr

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ptr.h"
@@ -44,25 +45,42 @@ public:
     // The list holds its sub-nodes only while they are linked (the node drops the hold on unlinking).
     using LinkListNode = LinkedListNode<std::shared_ptr<LoaderGroupSubNode>>;
 
+    LoaderGroupSubNode();
     void Init(LoaderGroupSubNodeType subType, const Engine::Ptr<Engine::Object>& target,
               Runtime::Value param);
     void Reset();
 
-    LoaderGroupSubNodeType type() const { return m_type; }
-    void SetType(LoaderGroupSubNodeType value) { m_type = value; }
-    const Engine::Ptr<Engine::Object>& target() const { return m_target; }
-    void SetTarget(const Engine::Ptr<Engine::Object>& value) { m_target = value; }
-    const Runtime::Value& Param() const { return m_Param; }
+    LoaderGroupSubNodeType type() const;
+    void SetType(LoaderGroupSubNodeType value);
+    Engine::Ptr<Engine::Object> target() const;
+    void SetTarget(const Engine::Ptr<Engine::Object>& value);
+    Runtime::Value Param() const;
     // A destroyed target counts as absent.
-    bool IsVaild() const { return m_type != LoaderGroupSubNodeType::None && m_target; }
-    bool IsWorldObject() const { return dynamic_cast<Engine::WorldObject*>(m_target.Get()) != nullptr; }
-    Engine::Ptr<Engine::SpriteRenderer> spriteView() const { return As<Engine::SpriteRenderer>(); }
-    Engine::Ptr<Engine::MeshRenderer> meshView() const { return As<Engine::MeshRenderer>(); }
-    Engine::Ptr<Engine::TextMesh> textLabel() const { return As<Engine::TextMesh>(); }
+    bool IsVaild() const;
+    bool IsWorldObject() const;
+    Engine::Ptr<Engine::SpriteRenderer> spriteView() const;
+    Engine::Ptr<Engine::MeshRenderer> meshView() const;
+    Engine::Ptr<Engine::TextMesh> textLabel() const;
     // Made on first use and kept for life.
-    const std::shared_ptr<LinkListNode>& LinkNode();
+    std::shared_ptr<LinkListNode> LinkNode();
 
 private:
+    TAVRIX_HOOKABLE(LoaderGroupSubNode, "NsLib.ResMgr.LoaderGroupSubNode");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Init);
+    TAVRIX_HOTFIX(Reset);
+    TAVRIX_HOTFIX_GET(type);
+    TAVRIX_HOTFIX_NAMED(set_type, "set_type", &LoaderGroupSubNode::SetType);
+    TAVRIX_HOTFIX_GET(target);
+    TAVRIX_HOTFIX_NAMED(set_target, "set_target", &LoaderGroupSubNode::SetTarget);
+    TAVRIX_HOTFIX_GET(Param);
+    TAVRIX_HOTFIX_GET(IsVaild);
+    TAVRIX_HOTFIX_GET(IsWorldObject);
+    TAVRIX_HOTFIX_GET(spriteView);
+    TAVRIX_HOTFIX_GET(meshView);
+    TAVRIX_HOTFIX_GET(textLabel);
+    TAVRIX_HOTFIX_GET(LinkNode);
+
     template <class T>
     Engine::Ptr<T> As() const {
         return Engine::Ptr<T>(dynamic_cast<T*>(m_target.Get()));
@@ -73,5 +91,9 @@ private:
     std::shared_ptr<LinkListNode> m_LinkNode;
     Runtime::Value m_Param;
 };
+
+TAVRIX_NATIVE_TYPE(LoaderGroupSubNodeType, "NsLib.ResMgr.LoaderGroupSubNodeType");
+TAVRIX_NATIVE_CLASS(LoaderGroupSubNode::LinkListNode,
+                    "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.LoaderGroupSubNode]");
 
 }  // namespace NsLib::ResMgr

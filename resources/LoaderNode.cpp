@@ -6,8 +6,18 @@
 
 namespace NsLib::ResMgr {
 
+LoaderNode::LoaderNode() : m_Node(std::make_shared<ListNode>()) {
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
 std::shared_ptr<LoaderNode> LoaderNode::Create(const std::string& fileName, ResourceCacheType cacheType,
                                                std::type_index resType, bool isAsync, std::any callBack) {
+    if (hotfix_Create) {
+        return hotfix_Create.Invoke<std::shared_ptr<LoaderNode>>(fileName, cacheType, resType, isAsync,
+                                                                 callBack);
+    }
     if (!m_InitPool) {
         m_InitPool = true;
         m_Pool.Init(0, nullptr, nullptr);
@@ -21,7 +31,52 @@ std::shared_ptr<LoaderNode> LoaderNode::Create(const std::string& fileName, Reso
     return node;
 }
 
+void LoaderNode::AddCallBack(std::any callBack) {
+    if (hotfix_AddCallBack) {
+        return hotfix_AddCallBack.Invoke<void>(this, callBack);
+    }
+    m_CallBack.push_back(std::move(callBack));
+}
+
+std::shared_ptr<LoaderNode::ListNode> LoaderNode::LinkNode() const {
+    if (hotfix_get_LinkNode) {
+        return hotfix_get_LinkNode.Invoke<std::shared_ptr<ListNode>>(this);
+    }
+    return m_Node;
+}
+
+std::string LoaderNode::ResFileName() const {
+    if (hotfix_get_ResFileName) {
+        return hotfix_get_ResFileName.Invoke<std::string>(this);
+    }
+    return m_ResFileName;
+}
+
+ResourceCacheType LoaderNode::CacheType() const {
+    if (hotfix_get_CacheType) {
+        return hotfix_get_CacheType.Invoke<ResourceCacheType>(this);
+    }
+    return m_ResCacheType;
+}
+
+std::type_index LoaderNode::ResType() const {
+    if (hotfix_get_ResType) {
+        return hotfix_get_ResType.Invoke<std::type_index>(this);
+    }
+    return m_ResType;
+}
+
+bool LoaderNode::IsAsync() const {
+    if (hotfix_get_IsAsync) {
+        return hotfix_get_IsAsync.Invoke<bool>(this);
+    }
+    return m_IsAsync;
+}
+
 void LoaderNode::Reset() {
+    if (hotfix_Reset) {
+        return hotfix_Reset.Invoke<void>(this);
+    }
     m_ResFileName.clear();
     m_ResCacheType = ResourceCacheType::rctNone;
     m_CallBack.clear();
@@ -30,6 +85,9 @@ void LoaderNode::Reset() {
 }
 
 void LoaderNode::Destroy() {
+    if (hotfix_Destroy) {
+        return hotfix_Destroy.Invoke<void>(this);
+    }
     Reset();
     m_Pool.Store(shared_from_this());
 }
@@ -66,6 +124,9 @@ void LoaderNode::Run(Sync sync, Async async) const {
 }
 
 void LoaderNode::DoLoad() const {
+    if (hotfix_DoLoad) {
+        return hotfix_DoLoad.Invoke<void>(this);
+    }
     using Mgr = ResourceMgr;
     // The facade's asynchronous forms, each started with priority 0.
     const auto start = [](auto method) {

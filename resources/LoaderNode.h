@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ObjectPool.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Delegate.h"
 #include "resources/LinkedList.h"
 #include "resources/ResourceCacheType.h"
@@ -23,7 +24,7 @@ public:
     // The queue holds its requests only while they are linked.
     using ListNode = LinkedListNode<std::shared_ptr<LoaderNode>>;
 
-    LoaderNode() : m_Node(std::make_shared<ListNode>()) {}
+    LoaderNode();
 
     static std::shared_ptr<LoaderNode> Create(const std::string& fileName, ResourceCacheType cacheType,
                                               std::type_index resType, bool isAsync, std::any callBack);
@@ -33,18 +34,33 @@ public:
     // answered holds its own reference.
     void DoLoad() const;
     // Another caller of the same waiting request.
-    void AddCallBack(std::any callBack) { m_CallBack.push_back(std::move(callBack)); }
+    void AddCallBack(std::any callBack);
 
-    const std::shared_ptr<ListNode>& LinkNode() const { return m_Node; }
-    const std::string& ResFileName() const { return m_ResFileName; }
-    ResourceCacheType CacheType() const { return m_ResCacheType; }
-    std::type_index ResType() const { return m_ResType; }
-    bool IsAsync() const { return m_IsAsync; }
-    // The first caller's callback first.
+    std::shared_ptr<ListNode> LinkNode() const;
+    std::string ResFileName() const;
+    ResourceCacheType CacheType() const;
+    std::type_index ResType() const;
+    bool IsAsync() const;
+    // The first caller's callback first. A list of every caller's callback has no slot: the runtime's
+    // property holds one callback.
     const std::vector<std::any>& CallBack() const { return m_CallBack; }
 
 private:
     void Reset();
+
+    TAVRIX_HOOKABLE(LoaderNode, "NsLib.ResMgr.LoaderNode");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Create);
+    TAVRIX_HOTFIX(Destroy);
+    TAVRIX_HOTFIX(DoLoad);
+    TAVRIX_HOTFIX(AddCallBack);
+    TAVRIX_HOTFIX_GET(LinkNode);
+    TAVRIX_HOTFIX_GET(ResFileName);
+    TAVRIX_HOTFIX_GET(CacheType);
+    TAVRIX_HOTFIX_GET(ResType);
+    TAVRIX_HOTFIX_GET(IsAsync);
+    TAVRIX_HOTFIX(Reset);
+
     template <class T, class Sync, class Async>
     void Run(Sync sync, Async async) const;
 
@@ -58,5 +74,8 @@ private:
     static inline bool m_InitPool = false;
     static inline Utils::ObjectPool<LoaderNode> m_Pool;
 };
+
+TAVRIX_NATIVE_CLASS(LoaderNode::ListNode,
+                    "System.Collections.Generic.LinkedListNode`1[NsLib.ResMgr.LoaderNode]");
 
 }  // namespace NsLib::ResMgr

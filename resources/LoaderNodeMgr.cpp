@@ -10,6 +10,9 @@ namespace NsLib::ResMgr {
 LoaderNodeMgr::LoaderNodeMgr(float loadDelayTime)
     : m_Timer(TimerMgr::Instance().CreateTimer(false, 0.0f, true, true)), m_LoadDelayTime(loadDelayTime) {
     m_Timer->AddListener(OnTimerEvent(this, &LoaderNodeMgr::OnLoaderTime));
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this, loadDelayTime);
+    }
 }
 
 LoaderNodeMgr::~LoaderNodeMgr() {
@@ -21,6 +24,9 @@ LoaderNodeMgr::~LoaderNodeMgr() {
 
 void LoaderNodeMgr::AddNode(const std::string& fileName, ResourceCacheType cacheType, std::type_index resType,
                             bool isAsync, std::any callBack) {
+    if (hotfix_AddNode) {
+        return hotfix_AddNode.Invoke<void>(this, fileName, cacheType, resType, isAsync, callBack);
+    }
     AsyncLoadKey key{fileName, resType};
     if (m_LoadingHash.contains(key)) {
         for (auto* link = m_LoadList.First(); link; link = link->Next()) {
@@ -38,7 +44,10 @@ void LoaderNodeMgr::AddNode(const std::string& fileName, ResourceCacheType cache
     m_LoadList.AddLast(node->LinkNode());
 }
 
-void LoaderNodeMgr::OnLoaderTime(Timer& /*timer*/, float delta) {
+void LoaderNodeMgr::OnLoaderTime(Timer& timer, float delta) {
+    if (hotfix_OnLoaderTime) {
+        return hotfix_OnLoaderTime.Invoke<void>(this, timer, delta);
+    }
     if (!m_LoadList.First()) {
         m_LastDelayTime = 0.0f;
         return;
@@ -60,12 +69,22 @@ void LoaderNodeMgr::OnLoaderTime(Timer& /*timer*/, float delta) {
 }
 
 void LoaderNodeMgr::Clear() {
+    if (hotfix_Clear) {
+        return hotfix_Clear.Invoke<void>(this);
+    }
     m_LoadingHash.clear();
     while (auto* head = m_LoadList.First()) {
         const std::shared_ptr<LoaderNode> node = std::exchange(head->Value, nullptr);
         m_LoadList.Remove(*head);
         node->Destroy();
     }
+}
+
+int LoaderNodeMgr::Count() const {
+    if (hotfix_get_Count) {
+        return hotfix_get_Count.Invoke<int>(this);
+    }
+    return m_LoadList.Count();
 }
 
 }  // namespace NsLib::ResMgr

@@ -8,6 +8,7 @@
 
 #include "foundation/StructComparser.h"
 #include "foundation/Timer.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "resources/AsyncOperationMgr.h"
 #include "resources/LinkedList.h"
 #include "resources/LoaderNode.h"
@@ -37,9 +38,19 @@ public:
     // Drops every waiting request unanswered; the timer keeps running.
     void Clear();
 
-    int Count() const { return m_LoadList.Count(); }
+    int Count() const;
 
 private:
+    TAVRIX_HOOKABLE(LoaderNodeMgr, "NsLib.ResMgr.LoaderNodeMgr");
+    TAVRIX_HOTFIX_CTOR(float);
+    TAVRIX_HOTFIX_NAMED(
+        AddNode, "AddNode",
+        static_cast<void (LoaderNodeMgr::*)(const std::string&, ResourceCacheType, std::type_index, bool,
+                                            std::any)>(&LoaderNodeMgr::AddNode));
+    TAVRIX_HOTFIX(OnLoaderTime);
+    TAVRIX_HOTFIX(Clear);
+    TAVRIX_HOTFIX_GET(Count);
+
     LinkedList<std::shared_ptr<LoaderNode>> m_LoadList;
     std::unordered_set<AsyncLoadKey, Utils::StructComparser<AsyncLoadKey>,
                        Utils::StructComparser<AsyncLoadKey>>

@@ -178,6 +178,12 @@ const NativeType& NativeType::Object() {
     return type;
 }
 
+const NativeType& NativeType::TypeIdentity() {
+    static const NativeType& type =
+        Register(std::make_unique<NativeType>("System.Type", TypeKind::Class, TypeCode::Object), nullptr);
+    return type;
+}
+
 const NativeType& NativeType::Primitive(TypeCode code) {
     static const auto types = [] {
         std::array<const NativeType*, static_cast<std::size_t>(TypeCode::String) + 1> table{};

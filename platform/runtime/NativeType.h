@@ -1,7 +1,9 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +94,8 @@ public:
 
     static const NativeType& Void();
     static const NativeType& Object();
+    // "System.Type", the class of a type identity.
+    static const NativeType& TypeIdentity();
     static const NativeType& Primitive(TypeCode code);
     static const NativeType& ByRef(const NativeType& element);
     // "Element[]", for the C++ container `cppType` that holds such elements.
@@ -182,6 +186,24 @@ struct NativeTypeOf<Value> {
     static constexpr bool IsClass = false;
     static const NativeType& Get() { return NativeType::Object(); }
 };
+
+// A type identity is the runtime's type object; `typeid(void)` stands for none.
+template <>
+struct NativeTypeOf<std::type_index> {
+    static constexpr bool IsClass = false;
+    static const NativeType& Get() { return NativeType::TypeIdentity(); }
+};
+
+// A text or an array that may be missing is the runtime's string or array, whose null differs from
+// the empty one.
+template <>
+struct NativeTypeOf<std::optional<std::string>> : NativeTypeOf<std::string> {};
+template <class T>
+struct NativeTypeOf<std::optional<std::vector<T>>> : NativeTypeOf<std::vector<T>> {};
+
+// A callback of no fixed signature, checked for its kind where it is used, is a plain object.
+template <>
+struct NativeTypeOf<std::any> : NativeTypeOf<Value> {};
 
 template <class T>
 struct NativeTypeOf<const T> : NativeTypeOf<T> {};

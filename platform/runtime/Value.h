@@ -1,11 +1,14 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <variant>
 
@@ -68,7 +71,8 @@ public:
     // Boxes anything the runtime can see: the types above, a registered enumeration or structure (a
     // copy), and a registered class through `std::shared_ptr`, a pointer or a reference. A pointer or
     // reference does not own the object unless the object shares ownership of itself
-    // (`enable_shared_from_this`); it is meant for the duration of a call.
+    // (`enable_shared_from_this`); it is meant for the duration of a call. A missing optional,
+    // `typeid(void)` and an empty `std::any` box as null; a `std::any` holding a box is that box.
     template <class T>
     static Value Box(T&& value);
 
@@ -97,6 +101,10 @@ private:
         std::shared_ptr<void> object;
     };
 
+    template <class T>
+    struct IsOptional : std::false_type {};
+    template <class X>
+    struct IsOptional<std::optional<X>> : std::true_type {};
     template <class T>
     struct IsSharedPtr : std::false_type {};
     template <class X>
@@ -184,6 +192,21 @@ Value Value::Box(T&& value) {
                          std::is_same_v<U, const char*> || std::is_same_v<U, char*> ||
                          (std::is_array_v<U> && std::is_same_v<std::remove_extent_t<U>, char>)) {
         return Value(std::string_view(value));
+    } else if constexpr (IsOptional<U>::value) {
+        return value ? Box(*value) : Value();
+    } else if constexpr (std::is_same_v<U, std::type_index>) {
+        if (value == std::type_index(typeid(void))) {
+            return {};
+        }
+        return Value(StructBox{&TypeOf<U>(), std::make_shared<const U>(value)});
+    } else if constexpr (std::is_same_v<U, std::any>) {
+        if (!value.has_value()) {
+            return {};
+        }
+        if (const auto* box = std::any_cast<Value>(&value)) {
+            return *box;
+        }
+        return Value(StructBox{&TypeOf<U>(), std::make_shared<const U>(std::forward<T>(value))});
     } else if constexpr (std::is_enum_v<U>) {
         return Value(
             EnumBox{&TypeOf<U>(), static_cast<std::int64_t>(static_cast<std::underlying_type_t<U>>(value))});
@@ -252,6 +275,26 @@ T Value::Cast() const {
             return T(*text);
         }
         ThrowCast(TypeOf<std::string>());
+    } else if constexpr (IsOptional<T>::value) {
+        return IsNull() ? T() : T(Cast<typename T::value_type>());
+    } else if constexpr (std::is_same_v<T, std::type_index> || std::is_same_v<T, std::any>) {
+        if (IsNull()) {
+            if constexpr (std::is_same_v<T, std::any>) {
+                return T();
+            } else {
+                return T(typeid(void));
+            }
+        }
+        const NativeType& target = TypeOf<T>();
+        if (const auto* box = std::get_if<StructBox>(&m_data); box && box->type == &target) {
+            return *static_cast<const T*>(box->data.get());
+        }
+        if constexpr (std::is_same_v<T, std::any>) {
+            // Any other object is kept as its box.
+            return std::any(*this);
+        } else {
+            ThrowCast(target);
+        }
     } else if constexpr (IsObjectHandle<T>) {
         return ObjectHandle<T>::From(Cast<typename ObjectHandle<T>::Object*>());
     } else if constexpr (IsSharedPtr<T>::value) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
 
 #include "platform/runtime/Errors.h"
 
@@ -188,6 +192,34 @@ TEST(ValueTest, PointerBoxOwnsOnlyAnObjectThatSharesItself) {
     const Value owning = Value::Box(shared.get());
     EXPECT_EQ(shared.use_count(), 2);
     EXPECT_EQ(Value::Box(static_cast<Body*>(nullptr)).Kind(), ValueKind::Null);
+}
+
+// Stand-ins for a nullable text, a type object and an untyped callback keep the runtime's null.
+TEST(ValueTest, StandInsForRuntimeReferencesKeepTheirNull) {
+    EXPECT_EQ(Value::Box(std::optional<std::string>()).Kind(), ValueKind::Null);
+    EXPECT_EQ(Value::Box(std::optional<std::string>("")).Kind(), ValueKind::String);
+    EXPECT_EQ(Value().Cast<std::optional<std::string>>(), std::nullopt);
+    EXPECT_EQ(Value("").Cast<std::optional<std::string>>(), std::optional<std::string>(""));
+    EXPECT_THROW((void)Value(1).Cast<std::optional<std::string>>(), Runtime::InvalidCastException);
+
+    const Value kind = Value::Box(std::type_index(typeid(Point)));
+    ASSERT_NE(kind.Type(), nullptr);
+    EXPECT_EQ(kind.Type()->FullName(), "System.Type");
+    EXPECT_EQ(kind.Cast<std::type_index>(), std::type_index(typeid(Point)));
+    EXPECT_EQ(Value::Box(std::type_index(typeid(void))).Kind(), ValueKind::Null);
+    EXPECT_EQ(Value().Cast<std::type_index>(), std::type_index(typeid(void)));
+    EXPECT_THROW((void)Value("Point").Cast<std::type_index>(), Runtime::InvalidCastException);
+
+    const std::function<int()> callback = [] { return 4; };
+    const Value boxed = Value::Box(std::any(callback));
+    ASSERT_NE(boxed.Type(), nullptr);
+    EXPECT_EQ(boxed.Type()->FullName(), "System.Object");
+    EXPECT_EQ(std::any_cast<std::function<int()>>(boxed.Cast<std::any>())(), 4);
+    EXPECT_EQ(Value::Box(std::any()).Kind(), ValueKind::Null);
+    EXPECT_FALSE(Value().Cast<std::any>().has_value());
+    // Another object stays its box, so it comes back whole.
+    EXPECT_EQ(Value::Box(std::any(Value(7))).Cast<int>(), 7);
+    EXPECT_EQ(std::any_cast<Value>(Value(7).Cast<std::any>()).Cast<int>(), 7);
 }
 
 }  // namespace

@@ -54,9 +54,12 @@ bool Run(Ecs::World& world, ClientReport& report) {
     }
     section.Summary(std::to_string(total) + " prefab entities from " +
                     std::to_string(CoreData::BlobCurveMap.Count()) + " curves and the tables' settings");
+    return true;
+}
+
+void Release() {
     EntityData::Release();
     CoreData::Release();
-    return true;
 }
 
 }  // namespace BattleTemplates

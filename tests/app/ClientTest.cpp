@@ -116,7 +116,8 @@ struct ArgumentCase {
 };
 
 TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
-    const char* const kUsage = "usage: tavrix [--frames N] [--data <folder>] [--verbose] [--help]";
+    const char* const kUsage =
+        "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--verbose] [--help]";
     const char* const kHelp = "hint: run 'tavrix --help' for the options";
     const char* const kUnwritable = "tavrix: the report could not be written to the standard output";
     const char* const kRange = "is out of range (0 to 2147483647)";  // 2^31 - 1 frames at most
@@ -138,6 +139,10 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         {{"--frames", "-1"}, "{tmp}", Captured, 2, "tavrix: --frames -1 {range}", kHelp},
         {{"--frames", "1.5"}, "{tmp}", Captured, 2, "{whole} '1.5'", kHelp},
         {{"--frames", ""}, "{tmp}", Captured, 2, "{whole} ''", kHelp},
+        {{"--workers"}, "{tmp}", Captured, 2, "tavrix: --workers needs a value", kHelp},
+        {{"--workers", "0"}, "{tmp}", Captured, 2, "tavrix: --workers 0 is out of range (1 to 2147483647)", kHelp},
+        {{"--workers", "two"}, "{tmp}", Captured, 2, "tavrix: --workers takes a whole number of 1 or more, not 'two'",
+         kHelp},
         {{"--data", "{tmp}/missing"}, "{tmp}", Captured, 1,
          "tavrix: data folder '{tmp}/missing' does not exist", nullptr},
         {{"--data", "plain.txt"}, "{tmp}", Captured, 1,
@@ -198,6 +203,69 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
 
     const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31);
+}
+
+// The "battle" section of a report: its title line and the lines under it.
+std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
+    auto line =
+        std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.starts_with("battle: "); });
+    std::vector<std::string> section;
+    if (line != out.end())
+        section.push_back(*line++);
+    for (; line != out.end() && line->starts_with("  "); ++line)
+        section.push_back(*line);
+    return section;
+}
+
+TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
+    // The dark knight (1500 life, 90 attack) and the light golem (800 life, 35 attack) strike each
+    // other once a second from the first frame on: strikes in frames 1, 61, ..., 481. The ninth of
+    // the knight's strikes takes the golem to 800 - 9 x 90 = -10, and the golem's ninth, in the same
+    // frame, the knight to 1500 - 9 x 35 = 1185; the hub decides the death in the next frame, 482.
+    const std::vector<std::string> expected{
+        "battle: the heroes won after 482 frames (8.03 s)",
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1185.0, dealt 810.0 damage and 0.0 heal, 0 deaths, "
+        "0 revivals",
+        "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 315.0 damage and 0.0 heal, 1 "
+        "deaths, "
+        "0 revivals",
+    };
+    for (const char* workers : {"1", "8"}) {
+        SCOPED_TRACE(std::string("--workers ") + workers);
+        const Outcome outcome = RunClient({"--frames", "0", "--workers", workers}, kSource, Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, std::vector<std::string>{});
+        EXPECT_EQ(BattleSection(outcome.out), expected);
+    }
+}
+
+TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
+    // Without attack damage a strike still takes 1 life: the 120 strikes of the 7200-frame limit
+    // (frames 1, 61, ..., 7141) leave the golem 800 - 120 and the knight 1500 - 120.
+    const fs::path data = Tmp() / "data";
+    fs::copy(kSource / "data", data, fs::copy_options::recursive);
+    const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
+    std::stringstream text;
+    text << std::ifstream(properties).rdbuf();
+    std::string table = text.str();
+    for (const char* attack : {"\"f_attack_dmg\": 90", "\"f_attack_dmg\": 35"}) {
+        const size_t at = table.find(attack);
+        ASSERT_NE(at, std::string::npos) << attack;
+        table.replace(at, std::string(attack).size(), "\"f_attack_dmg\": 0");
+    }
+    std::ofstream(properties) << table;
+
+    const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(
+        BattleSection(outcome.out),
+        (std::vector<std::string>{
+            "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
+            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1380.0, dealt 120.0 damage and 0.0 heal, "
+            "0 deaths, 0 revivals",
+            "  monster Monster/LightGolem (2002): life 800.0 -> 680.0, dealt 120.0 damage and 0.0 heal, "
+            "0 deaths, 0 revivals",
+        }));
 }
 
 struct TableCase {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "battle/behaviour/AbilityUpdateSystem.h"
+#include "battle/behaviour/StateSystem.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/BeforeBeginSimulationSystem.h"
-#include "battle/world/AbilityUpdateSystem.h"
 #include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/BeforeTRSSimulationSystem.h"
@@ -25,7 +26,6 @@
 #include "battle/world/PathInterpretSystem.h"
 #include "battle/world/PathfindingSystem.h"
 #include "battle/world/PropertyCollectSystem.h"
-#include "battle/world/StateSystem.h"
 #include "battle/world/SummonSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"

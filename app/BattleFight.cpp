@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/ClientReport.h"
+#include "app/FightBehaviour.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
-#include "battle/combat/PropertyUtility.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
+#include "battle/world/CombatRecords.h"
+#include "battle/world/CoreData.h"
 #include "battle/world/EntityData.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/IListenerSystem.h"
-#include "battle/world/Property.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -26,9 +27,6 @@ namespace {
 
 using Ecs::Entity;
 using Hub = AfterBeginSimulationSystem;
-
-// The test behaviour's attack: one strike of the attacker's attack damage per second of game time.
-constexpr float kStrikeInterval = 1.0f;
 
 struct UnitRecord {
     Entity entity;
@@ -127,23 +125,24 @@ bool IsAlive(const Ecs::EntityManager& em, Entity e) {
     return em.Exists(e) && em.HasComponent<LifeStateComp>(e) && !em.HasComponent<DeadState>(e);
 }
 
-// The test behaviour's strike: the attacker's base damage, taken from the victim's shields and life at
-// once, and a damage event for the hub to consume in the next frame.
-void Strike(Ecs::EntityManager& em, Entity attacker, Entity victim) {
-    const Property& source = em.GetComponent<PropertyComp>(attacker).rawPropertyRef.Value();
-    const float damage = std::max(1.0f, source.attackDamage);  // a hit does at least 1 damage
-    LifeStateComp life = em.GetComponent<LifeStateComp>(victim);
-    DamageEvent event;
-    event.murder = attacker;
-    event.victim = victim;
-    event.rawLife = life.currentLife;
-    event.damage = damage;
-    event.srcData = SourceData{uint8_t(EFromType::Ability), 0, 0};
-    PropertyUtility::ApplyDamage(damage, life, em.GetBuffer<ShieldBuffer>(victim));
-    em.SetComponent(victim, life);
-    const Entity eventEntity = em.CreateEntity(Ecs::Archetype::Of<DamageEvent>());
-    em.SetComponent(eventEntity, event);
-}
+// The test behaviour in the slots of the fight's abilities for as long as it lives.
+class InstalledBehaviours {
+public:
+    InstalledBehaviours() = default;
+    InstalledBehaviours(const InstalledBehaviours&) = delete;
+    InstalledBehaviours& operator=(const InstalledBehaviours&) = delete;
+    ~InstalledBehaviours() {
+        for (const EAbilityTemplateType type : m_types)
+            FightBehaviour::Uninstall(type);
+    }
+    void Install(EAbilityTemplateType type) {
+        FightBehaviour::Install(type);
+        m_types.push_back(type);
+    }
+
+private:
+    std::vector<EAbilityTemplateType> m_types;
+};
 
 }  // namespace
 
@@ -152,6 +151,7 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
     ClientReport::Section& section = report.AddSection("battle");
     Ecs::EntityManager& em = world.GetEntityManager();
     std::vector<UnitRecord> units;
+    InstalledBehaviours behaviours;
     for (const auto& [roleId, isFriend] : {std::pair{kHeroId, true}, std::pair{kMonsterId, false}}) {
         const Config::RoleInfoConfigWrapper::Ptr role = Config::RoleInfoConfigWrapper::FindByRoleId(roleId);
         Entity prefab;
@@ -167,13 +167,26 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
             report.Error(Runtime::Format("battle: role {0} has no life or properties to fight with", roleId));
             return false;
         }
-        // Face to face in the middle of the battlefield, the hero as the captain.
-        em.SetComponent(unit, Ecs::Translation{{0.0f, isFriend ? -0.5f : 0.5f, 0.0f}});
+        // Face to face on open ground, near enough for either's attack and not touching, the hero as
+        // the captain.
+        em.SetComponent(unit, Ecs::Translation{{0.0f, isFriend ? -5.0f : -3.85f, 0.0f}});
         if (isFriend) {
             em.AddComponent<FriendForcesTag>(unit);
             em.AddComponent<CaptainTag>(unit);
         } else {
             em.AddComponent<EnemyForcesTag>(unit);
+        }
+        // As the spawn manager does: one fresh instance per ability of the role, in list order.
+        for (const int32_t abilityId : role->m_roleConfig->ability_id_list) {
+            AbilityInstance instance;
+            if (!CoreData::AbilitySettingMap.IsCreated() ||
+                !CoreData::AbilitySettingMap.TryGetValue(abilityId, instance.settingRef)) {
+                report.Error(Runtime::Format(
+                    "battle: role {0} names ability {1}, which the settings do not hold", roleId, abilityId));
+                return false;
+            }
+            behaviours.Install(instance.settingRef->abilityTemplate);
+            em.GetBuffer<AbilityBuffer>(unit).Add(AbilityBuffer{instance});
         }
         const float life = em.GetComponent<LifeStateComp>(unit).currentLife;
         units.push_back({unit, role->m_infoConfig->prefab_path, isFriend, life, life});
@@ -206,7 +219,6 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
             return u.isFriend == isFriend && IsAlive(em, u.entity);
         });
     };
-    std::vector<float> cooldowns(units.size(), 0.0f);
     int frames = 0;
     bool ended = false;
     {
@@ -217,22 +229,6 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
                 break;
             }
             application.Step(frameTime);
-            const float deltaTime = application.GetTime().DeltaTime() * BattleFlags::GameSpeed();
-            for (size_t i = 0; i < units.size(); ++i) {
-                if (!IsAlive(em, units[i].entity))
-                    continue;
-                cooldowns[i] -= deltaTime;
-                if (cooldowns[i] > 0.0f)
-                    continue;
-                // Each side has one unit: the foe is the other side's.
-                const auto foe = std::find_if(units.begin(), units.end(), [&](const UnitRecord& u) {
-                    return u.isFriend != units[i].isFriend && IsAlive(em, u.entity);
-                });
-                if (foe == units.end())
-                    continue;
-                Strike(em, units[i].entity, foe->entity);
-                cooldowns[i] += kStrikeInterval;
-            }
             // The hub takes a dead unit's life component away: keep the last life it had.
             for (UnitRecord& unit : units) {
                 if (em.HasComponent<LifeStateComp>(unit.entity))

@@ -217,16 +217,19 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
     return section;
 }
 
+// The sample fight's timing: a unit's first hit lands 4 frames after its cast time (the choice, the
+// spell handshake, and the behaviour acting one pass after the cast time has passed), every further
+// hit one cooldown and 2 frames (back to idle, the next choice) later. The dark knight (90 attack,
+// 0.3 s cast, 1.2 s cooldown) hits in frames 22 + 74 k, the light golem (35 attack, 0.5 s cast, 2.5 s
+// cooldown) in frames 34 + 152 k.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
-    // The dark knight (1500 life, 90 attack) and the light golem (800 life, 35 attack) strike each
-    // other once a second from the first frame on: strikes in frames 1, 61, ..., 481. The ninth of
-    // the knight's strikes takes the golem to 800 - 9 x 90 = -10, and the golem's ninth, in the same
-    // frame, the knight to 1500 - 9 x 35 = 1185; the hub decides the death in the next frame, 482.
+    // The golem's 800 life takes 9 of the knight's hits (810 damage), the ninth in frame 22 + 8 x 74 =
+    // 614; by then the golem has hit 4 times (frames 34, 186, 338, 490): 1500 - 140.
     const std::vector<std::string> expected{
-        "battle: the heroes won after 482 frames (8.03 s)",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1185.0, dealt 810.0 damage and 0.0 heal, 0 deaths, "
+        "battle: the heroes won after 614 frames (10.23 s)",
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1360.0, dealt 810.0 damage and 0.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 315.0 damage and 0.0 heal, 1 "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 140.0 damage and 0.0 heal, 1 "
         "deaths, "
         "0 revivals",
     };
@@ -240,8 +243,8 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
 }
 
 TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
-    // Without attack damage a strike still takes 1 life: the 120 strikes of the 7200-frame limit
-    // (frames 1, 61, ..., 7141) leave the golem 800 - 120 and the knight 1500 - 120.
+    // Without attack damage a hit still takes 1 life. In the 7200-frame limit the knight hits
+    // 1 + (7200 - 22) / 74 = 98 times and the golem 1 + (7200 - 34) / 152 = 48 times (rounded down).
     const fs::path data = Tmp() / "data";
     fs::copy(kSource / "data", data, fs::copy_options::recursive);
     const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
@@ -257,15 +260,14 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
 
     const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(
-        BattleSection(outcome.out),
-        (std::vector<std::string>{
-            "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
-            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1380.0, dealt 120.0 damage and 0.0 heal, "
-            "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 800.0 -> 680.0, dealt 120.0 damage and 0.0 heal, "
-            "0 deaths, 0 revivals",
-        }));
+    EXPECT_EQ(BattleSection(outcome.out),
+              (std::vector<std::string>{
+                  "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
+                  "  hero Hero/DarkKnight (1001): life 1500.0 -> 1452.0, dealt 98.0 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+                  "  monster Monster/LightGolem (2002): life 800.0 -> 702.0, dealt 48.0 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+              }));
 }
 
 struct TableCase {

@@ -13,6 +13,7 @@
 #include "app/DataFolder.h"
 #include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
+#include "app/ResourceBootstrap.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -52,6 +53,39 @@ struct LoadedTemplates {
 
 }  // namespace
 
+bool Client::Run(Engine::Application& application, ClientReport& report) const {
+    if (!LoadBattlefield(report)) {
+        return false;
+    }
+    const int workers =
+        m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+    const auto world =
+        DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
+    if (!BattleTemplates::Run(*world, report)) {
+        return false;
+    }
+    const Ecs::WorldFrameHook worldFrame(application, *world);
+    {
+        const LoadedTemplates templates;
+        if (!BattleFight::Run(*world, application, report, kFrameTime)) {
+            return false;
+        }
+    }
+    const Engine::Time& time = application.GetTime();
+    const int firstFrame = time.FrameCount();
+    const double startTime = time.TimeSinceStart();
+    bool battleStarted = false;
+    for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
+        application.Step(kFrameTime);
+        battleStarted = battleStarted || BattleFlags::InGame();
+    }
+    report.SetStatus(Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}",
+                                     time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
+                                     world->Name(), world->Systems().size(),
+                                     battleStarted ? "a battle was started" : "no battle was started"));
+    return true;
+}
+
 Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates) {
     const DataFolder::Found data = DataFolder::Resolve(m_options.data, candidates);
     ClientReport report(data.folder, m_options.verbose);
@@ -63,38 +97,16 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
 
     bool ran = false;
     try {
-        Engine::Application application(Engine::Settings::Defaults(data.folder));
-        HotfixEntry hotfix;
-        if (hotfix.Start(report) && LoadBattlefield(report)) {
-            const int workers = m_options.workers > 0
-                                    ? m_options.workers
-                                    : int(std::max(1u, std::thread::hardware_concurrency()));
-            const auto world = DefaultWorld::Create(DefaultWorldSystems{},
-                                                    std::make_unique<Ecs::WorkerPoolExecutor>(workers));
-            if (BattleTemplates::Run(*world, report)) {
-                const Ecs::WorldFrameHook worldFrame(application, *world);
-                bool fought = false;
-                {
-                    const LoadedTemplates templates;
-                    fought = BattleFight::Run(*world, application, report, kFrameTime);
-                }
-                if (fought) {
-                    const Engine::Time& time = application.GetTime();
-                    const int firstFrame = time.FrameCount();
-                    const double startTime = time.TimeSinceStart();
-                    bool battleStarted = false;
-                    for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
-                        application.Step(kFrameTime);
-                        battleStarted = battleStarted || BattleFlags::InGame();
-                    }
-                    report.SetStatus(
-                        Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}",
-                                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
-                                        world->Name(), world->Systems().size(),
-                                        battleStarted ? "a battle was started" : "no battle was started"));
-                    ran = true;
-                }
-            }
+        Engine::Settings settings = Engine::Settings::Defaults(data.folder);
+        settings.streamingAssetsPath = ResourceBootstrap::StreamingAssets(data.folder);
+        Engine::Application application(settings);
+        {
+            // Its end gives the resources back, before the engine shuts down.
+            ResourceBootstrap resources(report);
+            HotfixEntry hotfix;
+            const bool started = resources.LoadManifest() && hotfix.Start(report);
+            resources.ReportTables();
+            ran = started && Run(application, report);
         }
         application.Shutdown();
     } catch (const std::exception& error) {

@@ -5,6 +5,11 @@
 
 #include "app/ClientOptions.h"
 
+class ClientReport;
+namespace Engine {
+class Application;
+}
+
 // The headless client's run: finds the data folder, starts the engine on it, loads the tables, runs
 // the Default World for the asked frames and writes the report.
 class Client {
@@ -18,5 +23,8 @@ public:
     Status Run(const std::vector<std::filesystem::path>& candidates);
 
 private:
+    // The battlefield, the templates and the frames, once the tables are there.
+    bool Run(Engine::Application& application, ClientReport& report) const;
+
     ClientOptions m_options;
 };

@@ -198,3 +198,8 @@ BigValue BigValueUtility::Pow(EPowSrcType srcType, double coef, double exp, int 
     }
     return Pow(coef, exp);
 }
+
+void BigValueUtility::ResetPowCache() {
+    s_powCacheDict.clear();
+    s_powCacheEntries = 0;
+}

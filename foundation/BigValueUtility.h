@@ -47,6 +47,10 @@ public:
     // A level outside 1 ... MAX_POW_LEVEL raises the argument-out-of-range error.
     static BigValue Pow(EPowSrcType srcType, double coef, double exp, int level);
 
+protected:
+    // For test fixtures only: forgets every cached power.
+    static void ResetPowCache();
+
 private:
     struct MixKeyHash {
         std::size_t operator()(const MixKey& key) const {

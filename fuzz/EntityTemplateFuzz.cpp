@@ -1,5 +1,6 @@
-// An authored template with the battle's component kinds, from any JSON: it reads or fails with a
-// reason; one that reads converts into one template entity per object, all in the root's group.
+// An authored template with the battle's and the presentation's component kinds, from any JSON: it reads
+// or fails with a reason; one that reads converts into one template entity per object, all in the root's
+// group, and a flipbook it gets holds as many clips as its root's animation configuration lists.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "battle/world/EntityDataKinds.h"
+#include "battle/world/PresentationComponents.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/TemplateConversion.h"
@@ -15,6 +17,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TemplateReader.h"
 #include "platform/engine/Transform.h"
+#include "presentation/AnimationConfig.h"
+#include "presentation/PresentationKinds.h"
 
 namespace {
 
@@ -35,10 +39,11 @@ int Objects(const Engine::WorldObject& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered =
-        (Engine::Debug::SetSink(std::make_shared<Silent>()), RegisterEntityDataKinds(), true);
+    static const bool registered = (Engine::Debug::SetSink(std::make_shared<Silent>()),
+                                    RegisterEntityDataKinds(), RegisterPresentationKinds(), true);
     (void)registered;
     static Ecs::World world("Fuzz");
+    AnimationData::Initialize(world, nullptr);
     const auto description =
         nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (description.is_discarded()) {
@@ -55,6 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Ecs::TemplateConversion::ConvertHierarchy(*root, Ecs::ConversionSettings::FromWorld(world));
     TAVRIX_FUZZ_CHECK(entities.HasComponent<Ecs::Prefab>(entity));
     TAVRIX_FUZZ_CHECK(entities.GetBuffer<Ecs::LinkedGroup>(entity).Length() == Objects(*root));
+    if (entities.HasComponent<AnimationComp>(entity)) {
+        const auto config = root->GetComponent<AnimationConfig>();
+        TAVRIX_FUZZ_CHECK(config && entities.HasComponent<MaterialArrIndex>(entity));
+        TAVRIX_FUZZ_CHECK(entities.GetComponent<AnimationComp>(entity).animInfoRef->animInfoArray.Length() ==
+                          int(config->m_clipInfoList.size()));
+    }
     entities.DestroyAllEntities();
     return 0;
 }

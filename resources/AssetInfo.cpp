@@ -7,6 +7,8 @@
 #include "platform/engine/Sprite.h"
 #include "resources/AssetBundleCache.h"
 #include "resources/AssetCacheManager.h"
+#include "resources/AssetLoader.h"
+#include "resources/ResourceMgr.h"
 
 namespace NsLib::ResMgr {
 namespace {
@@ -314,7 +316,7 @@ void AssetInfo::OnTaskResult(ITask& task) {
     }
     const AssetInfo* record = RecordOf(task.UserData());
     if (task.IsFail() && record && !record->mBundle) {
-        EndChain(false);
+        AbortChain(true);
         return;
     }
     if (m_TaskList) {
@@ -341,6 +343,26 @@ void AssetInfo::OnLocalAsyncResult(ITask& task) {
         }
     }
     record->DecUsingCnt();
+}
+
+void AssetInfo::AbortChain(bool callEnd) {
+    if (m_TaskList) {
+        for (auto* node = m_TaskList->Tasks().First(); node; node = node->Next()) {
+            const auto* creation = dynamic_cast<const BundleCreateAsyncTask*>(node->Value.get());
+            AssetInfo* member =
+                creation && creation->_Owner() == m_TaskList.get() ? RecordOf(creation->UserData()) : nullptr;
+            if (member && member->m_AsyncTask.get() == creation) {
+                // The list releases the task itself.
+                member->m_AsyncTask.reset();
+                member->DecUsingCnt();
+            }
+        }
+    }
+    if (callEnd) {
+        EndChain(false);
+    } else {
+        ClearTaskData();
+    }
 }
 
 void AssetInfo::EndChain(bool ok) {
@@ -392,7 +414,11 @@ void AssetInfo::UnLoad(bool isDecDepend) {
         hotfix_UnLoad.Invoke<void>(this, isDecDepend);
         return;
     }
+    const bool wasLoaded = mBundle != nullptr;
     Reset(true);
+    if (isDecDepend && wasLoaded) {
+        DecDependInfo();
+    }
 }
 
 void AssetInfo::UnUsed(bool isDecDepend) {
@@ -400,7 +426,40 @@ void AssetInfo::UnUsed(bool isDecDepend) {
         hotfix_UnUsed.Invoke<void>(this, isDecDepend);
         return;
     }
+    const bool wasLoaded = mBundle != nullptr;
     Reset(false);
+    if (isDecDepend && wasLoaded) {
+        DecDependInfo();
+    }
+}
+
+void AssetInfo::DecDependInfo() {
+    if (hotfix_DecDependInfo) {
+        hotfix_DecDependInfo.Invoke<void>(this);
+        return;
+    }
+    RemoveDepend(this);
+}
+
+void AssetInfo::RemoveDepend(AssetInfo* record) {
+    AssetLoader* loader = Loader();
+    if (!record || !loader || record->mDependFileNames.empty() || record->IsUsing()) {
+        return;
+    }
+    record->mIsLocalUsing = true;
+    // A release may unload a dependency, which walks its own dependencies in turn.
+    const std::vector<DependFileInfo> depends = record->mDependFileNames;
+    for (const DependFileInfo& depend : depends) {
+        const std::shared_ptr<AssetInfo> dependency = loader->FindAssetInfo(depend.fileName);
+        if (dependency && !dependency->mIsLocalUsing && dependency->mCache) {
+            AssetCacheManager::Instance().CacheDecRefCount(dependency->mCache, depend.refCount, true);
+        }
+    }
+    record->mIsLocalUsing = false;
+}
+
+AssetLoader* AssetInfo::Loader() {
+    return dynamic_cast<AssetLoader*>(ResourceMgr::Instance().AssetLoader());
 }
 
 void AssetInfo::_BundleUnLoadFalse() {

@@ -28,7 +28,8 @@ class Timer;
 
 namespace NsLib::ResMgr {
 class AssetBundleCache;
-}
+class AssetLoader;
+}  // namespace NsLib::ResMgr
 
 namespace NsLib::ResMgr {
 
@@ -139,10 +140,19 @@ public:
     void RemoveAsyncLoadDict(const AsyncLoadKey& key);
 
     // Drops every run-time state: stored objects, pending loads, using count, chain and cache. The
-    // bundle is unloaded with the objects loaded from it (UnLoad) or keeping them (UnUsed). The
-    // dependencies' references are given back by the bundle loader, which is not built yet.
+    // bundle is unloaded with the objects loaded from it (UnLoad) or keeping them (UnUsed); with
+    // isDecDepend, a record whose bundle was loaded gives its dependencies' references back.
     void UnLoad(bool isDecDepend);
     void UnUsed(bool isDecDepend);
+    void DecDependInfo();
+    // Releases the weight of each dependency from that dependency's cache; nothing for a record in use.
+    static void RemoveDepend(AssetInfo* record);
+    // The facade's bundle loader, or null when it has another one.
+    static AssetLoader* Loader();
+    // Ends a chain rooted here that cannot go on: each record whose creation this chain owns and has
+    // not finished forgets it and gives its using count back, so the next request starts afresh;
+    // with callEnd the end callbacks then get false.
+    void AbortChain(bool callEnd);
     // Closes the bundle, keeping the objects loaded from it.
     void _BundleUnLoadFalse();
     // Forgets an object unloaded through the cache, and a sprite's texture with it.
@@ -188,6 +198,7 @@ private:
     TAVRIX_HOTFIX(UnLoad);
     TAVRIX_HOTFIX(UnUsed);
     TAVRIX_HOTFIX(_BundleUnLoadFalse);
+    TAVRIX_HOTFIX(DecDependInfo);
     TAVRIX_HOTFIX(OnUnloadAsset);
 
     // The record boxed in a task's or list's user data, or null.

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "resources/AssetCacheManager.h"
+#include "resources/AssetLoader.h"
 #include "resources/AsyncOperationMgr.h"
 #include "resources/PrefabCarrier.h"
 #include "resources/ResInstDelayDestroy.h"
@@ -44,7 +45,9 @@ bool IsPlaying() {
 
 }  // namespace
 
-ResourceMgr::ResourceMgr() : mResLoader(std::make_unique<ResourcesLoader>()) {
+ResourceMgr::ResourceMgr()
+    : mResLoader(std::make_unique<ResourcesLoader>()),
+      mAssetLoader(std::make_unique<NsLib::ResMgr::AssetLoader>()) {
     Engine::DataAsset::RegisterKind<Common::PrefabCarrier>("Common.PrefabCarrier");
     if (hotfix_ctor) {
         hotfix_ctor.Invoke<void>(this);
@@ -348,6 +351,28 @@ void ResourceMgr::CloseScene(const std::string& sceneName) {
     AssetCacheManager::Instance().ClearUnUsed(false);
 }
 
+void ResourceMgr::LoadConfigs(const OnFinish& onFinish, Engine::Behaviour* async, bool isThreadMode) {
+    if (auto* bundles = dynamic_cast<NsLib::ResMgr::AssetLoader*>(mAssetLoader.get())) {
+        bundles->LoadConfigs(onFinish, async, isThreadMode);
+    }
+}
+
+bool ResourceMgr::PreLoadAssetBundle(const std::string& fileName, std::type_index type, const OnFinish& onEnd,
+                                     int32_t priority) {
+    auto* bundles = dynamic_cast<NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
+    return bundles && type != typeid(void) && bundles->PreloadAllType(fileName, type, onEnd, priority);
+}
+
+std::string ResourceMgr::GetABShaderFileNameByName(const std::string& shaderName) const {
+    const auto* bundles = dynamic_cast<const NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
+    return bundles ? bundles->GetShaderFileNameByName(shaderName) : std::string();
+}
+
+std::string ResourceMgr::GetAssetBundleFileName(const std::string& fileName) const {
+    const auto* bundles = dynamic_cast<const NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
+    return bundles ? bundles->GetAssetBundleFileName(fileName) : std::string();
+}
+
 void ResourceMgr::UnloadUnUsed() {
     if (hotfix_UnloadUnUsed) {
         hotfix_UnloadUnUsed.Invoke<void>(this);
@@ -365,6 +390,9 @@ void ResourceMgr::OnAppExit(bool isUnloadTrue) {
     }
     AsyncOperationMgr::Instance().Clear();
     AssetCacheManager::Instance().AutoUpdateClear(isUnloadTrue);
+    if (auto* bundles = dynamic_cast<NsLib::ResMgr::AssetLoader*>(mAssetLoader.get())) {
+        bundles->AutoUpdateClear();
+    }
     mResLoader->AutoUpdateClear();
 }
 

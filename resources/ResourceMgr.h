@@ -9,6 +9,7 @@
 #include "foundation/StaticSingleton.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/SceneLoadOperation.h"
@@ -43,7 +44,7 @@ public:
         }
         return mResLoader.get();
     }
-    // Null until the bundle loader is installed.
+    // The bundle loader the constructor made, unless another was installed.
     IResourceLoader* AssetLoader() const {
         if (hotfix_get_AssetLoader) {
             return hotfix_get_AssetLoader.Invoke<IResourceLoader*>(this);
@@ -109,6 +110,15 @@ public:
     bool DoLoadSceneAsync(const std::string& sceneName, bool isAdd, const OnSceneProgress& onProcess,
                           bool isLoadedActive, int32_t priority);
     void CloseScene(const std::string& sceneName);
+
+    // The bundle manifest, preloading and names, through the bundle loader when it is an
+    // `AssetLoader`; otherwise nothing, false or the empty string.
+    using OnFinish = Runtime::Delegate<void(bool)>;
+    void LoadConfigs(const OnFinish& onFinish, Engine::Behaviour* async, bool isThreadMode);
+    bool PreLoadAssetBundle(const std::string& fileName, std::type_index type, const OnFinish& onEnd,
+                            int32_t priority);
+    std::string GetABShaderFileNameByName(const std::string& shaderName) const;
+    std::string GetAssetBundleFileName(const std::string& fileName) const;
 
     // Starts a sweep of unused assets unless one is still running.
     void UnloadUnUsed();

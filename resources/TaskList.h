@@ -57,6 +57,8 @@ public:
         }
         return mTaskList.Count();
     }
+    // In list order; for walking only.
+    const LinkedList<TaskPtr>& Tasks() const { return mTaskList; }
     Runtime::Value UserData() const {
         if (hotfix_get_UserData) {
             return hotfix_get_UserData.Invoke<Runtime::Value>(this);

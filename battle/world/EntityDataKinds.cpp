@@ -1,8 +1,5 @@
 #include "battle/world/EntityDataKinds.h"
 
-#include <memory>
-#include <nlohmann/json.hpp>
-
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CommonConverter.h"
 #include "battle/world/ComponentCatalogue.h"
@@ -14,7 +11,6 @@
 #include "battle/world/UnitComponents.h"
 #include "battle/world/VillageConverter.h"
 #include "platform/ecs/ComponentAuthoring.h"
-#include "platform/engine/ComponentFactory.h"
 
 namespace {
 
@@ -23,28 +19,6 @@ using Ecs::ComponentAuthoring;
 template <class T, class M>
 ComponentAuthoring::Field<T> F(const char* name, M T::*member) {
     return ComponentAuthoring::FieldOf(name, member);
-}
-
-// A converter kind whose editor fields are read by name; an unknown field or a value that does not fit
-// fails the template.
-template <class C>
-void RegisterConverter(const char* name, std::initializer_list<ComponentAuthoring::Field<C>> known) {
-    std::vector<ComponentAuthoring::Field<C>> list(known);
-    Engine::ComponentFactory::Register(
-        name, [list](const nlohmann::json& fields) -> std::shared_ptr<Engine::Component> {
-            auto converter = std::make_shared<C>();
-            for (const auto& [key, value] : fields.items()) {
-                if (key == "type") {
-                    continue;
-                }
-                const auto field =
-                    std::find_if(list.begin(), list.end(), [&](const auto& f) { return key == f.name; });
-                if (field == list.end() || !field->read(value, *converter)) {
-                    return nullptr;
-                }
-            }
-            return converter;
-        });
 }
 
 void RegisterAuthoredTypes() {
@@ -134,9 +108,9 @@ void RegisterAuthoredTypes() {
 void RegisterEntityDataKinds() {
     RegisterBattleComponents();
     SerializableData::RegisterKind();
-    RegisterConverter<RoleConverter>("RoleConverter", {});
-    RegisterConverter<VillageConverter>("VillageConverter", {});
-    RegisterConverter<CommonConverter>(
+    ComponentAuthoring::RegisterBehaviour<RoleConverter>("RoleConverter", {});
+    ComponentAuthoring::RegisterBehaviour<VillageConverter>("VillageConverter", {});
+    ComponentAuthoring::RegisterBehaviour<CommonConverter>(
         "CommonConverter",
         {F("addAbilityBuffer", &CommonConverter::addAbilityBuffer),
          F("addPropertyAddBuffer", &CommonConverter::addPropertyAddBuffer),

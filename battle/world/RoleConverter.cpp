@@ -4,6 +4,7 @@
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CoreData.h"
+#include "battle/world/IAnimationConfig.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -15,6 +16,18 @@ void UnitTemplateParts::AddIdleUnit(Ecs::Entity entity, Ecs::EntityManager& enti
     entities.AddComponent(entity, MaterialScaleOffset{Ecs::Math::float4(1.0f, 1.0f, 0.0f, 0.0f)});
     entities.AddComponent<IdleState>(entity);
     entities.AddComponent(entity, SharedBehaviourComp{});
+}
+
+void UnitTemplateParts::AddAnimation(const Engine::WorldObject& object, int32_t templateId,
+                                     Ecs::Entity entity, Ecs::EntityManager& entities) {
+    for (const auto& component : object.Components()) {
+        if (auto* config = dynamic_cast<IAnimationConfig*>(component.get())) {
+            entities.AddComponent(entity,
+                                  AnimationComp{config->GetOrCreateRoleAnimation(templateId), 0, 0, 0.0f});
+            entities.AddComponent(entity, MaterialArrIndex{});
+            return;
+        }
+    }
 }
 
 void UnitTemplateParts::AddMovement(Ecs::Entity entity, Ecs::EntityManager& entities) {
@@ -37,6 +50,7 @@ void RoleConverter::Convert(Ecs::Entity entity, Ecs::EntityManager& dstManager,
     UnitTemplateParts::AddIdleUnit(entity, dstManager);
     dstManager.AddComponent(entity, RoleData{roleId, role->id, uint8_t(role->m_vocation),
                                              role->m_roleConfig->is_ranged, 0, false, false, false});
+    UnitTemplateParts::AddAnimation(*GetWorldObject(), role->prefabId, entity, dstManager);
     if (role->m_infoConfig->entity_type == int32_t(Config::ERoleEntityType::Monster)) {
         dstManager.AddComponent(entity, MaterialAddColor{Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f)});
         dstManager.AddComponent(entity, MaterialMulColor{Ecs::Math::float4(1.0f, 1.0f, 1.0f, 1.0f)});

@@ -1,6 +1,7 @@
 #include "battle/world/VillageConverter.h"
 
 #include "battle/world/RoleConverter.h"
+#include "platform/engine/StringHash.h"
 
 void VillageConverter::Convert(Ecs::Entity entity, Ecs::EntityManager& dstManager,
                                Ecs::ConversionContext& conversionSystem) {
@@ -8,5 +9,7 @@ void VillageConverter::Convert(Ecs::Entity entity, Ecs::EntityManager& dstManage
         return hotfix_Convert.Invoke<void>(this, entity, dstManager, conversionSystem);
     }
     UnitTemplateParts::AddIdleUnit(entity, dstManager);
+    const Engine::WorldObject& object = *GetWorldObject();
+    UnitTemplateParts::AddAnimation(object, Engine::StringHash(object.Name()), entity, dstManager);
     UnitTemplateParts::AddMovement(entity, dstManager);
 }

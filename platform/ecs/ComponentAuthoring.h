@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +19,7 @@
 #include "platform/ecs/Math.h"
 #include "platform/ecs/TypeRegistry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFactory.h"
 
 namespace Ecs {
 
@@ -40,16 +44,52 @@ public:
     // Makes type T, already registered with the entity world, authorable under its registered name.
     template <class T>
     static void Register(std::initializer_list<Field<T>> fields = {});
+    // Makes script component C a template component kind of the given name, its editor fields read by
+    // name ({"type": "RoleConverter"}); an unknown field or a value that does not fit fails the template.
+    template <class C>
+    static void RegisterBehaviour(std::string name, std::initializer_list<Field<C>> fields = {});
     template <class T, class M>
     static Field<T> FieldOf(const char* name, M T::*member) {
         return {name,
                 [member](const nlohmann::json& value, T& record) { return Read(value, record.*member); }};
+    }
+    // A list of records, each an object of the element's fields by name ([{"name": "idle", ...}]).
+    template <class T, class E>
+    static Field<T> RecordsOf(const char* name, std::vector<E> T::*member,
+                              std::initializer_list<Field<E>> elementFields) {
+        return {name, [member, fields = std::vector<Field<E>>(elementFields)](const nlohmann::json& value,
+                                                                              T& record) {
+                    if (!value.is_array()) {
+                        return false;
+                    }
+                    std::vector<E> elements(value.size());
+                    for (size_t i = 0; i < value.size(); ++i) {
+                        if (!value[i].is_object() || !ReadFields(value[i], fields, elements[i])) {
+                            return false;
+                        }
+                    }
+                    record.*member = std::move(elements);
+                    return true;
+                }};
     }
 
     template <class M>
     static bool Read(const nlohmann::json& value, M& out);
 
 private:
+    // Each member of `values` into the field of its name; false for an unknown name or a misfit.
+    template <class T>
+    static bool ReadFields(const nlohmann::json& values, const std::vector<Field<T>>& fields, T& record) {
+        for (const auto& [key, value] : values.items()) {
+            const auto field =
+                std::find_if(fields.begin(), fields.end(), [&](const Field<T>& f) { return key == f.name; });
+            if (field == fields.end() || !field->read(value, record)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The kind's fields into a zeroed record of `size` bytes; false when they do not fit.
     using ReadRecord = std::function<bool(const nlohmann::json&, std::byte*)>;
     static void RegisterKind(TypeId type, ReadRecord read);
@@ -61,7 +101,13 @@ private:
 template <class M>
 bool ComponentAuthoring::Read(const nlohmann::json& value, M& out) {
     static_assert(!std::is_same_v<M, Entity>, "entity references are set by code, not authored");
-    if constexpr (std::is_same_v<M, bool>) {
+    if constexpr (std::is_same_v<M, std::string>) {
+        if (!value.is_string()) {
+            return false;
+        }
+        out = value.get<std::string>();
+        return true;
+    } else if constexpr (std::is_same_v<M, bool>) {
         if (value.is_boolean()) {
             out = value.get<bool>();
             return true;
@@ -132,18 +178,33 @@ void ComponentAuthoring::Register(std::initializer_list<Field<T>> fields) {
     std::vector<Field<T>> list(fields);
     RegisterKind(TypeOf<T>(), [list = std::move(list)](const nlohmann::json& values, std::byte* out) {
         T record{};
-        for (const auto& [key, value] : values.items()) {
-            const auto field =
-                std::find_if(list.begin(), list.end(), [&](const Field<T>& f) { return key == f.name; });
-            if (field == list.end() || !field->read(value, record)) {
-                return false;
-            }
+        if (!ReadFields(values, list, record)) {
+            return false;
         }
         if constexpr (!std::is_empty_v<T>) {
             std::memcpy(out, &record, sizeof(T));
         }
         return true;
     });
+}
+
+template <class C>
+void ComponentAuthoring::RegisterBehaviour(std::string name, std::initializer_list<Field<C>> fields) {
+    static_assert(std::is_base_of_v<Engine::Component, C>);
+    auto create = [list = std::vector<Field<C>>(fields)](
+                      const nlohmann::json& authored) -> std::shared_ptr<Engine::Component> {
+        if (!authored.is_object()) {
+            return nullptr;
+        }
+        nlohmann::json values = authored;
+        values.erase("type");
+        auto component = std::make_shared<C>();
+        if (!ReadFields(values, list, *component)) {
+            return nullptr;
+        }
+        return component;
+    };
+    Engine::ComponentFactory::Register(std::move(name), std::move(create));
 }
 
 }  // namespace Ecs

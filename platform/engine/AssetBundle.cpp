@@ -181,13 +181,36 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
     }
     const size_t base = in.At();
     const uint64_t area = in.Left();
-    std::vector<Asset> assets;
-    assets.reserve(spans.size());
-    for (Span& span : spans) {
+    std::set<std::string> names;
+    for (const Span& span : spans) {
         if (span.offset > area || span.size > area - span.offset) {
             error = "the asset \"" + span.name + "\" lies outside the file";
             return nullptr;
         }
+        // Names are matched ignoring case, so a second one of the same name could never be reached.
+        if (!names.insert(Lower(span.name)).second) {
+            error = "the asset \"" + span.name + "\" is listed twice";
+            return nullptr;
+        }
+    }
+    // Assets are laid out one after another: bytes claimed by two assets mean a corrupt table.
+    std::vector<const Span*> byOffset;
+    for (const Span& span : spans) {
+        if (span.size > 0) {
+            byOffset.push_back(&span);
+        }
+    }
+    std::sort(byOffset.begin(), byOffset.end(),
+              [](const Span* a, const Span* b) { return a->offset < b->offset; });
+    for (size_t i = 1; i < byOffset.size(); ++i) {
+        if (byOffset[i - 1]->offset + byOffset[i - 1]->size > byOffset[i]->offset) {
+            error = "the assets \"" + byOffset[i - 1]->name + "\" and \"" + byOffset[i]->name + "\" overlap";
+            return nullptr;
+        }
+    }
+    std::vector<Asset> assets;
+    assets.reserve(spans.size());
+    for (Span& span : spans) {
         assets.push_back({std::move(span.name), {}});
     }
     auto bundle = std::shared_ptr<AssetBundle>(
@@ -232,14 +255,19 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 
 const AssetBundle::Asset* AssetBundle::Find(std::string_view name) const {
     const std::string wanted = Lower(name);
+    const Asset* byStem = nullptr;
     for (const Asset& asset : m_assets) {
         const std::string own = Lower(asset.name);
-        const std::string_view stem = std::string_view(own).substr(0, own.size() - Extension(own).size());
-        if (own == wanted || stem == wanted) {
+        if (own == wanted) {
             return &asset;
         }
+        // A full name wins over another asset's name without its extension ("a" beside "a.txt").
+        const std::string_view stem = std::string_view(own).substr(0, own.size() - Extension(own).size());
+        if (!byStem && stem == wanted) {
+            byStem = &asset;
+        }
     }
-    return nullptr;
+    return byStem;
 }
 
 bool AssetBundle::Contains(std::string_view name) const {

@@ -22,9 +22,10 @@ class AssetBundleRequest;
 // being a u32 byte count and its UTF-8 bytes:
 //   "TVXB", u32 version (kVersion), u32 dependency count, the names of the bundles it needs,
 //   u32 asset count, per asset its name (file name with extension), u64 offset and u64 size,
-//   then the assets' bytes, offsets counting from the start of that area.
+//   then the assets' bytes, offsets counting from the start of that area; no two assets share bytes
+//   or a name (ignoring case).
 // An asset reads as the kind its extension is authored as in the built-in store. Names are matched
-// ignoring case, with or without their extension. Main thread only.
+// ignoring case, with or without their extension, a full name first. Main thread only.
 class AssetBundle : public Object {
 public:
     static constexpr uint32_t kVersion = 1;
@@ -39,7 +40,7 @@ public:
     // The bytes of a bundle file.
     static std::string Write(const std::vector<std::string>& dependencies, const std::vector<Entry>& assets);
     // Null with `error` set when the bytes are not a bundle of this version or their table of
-    // contents does not fit them.
+    // contents does not fit them (an asset outside the data, two assets overlapping or of one name).
     static std::shared_ptr<AssetBundle> Read(std::string name, std::string bytes, std::string& error);
 
     // Null with a logged error for a missing or malformed file, or one whose bundle is already loaded.

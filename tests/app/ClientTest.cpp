@@ -189,9 +189,16 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     ASSERT_EQ(outcome.exitCode, 0);
     ASSERT_GE(outcome.out.size(), 4u);
     EXPECT_EQ(outcome.out[1], "data folder: " + (kSource / "data").string());
-    EXPECT_TRUE(outcome.out[2].starts_with("tables: 31 tables, ")) << outcome.out[2];
+    // The sample game runs on the bundles this build packed from it, which serve every table.
+    EXPECT_TRUE(outcome.out[2].starts_with("resources: bundle loader: ")) << outcome.out[2];
+    EXPECT_TRUE(outcome.out[2].ends_with("/data/StreamingAssets/AssetBundles.xml")) << outcome.out[2];
+    EXPECT_EQ(outcome.out[3], "  tables: 31 of 31 served by the bundle loader, 0 by the built-in loader");
+    const auto tables = std::find_if(outcome.out.begin(), outcome.out.end(), [](const std::string& line) {
+        return line.starts_with("tables: 31 tables, ");
+    });
+    ASSERT_NE(tables, outcome.out.end());
     // --verbose lists the tables in loading order, the first being the artifact breakout table.
-    EXPECT_TRUE(outcome.out[3].starts_with("  artifact.ArtifactBreakoutConfig: ")) << outcome.out[3];
+    EXPECT_TRUE(tables[1].starts_with("  artifact.ArtifactBreakoutConfig: ")) << tables[1];
     // 3 frames of 1/60 s.
     EXPECT_TRUE(outcome.out.back().starts_with("status: ran 3 frames (0.05 s) of \"Default World\" with "))
         << outcome.out.back();
@@ -202,7 +209,9 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
               outcome.out.end());
 
     const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
-    EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31);
+    // --verbose adds a line per table and the bundle loader's three: the manifest's path and the
+    // times its bundle load and its parse took.
+    EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31 - 3);
 }
 
 // The "battle" section of a report: its title line and the lines under it.
@@ -346,13 +355,16 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
         for (const std::string& line : outcome.out) {
             if (line.starts_with("hot-update assembly: ")) {
                 EXPECT_EQ(line, c.section);
-            } else if (!line.starts_with("data folder: ")) {
+            } else if (!line.starts_with("data folder: ") && !line.starts_with("resources: ")) {
                 lines.push_back(line);
             }
         }
         if (reference.empty()) {
             reference = lines;
-            EXPECT_TRUE(reference.at(1).starts_with("tables: 31 tables, ")) << reference.at(1);
+            // After the header and the line saying the built-in loader served the copied tables.
+            EXPECT_EQ(reference.at(1),
+                      "  tables: 0 of 31 served by the bundle loader, 31 by the built-in loader");
+            EXPECT_TRUE(reference.at(2).starts_with("tables: 31 tables, ")) << reference.at(2);
         } else {
             EXPECT_EQ(lines, reference);
         }

@@ -250,9 +250,6 @@ TEST_F(DefaultWorldSystemsTest, GamePausedHoldsOnlyInBattleAndBadSpeedsAreRefuse
 }
 
 TEST_F(DefaultWorldSystemsTest, TheWorkerPoolRunsTheSameFrame) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
-#endif
     const auto world =
         DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(4));
     AddTransform(*world);

@@ -155,51 +155,74 @@ TEST(BigValueUtilityTest, PowOfHugeExponentsReturnsAtOnce) {
     }
 }
 
-BigValue Chain(const BigValue& b, int times) {
-    BigValue v = b;
-    for (int i = 1; i < times; ++i) {
-        v = v * b;
-    }
-    return v;
-}
-
-void ExpectSame(const BigValue& a, const BigValue& b) {
-    EXPECT_EQ(a.m_innerValue, b.m_innerValue);
-    EXPECT_EQ(a.m_baseNum, b.m_baseNum);
-}
-
 using EPow = BigValueUtility::EPowSrcType;
 
-TEST(BigValueUtilityTest, CachedPowServesFromNearestEntry) {
-    const double c = 1.25;  // a coef no other test caches
-    const BigValue b = BigValueUtility::Pow(c, 10);
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 100, 10), Chain(b, 10));
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 100, 10), Chain(b, 10));
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 50, 10), Chain(b, 5));
-    // 55 is as near to 50 as to 60: the first entry wins, then multiplies up.
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 55, 10),
-               Chain(b, 5) * BigValueUtility::Pow(c, 5));
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 12, 10), b * BigValueUtility::Pow(c, 2));
-    // Below half of the nearest entry: computed afresh.
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 4, 10), BigValueUtility::Pow(c, 4));
-    // Between the last two entries but nearer the last: the last divided down.
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 98, 10),
-               Chain(b, 10) / BigValueUtility::Pow(c, 2));
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 0, 10), BigValue::ONE);
+// Every test starts from an empty power cache, so no expectation depends on what ran before.
+class BigValueCachedPowTest : public testing::Test {
+protected:
+    struct Access : BigValueUtility {
+        using BigValueUtility::ResetPowCache;
+    };
+    void SetUp() override { Access::ResetPowCache(); }
+    void TearDown() override { Access::ResetPowCache(); }
+};
+
+struct CachedPowCase {
+    const char* what;
+    double coef;
+    double exp;
+    int baseNum;
+    double mantissa;
+};
+
+// Checks the calls in order against literals worked out to 17 digits from the products named.
+void ExpectCachedPows(const std::vector<CachedPowCase>& calls) {
+    for (const CachedPowCase& c : calls) {
+        SCOPED_TRACE(testing::Message() << c.coef << "^" << c.exp << ": " << c.what);
+        const BigValue v = BigValueUtility::Pow(EPow::LevelProperty, c.coef, c.exp, 10);
+        EXPECT_EQ(v.m_baseNum, c.baseNum);
+        EXPECT_NEAR(v.m_innerValue, c.mantissa, c.mantissa * 1e-12);
+    }
 }
 
-TEST(BigValueUtilityTest, CachedPowMovesEveryEntryUp) {
-    const double c = 1.5;
-    const BigValue b = BigValueUtility::Pow(c, 10);
-    BigValueUtility::Pow(EPow::LevelProperty, c, 100, 10);
-    const BigValue p = BigValueUtility::Pow(c, 30);
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 130, 10), Chain(b, 10) * p);
-    // The entries now stand at 40, 50, ..., 130.
-    ExpectSame(BigValueUtility::Pow(EPow::LevelProperty, c, 40, 10), b * p);
-    ExpectPower(BigValueUtility::Pow(EPow::LevelProperty, c, 130, 10), c, 130);
+// 1.25 and 1.250004 share the key 125000 (coef × 100000 cut), so a call with the second coef is
+// served from the first one's entries and its value shows which entry it came from: 1.250004^5 and
+// 1.25^5 differ by 1.6e-5.
+constexpr double kFirst = 1.25;
+constexpr double kSameKey = 1.250004;
+
+TEST_F(BigValueCachedPowTest, ServesFromTheNearestEntry) {
+    ExpectCachedPows({
+        {"entries 1.25^10, ^20, ..., ^100 stored", kFirst, 100, 3, 4.9090934652977266},
+        {"the last entry as it is (1.250004^100 would be 4.9106...)", kSameKey, 100, 3, 4.9090934652977266},
+        {"an entry met exactly: 1.25^50", kSameKey, 50, 1, 70.064923216240854},
+        {"55 ties 50 and 60, the first wins: 1.25^50 × 1.250004^5 (from 60, 213.8177...)", kSameKey, 55, 1,
+         213.82459796809993},
+        {"1.25^10 × 1.250004^2", kSameKey, 12, 0, 14.552008360773325},
+        {"below half the nearest entry: 1.250004^4 afresh", kSameKey, 4, 0, 2.4414375001500003},
+        {"nearest the last: 1.25^100 / 1.250004^2", kSameKey, 98, 3, 3.1417997102402274},
+        {"zero is ONE", kSameKey, 0, 0, 1},
+    });
 }
 
-TEST(BigValueUtilityTest, CachedPowNeedsALevelWithinItsBound) {
+TEST_F(BigValueCachedPowTest, ALargerExponentMovesEveryEntryUp) {
+    ExpectCachedPows({
+        {"entries 1.25^10 ... ^100 stored", kFirst, 100, 3, 4.9090934652977266},
+        {"every entry times 1.250004^30: 1.25^100 × 1.250004^30", kSameKey, 130, 4, 3.9659148297459020},
+        {"the first entry now stands at 40: 1.25^10 × 1.250004^30 (1.25^40 is 7.52316...)", kFirst, 40, 1,
+         7.5238861025039672},
+        {"the last entry again", kFirst, 130, 4, 3.9659148297459020},
+    });
+}
+
+TEST_F(BigValueCachedPowTest, AFirstCallOfAKeyComputesItsOwnCoef) {
+    ExpectCachedPows({
+        {"1.250004^100, stored under the shared key", kSameKey, 100, 3, 4.9106646240647647},
+        {"then 1.25 is served 1.250004's entry", kFirst, 100, 3, 4.9106646240647647},
+    });
+}
+
+TEST_F(BigValueCachedPowTest, NeedsALevelWithinItsBound) {
     for (const int level : {0, -1, BigValueUtility::MAX_POW_LEVEL + 1, std::numeric_limits<int>::max()}) {
         EXPECT_THROW(BigValueUtility::Pow(EPow::LevelProperty, 1.75, 100, level),
                      Runtime::ArgumentOutOfRangeException)

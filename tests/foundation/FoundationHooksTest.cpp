@@ -137,36 +137,10 @@ TEST(FoundationHooksTest, ClassesCastToTheirBasesAndInterfaces) {
     }
 }
 
-// What the replacement saw and what it answers; `during` runs inside the replacement.
-struct Recorded {
-    std::vector<Value> args;
-    int calls = 0;
-    Value result;
-    std::function<void()> during;
-};
-
-// A replacement that records each call into `recorded` and answers its result.
-IL::CallableMethod::Body Recording(Recorded& recorded) {
-    return [&recorded](std::span<Value> args) {
-        ++recorded.calls;
-        recorded.args.assign(args.begin(), args.end());
-        if (recorded.during) {
-            recorded.during();
-        }
-        return recorded.result;
-    };
-}
-
-struct ReplaceCase {
-    const char* what;
-    const char* type;
-    const char* slot;
-    // Calls the hooked method with the slot filled and checks the outcome.
-    std::function<void(Recorded&)> run;
-};
+using HookTesting::Recorded;
 
 TEST(FoundationHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
-    const ReplaceCase cases[] = {
+    const HookTesting::ReplacementCase cases[] = {
         {"plain method", "TimerController", "__Hotfix_OnUpdate",
          [](Recorded& rec) {
              TimerController controller;
@@ -304,18 +278,7 @@ TEST(FoundationHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
              EXPECT_EQ(rec.args[1].Cast<std::shared_ptr<Timer>>(), timer);
          }},
     };
-    for (const ReplaceCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Recorded recorded;
-        const IL::HookSlot* slot = nullptr;
-        {
-            const HookTesting::ScopedReplacement installed(c.type, c.slot, Recording(recorded));
-            slot = &installed.Slot();
-            c.run(recorded);
-        }
-        EXPECT_EQ(recorded.calls, 1);
-        EXPECT_FALSE(*slot);
-    }
+    HookTesting::ExpectReplacementsRun(cases);
 }
 
 }  // namespace

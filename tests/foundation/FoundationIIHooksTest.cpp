@@ -82,79 +82,62 @@ TEST(FoundationIIHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     EXPECT_TRUE(worker->IsAssignableTo(*disposable));
 }
 
-using Replacement = HookTesting::ScopedReplacement;
+using HookTesting::Recorded;
 
-TEST(FoundationIIHooksTest, ReplacementRunsInsteadOfAMethodAndGetsTheInstanceFirst) {
-    XmlParser::XMLNodeList list;
-    const auto node = std::make_shared<XmlParser::XMLNode>();
-    const XmlParser::XMLNodeList* seenList = nullptr;
-    std::shared_ptr<XmlParser::XMLNode> seenNode;
-    {
-        const Replacement push("XmlParser.XMLNodeList", "__Hotfix_Push", [&](std::span<Value> args) {
-            seenList = args[0].Cast<XmlParser::XMLNodeList*>();
-            seenNode = args[1].Cast<std::shared_ptr<XmlParser::XMLNode>>();
-            return Value(42);
-        });
-        EXPECT_EQ(list.Push(node), 42);
-    }
-    EXPECT_EQ(seenList, &list);
-    EXPECT_EQ(seenNode, node);
-    EXPECT_EQ(list.Count(), 0u);
-    EXPECT_EQ(list.Push(node), 1);
-
-    // A node entry comes back from its box.
-    const auto root = XmlParser::XMLParser().Parse("<a x=\"v\"/>");
-    std::string seenPath;
-    {
-        const Replacement getObject("XmlParser.XMLNode", "__Hotfix_GetObject", [&](std::span<Value> args) {
-            seenPath = args[1].Cast<std::string>();
-            return Value::Box(XmlParser::XMLObject(std::string("replaced")));
-        });
-        EXPECT_EQ(root->GetValue("a>0>@x"), "replaced");
-    }
-    EXPECT_EQ(seenPath, "a>0>@x");
-    EXPECT_EQ(root->GetValue("a>0>@x"), "v");
-}
-
-TEST(FoundationIIHooksTest, ConstructorSlotRunsAfterTheBody) {
+TEST(FoundationIIHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
     using Utils::ThreadPoolThread;
-    const Utils::ThreadPoolThread* seenSelf = nullptr;
-    Value stateInBody;
-    Value stateArgument;
-    bool workCalled = false;
-    {
-        const Replacement ctor("Utils.ThreadPoolThread", "_c__Hotfix_ctor_1", [&](std::span<Value> args) {
-            const auto* self = args[0].Cast<ThreadPoolThread*>();
-            seenSelf = self;
-            stateInBody = self->State();
-            stateArgument = args[2];
-            args[1].Cast<ThreadPoolThread::ThreadProcess>()(Value());
-            return Value();
-        });
-        const ThreadPoolThread worker([&](const Value&) { workCalled = true; }, Value(7), nullptr);
-        EXPECT_EQ(seenSelf, &worker);
-    }
-    EXPECT_EQ(stateInBody.Cast<int>(), 7);
-    EXPECT_EQ(stateArgument.Cast<int>(), 7);
-    EXPECT_TRUE(workCalled);
-}
-
-TEST(FoundationIIHooksTest, StaticReplacementGetsTheArgumentsOnly) {
-    Engine::Application app;
-    const Engine::Ptr<Engine::WorldObject> object = app.CreateWorldObject("plain");
-    std::size_t argumentCount = 0;
-    Engine::Ptr<Engine::WorldObject> seen;
-    {
-        const Replacement vertices("MeshUtil", "__Hotfix_GetWorldVertices", [&](std::span<Value> args) {
-            argumentCount = args.size();
-            seen = args[0].Cast<Engine::Ptr<Engine::WorldObject>>();
-            return Value::Box(std::vector<Engine::Vector3>{{1, 2, 3}});
-        });
-        EXPECT_EQ(MeshUtil::GetWorldVertices(object), (std::vector<Engine::Vector3>{{1, 2, 3}}));
-    }
-    EXPECT_EQ(argumentCount, 1u);
-    EXPECT_EQ(seen, object);
-    EXPECT_TRUE(MeshUtil::GetWorldVertices(object).empty());
+    const HookTesting::ReplacementCase cases[] = {
+        {"method with a class argument", "XmlParser.XMLNodeList", "__Hotfix_Push",
+         [](Recorded& rec) {
+             XmlParser::XMLNodeList list;
+             const auto node = std::make_shared<XmlParser::XMLNode>();
+             rec.result = 42;
+             EXPECT_EQ(list.Push(node), 42);
+             EXPECT_EQ(list.Count(), 0u);
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<XmlParser::XMLNodeList*>(), &list);
+             EXPECT_EQ(rec.args[1].Cast<std::shared_ptr<XmlParser::XMLNode>>(), node);
+             rec.Remove();
+             EXPECT_EQ(list.Push(node), 1);
+         }},
+        {"a node entry comes back from its box", "XmlParser.XMLNode", "__Hotfix_GetObject",
+         [](Recorded& rec) {
+             const auto root = XmlParser::XMLParser().Parse("<a x=\"v\"/>");
+             rec.result = Value::Box(XmlParser::XMLObject(std::string("replaced")));
+             EXPECT_EQ(root->GetValue("a>0>@x"), "replaced");
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[1].Cast<std::string>(), "a>0>@x");
+             rec.Remove();
+             EXPECT_EQ(root->GetValue("a>0>@x"), "v");
+         }},
+        {"constructor, after its body", "Utils.ThreadPoolThread", "_c__Hotfix_ctor_1",
+         [](Recorded& rec) {
+             Value stateInBody;
+             rec.during = [&] {
+                 stateInBody = rec.args[0].Cast<ThreadPoolThread*>()->State();
+                 rec.args[1].Cast<ThreadPoolThread::ThreadProcess>()(Value());
+             };
+             bool workCalled = false;
+             const ThreadPoolThread worker([&](const Value&) { workCalled = true; }, Value(7), nullptr);
+             ASSERT_EQ(rec.args.size(), 4u);
+             EXPECT_EQ(rec.args[0].Cast<ThreadPoolThread*>(), &worker);
+             EXPECT_EQ(stateInBody.Cast<int>(), 7);
+             EXPECT_EQ(rec.args[2].Cast<int>(), 7);
+             EXPECT_TRUE(workCalled);
+         }},
+        {"static method, the arguments only", "MeshUtil", "__Hotfix_GetWorldVertices",
+         [](Recorded& rec) {
+             Engine::Application app;
+             const Engine::Ptr<Engine::WorldObject> object = app.CreateWorldObject("plain");
+             rec.result = Value::Box(std::vector<Engine::Vector3>{{1, 2, 3}});
+             EXPECT_EQ(MeshUtil::GetWorldVertices(object), (std::vector<Engine::Vector3>{{1, 2, 3}}));
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<Engine::Ptr<Engine::WorldObject>>(), object);
+             rec.Remove();
+             EXPECT_TRUE(MeshUtil::GetWorldVertices(object).empty());
+         }},
+    };
+    HookTesting::ExpectReplacementsRun(cases);
 }
 
 }  // namespace

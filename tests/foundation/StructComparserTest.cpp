@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <latch>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -41,9 +45,25 @@ TEST(StructComparserTest, ForwardsToTheKeysOwnEqualityAndHash) {
     EXPECT_FALSE(comparer.Equals(a, otherType));
 }
 
-TEST(StructComparserTest, DefaultIsOneSharedInstancePerKeyType) {
-    EXPECT_EQ(&Comparer::Default(), &Comparer::Default());
-    EXPECT_EQ(&Utils::StructComparser<OtherKey>::Default(), &Utils::StructComparser<OtherKey>::Default());
+// Threads that meet at a latch race the first use of the key type's comparer: a per-thread or
+// unsynchronised lazy instance would hand out more than one address.
+TEST(StructComparserTest, DefaultIsOneInstanceSharedAcrossThreads) {
+    constexpr int threadCount = 8;
+    std::latch start(threadCount);
+    std::array<const void*, threadCount> seen{};
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                seen[i] = &Utils::StructComparser<OtherKey>::Default();
+            });
+        }
+    }
+    const void* const onMain = &Utils::StructComparser<OtherKey>::Default();
+    for (const void* address : seen) {
+        EXPECT_EQ(address, onMain);
+    }
 }
 
 TEST(StructComparserTest, ServesAsHasherAndEqualityOfAMap) {

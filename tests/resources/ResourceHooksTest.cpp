@@ -12,6 +12,7 @@
 #include "hotupdate/hook/RefOutParam.h"
 #include "resources/AssetCache.h"
 #include "resources/AssetCacheManager.h"
+#include "resources/AssetLoader.h"
 #include "resources/AsyncOperationMgr.h"
 #include "resources/FilePathMgr.h"
 #include "resources/LevelLoadTask.h"
@@ -144,6 +145,13 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
         {"NsLib.ResMgr.ResourcesLoader", "__Hotfix_LoadTextureAsync", nullptr,
          "System.Boolean(System.String,NsLib.ResMgr.ResourceCacheType,System.Action`3[System.Single,System."
          "Boolean,Engine.Object],System.Int32)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_get_LoadConfigProcess", nullptr, "System.Single()"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_LoadXml", nullptr, "System.Void(System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_TransFileName", nullptr,
+         "System.String(System.String,System.String)"},
+        {"NsLib.ResMgr.AssetLoader", "__Hotfix_OnSceneLoadAsync", nullptr,
+         "System.Boolean(System.String,System.Action,System.Int32)"},
+        {"NsLib.ResMgr.AssetInfo", "__Hotfix_DecDependInfo", nullptr, "System.Void()"},
     };
     HookTesting::ExpectSlotsFiled(cases);
     // Script components have no constructor slot; abstract methods have none.
@@ -163,86 +171,12 @@ TEST(ResourceHooksTest, SlotsAreFiledUnderTheRuntimeNames) {
     EXPECT_TRUE(resourceCache->IsAssignableTo(*cache));
 }
 
-using Replacement = HookTesting::ScopedReplacement;
+using HookTesting::Recorded;
 
 class CountingTask final : public NsLib::ResMgr::ITask {
 public:
     void Process() override { TaskOk(); }
 };
-
-TEST(ResourceHooksTest, ReplacementsRunInsteadOfTheBodyWithTheInstanceFirst) {
-    using NsLib::ResMgr::TaskList;
-    TaskList list;
-    list.AddTask(std::make_shared<CountingTask>(), true);
-    {
-        // Plain method: the list stays as it was.
-        const TaskList* seen = nullptr;
-        const Replacement clear("NsLib.ResMgr.TaskList", "__Hotfix_Clear", [&](std::span<Value> args) {
-            seen = args[0].Cast<TaskList*>();
-            return Value();
-        });
-        list.Clear();
-        EXPECT_EQ(seen, &list);
-    }
-    {
-        // Property.
-        const Replacement count("NsLib.ResMgr.TaskList", "__Hotfix_get_Count",
-                                [](std::span<Value>) { return Value(7); });
-        EXPECT_EQ(list.Count(), 7);
-    }
-    EXPECT_EQ(list.Count(), 1);
-    {
-        // Overload with the instance first.
-        const auto other = std::make_shared<CountingTask>();
-        std::shared_ptr<NsLib::ResMgr::ITask> seenTask;
-        const Replacement add("NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0", [&](std::span<Value> args) {
-            EXPECT_EQ(args[0].Cast<TaskList*>(), &list);
-            seenTask = args[1].Cast<std::shared_ptr<NsLib::ResMgr::ITask>>();
-            EXPECT_TRUE(args[2].Cast<bool>());
-            return Value();
-        });
-        list.AddTask(other, true);
-        EXPECT_EQ(seenTask, other);
-        EXPECT_FALSE(list.Contains(other.get()));
-    }
-    {
-        // A constructor runs its body, then the replacement on the new object.
-        const TaskList* made = nullptr;
-        const Replacement ctor("NsLib.ResMgr.TaskList", "_c__Hotfix_ctor", [&](std::span<Value> args) {
-            made = args[0].Cast<TaskList*>();
-            return Value();
-        });
-        const TaskList fresh;
-        EXPECT_EQ(made, &fresh);
-        EXPECT_TRUE(fresh.IsEmpty());
-    }
-}
-
-TEST(ResourceHooksTest, StaticAndByReferenceReplacements) {
-    using Utils::FilePathMgr;
-    {
-        const Replacement init("Utils.FilePathMgr", "__Hotfix_InitHashValue", [](std::span<Value> args) {
-            EXPECT_TRUE(args.empty());
-            return Value(11);
-        });
-        EXPECT_EQ(FilePathMgr::InitHashValue(), 11);
-    }
-    EXPECT_EQ(FilePathMgr::InitHashValue(), 5381);
-    {
-        // The running hash travels by reference: the replacement's value comes back.
-        const Replacement hash("Utils.FilePathMgr", "__Hotfix_HashCode_5", [](std::span<Value> args) {
-            const auto ref = args[0].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>();
-            ref->value = ref->value + args[1].Cast<std::int32_t>();
-            return Value();
-        });
-        std::int32_t value = 10;
-        FilePathMgr::HashCode(value, std::int32_t{5});
-        EXPECT_EQ(value, 15);
-    }
-    std::int32_t value = 5381;
-    FilePathMgr::HashCode(value, std::uint8_t{1});
-    EXPECT_EQ(value, 177574);
-}
 
 // A cache without a back end: unloading it only forgets it.
 class PlainCache final : public NsLib::ResMgr::AssetCache {
@@ -251,73 +185,141 @@ protected:
     void OnUnloadAsset(Engine::Object&) override {}
 };
 
-TEST(ResourceHooksTest, LoaderReplacementsSeeTheLoaderThroughItsInterface) {
-    using NsLib::ResMgr::IResourceLoader;
-    using NsLib::ResMgr::ResourcesLoader;
-    ResourcesLoader loader;
-    IResourceLoader& back = loader;
-    {
-        const Replacement close("NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneClose",
-                                [&](std::span<Value> args) {
-                                    EXPECT_EQ(args[0].Cast<IResourceLoader*>(), &back);
-                                    EXPECT_EQ(args[0].Cast<ResourcesLoader*>(), &loader);
-                                    EXPECT_EQ(args[1].Cast<std::string>(), "Battle");
-                                    return Value(false);
-                                });
-        EXPECT_FALSE(back.OnSceneClose("Battle"));
-    }
-    EXPECT_TRUE(back.OnSceneClose("Battle"));
-    {
-        // The in-out name comes back as the replacement left it.
-        const Replacement rule(
-            "NsLib.ResMgr.ResourcesLoader", "__Hotfix_IsResLoaderFileName", [](std::span<Value> args) {
-                const auto ref = args[0].Cast<std::shared_ptr<IL::RefOutParam<std::string>>>();
-                EXPECT_EQ(ref->value, "ui/icon.png");
-                ref->value = "UI/Icon";
-                return Value(true);
-            });
-        std::string name = "ui/icon.png";
-        EXPECT_TRUE(ResourcesLoader::IsResLoaderFileName(name));
-        EXPECT_EQ(name, "UI/Icon");
-    }
-    std::string name = "ui/icon.png";
-    EXPECT_FALSE(ResourcesLoader::IsResLoaderFileName(name));
-    EXPECT_EQ(name, "ui/icon.png");
-}
-
-TEST(ResourceHooksTest, RegistryReplacementsReachItsOwnCalls) {
+TEST(ResourceHooksTest, ReplacementRunsInsteadOfTheBodyWithTheInstanceFirst) {
     using NsLib::ResMgr::AssetCacheManager;
-    AssetCacheManager& caches = AssetCacheManager::Instance();
-    const auto cache = std::make_shared<PlainCache>();
-    {
-        // Registering stamps the cache with the registry's clock, which the replacement now gives.
-        const Replacement clock("NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetCurrentTime",
-                                [&](std::span<Value> args) {
-                                    EXPECT_EQ(args[0].Cast<AssetCacheManager*>(), &caches);
-                                    return Value(42.5f);
-                                });
-        caches._AddOrUpdateUsedList(cache, 1);
-    }
-    EXPECT_EQ(cache->LastUsedTime(), 42.5f);
-    EXPECT_EQ(cache->RefCount(), 1);
-    EXPECT_TRUE(caches.IsRegistered(cache.get()));
-    caches._Unload(cache, true);
-    EXPECT_FALSE(caches.IsRegistered(cache.get()));
-    {
-        const Replacement orgId(
-            "NsLib.ResMgr.AssetCacheManager", "__Hotfix_GetInstWorldObjectOrgId", [](std::span<Value> args) {
-                EXPECT_EQ(args[1].Cast<std::int32_t>(), 5);
-                const auto out = args[2].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>();
-                out->value = 77;
-                return Value(true);
-            });
-        std::int32_t id = -1;
-        EXPECT_TRUE(caches.GetInstWorldObjectOrgId(5, id));
-        EXPECT_EQ(id, 77);
-    }
-    std::int32_t id = -1;
-    EXPECT_FALSE(caches.GetInstWorldObjectOrgId(5, id));
-    EXPECT_EQ(id, 0);
+    using NsLib::ResMgr::IResourceLoader;
+    using NsLib::ResMgr::ITask;
+    using NsLib::ResMgr::ResourcesLoader;
+    using NsLib::ResMgr::TaskList;
+    using Utils::FilePathMgr;
+    const HookTesting::ReplacementCase cases[] = {
+        {"plain method: the list stays as it was", "NsLib.ResMgr.TaskList", "__Hotfix_Clear",
+         [](Recorded& rec) {
+             TaskList list;
+             list.AddTask(std::make_shared<CountingTask>(), true);
+             list.Clear();
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<TaskList*>(), &list);
+             EXPECT_EQ(list.Count(), 1);
+         }},
+        {"property", "NsLib.ResMgr.TaskList", "__Hotfix_get_Count",
+         [](Recorded& rec) {
+             TaskList list;
+             list.AddTask(std::make_shared<CountingTask>(), true);
+             rec.result = 7;
+             EXPECT_EQ(list.Count(), 7);
+             rec.Remove();
+             EXPECT_EQ(list.Count(), 1);
+         }},
+        {"overload", "NsLib.ResMgr.TaskList", "__Hotfix_AddTask_0",
+         [](Recorded& rec) {
+             TaskList list;
+             const auto task = std::make_shared<CountingTask>();
+             list.AddTask(task, true);
+             EXPECT_FALSE(list.Contains(task.get()));
+             ASSERT_EQ(rec.args.size(), 3u);
+             EXPECT_EQ(rec.args[0].Cast<TaskList*>(), &list);
+             EXPECT_EQ(rec.args[1].Cast<std::shared_ptr<ITask>>(), task);
+             EXPECT_TRUE(rec.args[2].Cast<bool>());
+         }},
+        {"constructor, after its body, on the new object", "NsLib.ResMgr.TaskList", "_c__Hotfix_ctor",
+         [](Recorded& rec) {
+             const TaskList fresh;
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<TaskList*>(), &fresh);
+             EXPECT_TRUE(fresh.IsEmpty());
+         }},
+        {"static method, no instance", "Utils.FilePathMgr", "__Hotfix_InitHashValue",
+         [](Recorded& rec) {
+             rec.result = 11;
+             EXPECT_EQ(FilePathMgr::InitHashValue(), 11);
+             EXPECT_TRUE(rec.args.empty());
+             rec.Remove();
+             EXPECT_EQ(FilePathMgr::InitHashValue(), 5381);
+         }},
+        {"the running hash travels by reference and comes back", "Utils.FilePathMgr", "__Hotfix_HashCode_5",
+         [](Recorded& rec) {
+             rec.during = [&rec] {
+                 const auto ref = rec.args[0].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>();
+                 ref->value = ref->value + rec.args[1].Cast<std::int32_t>();
+             };
+             std::int32_t value = 10;
+             FilePathMgr::HashCode(value, std::int32_t{5});
+             EXPECT_EQ(value, 15);
+             rec.Remove();
+             value = 5381;
+             FilePathMgr::HashCode(value, std::uint8_t{1});
+             EXPECT_EQ(value, 177574);  // 5381 × 33 + 1
+         }},
+        {"the loader seen through its interface", "NsLib.ResMgr.ResourcesLoader", "__Hotfix_OnSceneClose",
+         [](Recorded& rec) {
+             ResourcesLoader loader;
+             IResourceLoader& back = loader;
+             rec.result = false;
+             EXPECT_FALSE(back.OnSceneClose("Battle"));
+             ASSERT_EQ(rec.args.size(), 2u);
+             EXPECT_EQ(rec.args[0].Cast<IResourceLoader*>(), &back);
+             EXPECT_EQ(rec.args[0].Cast<ResourcesLoader*>(), &loader);
+             EXPECT_EQ(rec.args[1].Cast<std::string>(), "Battle");
+             rec.Remove();
+             EXPECT_TRUE(back.OnSceneClose("Battle"));
+         }},
+        {"an in-out name comes back as the replacement left it", "NsLib.ResMgr.ResourcesLoader",
+         "__Hotfix_IsResLoaderFileName",
+         [](Recorded& rec) {
+             std::string seen;
+             rec.during = [&] {
+                 const auto ref = rec.args[0].Cast<std::shared_ptr<IL::RefOutParam<std::string>>>();
+                 seen = ref->value;
+                 ref->value = "UI/Icon";
+             };
+             rec.result = true;
+             std::string name = "ui/icon.png";
+             EXPECT_TRUE(ResourcesLoader::IsResLoaderFileName(name));
+             EXPECT_EQ(seen, "ui/icon.png");
+             EXPECT_EQ(name, "UI/Icon");
+             rec.Remove();
+             name = "ui/icon.png";
+             EXPECT_FALSE(ResourcesLoader::IsResLoaderFileName(name));
+             EXPECT_EQ(name, "ui/icon.png");
+         }},
+        {"the registry's own calls reach the replacement", "NsLib.ResMgr.AssetCacheManager",
+         "__Hotfix_GetCurrentTime",
+         [](Recorded& rec) {
+             AssetCacheManager& caches = AssetCacheManager::Instance();
+             const auto cache = std::make_shared<PlainCache>();
+             rec.result = 42.5f;
+             // Registering stamps the cache with the registry's clock.
+             caches._AddOrUpdateUsedList(cache, 1);
+             ASSERT_EQ(rec.args.size(), 1u);
+             EXPECT_EQ(rec.args[0].Cast<AssetCacheManager*>(), &caches);
+             rec.Remove();
+             EXPECT_EQ(cache->LastUsedTime(), 42.5f);
+             EXPECT_EQ(cache->RefCount(), 1);
+             EXPECT_TRUE(caches.IsRegistered(cache.get()));
+             caches._Unload(cache, true);
+             EXPECT_FALSE(caches.IsRegistered(cache.get()));
+         }},
+        {"an out argument comes back as the replacement set it", "NsLib.ResMgr.AssetCacheManager",
+         "__Hotfix_GetInstWorldObjectOrgId",
+         [](Recorded& rec) {
+             AssetCacheManager& caches = AssetCacheManager::Instance();
+             rec.during = [&rec] {
+                 rec.args[2].Cast<std::shared_ptr<IL::RefOutParam<std::int32_t>>>()->value = 77;
+             };
+             rec.result = true;
+             std::int32_t id = -1;
+             EXPECT_TRUE(caches.GetInstWorldObjectOrgId(5, id));
+             EXPECT_EQ(id, 77);
+             ASSERT_EQ(rec.args.size(), 3u);
+             EXPECT_EQ(rec.args[1].Cast<std::int32_t>(), 5);
+             rec.Remove();
+             id = -1;
+             EXPECT_FALSE(caches.GetInstWorldObjectOrgId(5, id));
+             EXPECT_EQ(id, 0);
+         }},
+    };
+    HookTesting::ExpectReplacementsRun(cases);
 }
 
 }  // namespace

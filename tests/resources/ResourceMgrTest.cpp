@@ -247,18 +247,7 @@ TEST_F(ResourceMgrTest, AsyncCreationHandsOverTheLoadsReferenceToTheInstance) {
     EXPECT_FALSE(Mgr().CreatePrefabAsync("Units/Hero.prefab", {}, 0));
 }
 
-TEST_F(ResourceMgrTest, ReleasingLoadedObjectsAndInstances) {
-    const auto texture = Mgr().LoadTexture("resources/UI/Icons.png", ResourceCacheType::rctRefAdd);
-    Mgr().LoadTexture("resources/UI/Icons.png", ResourceCacheType::rctRefAdd);
-    EXPECT_EQ(RefCount(texture.get()), 2);
-    Mgr().DestroyObject(Ptr<Engine::Object>(texture), false);
-    EXPECT_EQ(RefCount(texture.get()), 1);
-    // Unloading the data removes the cache although a reference remains.
-    Mgr().DestroyObject(Ptr<Engine::Object>(texture), true);
-    EXPECT_FALSE(texture->IsDataLoaded());
-    EXPECT_EQ(RefCount(texture.get()), -1);
-    EXPECT_FALSE(Loader().FindCache("resources/UI/Icons.png", typeid(Engine::Texture)));
-
+TEST_F(ResourceMgrTest, ReleasingInstancesAndUnrecordedObjects) {
     const Ptr<WorldObject> inst = Mgr().CreateWorldObject(cHero);
     Mgr().DestroyObject(Ptr<Engine::Object>(inst), true);
     EXPECT_TRUE(inst);
@@ -335,7 +324,9 @@ TEST_F(ResourceMgrTest, OneSweepOfUnusedAssetsRunsAtATime) {
 }
 
 TEST_F(ResourceMgrTest, AfterQuitLoadsStillLoadButNothingIsDestroyedAtTheEndOfTheFrame) {
-    // Quitting is for good, so it runs in a child process.
+    // Quitting is for good, so it runs in a child process: a fresh one, as worker threads of earlier
+    // tests (the manifest's worker parse) would not survive a fork.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Mgr().OnApplicationQuit();

@@ -61,16 +61,34 @@ TEST_F(ResourcesLoaderTest, TempLoadsComeFromTheCacheMapAndRefreshTheIdleTime) {
     EXPECT_FLOAT_EQ(Caches().FindOrgObjCache(asset.get())->LastUsedTime(), static_cast<float>(m_now));
 }
 
-TEST_F(ResourcesLoaderTest, CallerHeldLoadsCountEachReference) {
+// Two loads count two references on one cache; a release counts one down, and a release that unloads
+// the data drops the cache although a reference remains.
+TEST_F(ResourcesLoaderTest, CallerHeldLoadsCountEachReferenceUntilReleased) {
+    const struct {
+        const char* what;
+        bool secondReleaseUnloads;
+        int refsAtTheEnd;  // -1: no cache records the texture any more
+        bool dataLoaded;
+    } cases[] = {
+        {"two plain releases", false, 0, true},
+        {"a release, then one that unloads", true, -1, false},
+    };
     const std::string name = "resources/UI/Icons.png";
-    const auto texture = Loader().LoadTexture(name, ResourceCacheType::rctRefAdd);
-    ASSERT_TRUE(texture);
-    EXPECT_EQ(Loader().LoadTexture(name, ResourceCacheType::rctRefAdd), texture);
-    EXPECT_EQ(RefCount(texture.get()), 2);
-    Mgr().DestroyObject(Engine::Ptr<Engine::Object>(texture), false);
-    EXPECT_EQ(RefCount(texture.get()), 1);
-    Mgr().DestroyObject(Engine::Ptr<Engine::Object>(texture), false);
-    EXPECT_EQ(RefCount(texture.get()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto texture = Mgr().LoadTexture(name, ResourceCacheType::rctRefAdd);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(Mgr().LoadTexture(name, ResourceCacheType::rctRefAdd), texture);
+        EXPECT_EQ(RefCount(texture.get()), 2);
+        Mgr().DestroyObject(Engine::Ptr<Engine::Object>(texture), false);
+        EXPECT_EQ(RefCount(texture.get()), 1);
+        Mgr().DestroyObject(Engine::Ptr<Engine::Object>(texture), c.secondReleaseUnloads);
+        EXPECT_EQ(RefCount(texture.get()), c.refsAtTheEnd);
+        EXPECT_EQ(texture->IsDataLoaded(), c.dataLoaded);
+        EXPECT_EQ(static_cast<bool>(Loader().FindCache(name, typeid(Engine::Texture))), c.refsAtTheEnd >= 0);
+        Mgr().OnAppExit(true);
+        Engine::Resources::UnloadUnusedAssets();
+    }
 }
 
 TEST_F(ResourcesLoaderTest, UnreferencedLoadsLastOneTickAndThenLeaveTheMap) {
@@ -159,6 +177,51 @@ TEST_F(ResourcesLoaderTest, ALoadOfANamePendingAsynchronouslySharesItsObjectWith
         }
         EXPECT_EQ(RefCount(done[0].get()), 2);  // one reference per counted request
         Mgr().OnAppExit(true);
+    }
+}
+
+// An exit forgets a pending request: nobody is called back and nothing is counted. A release that
+// unloads the object a synchronous load got meanwhile drops its cache; the request then completes with
+// that object under a new cache holding the request's one reference.
+TEST_F(ResourcesLoaderTest, AnExitOrAReleaseBeforeALoadCompletes) {
+    const std::string name = "resources/UI/Icons.png";
+    for (const bool exit : {true, false}) {
+        SCOPED_TRACE(exit ? "exit" : "release with unload");
+        std::vector<std::shared_ptr<Engine::Object>> done;
+        int running = 0;
+        const ResourcesLoader::OnProgress record = [&](float, bool finished, const auto& object) {
+            if (finished) {
+                done.push_back(object);
+            } else {
+                ++running;
+            }
+        };
+        ASSERT_TRUE(Loader().LoadTextureAsync(name, ResourceCacheType::rctRefAdd, record, 0));
+        std::shared_ptr<Engine::Texture> sync;
+        if (exit) {
+            Mgr().OnAppExit(true);
+        } else {
+            sync = Loader().LoadTexture(name, ResourceCacheType::rctRefAdd);
+            ASSERT_TRUE(sync);
+            Mgr().DestroyObject(Engine::Ptr<Engine::Object>(sync), true);
+            EXPECT_EQ(RefCount(sync.get()), -1);
+        }
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+        }
+        if (exit) {
+            EXPECT_EQ(running, 0);
+            EXPECT_TRUE(done.empty());
+            EXPECT_FALSE(Loader().FindCache(name, typeid(Engine::Texture)));
+            EXPECT_EQ(Caches().AllBunldeCnt(), 0);
+        } else {
+            ASSERT_EQ(done.size(), 1u);
+            EXPECT_EQ(done[0], sync);
+            EXPECT_EQ(RefCount(sync.get()), 1);
+            EXPECT_EQ(Loader().FindCache<Engine::Texture>(name), sync);
+        }
+        Mgr().OnAppExit(true);
+        Engine::Resources::UnloadUnusedAssets();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "battle/world/UnitComponents.h"
 #include "battle/world/VillageConverter.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StringHash.h"
 #include "tests/battle/world/TemplateTestSupport.h"
 
 namespace {
@@ -112,6 +113,48 @@ TEST_F(RoleConverterTest, VillageWalkersStandIdleAndMoveButHaveNoLife) {
     EXPECT_TRUE(Same(Get<MaterialScaleOffset>(e).Value, float4(1, 1, 0, 0)));
     EXPECT_TRUE(Has<MovementComp>(e) && Has<PathPointBuffer>(e) && Has<PathfindingComp>(e));
     EXPECT_FALSE(Has<LifeStateComp>(e) || Has<NegativeEffectComp>(e) || Has<RoleData>(e));
+}
+
+// With an animation configuration on the template, its flipbook starts at the first slice of its first
+// clip; the record comes from the template id: a role's "{prefab_path}:{id:00000}", a walker's name.
+TEST_F(RoleConverterTest, AnAnimationConfigurationGivesTheFlipbookOfTheTemplateId) {
+    const struct {
+        const char* what;
+        bool village;
+        bool configured;
+        const char* templateId;  // the text the id hashes
+    } cases[] = {
+        {"role", false, true, "Hero/DarkKnight:01001"},
+        {"role without configuration", false, false, nullptr},
+        {"village walker", true, true, "Farmer"},
+        {"village walker without configuration", true, false, nullptr},
+    };
+    Enter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto object = Engine::WorldObject::CreateTemplate("Farmer");
+        if (c.village) {
+            object->AddComponent<VillageConverter>();
+        } else {
+            object->AddComponent<RoleConverter>()->roleId = 1001;
+        }
+        if (c.configured) {
+            object->AddComponent<StandInAnimationConfig>();
+        }
+        const Ecs::Entity e = Convert(*object);
+        EXPECT_EQ(Has<MaterialArrIndex>(e), c.configured);
+        ASSERT_EQ(Has<AnimationComp>(e), c.configured);
+        if (!c.configured) {
+            continue;
+        }
+        EXPECT_EQ(Get<MaterialArrIndex>(e).Value, 0.0f);
+        const auto animation = Get<AnimationComp>(e);
+        EXPECT_EQ(animation.clipIndex, 0);
+        EXPECT_EQ(animation.index, 0);
+        EXPECT_EQ(animation.timer, 0.0f);
+        ASSERT_TRUE(animation.animInfoRef.IsCreated());
+        EXPECT_EQ(animation.animInfoRef->animInfoArray[0].nameId, Engine::StringHash(c.templateId));
+    }
 }
 
 }  // namespace

@@ -4,23 +4,52 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
 
 #include "battle/world/CoreData.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/EntityData.h"
 #include "battle/world/EntityDataKinds.h"
+#include "battle/world/IAnimationConfig.h"
 #include "platform/ecs/TemplateConversion.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Resources.h"
 #include "resources/ResourceMgr.h"
 #include "tests/battle/world/BattleTables.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
+// Stands in for the presentation's animation configuration, which lives above this folder: any clip list
+// reads, and each template id is answered with a record of one clip whose `nameId` is that id, so a
+// test sees which id its conversion asked for.
+class StandInAnimationConfig final : public Engine::Behaviour, public IAnimationConfig {
+public:
+    Ecs::BlobRef<AnimationInfo> GetOrCreateRoleAnimation(int32_t templateId) override {
+        static Ecs::BlobStore records;
+        return records.Create<AnimationInfo>([templateId](Ecs::BlobBuilder& builder, AnimationInfo& info) {
+            const ClipInfo clip{templateId};
+            info.animInfoArray = builder.Array<ClipInfo>(std::span(&clip, 1));
+        });
+    }
+
+    static void Register() {
+        Engine::ComponentFactory::Register("AnimationConfig",
+                                           [](const nlohmann::json&) -> std::shared_ptr<Engine::Component> {
+                                               return std::make_shared<StandInAnimationConfig>();
+                                           });
+    }
+};
+
 // A battle being entered: an application over a resource folder, the sample tables (edited by the test
 // before Enter), a world and its settings records.
 class TemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterEntityDataKinds(); }
+    void SetUp() override {
+        RegisterEntityDataKinds();
+        StandInAnimationConfig::Register();
+    }
 
     void TearDown() override {
         EntityData::Release();

@@ -27,12 +27,6 @@ std::tuple<int, int> Key(int2 cell) {
 
 class ValidTargetTablesTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_THREAD__)
-        if (GetParam() != 0)
-            GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
-#endif
-    }
     ValidTargetTablesTest() {
         RegisterBattleComponents();
         if (GetParam() == 0)

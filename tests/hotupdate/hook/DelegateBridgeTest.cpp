@@ -51,32 +51,33 @@ protected:
     HookSample sample{1};
 };
 
-TEST_F(DelegateBridgeTest, OutArgumentIsResetThenWrittenBack) {
-    int seen = -1;
-    const Replacement replacement("__Hotfix_TryTake", [&](std::span<Value> args) {
-        auto param = args[2].Cast<std::shared_ptr<RefOutParam<int>>>();
-        seen = param->value;
-        param->value = 42;
-        return Value(true);
-    });
-    int value = 7;
-    EXPECT_TRUE(sample.TryTake(3, value));
-    EXPECT_EQ(seen, 0);
-    EXPECT_EQ(value, 42);
-}
-
-TEST_F(DelegateBridgeTest, RefArgumentCarriesTheCallersValueBothWays) {
-    int seen = -1;
-    const Replacement replacement("__Hotfix_Bump", [&](std::span<Value> args) {
-        auto param = args[1].Cast<std::shared_ptr<RefOutParam<int>>>();
-        seen = param->value;
-        param->value += 10;
-        return Value();
-    });
-    int counter = 5;
-    sample.Bump(counter);
-    EXPECT_EQ(seen, 5);
-    EXPECT_EQ(counter, 15);
+// The replacement sees the wrapper's value on entry and writes 42 into it; the caller's variable
+// holds 7 before the call. An out argument arrives reset, a by-reference one with the caller's value.
+TEST_F(DelegateBridgeTest, ByReferenceArgumentsTravelInAWrapperAndComeBack) {
+    const struct {
+        const char* what;
+        const char* slot;
+        std::size_t wrapper;  // position among the replacement's arguments, after the instance
+        std::function<void(HookSample&, int&)> call;
+        int seen;
+    } cases[] = {
+        {"out", "__Hotfix_TryTake", 2, [](HookSample& s, int& v) { EXPECT_TRUE(s.TryTake(3, v)); }, 0},
+        {"ref", "__Hotfix_Bump", 1, [](HookSample& s, int& v) { s.Bump(v); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int seen = -1;
+        const Replacement replacement(c.slot, [&](std::span<Value> args) {
+            const auto param = args[c.wrapper].Cast<std::shared_ptr<RefOutParam<int>>>();
+            seen = param->value;
+            param->value = 42;
+            return Value(true);
+        });
+        int value = 7;
+        c.call(sample, value);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(value, 42);
+    }
 }
 
 TEST_F(DelegateBridgeTest, ResultIsUnboxedOrCastByTheRuntimesRules) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/DelegateBridge.h"
@@ -67,6 +70,48 @@ inline void ExpectSlotsFiled(std::span<const SlotCase> cases) {
 inline void ExpectNoSlots(std::span<const std::pair<const char*, const char*>> misses) {
     for (const auto& [type, slot] : misses) {
         EXPECT_EQ(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
+    }
+}
+
+// What a replacement saw and what it answers; `during` runs inside the replacement, and `Remove`
+// empties the slot early so a case can check that the body runs again.
+struct Recorded {
+    std::vector<Runtime::Value> args;
+    int calls = 0;
+    Runtime::Value result;
+    std::function<void()> during;
+    std::function<void()> Remove;
+};
+
+// One hooked method: `run` calls it with the slot filled by a recording replacement and checks the
+// outcome.
+struct ReplacementCase {
+    const char* what;
+    const char* type;
+    const char* slot;
+    std::function<void(Recorded&)> run;
+};
+
+// Each case's replacement runs exactly once instead of the body, and its slot is empty afterwards.
+inline void ExpectReplacementsRun(std::span<const ReplacementCase> cases) {
+    for (const ReplacementCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " (" << c.type << " " << c.slot << ")");
+        Recorded recorded;
+        std::optional<ScopedReplacement> installed;
+        installed.emplace(c.type, c.slot, [&recorded](std::span<Runtime::Value> args) {
+            ++recorded.calls;
+            recorded.args.assign(args.begin(), args.end());
+            if (recorded.during) {
+                recorded.during();
+            }
+            return recorded.result;
+        });
+        const IL::HookSlot& slot = installed->Slot();
+        recorded.Remove = [&installed] { installed.reset(); };
+        c.run(recorded);
+        installed.reset();
+        EXPECT_EQ(recorded.calls, 1);
+        EXPECT_FALSE(slot);
     }
 }
 

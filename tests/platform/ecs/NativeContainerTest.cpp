@@ -216,13 +216,15 @@ TEST(NativeArrayTest, ClearedAndSharedByCopies) {
     EXPECT_EQ(array.AsReadOnly()[2], 5);
 }
 
-TEST(NativeBitArrayTest, SetAndTest) {
+// 130 bits span three 64-bit words: bit 129 lies in the third, bit 128 beside it.
+TEST(NativeBitArrayTest, EachBitIsSetAndClearedAloneAcrossWords) {
     NativeBitArray bits(130, Allocator::Temp);
     bits.Set(0, true);
     bits.Set(129, true);
     bits.Set(0, false);
     EXPECT_FALSE(bits.IsSet(0));
     EXPECT_TRUE(bits.IsSet(129));
+    EXPECT_FALSE(bits.IsSet(128));
     EXPECT_FALSE(bits.IsSet(64));
 }
 

@@ -59,6 +59,18 @@ TEST_F(AssetBundleTest, AssetsLoadByNameAndKind) {
     EXPECT_FALSE(bundle->Contains("icon.png"));
 }
 
+TEST_F(AssetBundleTest, AFullNameWinsOverAnotherAssetsNameWithoutExtension) {
+    std::string error;
+    const auto bundle = AssetBundle::Read(
+        "x", AssetBundle::Write({}, {{"notes.txt.txt", "outer"}, {"notes.txt", "inner"}, {"empty.txt", ""}}),
+        error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("notes.txt")->Text(), "inner");
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("notes.txt.txt")->Text(), "outer");
+    // Empty assets share an offset with their neighbour without overlapping it.
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("empty")->Text(), "");
+}
+
 TEST_F(AssetBundleTest, SubAssetsOfATextureAreItsSprites) {
     const auto bundle = AssetBundle::LoadFromFile(Sample());
     ASSERT_TRUE(bundle);
@@ -137,6 +149,9 @@ TEST_F(AssetBundleTest, MalformedFilesAreRefused) {
     version[4] = 2;
     std::string outside = AssetBundle::Write({}, {{"x.txt", "abc"}});
     outside[outside.size() - 3 - 8] = 9;  // the size of the only asset, 3, becomes 9
+    std::string overlap = AssetBundle::Write({}, {{"a.txt", "abc"}, {"b.txt", "def"}});
+    // "b.txt"'s offset, 3, becomes 1: header 16 bytes, the first entry 4 + 5 + 8 + 8, then 4 + 5.
+    overlap[16 + 25 + 9] = 1;
     struct Case {
         std::string name;
         std::string bytes;
@@ -147,6 +162,9 @@ TEST_F(AssetBundleTest, MalformedFilesAreRefused) {
         {"magic", "TVXA" + whole.substr(4), "not an asset bundle"},
         {"version", version, "the bundle version 2 is not 1"},
         {"outside", outside, "the asset \"x.txt\" lies outside the file"},
+        {"overlap", overlap, "the assets \"a.txt\" and \"b.txt\" overlap"},
+        {"one name twice", AssetBundle::Write({}, {{"a.txt", "abc"}, {"A.TXT", "def"}}),
+         "the asset \"A.TXT\" is listed twice"},
     };
     // Cut anywhere before the assets' bytes, the table of contents no longer fits.
     const size_t data =

@@ -44,7 +44,8 @@ Application::Application(Settings settings)
       m_time(m_settings.clock ? m_settings.clock : SteadyClock()),
       m_random(m_settings.randomSeed),
       m_preferences(m_settings.persistentDataPath / "preferences.json"),
-      m_routines(m_time) {
+      m_routines(m_time),
+      m_screen(m_settings.screenWidth, m_settings.screenHeight) {
     m_time.SetFixedDeltaTime(m_settings.fixedDeltaTime);
     if (!CurrentApplication()) {
         CurrentApplication() = this;
@@ -119,6 +120,17 @@ Ptr<WorldObject> Application::CreateWorldObject(std::string name) {
     object->Attach(std::make_shared<Transform>());
     m_objects.emplace(object->GetInstanceID(), object);
     return Ptr<WorldObject>(object);
+}
+
+Component* Application::FindActiveComponent(const std::type_info& type) const {
+    for (const auto& [id, object] : m_objects) {
+        if (object->ActiveInHierarchy() && !object->IsDestroyed()) {
+            if (Component* component = object->FindComponent(type)) {
+                return component;
+            }
+        }
+    }
+    return nullptr;
 }
 
 int Application::AddFramePhase(std::function<void()> phase) {

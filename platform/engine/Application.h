@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RoutineRunner.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
@@ -53,11 +55,19 @@ public:
     Preferences& GetPreferences() { return m_preferences; }
     Random& GetRandom() { return m_random; }
     RoutineRunner& Routines() { return m_routines; }
+    Screen& GetScreen() { return m_screen; }
+    const Screen& GetScreen() const { return m_screen; }
 
     // A new root world object, active, at the origin.
     Ptr<WorldObject> CreateWorldObject(std::string name);
     // World objects not yet destroyed.
     size_t WorldObjectCount() const { return m_objects.size(); }
+    // The first component of exactly type T, in creation order of the objects, on an object active in
+    // the hierarchy; absent when there is none.
+    template <class T>
+    Ptr<T> FindObjectOfType() const {
+        return Ptr<T>(static_cast<T*>(FindActiveComponent(typeid(T))));
+    }
 
     // Adds a callback run once every frame after the routine pass, in the order added; the entity
     // world runs its phases here.
@@ -87,6 +97,7 @@ private:
         double dueTime = 0.0;
     };
 
+    Component* FindActiveComponent(const std::type_info& type) const;
     void ScheduleDestroy(const Ptr<Object>& object, float delay);
     void DestroyWorldObjectNow(WorldObject& object);
     void DestroyComponentNow(Component& component);
@@ -104,6 +115,7 @@ private:
     Random m_random;
     Preferences m_preferences;
     RoutineRunner m_routines;
+    Screen m_screen;
     std::map<int32_t, std::shared_ptr<WorldObject>> m_objects;
     std::vector<Behaviour*> m_behaviours;  // registration order; null once destroyed
     std::vector<Ptr<Behaviour>> m_startQueue;

@@ -23,6 +23,9 @@ struct Settings {
     std::filesystem::path resourcesPath;
     uint32_t randomSeed = 1;
     float fixedDeltaTime = 0.02f;
+    // The display in pixels, a phone held upright unless told otherwise.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     // Seconds of real time since start-up; empty: a steady clock started with the application.
     Time::Clock clock;
 

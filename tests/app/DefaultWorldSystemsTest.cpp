@@ -86,6 +86,10 @@ protected:
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, Ecs::LocalToWorld, ColliderComp, LifeStateComp, EulerAngle2D,
                                MovementComp, BlockerTag>());
+        // A walker without collider for path following, and a captain for the joystick.
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, PathInterpretState, SharedStateComp, MovementComp,
+                               EulerAngle2D, LifeStateComp, FriendForcesTag, CaptainTag, CommandComp>());
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());

@@ -73,10 +73,13 @@ bool Run(Ecs::World& world, ClientReport& report) {
     }
     section.Summary(std::to_string(total) + " prefab entities from " +
                     std::to_string(CoreData::BlobCurveMap.Count()) + " curves and the tables' settings");
+    return true;
+}
+
+void Release() {
     EntityData::Release();
     CoreData::Release();
     AnimationData::Release();
-    return true;
 }
 
 }  // namespace BattleTemplates

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/BattleFight.h"
 #include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
@@ -45,28 +46,42 @@ bool LoadBattlefield(ClientReport& report) {
     return true;
 }
 
+// The battle templates stay loaded for the battle and are freed however it ends.
+struct LoadedTemplates {
+    ~LoadedTemplates() { BattleTemplates::Release(); }
+};
+
 }  // namespace
 
 bool Client::Run(Engine::Application& application, ClientReport& report) const {
     if (!LoadBattlefield(report)) {
         return false;
     }
-    const auto world = DefaultWorld::Create(
-        DefaultWorldSystems{},
-        std::make_unique<Ecs::WorkerPoolExecutor>(int(std::max(1u, std::thread::hardware_concurrency()))));
+    const int workers =
+        m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+    const auto world =
+        DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
     if (!BattleTemplates::Run(*world, report)) {
         return false;
     }
     const Ecs::WorldFrameHook worldFrame(application, *world);
+    {
+        const LoadedTemplates templates;
+        if (!BattleFight::Run(*world, application, report, kFrameTime)) {
+            return false;
+        }
+    }
+    const Engine::Time& time = application.GetTime();
+    const int firstFrame = time.FrameCount();
+    const double startTime = time.TimeSinceStart();
     bool battleStarted = false;
     for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
         application.Step(kFrameTime);
         battleStarted = battleStarted || BattleFlags::InGame();
     }
-    const Engine::Time& time = application.GetTime();
     report.SetStatus(Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}",
-                                     time.FrameCount(), time.TimeSinceStart(), world->Name(),
-                                     world->Systems().size(),
+                                     time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
+                                     world->Name(), world->Systems().size(),
                                      battleStarted ? "a battle was started" : "no battle was started"));
     return true;
 }

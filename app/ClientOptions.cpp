@@ -6,20 +6,21 @@
 
 namespace {
 
-// Empty when `text` is a whole number of 0 or more that fits; else what is wrong with it.
-std::string ParseFrames(std::string_view text, int& frames) {
+// Empty when `text` is a whole number of `least` or more that fits; else what `option` says is wrong.
+std::string ParseCount(std::string_view option, std::string_view text, int least, int& count) {
     const char* const end = text.data() + text.size();
     int value = 0;
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     const std::string quoted = "'" + std::string(text) + "'";
     if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
-        return "--frames takes a whole number of 0 or more, not " + quoted;
+        return std::string(option) + " takes a whole number of " + std::to_string(least) + " or more, not " +
+               quoted;
     }
-    if (error == std::errc::result_out_of_range || value < 0) {
-        return "--frames " + std::string(text) + " is out of range (0 to " +
-               std::to_string(std::numeric_limits<int>::max()) + ")";
+    if (error == std::errc::result_out_of_range || value < least) {
+        return std::string(option) + " " + std::string(text) + " is out of range (" + std::to_string(least) +
+               " to " + std::to_string(std::numeric_limits<int>::max()) + ")";
     }
-    frames = value;
+    count = value;
     return {};
 }
 
@@ -34,7 +35,7 @@ ClientOptions::Parsed ClientOptions::Parse(std::span<const std::string_view> arg
             options.help = true;
         } else if (argument == "--verbose") {
             options.verbose = true;
-        } else if (argument == "--frames" || argument == "--data") {
+        } else if (argument == "--frames" || argument == "--workers" || argument == "--data") {
             // An empty folder name would silently mean "look for the data".
             if (i + 1 == arguments.size() || (argument == "--data" && arguments[i + 1].empty())) {
                 parsed.error = std::string(argument) + " needs a value";
@@ -43,7 +44,10 @@ ClientOptions::Parsed ClientOptions::Parse(std::span<const std::string_view> arg
             const std::string_view value = arguments[++i];
             if (argument == "--data") {
                 options.data = value;
-            } else if (parsed.error = ParseFrames(value, options.frames); !parsed.error.empty()) {
+            } else if (argument == "--workers") {
+                if (parsed.error = ParseCount(argument, value, 1, options.workers); !parsed.error.empty())
+                    return parsed;
+            } else if (parsed.error = ParseCount(argument, value, 0, options.frames); !parsed.error.empty()) {
                 return parsed;
             }
         } else {
@@ -55,15 +59,16 @@ ClientOptions::Parsed ClientOptions::Parse(std::span<const std::string_view> arg
 }
 
 std::string ClientOptions::Usage() {
-    return "usage: tavrix [--frames N] [--data <folder>] [--verbose] [--help]\n"
+    return "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--verbose] [--help]\n"
            "\n"
            "Runs the battle game client headless: loads the 31 static tables from the data folder,\n"
-           "joins the role records, runs the entity world \"Default World\" for N frames of 1/60 s\n"
-           "and prints a report.\n"
+           "joins the role records, fights a battle of a hero and a monster to its end, runs the\n"
+           "entity world \"Default World\" for N further frames of 1/60 s and prints a report.\n"
            "\n"
            "  --frames N       frames to run, 0 or more (default " +
            std::to_string(kDefaultFrames) +
            ")\n"
+           "  --workers N      battle job workers, 1 or more (default: one per hardware thread)\n"
            "  --data <folder>  the data folder, the one holding Resources/ (default: data/ in the\n"
            "                   current folder, else $XDG_DATA_HOME/tavrix/data, where\n"
            "                   $XDG_DATA_HOME defaults to ~/.local/share)\n"

@@ -10,6 +10,7 @@ struct ClientOptions {
     static constexpr int kDefaultFrames = 180;
 
     int frames = kDefaultFrames;
+    int workers = 0;             // 0: one per hardware thread
     std::filesystem::path data;  // empty: look for the bundled data
     bool verbose = false;
     bool help = false;

@@ -116,7 +116,8 @@ struct ArgumentCase {
 };
 
 TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
-    const char* const kUsage = "usage: tavrix [--frames N] [--data <folder>] [--verbose] [--help]";
+    const char* const kUsage =
+        "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--verbose] [--help]";
     const char* const kHelp = "hint: run 'tavrix --help' for the options";
     const char* const kUnwritable = "tavrix: the report could not be written to the standard output";
     const char* const kRange = "is out of range (0 to 2147483647)";  // 2^31 - 1 frames at most
@@ -138,6 +139,10 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         {{"--frames", "-1"}, "{tmp}", Captured, 2, "tavrix: --frames -1 {range}", kHelp},
         {{"--frames", "1.5"}, "{tmp}", Captured, 2, "{whole} '1.5'", kHelp},
         {{"--frames", ""}, "{tmp}", Captured, 2, "{whole} ''", kHelp},
+        {{"--workers"}, "{tmp}", Captured, 2, "tavrix: --workers needs a value", kHelp},
+        {{"--workers", "0"}, "{tmp}", Captured, 2, "tavrix: --workers 0 is out of range (1 to 2147483647)", kHelp},
+        {{"--workers", "two"}, "{tmp}", Captured, 2, "tavrix: --workers takes a whole number of 1 or more, not 'two'",
+         kHelp},
         {{"--data", "{tmp}/missing"}, "{tmp}", Captured, 1,
          "tavrix: data folder '{tmp}/missing' does not exist", nullptr},
         {{"--data", "plain.txt"}, "{tmp}", Captured, 1,
@@ -207,6 +212,71 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     // --verbose adds a line per table and the bundle loader's three: the manifest's path and the
     // times its bundle load and its parse took.
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31 - 3);
+}
+
+// The "battle" section of a report: its title line and the lines under it.
+std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
+    auto line =
+        std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.starts_with("battle: "); });
+    std::vector<std::string> section;
+    if (line != out.end())
+        section.push_back(*line++);
+    for (; line != out.end() && line->starts_with("  "); ++line)
+        section.push_back(*line);
+    return section;
+}
+
+// The sample fight's timing: a unit's first hit lands 4 frames after its cast time (the choice, the
+// spell handshake, and the behaviour acting one pass after the cast time has passed), every further
+// hit one cooldown and 2 frames (back to idle, the next choice) later. The dark knight (90 attack,
+// 0.3 s cast, 1.2 s cooldown) hits in frames 22 + 74 k, the light golem (35 attack, 0.5 s cast, 2.5 s
+// cooldown) in frames 34 + 152 k.
+TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
+    // The golem's 800 life takes 9 of the knight's hits (810 damage), the ninth in frame 22 + 8 x 74 =
+    // 614; by then the golem has hit 4 times (frames 34, 186, 338, 490): 1500 - 140.
+    const std::vector<std::string> expected{
+        "battle: the heroes won after 614 frames (10.23 s)",
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1360.0, dealt 810.0 damage and 0.0 heal, 0 deaths, "
+        "0 revivals",
+        "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 140.0 damage and 0.0 heal, 1 "
+        "deaths, "
+        "0 revivals",
+    };
+    for (const char* workers : {"1", "8"}) {
+        SCOPED_TRACE(std::string("--workers ") + workers);
+        const Outcome outcome = RunClient({"--frames", "0", "--workers", workers}, kSource, Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, std::vector<std::string>{});
+        EXPECT_EQ(BattleSection(outcome.out), expected);
+    }
+}
+
+TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
+    // Without attack damage a hit still takes 1 life. In the 7200-frame limit the knight hits
+    // 1 + (7200 - 22) / 74 = 98 times and the golem 1 + (7200 - 34) / 152 = 48 times (rounded down).
+    const fs::path data = Tmp() / "data";
+    fs::copy(kSource / "data", data, fs::copy_options::recursive);
+    const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
+    std::stringstream text;
+    text << std::ifstream(properties).rdbuf();
+    std::string table = text.str();
+    for (const char* attack : {"\"f_attack_dmg\": 90", "\"f_attack_dmg\": 35"}) {
+        const size_t at = table.find(attack);
+        ASSERT_NE(at, std::string::npos) << attack;
+        table.replace(at, std::string(attack).size(), "\"f_attack_dmg\": 0");
+    }
+    std::ofstream(properties) << table;
+
+    const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(BattleSection(outcome.out),
+              (std::vector<std::string>{
+                  "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
+                  "  hero Hero/DarkKnight (1001): life 1500.0 -> 1452.0, dealt 98.0 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+                  "  monster Monster/LightGolem (2002): life 800.0 -> 702.0, dealt 48.0 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+              }));
 }
 
 struct TableCase {

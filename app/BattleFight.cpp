@@ -1,0 +1,260 @@
+#include "app/BattleFight.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ClientReport.h"
+#include "app/FightBehaviour.h"
+#include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/world/BattleFlags.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/CombatRecords.h"
+#include "battle/world/CoreData.h"
+#include "battle/world/EntityData.h"
+#include "battle/world/EventComponents.h"
+#include "battle/world/IListenerSystem.h"
+#include "battle/world/UnitComponents.h"
+#include "platform/ecs/EngineTypes.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/StringHash.h"
+#include "platform/runtime/Format.h"
+#include "tables/RoleInfoConfigWrapper.h"
+
+namespace {
+
+using Ecs::Entity;
+using Hub = AfterBeginSimulationSystem;
+
+struct UnitRecord {
+    Entity entity;
+    std::string name;
+    bool isFriend = false;
+    float startLife = 0.0f;
+    float endLife = 0.0f;
+    float damageDealt = 0.0f;
+    float healDealt = 0.0f;
+    int deaths = 0;
+    int revivals = 0;
+};
+
+// The fight's units are never pooled: a recycled unit stays where it lies.
+struct FightSpawnManager final : ISpawnManager {
+    void Recycle(Entity) override {}
+};
+
+// A handler on one of the hub's callbacks for as long as it lives.
+template <class Arg>
+class Subscription {
+public:
+    Subscription(HubEvent<Arg>& event, typename HubEvent<Arg>::Handler handler)
+        : m_event(event), m_handler(std::move(handler)) {
+        m_event.Add(m_handler);
+    }
+    ~Subscription() { m_event.Remove(m_handler); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+private:
+    HubEvent<Arg>& m_event;
+    typename HubEvent<Arg>::Handler m_handler;
+};
+
+// Battle entry and exit tell the listener systems in creation order.
+template <class Call>
+void TellListeners(Ecs::World& world, Call call) {
+    for (Ecs::System* system : world.Systems()) {
+        if (auto* listener = dynamic_cast<IListenerSystem*>(system))
+            call(*listener);
+    }
+}
+
+// In battle from construction to destruction, however the fight ends: the flags, the hub's managers
+// and the listener systems are told of entry and exit, and entry makes the event entity.
+class BattleSession {
+public:
+    explicit BattleSession(Ecs::World& world) : m_world(world), m_hub(world.GetExistingSystem<Hub>()) {
+        if (m_hub)
+            m_hub->SetManagers(&m_spawnManager, nullptr);
+        BattleFlags::SetInGame(true);
+        try {
+            TellListeners(m_world,
+                          [](IListenerSystem& listener) { listener.OnEnterGame(EGameMode::NormalMode); });
+            CreateEventEntity(m_world.GetEntityManager());
+        } catch (...) {
+            Leave();
+            throw;
+        }
+    }
+    ~BattleSession() {
+        TellListeners(m_world, [](IListenerSystem& listener) { listener.OnExitGame(); });
+        Leave();
+    }
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+private:
+    static void CreateEventEntity(Ecs::EntityManager& em);
+    void Leave() {
+        BattleFlags::SetInGame(false);
+        if (m_hub)
+            m_hub->SetManagers(nullptr, nullptr);
+    }
+
+    Ecs::World& m_world;
+    Hub* m_hub;
+    FightSpawnManager m_spawnManager;
+};
+
+void BattleSession::CreateEventEntity(Ecs::EntityManager& em) {
+    const Entity e = em.CreateEntity();
+    em.AddBuffer<DamageEventBuffer>(e);
+    em.AddBuffer<DeadEventBuffer>(e);
+    em.AddBuffer<MissEventBuffer>(e);
+    em.AddBuffer<HealEventBuffer>(e);
+    em.AddBuffer<SpellEventBuffer>(e);
+    em.AddBuffer<AvoidDieEventBuffer>(e);
+    em.AddBuffer<TimerExpiredEventBuffer>(e);
+    em.AddBuffer<SummonDestroyEventBuffer>(e);
+    em.AddBuffer<SummonCreateEventBuffer>(e);
+}
+
+bool IsAlive(const Ecs::EntityManager& em, Entity e) {
+    return em.Exists(e) && em.HasComponent<LifeStateComp>(e) && !em.HasComponent<DeadState>(e);
+}
+
+// The test behaviour in the slots of the fight's abilities for as long as it lives.
+class InstalledBehaviours {
+public:
+    InstalledBehaviours() = default;
+    InstalledBehaviours(const InstalledBehaviours&) = delete;
+    InstalledBehaviours& operator=(const InstalledBehaviours&) = delete;
+    ~InstalledBehaviours() {
+        for (const EAbilityTemplateType type : m_types)
+            FightBehaviour::Uninstall(type);
+    }
+    void Install(EAbilityTemplateType type) {
+        FightBehaviour::Install(type);
+        m_types.push_back(type);
+    }
+
+private:
+    std::vector<EAbilityTemplateType> m_types;
+};
+
+}  // namespace
+
+bool BattleFight::Run(Ecs::World& world, Engine::Application& application, ClientReport& report,
+                      float frameTime, int frameLimit) {
+    ClientReport::Section& section = report.AddSection("battle");
+    Ecs::EntityManager& em = world.GetEntityManager();
+    std::vector<UnitRecord> units;
+    InstalledBehaviours behaviours;
+    for (const auto& [roleId, isFriend] : {std::pair{kHeroId, true}, std::pair{kMonsterId, false}}) {
+        const Config::RoleInfoConfigWrapper::Ptr role = Config::RoleInfoConfigWrapper::FindByRoleId(roleId);
+        Entity prefab;
+        if (!role || !EntityData::RoleTemplateMap.IsCreated() ||
+            !EntityData::RoleTemplateMap.TryGetValue(
+                Engine::StringHash(Runtime::Format("{0}:{1:00000}", role->m_infoConfig->prefab_path, roleId)),
+                prefab)) {
+            report.Error(Runtime::Format("battle: no role template for role {0}", roleId));
+            return false;
+        }
+        const Entity unit = em.Instantiate(prefab);
+        if (unit.IsNull() || !em.HasComponent<LifeStateComp>(unit) || !em.HasComponent<PropertyComp>(unit)) {
+            report.Error(Runtime::Format("battle: role {0} has no life or properties to fight with", roleId));
+            return false;
+        }
+        // Face to face on open ground, near enough for either's attack and not touching, the hero as
+        // the captain.
+        em.SetComponent(unit, Ecs::Translation{{0.0f, isFriend ? -5.0f : -3.85f, 0.0f}});
+        if (isFriend) {
+            em.AddComponent<FriendForcesTag>(unit);
+            em.AddComponent<CaptainTag>(unit);
+        } else {
+            em.AddComponent<EnemyForcesTag>(unit);
+        }
+        // As the spawn manager does: one fresh instance per ability of the role, in list order.
+        for (const int32_t abilityId : role->m_roleConfig->ability_id_list) {
+            AbilityInstance instance;
+            if (!CoreData::AbilitySettingMap.IsCreated() ||
+                !CoreData::AbilitySettingMap.TryGetValue(abilityId, instance.settingRef)) {
+                report.Error(Runtime::Format(
+                    "battle: role {0} names ability {1}, which the settings do not hold", roleId, abilityId));
+                return false;
+            }
+            behaviours.Install(instance.settingRef->abilityTemplate);
+            em.GetBuffer<AbilityBuffer>(unit).Add(AbilityBuffer{instance});
+        }
+        const float life = em.GetComponent<LifeStateComp>(unit).currentLife;
+        units.push_back({unit, role->m_infoConfig->prefab_path, isFriend, life, life});
+    }
+    const auto record = [&units](Entity e) -> UnitRecord* {
+        const auto found =
+            std::find_if(units.begin(), units.end(), [e](const UnitRecord& u) { return u.entity == e; });
+        return found == units.end() ? nullptr : &*found;
+    };
+    const Subscription<DamageEvent> damages(Hub::OnEntityDamageEvent, [&record](DamageEvent event) {
+        if (UnitRecord* attacker = record(event.murder))
+            attacker->damageDealt += event.damage;
+    });
+    const Subscription<HealEvent> heals(Hub::OnEntityHealEvent, [&record](HealEvent event) {
+        if (UnitRecord* doctor = record(event.doctor))
+            doctor->healDealt += event.healPoint;
+    });
+    const Subscription<DamageEvent> deaths(Hub::OnEntityDeadEvent, [&record](DamageEvent event) {
+        if (UnitRecord* victim = record(event.victim))
+            ++victim->deaths;
+    });
+    const Subscription<Hub::ReviveEventData> revivals(Hub::OnEntityReviveEvent,
+                                                      [&record](Hub::ReviveEventData event) {
+                                                          if (UnitRecord* unit = record(event.entity))
+                                                              ++unit->revivals;
+                                                      });
+
+    const auto livingSide = [&](bool isFriend) {
+        return std::any_of(units.begin(), units.end(), [&](const UnitRecord& u) {
+            return u.isFriend == isFriend && IsAlive(em, u.entity);
+        });
+    };
+    int frames = 0;
+    bool ended = false;
+    {
+        const BattleSession battle(world);
+        for (; frames < frameLimit && !application.IsQuitRequested(); ++frames) {
+            if (!livingSide(true) || !livingSide(false)) {
+                ended = true;
+                break;
+            }
+            application.Step(frameTime);
+            // The hub takes a dead unit's life component away: keep the last life it had.
+            for (UnitRecord& unit : units) {
+                if (em.HasComponent<LifeStateComp>(unit.entity))
+                    unit.endLife = em.GetComponent<LifeStateComp>(unit.entity).currentLife;
+            }
+        }
+        ended = ended || !livingSide(true) || !livingSide(false);
+    }
+
+    for (UnitRecord& unit : units) {
+        section.Line(Runtime::Format(
+            "{0} {1} ({2}): life {3:0.0} -> {4:0.0}, dealt {5:0.0} damage and {6:0.0} heal, {7} deaths, {8} "
+            "revivals",
+            unit.isFriend ? "hero" : "monster", unit.name, em.GetComponent<RoleData>(unit.entity).roleId,
+            unit.startLife, unit.endLife, unit.damageDealt, unit.healDealt, unit.deaths, unit.revivals));
+    }
+    const double seconds = frames * double(frameTime);
+    if (!ended) {
+        section.Summary(Runtime::Format("no winner: the battle did not end within {0} frames ({1:0.00} s)",
+                                        frames, seconds));
+    } else {
+        section.Summary(Runtime::Format("{0} won after {1} frames ({2:0.00} s)",
+                                        livingSide(true)    ? "the heroes"
+                                        : livingSide(false) ? "the monsters"
+                                                            : "nobody",
+                                        frames, seconds));
+    }
+    return true;
+}

@@ -14,7 +14,6 @@
 #include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
 #include "app/ResourceBootstrap.h"
-#include "battle/world/BattleFlags.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -74,15 +73,13 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
     const Engine::Time& time = application.GetTime();
     const int firstFrame = time.FrameCount();
     const double startTime = time.TimeSinceStart();
-    bool battleStarted = false;
     for (int frame = 0; frame < m_options.frames && !application.IsQuitRequested(); ++frame) {
         application.Step(kFrameTime);
-        battleStarted = battleStarted || BattleFlags::InGame();
     }
-    report.SetStatus(Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems; {4}",
-                                     time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
-                                     world->Name(), world->Systems().size(),
-                                     battleStarted ? "a battle was started" : "no battle was started"));
+    report.SetStatus(
+        Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems after the battle",
+                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime, world->Name(),
+                        world->Systems().size()));
     return true;
 }
 

@@ -13,9 +13,10 @@ struct LiveShaders {
     std::vector<Shader*> shaders;  // not owned: each shader removes itself when it dies
 };
 
+// Never destroyed: shaders kept by other statics die after it at exit.
 LiveShaders& Live() {
-    static LiveShaders live;
-    return live;
+    static LiveShaders* const live = new LiveShaders;
+    return *live;
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     // 3 frames of 1/60 s.
     EXPECT_TRUE(outcome.out.back().starts_with("status: ran 3 frames (0.05 s) of \"Default World\" with "))
         << outcome.out.back();
-    EXPECT_TRUE(outcome.out.back().ends_with(" systems; no battle was started")) << outcome.out.back();
+    EXPECT_TRUE(outcome.out.back().ends_with(" systems after the battle")) << outcome.out.back();
     // The sample battlefield: 2700 path cells less the 74 under its rocks.
     EXPECT_NE(std::find(outcome.out.begin(), outcome.out.end(),
                         "path area: 60 x 45 cells over 60 x 45 units, 2626 walkable"),

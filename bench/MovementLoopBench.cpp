@@ -17,9 +17,9 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/Pathfinding.h"
 #include "battle/world/PathfindingSystem.h"
+#include "bench/SampleBattlefield.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/SceneManager.h"
 #include "tests/battle/world/MovementBattle.h"
 
 namespace {
@@ -30,17 +30,6 @@ using Ecs::Math::int2;
 
 constexpr int kFrames = 16;
 constexpr float kFrameTime = 0.02f;
-
-struct Battlefield {
-    Battlefield() {
-        PathArea::Register();
-        Engine::Settings settings = Engine::Settings::Defaults(std::filesystem::temp_directory_path());
-        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
-        app = std::make_unique<Engine::Application>(settings);
-        Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single);
-    }
-    std::unique_ptr<Engine::Application> app;
-};
 
 void TellListeners(Ecs::World& world, bool enter) {
     for (Ecs::System* system : world.Systems())
@@ -53,7 +42,7 @@ void TellListeners(Ecs::World& world, bool enter) {
 }
 
 void BM_MovementLoop(benchmark::State& state) {
-    Battlefield field;
+    const Bench::SampleBattlefield field;
     BattleFlags::SetInGame(true);
     const int units = int(state.range(0));
     auto world = DefaultWorld::Create(MovementLoopSystems{},
@@ -85,7 +74,7 @@ void BM_MovementLoop(benchmark::State& state) {
 // and destination, then per frame the follow step along the path cells, the integration with decay,
 // and the collision on the collider grid with the averaged push and the push out of the rocks.
 void BM_PlainMovementLoop(benchmark::State& state) {
-    Battlefield field;
+    const Bench::SampleBattlefield field;
     const PathArea& pathArea = *PathArea::Instance();
     const Area& area = pathArea.m_pathArea;
     const Area& colliderArea = pathArea.m_colliderArea;

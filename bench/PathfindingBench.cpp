@@ -15,30 +15,19 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/Pathfinding.h"
 #include "battle/world/PathfindingSystem.h"
+#include "bench/SampleBattlefield.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/SceneManager.h"
 
 namespace {
 
 using Ecs::Math::float2;
 using Ecs::Math::int2;
 
-struct Battlefield {
-    Battlefield() {
-        PathArea::Register();
-        Engine::Settings settings = Engine::Settings::Defaults(std::filesystem::temp_directory_path());
-        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
-        app = std::make_unique<Engine::Application>(settings);
-        Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single);
-    }
-    std::unique_ptr<Engine::Application> app;
-};
-
 const int2 kTarget(45, 30);
 
 void BM_Flood(benchmark::State& state) {
-    Battlefield field;
+    const Bench::SampleBattlefield field;
     for (auto _ : state) {
         Pathfinding::MappedJob flood = Pathfinding::MappedWithValidMap(kTarget, Ecs::Allocator::Persistent);
         flood.Execute();
@@ -50,7 +39,7 @@ void BM_Flood(benchmark::State& state) {
 
 // The same relaxation over a plain cost grid with a deque.
 void BM_PlainFlood(benchmark::State& state) {
-    Battlefield field;
+    const Bench::SampleBattlefield field;
     const int w = Pathfinding::s_gridSize.x;
     const int h = Pathfinding::s_gridSize.y;
     std::vector<int> nodeCost(size_t(w * h));
@@ -84,7 +73,7 @@ void BM_PlainFlood(benchmark::State& state) {
 
 // One full cycle (collect, map, link, deliver) for movers spread over the field toward 8 destinations.
 void BM_PathCycle(benchmark::State& state) {
-    Battlefield field;
+    const Bench::SampleBattlefield field;
     BattleFlags::SetInGame(true);
     auto world =
         DefaultWorld::Create(SystemList<AfterBeginSimulationSystem, CoreSystemGroup, PathfindingSystem>{},

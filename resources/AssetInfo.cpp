@@ -1,10 +1,10 @@
 #include "resources/AssetInfo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "foundation/TimerMgr.h"
 #include "platform/engine/Sprite.h"
+#include "platform/runtime/Text.h"
 #include "resources/AssetBundleCache.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/AssetLoader.h"
@@ -12,12 +12,6 @@
 
 namespace NsLib::ResMgr {
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Inside the bundle an asset is addressed by the last component of its sub-file name.
 std::string LastComponent(const std::string& name) {
@@ -504,7 +498,7 @@ AssetInfo::ObjectPtr AssetInfo::LoadObject(const std::string& name, std::type_in
     if (name.empty()) {
         return nullptr;
     }
-    const std::string subFile = Lower(name);
+    const std::string subFile = Runtime::ToLowerInvariant(name);
     if (!ContainFileNameHash(subFile)) {
         return nullptr;
     }
@@ -520,7 +514,7 @@ AssetInfo::ObjectPtr AssetInfo::LoadObject(const std::string& name, std::type_in
 }
 
 std::vector<AssetInfo::ObjectPtr> AssetInfo::LoadSubs(const std::string& name, std::type_index type) {
-    const std::string subFile = Lower(name);
+    const std::string subFile = Runtime::ToLowerInvariant(name);
     if (name.empty() || !mBundle || !ContainFileNameHash(subFile)) {
         return {};
     }
@@ -533,7 +527,7 @@ bool AssetInfo::LoadAsyncRequest(const std::string& name, std::type_index type, 
     if (name.empty() || !mBundle) {
         return false;
     }
-    const std::string subFile = Lower(name);
+    const std::string subFile = Runtime::ToLowerInvariant(name);
     if (!ContainFileNameHash(subFile)) {
         return false;
     }

@@ -1,7 +1,6 @@
 #include "resources/AssetLoader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Parse.h"
+#include "platform/runtime/Text.h"
 #include "resources/AssetBundleCache.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/FilePathMgr.h"
@@ -25,12 +25,6 @@
 
 namespace NsLib::ResMgr {
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string LastComponent(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -475,7 +469,7 @@ std::string AssetLoader::GetAssetBundleFileName(const std::string& fileName) con
     if (hotfix_GetAssetBundleFileName) {
         return hotfix_GetAssetBundleFileName.Invoke<std::string>(this, fileName);
     }
-    const RecordPtr record = FindAssetInfo(Lower(fileName));
+    const RecordPtr record = FindAssetInfo(Runtime::ToLowerInvariant(fileName));
     return record ? record->FileName() : std::string();
 }
 
@@ -646,7 +640,7 @@ std::shared_ptr<AssetCache> AssetLoader::CreateCache(const std::shared_ptr<Engin
 
 template <class T>
 std::shared_ptr<T> AssetLoader::LoadObject(const std::string& fileName, ResourceCacheType cacheType) {
-    const std::string name = Lower(fileName);
+    const std::string name = Runtime::ToLowerInvariant(fileName);
     const RecordPtr record = FindAssetInfo(name);
     if (!record) {
         return nullptr;
@@ -724,7 +718,7 @@ bool AssetLoader::DoLoadObjectAsync(const RecordPtr& record, const std::string& 
 template <class T>
 bool AssetLoader::LoadObjectAsync(const std::string& fileName, ResourceCacheType cacheType,
                                   const OnProgress& onProcess, int32_t priority) {
-    const std::string name = Lower(fileName);
+    const std::string name = Runtime::ToLowerInvariant(fileName);
     const RecordPtr record = FindAssetInfo(name);
     if (!record) {
         return false;
@@ -989,7 +983,7 @@ std::optional<IResourceLoader::Sprites> AssetLoader::_LoadSprites(const std::str
 }
 
 std::optional<IResourceLoader::Sprites> AssetLoader::LoadSprites(const std::string& fileName) {
-    const std::string name = Lower(TransFileName(fileName, ".tex"));
+    const std::string name = Runtime::ToLowerInvariant(TransFileName(fileName, ".tex"));
     if (!LoadObject<Engine::Texture>(name, ResourceCacheType::rctTemp)) {
         return std::nullopt;
     }
@@ -1031,7 +1025,7 @@ bool AssetLoader::_LoadSpritesAsync(const std::string& fileName,
 
 bool AssetLoader::LoadSpritesAsync(const std::string& fileName, const OnSpritesProgress& onProcess,
                                    int32_t priority) {
-    const std::string name = Lower(TransFileName(fileName, ".tex"));
+    const std::string name = Runtime::ToLowerInvariant(TransFileName(fileName, ".tex"));
     return LoadObjectAsync<Engine::Texture>(
         name, ResourceCacheType::rctRefAdd,
         OnProgress([this, name, onProcess, priority](float progress, bool done,
@@ -1059,7 +1053,8 @@ bool AssetLoader::OnSceneLoad(const std::string& sceneName) {
     if (hotfix_OnSceneLoad) {
         return hotfix_OnSceneLoad.Invoke<bool>(this, sceneName);
     }
-    const RecordPtr record = sceneName.empty() ? nullptr : FindAssetInfo(Lower(sceneName) + cSceneExtension);
+    const RecordPtr record =
+        sceneName.empty() ? nullptr : FindAssetInfo(Runtime::ToLowerInvariant(sceneName) + cSceneExtension);
     int32_t bundleCount = 0;
     if (!record || !LoadAssetInfo(record.get(), bundleCount, {})) {
         return false;
@@ -1072,7 +1067,8 @@ bool AssetLoader::OnSceneLoadAsync(const std::string& sceneName, const OnSceneEn
     if (hotfix_OnSceneLoadAsync) {
         return hotfix_OnSceneLoadAsync.Invoke<bool>(this, sceneName, onEnd, priority);
     }
-    const RecordPtr record = sceneName.empty() ? nullptr : FindAssetInfo(Lower(sceneName) + cSceneExtension);
+    const RecordPtr record =
+        sceneName.empty() ? nullptr : FindAssetInfo(Runtime::ToLowerInvariant(sceneName) + cSceneExtension);
     if (!record) {
         return false;
     }
@@ -1103,7 +1099,8 @@ bool AssetLoader::OnSceneClose(const std::string& sceneName) {
     if (hotfix_OnSceneClose) {
         return hotfix_OnSceneClose.Invoke<bool>(this, sceneName);
     }
-    const RecordPtr record = sceneName.empty() ? nullptr : FindAssetInfo(Lower(sceneName) + cSceneExtension);
+    const RecordPtr record =
+        sceneName.empty() ? nullptr : FindAssetInfo(Runtime::ToLowerInvariant(sceneName) + cSceneExtension);
     return record && Caches().CacheDecRefCount(record->Cache(), 1, true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
+#include "platform/runtime/Text.h"
 
 namespace Engine {
 namespace {
@@ -20,13 +21,6 @@ constexpr std::string_view kMagic = "TVXB";
 std::set<std::filesystem::path>& LoadedFiles() {
     static std::set<std::filesystem::path> files;
     return files;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 std::string_view Extension(std::string_view name) {
@@ -188,7 +182,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
             return nullptr;
         }
         // Names are matched ignoring case, so a second one of the same name could never be reached.
-        if (!names.insert(Lower(span.name)).second) {
+        if (!names.insert(Runtime::ToLowerInvariant(span.name)).second) {
             error = "the asset \"" + span.name + "\" is listed twice";
             return nullptr;
         }
@@ -254,10 +248,10 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 }
 
 const AssetBundle::Asset* AssetBundle::Find(std::string_view name) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = Runtime::ToLowerInvariant(name);
     const Asset* byStem = nullptr;
     for (const Asset& asset : m_assets) {
-        const std::string own = Lower(asset.name);
+        const std::string own = Runtime::ToLowerInvariant(asset.name);
         if (own == wanted) {
             return &asset;
         }
@@ -302,8 +296,8 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view name, std::type_
     }
     const std::string_view extension = Extension(asset->name);
     const std::string stem(std::string_view(asset->name).substr(0, asset->name.size() - extension.size()));
-    auto object = ResourceStore::Decode(stem, Lower(extension), std::string(asset->bytes), type,
-                                        Name() + "/" + asset->name);
+    auto object = ResourceStore::Decode(stem, Runtime::ToLowerInvariant(extension), std::string(asset->bytes),
+                                        type, Name() + "/" + asset->name);
     if (object) {
         held.push_back(object);
     }

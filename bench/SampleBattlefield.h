@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "battle/world/PathArea.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+
+namespace Bench {
+
+// The sample game's battlefield scene, loaded into an application of its own.
+struct SampleBattlefield {
+    SampleBattlefield() {
+        PathArea::Register();
+        Engine::Settings settings = Engine::Settings::Defaults(std::filesystem::temp_directory_path());
+        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
+        app = std::make_unique<Engine::Application>(settings);
+        Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single);
+    }
+    std::unique_ptr<Engine::Application> app;
+};
+
+}  // namespace Bench

@@ -38,6 +38,40 @@ void Acquire([[maybe_unused]] void* address) {
 #endif
 }
 
+// The range body oneTBB copies into each task it splits off. The copy is made on the splitting
+// thread and run on whichever thread takes the task, a hand-over ThreadSanitizer cannot see either;
+// each copy tells it on its own address, so the ranges of one job stay unordered among themselves.
+class RangeBody {
+public:
+    RangeBody(FunctionRef<void(int, int, int)>& body, char& started, char& finished)
+        : m_body(&body), m_started(&started), m_finished(&finished) {
+        Release(this);
+    }
+    RangeBody(const RangeBody& other) {
+        Acquire(this);
+        Acquire(const_cast<RangeBody*>(&other));
+        m_body = other.m_body;
+        m_started = other.m_started;
+        m_finished = other.m_finished;
+        Release(this);
+    }
+    RangeBody& operator=(const RangeBody&) = delete;
+
+    void operator()(const oneapi::tbb::blocked_range<int>& part) const {
+        Acquire(const_cast<RangeBody*>(this));
+        Acquire(m_started);
+        (*m_body)(oneapi::tbb::this_task_arena::current_thread_index(), part.begin(), part.end());
+        Release(m_finished);
+        // The task's memory is reused for later copies, made by other threads.
+        Release(const_cast<RangeBody*>(this));
+    }
+
+private:
+    FunctionRef<void(int, int, int)>* m_body;
+    char* m_started;
+    char* m_finished;
+};
+
 }  // namespace
 
 WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
@@ -52,16 +86,8 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
     char started = 0;
     char finished = 0;
     Release(&started);
-    m_arena.execute([&] {
-        oneapi::tbb::parallel_for(
-            range,
-            [&](const oneapi::tbb::blocked_range<int>& part) {
-                Acquire(&started);
-                body(oneapi::tbb::this_task_arena::current_thread_index(), part.begin(), part.end());
-                Release(&finished);
-            },
-            oneapi::tbb::simple_partitioner());
-    });
+    const RangeBody rangeBody(body, started, finished);
+    m_arena.execute([&] { oneapi::tbb::parallel_for(range, rangeBody, oneapi::tbb::simple_partitioner()); });
     Acquire(&finished);
 }
 

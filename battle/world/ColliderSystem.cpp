@@ -1,6 +1,7 @@
 #include "battle/world/ColliderSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -126,13 +127,24 @@ struct Mover {
 };
 
 // One collider in contact: its place in the walk over the mover's cells (cell, then obstacles before
-// units, each by slot) and its push, of which only the axes marked apply.
+// units, each by slot) and its push, of which only the axes marked apply. Plain floats, so that a
+// list of them starts uninitialised.
 struct Contact {
     int64_t order;
-    float2 vector;
-    float3 collision;
+    float vector[2];
+    float collision[3];
     bool alongX;
     bool alongY;
+
+    void Set(float2 push, float3 at, bool x = true, bool y = true) {
+        vector[0] = push.x;
+        vector[1] = push.y;
+        collision[0] = at.x;
+        collision[1] = at.y;
+        collision[2] = at.z;
+        alongX = x;
+        alongY = y;
+    }
 };
 
 int64_t WalkOrder(int cell, int rank) {
@@ -154,9 +166,7 @@ int64_t WalkOrder(int cell, int rank) {
     if (g == float2(0.0f, 0.0f)) {
         // Coincident: a fixed nudge by the mover's slot number taken as degrees.
         const float a = float(m.index) * Ecs::Math::kDegToRad;
-        contact.collision = float3(m.point, 0.0f);
-        contact.vector = float2(std::cos(a), std::sin(a)) * m.nudge;
-        contact.alongX = contact.alongY = true;
+        contact.Set(float2(std::cos(a), std::sin(a)) * m.nudge, float3(m.point, 0.0f));
         return true;
     }
     const float h = d.floatParams2.x;
@@ -169,9 +179,7 @@ int64_t WalkOrder(int cell, int rank) {
         if (!(gSq - reach * reach < 0.0f))
             return false;
         const float length = std::sqrt(gSq);
-        contact.collision = float3(d.point, h);
-        contact.vector = g * ((length - r - h) / length);
-        contact.alongX = contact.alongY = true;
+        contact.Set(g * ((length - r - h) / length), float3(d.point, h));
         return true;
     }
     if (std::fabs(g.y) - d.floatParams2.y - r > 0.0f)
@@ -180,10 +188,8 @@ int64_t WalkOrder(int cell, int rank) {
     float joinDis = 0.0f;
     if (!ColliderSystem::GetCollideInfoWithRectAndCircle(d.point, d.floatParams2, m.point, r, xPush, joinDis))
         return false;
-    contact.alongX = xPush;
-    contact.alongY = !xPush;
-    contact.vector = float2(-joinDis, -joinDis);
-    contact.collision = float3(m.point + Normalize(d.point - m.point) * std::fabs(joinDis), 0.0f);
+    contact.Set(float2(-joinDis, -joinDis),
+                float3(m.point + Normalize(d.point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
     return true;
 }
 
@@ -283,11 +289,10 @@ void ColliderSystem::ColliderFrame::ForEachNearUnit(float2 point, float radius, 
 }
 
 void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
-    // Cells follow the last frame's largest radius, at most about two per unit; the searches reach as
-    // far as this frame's radii ask, whatever the cell size.
+    // Cells as wide as the last frame's largest radius (a search spans three to five of them), at most
+    // about two per unit; the searches reach as far as this frame's radii ask, whatever the cell size.
     const float2 size(rect.z - rect.x, rect.y - rect.w);
-    const float cell =
-        std::max(2.0f * m_maxRadius, std::sqrt(size.x * size.y / float(std::max(64, 2 * units))));
+    const float cell = std::max(m_maxRadius, std::sqrt(size.x * size.y / float(std::max(64, 2 * units))));
     m_nearOrigin = float2(rect.x, rect.w);
     if (size.x > 0.0f && size.y > 0.0f && cell < std::max(size.x, size.y)) {
         m_nearInverse = 1.0f / cell;
@@ -300,14 +305,10 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
 }
 
 void ColliderSystem::ColliderFrame::SortNearUnits() {
-    float maxRadius = 0.0f;
     m_nearStart.assign(size_t(m_nearSize.x * m_nearSize.y) + 1, 0);
     for (int i = 0; i < m_unitCount; ++i)
-        if (const int32_t c = m_nearCellOf[size_t(i)]; c >= 0) {
+        if (const int32_t c = m_nearCellOf[size_t(i)]; c >= 0)
             ++m_nearStart[size_t(c) + 1];
-            maxRadius = std::max(maxRadius, m_colliderArr[size_t(i)].floatParams2.x);
-        }
-    m_maxRadius = maxRadius;
     for (size_t c = 1; c < m_nearStart.size(); ++c)
         m_nearStart[c] += m_nearStart[c - 1];
     m_nearSlots.resize(size_t(m_nearStart.back()));
@@ -364,29 +365,36 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             });
     });
 
-    // Each unit writes only its own slot, cells and near-grid cell.
+    // Each unit writes only its own slot, cells and near-grid cell; the largest radius is the one
+    // value they share.
+    std::atomic<float> maxRadius = 0.0f;
     jobs.ForEach<Ecs::Translation, ColliderComp>(
         "WriteColliderJob", colliderQuery, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity, int i, const Ecs::Translation& pos, ColliderComp& collider) {
             collider.index = i;
             const float2 p = pos.Value.xy();
-            const ColliderData d{
-                p, collider.onlyCollideObstacle != 0, true, {collider.radius, 0.0f}, collider.belongsTo};
-            frame.m_colliderArr[size_t(i)] = d;
+            ColliderData& d = frame.m_colliderArr[size_t(i)];
+            d.point = p;
+            d.isOnlyObstacle = collider.onlyCollideObstacle != 0;
+            d.isCircle = true;
+            d.floatParams2 = float2(collider.radius, 0.0f);
+            d.belongsTo = collider.belongsTo;
             int2* const cells = frame.m_overcoord.data() + size_t(i) * size_t(stride);
             int count = 0;
             space.ForEachUnitCell(p, collider.radius, [&](int2 c) { cells[count++] = c; });
             frame.m_overcoordCount[size_t(i)] = count;
             // A unit that pushes nobody stays out of the near grid.
-            frame.m_nearCellOf[size_t(i)] =
-                d.isOnlyObstacle || d.belongsTo == 0
-                    ? -1
-                    : ColliderFrame::NearCell(p.y, frame.m_nearOrigin.y, frame.m_nearInverse,
-                                              frame.m_nearSize.y) *
-                              frame.m_nearSize.x +
-                          ColliderFrame::NearCell(p.x, frame.m_nearOrigin.x, frame.m_nearInverse,
-                                                  frame.m_nearSize.x);
+            if (d.isOnlyObstacle || d.belongsTo == 0) {
+                frame.m_nearCellOf[size_t(i)] = -1;
+                return;
+            }
+            frame.m_nearCellOf[size_t(i)] = frame.NearCellOf(p);
+            for (float seen = maxRadius.load(std::memory_order_relaxed);
+                 collider.radius > seen &&
+                 !maxRadius.compare_exchange_weak(seen, collider.radius, std::memory_order_relaxed);) {
+            }
         });
+    frame.m_maxRadius = maxRadius.load(std::memory_order_relaxed);
     frame.SortNearUnits();
 
     const float4 rect = space.area.rect;
@@ -552,10 +560,10 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
         });
         for (const Contact& contact : contacts.Items()) {
             if (contact.alongX)
-                result.vector.x += contact.vector.x;
+                result.vector.x += contact.vector[0];
             if (contact.alongY)
-                result.vector.y += contact.vector.y;
-            result.collision += contact.collision;
+                result.vector.y += contact.vector[1];
+            result.collision += float3(contact.collision[0], contact.collision[1], contact.collision[2]);
             ++result.count;
         }
     } while (contacts.Dropped());

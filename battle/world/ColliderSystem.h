@@ -58,9 +58,13 @@ public:
             const float at = (value - origin) * inverse;
             return at >= 0.0f ? (at < float(cells) ? int(at) : cells - 1) : 0;
         }
+        int NearCellOf(Ecs::Math::float2 point) const {
+            return NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y) * m_nearSize.x +
+                   NearCell(point.x, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
+        }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
-        // Sorts the units by their near-grid cells, as the collider job left them.
+        // Sorts the units by the near-grid cells the collider job gave them.
         void SortNearUnits();
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;

@@ -1,7 +1,6 @@
 #include "battle/world/ColliderSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -301,20 +300,24 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
         m_nearInverse = 0.0f;
         m_nearSize = int2(1, 1);
     }
-    m_nearCellOf.resize(size_t(units));
+    m_nearPlaces.resize(size_t(units));
 }
 
 void ColliderSystem::ColliderFrame::SortNearUnits() {
     m_nearStart.assign(size_t(m_nearSize.x * m_nearSize.y) + 1, 0);
+    float maxRadius = 0.0f;
     for (int i = 0; i < m_unitCount; ++i)
-        if (const int32_t c = m_nearCellOf[size_t(i)]; c >= 0)
-            ++m_nearStart[size_t(c) + 1];
+        if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= 0) {
+            ++m_nearStart[size_t(place.cell) + 1];
+            maxRadius = std::max(maxRadius, place.radius);
+        }
+    m_maxRadius = maxRadius;
     for (size_t c = 1; c < m_nearStart.size(); ++c)
         m_nearStart[c] += m_nearStart[c - 1];
     m_nearSlots.resize(size_t(m_nearStart.back()));
     m_cursor.assign(m_nearStart.begin(), m_nearStart.end() - 1);
     for (int i = 0; i < m_unitCount; ++i)
-        if (const int32_t c = m_nearCellOf[size_t(i)]; c >= 0)
+        if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= 0)
             m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
 }
 
@@ -365,9 +368,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             });
     });
 
-    // Each unit writes only its own slot, cells and near-grid cell; the largest radius is the one
-    // value they share.
-    std::atomic<float> maxRadius = 0.0f;
+    // Each unit writes only its own slot, cells and near-grid place.
     jobs.ForEach<Ecs::Translation, ColliderComp>(
         "WriteColliderJob", colliderQuery, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity, int i, const Ecs::Translation& pos, ColliderComp& collider) {
@@ -384,17 +385,9 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             space.ForEachUnitCell(p, collider.radius, [&](int2 c) { cells[count++] = c; });
             frame.m_overcoordCount[size_t(i)] = count;
             // A unit that pushes nobody stays out of the near grid.
-            if (d.isOnlyObstacle || d.belongsTo == 0) {
-                frame.m_nearCellOf[size_t(i)] = -1;
-                return;
-            }
-            frame.m_nearCellOf[size_t(i)] = frame.NearCellOf(p);
-            for (float seen = maxRadius.load(std::memory_order_relaxed);
-                 collider.radius > seen &&
-                 !maxRadius.compare_exchange_weak(seen, collider.radius, std::memory_order_relaxed);) {
-            }
+            const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
+            frame.m_nearPlaces[size_t(i)] = {pushes ? frame.NearCellOf(p) : -1, collider.radius};
         });
-    frame.m_maxRadius = maxRadius.load(std::memory_order_relaxed);
     frame.SortNearUnits();
 
     const float4 rect = space.area.rect;

@@ -64,7 +64,7 @@ public:
         }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
-        // Sorts the units by the near-grid cells the collider job gave them.
+        // Sorts the units by the near-grid places the collider job gave them; keeps the largest radius.
         void SortNearUnits();
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
@@ -88,7 +88,11 @@ public:
         float m_nearInverse = 0.0f;
         Ecs::Math::int2 m_nearSize{1, 1};
         float m_maxRadius = 0.0f;
-        std::vector<int32_t> m_nearCellOf;
+        struct NearPlace {
+            int32_t cell;  // -1: out of the grid
+            float radius;
+        };
+        std::vector<NearPlace> m_nearPlaces;
         std::vector<int32_t> m_nearStart;
         std::vector<int32_t> m_cursor;  // where each cell's next entry goes, in either counting sort
         std::vector<int32_t> m_nearSlots;

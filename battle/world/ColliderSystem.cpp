@@ -221,7 +221,7 @@ public:
     bool Dropped() const { return m_dropped; }
 
 private:
-    static constexpr int kCapacity = 32;
+    static constexpr int kCapacity = 64;
     Contact m_items[kCapacity];
     int m_count = 0;
     bool m_dropped = false;

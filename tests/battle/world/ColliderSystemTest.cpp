@@ -113,16 +113,16 @@ TEST_F(ColliderSystemTest, ALargeUnitArrivingAmongSmallOnesReachesThemAtOnce) {
     EXPECT_EQ(Pos(far), float2(10.0f, -15.0f));
 }
 
-TEST_F(ColliderSystemTest, ACrowdInOneCellSumsEveryPushInSlotOrder) {
-    // 40 units on a ring of radius 0.3 inside one collider cell (column 12, row 9: centre (20, -16.36)),
-    // radius 0.5: every unit touches the 39 others. Within one cell the pushes add up in slot order and
+TEST_F(ColliderSystemTest, ACrowdOfEightyInOneCellSumsEveryPushInSlotOrder) {
+    // 80 units on a ring of radius 0.3 inside one collider cell (column 12, row 9: centre (20, -16.36)),
+    // radius 0.5: every unit touches the 79 others. Within one cell the pushes add up in slot order and
     // are then averaged; the reference below does exactly that, so the results agree to the bit.
-    constexpr int kCount = 40;
+    constexpr int kCount = 80;
     const float2 centre(20.0f, -16.36f);
     std::vector<Entity> crowd;
     std::vector<float2> start;
     for (int k = 0; k < kCount; ++k) {
-        const float a = float(k) * 0.157f;
+        const float a = float(k) * 0.0785f;
         start.push_back(centre + float2(std::cos(a), std::sin(a)) * 0.3f);
         crowd.push_back(Unit(start.back()));
     }

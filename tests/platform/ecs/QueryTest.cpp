@@ -281,8 +281,9 @@ TEST_F(QueryTest, InterleavedArchetypesIterateWithTheirOwnValues) {
         EXPECT_EQ(em.GetComponent<Foo>(members[i]).value, int(i));
     for (const Entity e : excluded) {
         EXPECT_EQ(em.GetComponent<Foo>(e).value, -1);
-        if (em.HasComponent<Velocity>(e))
+        if (em.HasComponent<Velocity>(e)) {
             EXPECT_EQ(em.GetComponent<Velocity>(e).Value.x, -1.0f);
+        }
     }
 }
 

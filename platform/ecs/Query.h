@@ -15,7 +15,8 @@
 namespace Ecs {
 
 #if defined(__clang__)
-#define TAVRIX_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
+// Clang vectorises the loop by itself, with a run-time check that the columns do not overlap.
+#define TAVRIX_INDEPENDENT_ITERATIONS
 #else
 #define TAVRIX_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #endif

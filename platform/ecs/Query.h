@@ -15,7 +15,7 @@
 namespace Ecs {
 
 #if defined(__clang__)
-// Clang vectorises the loop by itself, with a run-time check that the columns do not overlap.
+// Clang's promise warns wherever a body cannot be vectorised: Clang keeps its own analysis.
 #define TAVRIX_INDEPENDENT_ITERATIONS
 #else
 #define TAVRIX_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
@@ -23,7 +23,7 @@ namespace Ecs {
 
 // A run of consecutive query members in one block: rows firstRow .. firstRow + count - 1, at query
 // positions firstIndexInQuery onward. A run of Query::Chunks() lies in one archetype's chunk; an
-// iteration run of Query::Runs() may cross the archetypes of its block, whose columns it shares.
+// iteration run of Query::IterationRuns() may cross the archetypes of its block, sharing its columns.
 struct QueryChunk {
     const ArchetypeData* archetype = nullptr;  // of the first row
     const BlockData* block = nullptr;
@@ -54,7 +54,7 @@ private:
     static void Rows(int from, int to, F& fn, Ts*... column) {
         if (from == 0 && to == kChunkCapacity) {
             // Rows are distinct entities and a body touches only its own entity's components, so
-            // iterations are independent: without the promise -O2 keeps this loop scalar.
+            // iterations are independent: without the promise GCC at -O2 keeps this loop scalar.
             TAVRIX_INDEPENDENT_ITERATIONS
             for (int row = 0; row < kChunkCapacity; ++row)
                 fn(row, column[row]...);

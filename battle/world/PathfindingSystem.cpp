@@ -163,14 +163,14 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     // Each collector and each mover writes only its own slot; the slots are read in query order after.
     m_expiries.assign(size_t(m_collectorQuery.Count()), Expiry{});
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
-    const auto ecbWriter = ecb.AsParallelWriter();
+    // Shared by reference: a copy per item would contend on the buffer's reference count.
+    auto ecbWriter = ecb.AsParallelWriter();
     jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
                                 [&](Entity e, int i, PathCollector& collector) {
                                     collector.validTimer -= deltaTime;
                                     if (collector.validTimer > 0.0f)
                                         return;
-                                    auto writer = ecbWriter;
-                                    writer.AddComponent<Ecs::Disabled>(i, e);
+                                    ecbWriter.AddComponent<Ecs::Disabled>(i, e);
                                     poolWriter.Enqueue(e);
                                     m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
                                 });
@@ -339,7 +339,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
     });
     // Collectors first, then recorders: creations of one archetype in a row share the buffer's
     // archetype entry, and playback by sort key still makes each item's collector before its recorder.
-    const auto ecbWriter = ecb.AsParallelWriter();
+    auto ecbWriter = ecb.AsParallelWriter();
     auto batchOf = [&](int item) -> const LinkBatch& {
         return *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
                                            [](int at, const LinkBatch& b) { return at < b.firstItem; }));
@@ -351,7 +351,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
         const int i = item - batch.firstItem;
         const int key = batch.startIndex + i;
-        auto writer = ecbWriter;
+        auto& writer = ecbWriter;
         Entity collector;
         if (i < batch.pooledCount) {
             collector = m_pooled[size_t(batch.firstPooled + i)];
@@ -370,7 +370,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
         const int key = batch.startIndex + item - batch.firstItem;
-        auto writer = ecbWriter;
+        auto& writer = ecbWriter;
         const Entity recorder = writer.CreateEntity(key, m_recorderArchetype);
         writer.SetComponent(
             key, recorder,
@@ -417,11 +417,10 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
     const auto writer = m_existsPathMap.AsParallelWriter();
-    const auto ecbWriter = ecb.AsParallelWriter();
+    auto ecbWriter = ecb.AsParallelWriter();
     GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
                                            [&](Entity e, int i, const PathCollectRecorder& recorder) {
-                                               auto destroy = ecbWriter;
-                                               destroy.DestroyEntity(i, e);
+                                               ecbWriter.DestroyEntity(i, e);
                                                writer.TryAdd(recorder.path, recorder.collector);
                                            });
 }

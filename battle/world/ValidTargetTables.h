@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "battle/world/Area.h"
 #include "battle/world/ValidTargetData.h"
 #include "platform/ecs/EntityManager.h"
@@ -13,6 +15,12 @@
 struct ValidTargetTable {
     Ecs::NativeArray<ValidTargetData> targets;
     Ecs::NativeMultiHashMap<Ecs::Math::int2, ValidTargetData> gridMap;
+    // Each unit's occupied cells, found by the rebuild's job; kept with its memory between frames.
+    struct Block {
+        Ecs::Math::int2 from;
+        Ecs::Math::int2 to;
+    };
+    std::vector<Block> blocks;
 
     // The side's table query; SideTag is FriendForcesTag or EnemyForcesTag.
     template <class SideTag>

@@ -10,6 +10,7 @@ int2 Pathfinding::s_gridSize;
 std::vector<std::vector<Node>> Pathfinding::s_map;
 Ecs::NativeHashMap<int2, Node> Pathfinding::s_validMap;
 std::vector<int32_t> Pathfinding::s_cellCosts;
+std::vector<int32_t> Pathfinding::s_obstacleSums;
 
 namespace {
 
@@ -25,6 +26,16 @@ void FlattenCosts() {
         for (int32_t y = 0; y < size.y && size_t(y) < column.size(); ++y)
             Pathfinding::s_cellCosts[size_t(Pathfinding::CellIndex(int2(x, y)))] = column[size_t(y)].cost;
     }
+    const size_t stride = size_t(size.y) + 1;
+    std::vector<int32_t>& sums = Pathfinding::s_obstacleSums;
+    sums.assign((size_t(size.x) + 1) * stride, 0);
+    for (int32_t x = 0; x < size.x; ++x)
+        for (int32_t y = 0; y < size.y; ++y) {
+            const int32_t obstacle = Pathfinding::IsObstacle(int2(x, y)) ? 1 : 0;
+            sums[size_t(x + 1) * stride + size_t(y + 1)] =
+                obstacle + sums[size_t(x) * stride + size_t(y + 1)] +
+                sums[size_t(x + 1) * stride + size_t(y)] - sums[size_t(x) * stride + size_t(y)];
+        }
 }
 
 }  // namespace
@@ -38,6 +49,20 @@ void Pathfinding::Initialize(const PathArea& pathArea) {
         s_validMap = pathArea.m_validMap;
     }
     FlattenCosts();
+}
+
+bool Pathfinding::AnyObstacleIn(int2 from, int2 to) {
+    const int32_t x0 = std::max(from.x, 0);
+    const int32_t y0 = std::max(from.y, 0);
+    const int32_t x1 = std::min(to.x + 1, s_gridSize.x);
+    const int32_t y1 = std::min(to.y + 1, s_gridSize.y);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const size_t stride = size_t(s_gridSize.y) + 1;
+    const int32_t* sums = s_obstacleSums.data();
+    return sums[size_t(x1) * stride + size_t(y1)] - sums[size_t(x0) * stride + size_t(y1)] -
+               sums[size_t(x1) * stride + size_t(y0)] + sums[size_t(x0) * stride + size_t(y0)] >
+           0;
 }
 
 Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocator allocator) {

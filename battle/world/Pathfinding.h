@@ -41,6 +41,8 @@ public:
     static Ecs::NativeHashMap<Ecs::Math::int2, Node> s_validMap;
     // The costs of s_map by cell index, so the jobs' cell tests read one flat array.
     static std::vector<int32_t> s_cellCosts;
+    // Obstacle cells counted over [0, x) × [0, y) at x × (rows + 1) + y, for block tests in O(1).
+    static std::vector<int32_t> s_obstacleSums;
 
     static void Initialize(const PathArea& pathArea);
     // A flood of `target` ready to run (the caller schedules Execute after `dependency`).
@@ -61,6 +63,8 @@ public:
     static bool IsObstacle(Ecs::Math::int2 cell) {
         return InGrid(cell) && s_cellCosts[size_t(CellIndex(cell))] < 0;
     }
+    // Whether any obstacle cell lies in the block from `from` to `to` (both included, clipped to the grid).
+    static bool AnyObstacleIn(Ecs::Math::int2 from, Ecs::Math::int2 to);
 
 private:
     TAVRIX_HOOKABLE(Pathfinding, "Pathfinding");

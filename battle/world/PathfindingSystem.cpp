@@ -493,6 +493,11 @@ bool PathfindingSystem::CheckObstacle(int2 a, int2 b) {
     const int32_t dy = b.y - a.y;
     const int sx = Sign(dx);
     const int sy = Sign(dy);
+    // Every cell tested below lies within one cell of the two cells' block (the last step may overshoot
+    // b by half a cell), so a block without obstacles answers at once.
+    if (!Pathfinding::AnyObstacleIn(int2(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1),
+                                    int2(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)))
+        return false;
     if (dx == 0) {
         for (int32_t y = a.y + sy; y != b.y; y += sy)
             if (Pathfinding::IsObstacle(int2(a.x, y)))

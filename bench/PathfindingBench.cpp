@@ -97,9 +97,17 @@ void BM_PathCycle(benchmark::State& state) {
                 em.SetComponent(e, s);
                 ++made;
             }
+    // Collectors and recorders of every kind, the disabled pooled ones included.
+    const Ecs::Query shared =
+        em.CreateQuery(Ecs::QueryDesc().Any<PathCollector, PathCollectRecorder>().Options(
+            Ecs::QueryOptions::IncludeDisabled));
     for (auto _ : state) {
-        // Drop the shared paths so every cycle floods and links again.
+        // Drop the shared paths and their entities so every cycle floods and links again in a world of
+        // the same size.
+        state.PauseTiming();
         system->OnResetGame();
+        em.DestroyEntity(shared);
+        state.ResumeTiming();
         do
             world->Update(0.02f);
         while (system->State() != PathfindingSystem::EPathfindingStateType::WaitCollectTarget);
@@ -111,7 +119,7 @@ void BM_PathCycle(benchmark::State& state) {
 
 BENCHMARK(BM_Flood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFlood)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PathCycle)->Args({2000, 1})->Args({2000, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathCycle)->Args({2000, 1})->Args({2000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

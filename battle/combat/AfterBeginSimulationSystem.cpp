@@ -463,8 +463,8 @@ void AfterBeginSimulationSystem::AddHealStatistic(const HealEvent& event) {
 void AfterBeginSimulationSystem::RebuildTargetTables() {
     if (m_colliderArea.gridCount <= 0)
         return;
-    BattleContext::s_validTargetTables.friends.Rebuild(m_friendTargetQuery, GetJobs(), m_colliderArea);
-    BattleContext::s_validTargetTables.enemies.Rebuild(m_enemyTargetQuery, GetJobs(), m_colliderArea);
+    BattleContext::s_validTargetTables.Rebuild(m_friendTargetQuery, m_enemyTargetQuery, GetJobs(),
+                                               m_colliderArea);
 }
 
 void AfterBeginSimulationSystem::FillBaseComponentData() {

@@ -1,5 +1,7 @@
 #include "battle/world/Pathfinding.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 using Ecs::Math::int2;
@@ -7,14 +9,33 @@ using Ecs::Math::int2;
 int2 Pathfinding::s_gridSize;
 std::vector<std::vector<Node>> Pathfinding::s_map;
 Ecs::NativeHashMap<int2, Node> Pathfinding::s_validMap;
+std::vector<int32_t> Pathfinding::s_cellCosts;
+std::vector<int32_t> Pathfinding::s_obstacleSums;
 
 namespace {
 
 // (x + 1, y), (x, y + 1), (x − 1, y), (x, y − 1).
 constexpr int2 kOrthogonal[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
-int32_t CellIndex(int2 cell) {
-    return cell.x * Pathfinding::s_gridSize.y + cell.y;
+// Rebuilds the flat costs from s_map, whoever filled it.
+void FlattenCosts() {
+    const int2 size = Pathfinding::s_gridSize;
+    Pathfinding::s_cellCosts.assign(size_t(size.x * size.y), -1);
+    for (int32_t x = 0; x < size.x && size_t(x) < Pathfinding::s_map.size(); ++x) {
+        const std::vector<Node>& column = Pathfinding::s_map[size_t(x)];
+        for (int32_t y = 0; y < size.y && size_t(y) < column.size(); ++y)
+            Pathfinding::s_cellCosts[size_t(Pathfinding::CellIndex(int2(x, y)))] = column[size_t(y)].cost;
+    }
+    const size_t stride = size_t(size.y) + 1;
+    std::vector<int32_t>& sums = Pathfinding::s_obstacleSums;
+    sums.assign((size_t(size.x) + 1) * stride, 0);
+    for (int32_t x = 0; x < size.x; ++x)
+        for (int32_t y = 0; y < size.y; ++y) {
+            const int32_t obstacle = Pathfinding::IsObstacle(int2(x, y)) ? 1 : 0;
+            sums[size_t(x + 1) * stride + size_t(y + 1)] =
+                obstacle + sums[size_t(x) * stride + size_t(y + 1)] +
+                sums[size_t(x + 1) * stride + size_t(y)] - sums[size_t(x) * stride + size_t(y)];
+        }
 }
 
 }  // namespace
@@ -22,11 +43,26 @@ int32_t CellIndex(int2 cell) {
 void Pathfinding::Initialize(const PathArea& pathArea) {
     if (hotfix_Initialize) {
         hotfix_Initialize.Invoke<void>(pathArea);
-        return;
+    } else {
+        s_gridSize = pathArea.m_pathGridSize;
+        s_map = pathArea.m_map;
+        s_validMap = pathArea.m_validMap;
     }
-    s_gridSize = pathArea.m_pathGridSize;
-    s_map = pathArea.m_map;
-    s_validMap = pathArea.m_validMap;
+    FlattenCosts();
+}
+
+bool Pathfinding::AnyObstacleIn(int2 from, int2 to) {
+    const int32_t x0 = std::max(from.x, 0);
+    const int32_t y0 = std::max(from.y, 0);
+    const int32_t x1 = std::min(to.x + 1, s_gridSize.x);
+    const int32_t y1 = std::min(to.y + 1, s_gridSize.y);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const size_t stride = size_t(s_gridSize.y) + 1;
+    const int32_t* sums = s_obstacleSums.data();
+    return sums[size_t(x1) * stride + size_t(y1)] - sums[size_t(x0) * stride + size_t(y1)] -
+               sums[size_t(x1) * stride + size_t(y0)] + sums[size_t(x0) * stride + size_t(y0)] >
+           0;
 }
 
 Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocator allocator) {
@@ -34,19 +70,27 @@ Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocat
         return hotfix_MappedWithValidMap.Invoke<MappedJob>(target, allocator);
     }
     MappedJob job;
-    job.m_startNode = s_map[size_t(target.x)][size_t(target.y)];
-    job.m_map = s_validMap;
     job.m_pollingNodes = Ecs::NativeQueue<Node>(allocator);
     job.m_pollingNodesValid = true;
     job.m_costMap = Ecs::NativeArray<int32_t>(s_gridSize.x * s_gridSize.y, allocator);
-    for (int32_t& cost : job.m_costMap)
-        cost = kNoCost;
     job.m_costMapValid = true;
+    Remap(job, target);
     return job;
 }
 
-int32_t Pathfinding::MappedJob::Cost(int2 cell) const {
-    return InGrid(cell) ? m_costMap[CellIndex(cell)] : kNoCost;
+void Pathfinding::Remap(MappedJob& job, int2 target) {
+    assert(InGrid(target) && "a flood's destination lies in the path grid");
+    if (hotfix_MappedWithValidMap || !job.m_pollingNodesValid || !job.m_costMapValid ||
+        job.m_costMap.Length() != s_gridSize.x * s_gridSize.y) {
+        job.DisposeQueue();
+        job.DisposeCostMap();
+        job = MappedWithValidMap(target, Ecs::Allocator::Persistent);
+        return;
+    }
+    job.m_startNode = s_map[size_t(target.x)][size_t(target.y)];
+    job.m_map = s_validMap;
+    job.m_pollingNodes.Clear();
+    std::fill(job.m_costMap.begin(), job.m_costMap.end(), kNoCost);
 }
 
 void Pathfinding::MappedJob::Execute() {
@@ -67,21 +111,25 @@ void Pathfinding::MappedJob::Execute() {
             }
         }
     }
+    int32_t* const costs = m_costMap.begin();
+    const int32_t* const nodeCosts = s_cellCosts.data();
     m_pollingNodes.Enqueue(start);
-    m_costMap[CellIndex(start.coord)] = 0;
+    costs[CellIndex(start.coord)] = 0;
     Node n;
     while (m_pollingNodes.TryDequeue(n)) {
-        const int32_t base = m_costMap[CellIndex(n.coord)];
+        const int32_t base = costs[CellIndex(n.coord)];
         for (const int2 step : kOrthogonal) {
             const int2 cell = n.coord + step;
-            if (!IsWalkable(cell))
+            if (!InGrid(cell))
                 continue;
-            const Node& m = s_map[size_t(cell.x)][size_t(cell.y)];
-            const int32_t c = base + m.cost;
-            int32_t& known = m_costMap[CellIndex(cell)];
-            if (c < known) {
-                known = c;
-                m_pollingNodes.Enqueue(m);
+            const int32_t at = CellIndex(cell);
+            const int32_t nodeCost = nodeCosts[at];
+            if (nodeCost < 0)
+                continue;
+            const int32_t c = base + nodeCost;
+            if (c < costs[at]) {
+                costs[at] = c;
+                m_pollingNodes.Enqueue(Node{cell, nodeCost});
             }
         }
     }

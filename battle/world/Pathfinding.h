@@ -29,7 +29,9 @@ public:
 
         void Execute();
         bool Has(Ecs::Math::int2 cell) const { return Cost(cell) != kNoCost; }
-        int32_t Cost(Ecs::Math::int2 cell) const;
+        int32_t Cost(Ecs::Math::int2 cell) const {
+            return InGrid(cell) ? m_costMap.begin()[CellIndex(cell)] : kNoCost;
+        }
         void DisposeQueue();
         void DisposeCostMap();
     };
@@ -37,22 +39,32 @@ public:
     static Ecs::Math::int2 s_gridSize;
     static std::vector<std::vector<Node>> s_map;  // [column][row]
     static Ecs::NativeHashMap<Ecs::Math::int2, Node> s_validMap;
+    // The costs of s_map by cell index, so the jobs' cell tests read one flat array.
+    static std::vector<int32_t> s_cellCosts;
+    // Obstacle cells counted over [0, x) × [0, y) at x × (rows + 1) + y, for block tests in O(1).
+    static std::vector<int32_t> s_obstacleSums;
 
     static void Initialize(const PathArea& pathArea);
     // A flood of `target` ready to run (the caller schedules Execute after `dependency`).
     static MappedJob MappedWithValidMap(Ecs::Math::int2 target, Ecs::Allocator allocator);
+    // Makes `job` a flood of `target` ready to run again, reusing the memory of its queue and cost map.
+    static void Remap(MappedJob& job, Ecs::Math::int2 target);
 
     // The cell tests below run inside flood and link jobs on worker threads, where no hook may be
     // called: they have no slots.
     static bool InGrid(Ecs::Math::int2 cell) {
-        return cell.x >= 0 && cell.x < s_gridSize.x && cell.y >= 0 && cell.y < s_gridSize.y;
+        return uint32_t(cell.x) < uint32_t(s_gridSize.x) && uint32_t(cell.y) < uint32_t(s_gridSize.y);
     }
+    // Column × rows + row.
+    static int32_t CellIndex(Ecs::Math::int2 cell) { return cell.x * s_gridSize.y + cell.y; }
     static bool IsWalkable(Ecs::Math::int2 cell) {
-        return InGrid(cell) && s_map[size_t(cell.x)][size_t(cell.y)].cost >= 0;
+        return InGrid(cell) && s_cellCosts[size_t(CellIndex(cell))] >= 0;
     }
     static bool IsObstacle(Ecs::Math::int2 cell) {
-        return InGrid(cell) && s_map[size_t(cell.x)][size_t(cell.y)].cost < 0;
+        return InGrid(cell) && s_cellCosts[size_t(CellIndex(cell))] < 0;
     }
+    // Whether any obstacle cell lies in the block from `from` to `to` (both included, clipped to the grid).
+    static bool AnyObstacleIn(Ecs::Math::int2 from, Ecs::Math::int2 to);
 
 private:
     TAVRIX_HOOKABLE(Pathfinding, "Pathfinding");

@@ -1,15 +1,17 @@
 #include "battle/world/PathfindingSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/TestedUnits.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
-#include "platform/ecs/NativeList.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
 
@@ -24,32 +26,44 @@ int4 PathKey(int2 begin, int2 end) {
     return {begin.x, begin.y, end.x, end.y};
 }
 
-int CellIndex(int2 cell) {
-    return cell.x * Pathfinding::s_gridSize.y + cell.y;
-}
-
 int Sign(int32_t v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-// The eight neighbours in collection order; a diagonal needs both of its orthogonal cells flooded.
-int CollectNeighbors(int2 p, const Pathfinding::MappedJob& flood, TestedUnits& walked,
-                     PathfindingSystem::NeighborData (&out)[8]) {
+// A flood's costs as the walk reads them: one flat array, kNoCost outside the grid.
+struct FloodCosts {
+    const int32_t* costs;
+    int2 size;
+
+    bool InGrid(int2 cell) const {
+        return uint32_t(cell.x) < uint32_t(size.x) && uint32_t(cell.y) < uint32_t(size.y);
+    }
+    int Index(int2 cell) const { return cell.x * size.y + cell.y; }
+    int32_t Cost(int2 cell) const { return InGrid(cell) ? costs[Index(cell)] : Pathfinding::kNoCost; }
+};
+
+// The eight neighbours in collection order, with their costs; a diagonal needs both of its orthogonal
+// cells flooded.
+int CollectNeighbors(int2 p, const FloodCosts& flood, TestedUnits& walked,
+                     PathfindingSystem::NeighborData (&out)[8], int32_t (&costs)[8]) {
     static constexpr int2 kSteps[8] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    int32_t around[8];
+    for (int dir = 0; dir < 8; ++dir)
+        around[dir] = flood.Cost(p + kSteps[dir]);
     int count = 0;
     for (int dir = 0; dir < 8; ++dir) {
-        const int2 cell = p + kSteps[dir];
         // A flooded cell lies in the grid.
-        if (!flood.Has(cell) || walked.IsMarked(CellIndex(cell)))
+        if (around[dir] == Pathfinding::kNoCost)
             continue;
-        if (dir % 2 == 1) {
-            const int2 before = p + kSteps[dir - 1];
-            const int2 after = p + kSteps[(dir + 1) % 8];
-            if (!flood.Has(before) || !flood.Has(after))
-                continue;
-        }
+        const int2 cell = p + kSteps[dir];
+        if (walked.IsMarked(flood.Index(cell)))
+            continue;
+        if (dir % 2 == 1 &&
+            (around[dir - 1] == Pathfinding::kNoCost || around[(dir + 1) % 8] == Pathfinding::kNoCost))
+            continue;
+        costs[count] = around[dir];
         out[count++] = {cell, dir};
-        walked.Mark(CellIndex(cell));
+        walked.Mark(flood.Index(cell));
     }
     return count;
 }
@@ -92,20 +106,23 @@ void PathfindingSystem::OnResetGame() {
 void PathfindingSystem::OnExitGame() {
     m_collectorRecycler.Dispose();
     FreeCycle();
+    for (Pathfinding::MappedJob& flood : m_floodPool) {
+        flood.DisposeCostMap();
+        flood.DisposeQueue();
+    }
+    m_floodPool.clear();
     m_existsPathMap.Dispose();
     m_inBattle = false;
 }
 
 void PathfindingSystem::FreeCycle() {
-    m_srcMap.Dispose();
-    m_findingMap.Dispose();
-    for (LinkRecord& record : m_mappedJobCacheList) {
-        record.flood.DisposeCostMap();
-        record.flood.DisposeQueue();
-    }
+    for (LinkRecord& record : m_mappedJobCacheList)
+        m_floodPool.push_back(std::move(record.flood));
     m_mappedJobCacheList.clear();
-    m_srcKeyArrCache.Dispose();
-    m_srcValueArrCache.Dispose();
+    m_requests.clear();
+    m_sources.clear();
+    m_sourceWalks.clear();
+    m_walks.clear();
     m_state = m_lastState = StateType::WaitCollectTarget;
 }
 
@@ -143,138 +160,229 @@ void PathfindingSystem::OnStep(float deltaTime) {
 
 void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
     Ecs::Jobs& jobs = GetJobs();
-    const int collectors = m_collectorQuery.Count();
-    Ecs::NativeList<int4> expired(collectors, Ecs::Allocator::TempJob);
-    const auto expiredWriter = expired.AsParallelWriter();
+    // Each collector and each mover writes only its own slot; the slots are read in query order after.
+    m_expiries.assign(size_t(m_collectorQuery.Count()), Expiry{});
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
-    const auto ecbWriter = ecb.AsParallelWriter();
+    // Shared by reference: a copy per item would contend on the buffer's reference count.
+    auto ecbWriter = ecb.AsParallelWriter();
     jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
                                 [&](Entity e, int i, PathCollector& collector) {
                                     collector.validTimer -= deltaTime;
                                     if (collector.validTimer > 0.0f)
                                         return;
-                                    auto writer = ecbWriter;
-                                    writer.AddComponent<Ecs::Disabled>(i, e);
+                                    ecbWriter.AddComponent<Ecs::Disabled>(i, e);
                                     poolWriter.Enqueue(e);
-                                    expiredWriter.AddNoResize(PathKey(collector.begin, collector.end));
+                                    m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
                                 });
     Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
-        for (const int4 key : expired)
-            m_existsPathMap.Remove(key);
+        for (const Expiry& expiry : m_expiries)
+            if (expiry.expired)
+                m_existsPathMap.Remove(expiry.key);
     });
-    expired.Dispose();
 
-    const int movers = m_srcWriterQuery.Count();
-    m_findingMap = Ecs::NativeHashSet<int2>(movers, Ecs::Allocator::Persistent);
-    m_srcMap = Ecs::NativeMultiHashMap<int2, int2>(movers, Ecs::Allocator::Persistent);
-    const auto targets = m_findingMap.AsParallelWriter();
-    const auto sources = m_srcMap.AsParallelWriter();
+    m_requests.assign(size_t(m_srcWriterQuery.Count()), Request{});
     const Area area = m_pathArea;
     const auto& exists = m_existsPathMap;
     jobs.ForEach<Ecs::Translation, PathInterpretState, PathfindingComp>(
         "CollectTargetJob", m_srcWriterQuery, Ecs::EntityJobMode::Parallel,
-        [&](const Ecs::Translation& pos, const PathInterpretState& state, PathfindingComp& pathfinding) {
+        [&](Entity, int i, const Ecs::Translation& pos, const PathInterpretState& state,
+            PathfindingComp& pathfinding) {
             if (state.isDirection)
                 return;
             area.GetCoordByPoint(pos.Value.xy(), pathfinding.begin);
             pathfinding.end = state.destCoord;
             if (exists.ContainsKey(PathKey(pathfinding.begin, pathfinding.end)))
                 return;
-            targets.Add(pathfinding.end);
-            sources.Add(pathfinding.end, pathfinding.begin);
+            m_requests[size_t(i)] = {pathfinding.begin, pathfinding.end, true};
             pathfinding.pathExpiredTime = 0.0f;
         });
     ChangeState(StateType::WaitMapped);
 }
 
+void PathfindingSystem::GroupRequests() {
+    // Destinations in the order first asked, each with its start cells in the order asked.
+    const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
+    if (int(m_targetSlot.size()) != cells)
+        m_targetSlot.assign(size_t(cells), -1);
+    auto slotOf = [&](int2 target) -> int32_t& {
+        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
+    };
+    for (const Request& request : m_requests) {
+        if (!request.asked)
+            continue;
+        assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
+        int32_t& slot = slotOf(request.end);
+        if (slot < 0) {
+            slot = int32_t(m_mappedJobCacheList.size());
+            LinkRecord& record = m_mappedJobCacheList.emplace_back();
+            record.target = request.end;
+        }
+        ++m_mappedJobCacheList[size_t(slot)].linkSrcCount;
+    }
+    int first = 0;
+    for (LinkRecord& record : m_mappedJobCacheList) {
+        record.firstSource = first;
+        first += record.linkSrcCount;
+    }
+    m_sources.resize(size_t(first));
+    // linkedCount serves as each destination's fill cursor until the links start.
+    for (const Request& request : m_requests)
+        if (request.asked) {
+            LinkRecord& record = m_mappedJobCacheList[size_t(slotOf(request.end))];
+            m_sources[size_t(record.firstSource + record.linkedCount++)] = request.begin;
+        }
+    for (LinkRecord& record : m_mappedJobCacheList) {
+        record.linkedCount = 0;
+        slotOf(record.target) = -1;
+    }
+    // A walk depends only on its start cell and its destination's flood, so the links of one pair
+    // share one walk.
+    if (int(m_startSlot.size()) != cells)
+        m_startSlot.assign(size_t(cells), -1);
+    m_sourceWalks.resize(m_sources.size());
+    m_walks.clear();
+    for (size_t r = 0; r < m_mappedJobCacheList.size(); ++r) {
+        const LinkRecord& record = m_mappedJobCacheList[r];
+        const size_t walksBefore = m_walks.size();
+        for (int k = record.firstSource; k < record.firstSource + record.linkSrcCount; ++k) {
+            const int2 start = m_sources[size_t(k)];
+            // A start cell outside the grid is walked on its own.
+            int32_t unshared = -1;
+            int32_t& walk =
+                Pathfinding::InGrid(start) ? m_startSlot[size_t(Pathfinding::CellIndex(start))] : unshared;
+            if (walk < 0) {
+                walk = int32_t(m_walks.size());
+                m_walks.push_back({start, int(r), k});
+            }
+            m_sourceWalks[size_t(k)] = walk;
+        }
+        for (size_t w = walksBefore; w < m_walks.size(); ++w)
+            if (Pathfinding::InGrid(m_walks[w].start))
+                m_startSlot[size_t(Pathfinding::CellIndex(m_walks[w].start))] = -1;
+    }
+    if (m_walkPaths.size() < m_walks.size())
+        m_walkPaths.resize(m_walks.size());
+}
+
 void PathfindingSystem::MapTargets() {
-    if (m_findingMap.IsEmpty()) {
-        m_findingMap.Dispose();
-        m_srcMap.Dispose();
+    GroupRequests();
+    m_requests.clear();
+    if (m_mappedJobCacheList.empty()) {
         ChangeState(StateType::GetPath);
         return;
     }
-    m_srcKeyArrCache = m_srcMap.GetKeyArray(Ecs::Allocator::Persistent);
-    m_srcValueArrCache = m_srcMap.GetValueArray(Ecs::Allocator::Persistent);
-    // The start cells of one destination are contiguous in the flattened arrays.
-    for (const int2 target : m_findingMap.ToNativeArray(Ecs::Allocator::Temp)) {
-        const int count = m_srcMap.CountValuesForKey(target);
-        if (count == 0)
-            continue;
-        int first = 0;
-        while (!(m_srcKeyArrCache[first] == target))
-            ++first;
-        LinkRecord record;
-        record.flood = Pathfinding::MappedWithValidMap(target, Ecs::Allocator::Persistent);
-        record.target = target;
-        record.firstSource = first;
-        record.linkSrcCount = count;
+    for (LinkRecord& record : m_mappedJobCacheList) {
+        if (m_floodPool.empty()) {
+            record.flood = Pathfinding::MappedWithValidMap(record.target, Ecs::Allocator::Persistent);
+        } else {
+            record.flood = std::move(m_floodPool.back());
+            m_floodPool.pop_back();
+            Pathfinding::Remap(record.flood, record.target);
+        }
+        const int count = record.linkSrcCount;
         // ⌈n / 5⌉ in floats, at least 1000, at most n.
         const int fifth = int(std::ceil(float(count) / float(LINK_PATH_BATCH_COUNT)) + 0.001f);
         record.eachLinkCount = std::min(std::max(fifth, 1000), count);
-        m_mappedJobCacheList.push_back(record);
     }
     Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()), 1,
                                          [&](int i) { m_mappedJobCacheList[size_t(i)].flood.Execute(); });
-    m_findingMap.Dispose();
-    m_srcMap.Dispose();
     ChangeState(StateType::LinkPath);
 }
 
 void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
-    if (m_lastState == StateType::WaitMapped)
-        for (LinkRecord& record : m_mappedJobCacheList)
-            record.flood.DisposeQueue();
-    bool scheduled = false;
-    const int maxPollCount = m_pathArea.gridCount / 2;
-    const auto ecbWriter = ecb.AsParallelWriter();
-    for (LinkRecord& record : m_mappedJobCacheList) {
+    // One job links this frame's batch of every destination; each item writes only its own records.
+    m_batches.clear();
+    m_pooled.clear();
+    int items = 0;
+    for (size_t r = 0; r < m_mappedJobCacheList.size(); ++r) {
+        LinkRecord& record = m_mappedJobCacheList[r];
         const int left = record.linkSrcCount - record.linkedCount;
         if (left <= 0)
             continue;
-        const int size = std::min(record.eachLinkCount, left);
-        const int startIndex = record.firstSource + record.linkedCount;
-        Ecs::NativeArray<Entity> pooled = m_collectorRecycler.AllocateBySize(size, Ecs::Allocator::TempJob);
-        const Ecs::NativeArray<int2>& sources = m_srcValueArrCache;
-        Dependency() = GetJobs().ParallelFor("LinkPathJob", size, 8, [&](int i) {
-            auto writer = ecbWriter;
-            const int key = startIndex + i;
-            const int2 start = sources[startIndex + i];
-            Entity collector;
-            if (i < pooled.Length()) {
-                collector = pooled[i];
-                writer.RemoveComponent<Ecs::Disabled>(key, collector);
-            } else {
-                collector = writer.CreateEntity(key, m_collectorArchetype);
-            }
-            writer.SetComponent(key, collector, PathCollector{kCollectorValidTime, start, record.target});
-            const Entity recorder = writer.CreateEntity(key, m_recorderArchetype);
-            writer.SetComponent(key, recorder, PathCollectRecorder{PathKey(start, record.target), collector});
-            std::vector<int2> path;
-            StartLink(start, record.target, record.flood, maxPollCount, path);
-            std::vector<PathCollectorPointBuffer> points;
-            points.reserve(path.size());
-            for (const int2 cell : path)
-                points.push_back({cell});
-            writer.SetBuffer(key, collector, std::span<const PathCollectorPointBuffer>(points));
-        });
-        pooled.Dispose();
-        record.linkedCount += size;
-        scheduled = true;
+        LinkBatch batch;
+        batch.record = int(r);
+        batch.size = std::min(record.eachLinkCount, left);
+        batch.startIndex = record.firstSource + record.linkedCount;
+        batch.firstItem = items;
+        batch.firstPooled = int(m_pooled.size());
+        batch.pooledCount = m_collectorRecycler.AllocateBySize(batch.size, m_pooled);
+        m_batches.push_back(batch);
+        record.linkedCount += batch.size;
+        items += batch.size;
     }
-    if (scheduled) {
-        if (m_lastState != StateType::LinkPath)
-            ChangeState(StateType::LinkPath);
+    if (items == 0) {
+        m_sources.clear();
+        m_sourceWalks.clear();
+        m_walks.clear();
+        ChangeState(StateType::GetPath);
         return;
     }
-    m_srcKeyArrCache.Dispose();
-    m_srcValueArrCache.Dispose();
-    for (LinkRecord& record : m_mappedJobCacheList)
-        record.flood.DisposeCostMap();
-    ChangeState(StateType::GetPath);
+    // The walks first needed now, then the links, each item writing only its own path or records.
+    m_frameWalks.clear();
+    for (const LinkBatch& batch : m_batches) {
+        auto walk = std::lower_bound(m_walks.begin(), m_walks.end(), batch.startIndex,
+                                     [](const Walk& w, int k) { return w.firstSource < k; });
+        for (; walk != m_walks.end() && walk->firstSource < batch.startIndex + batch.size; ++walk)
+            m_frameWalks.push_back(int32_t(walk - m_walks.begin()));
+    }
+    const int maxPollCount = m_pathArea.gridCount / 2;
+    Dependency() = GetJobs().ParallelFor("LinkWalkJob", int(m_frameWalks.size()), 4, [&](int item) {
+        static thread_local std::vector<int2> path;
+        const int32_t w = m_frameWalks[size_t(item)];
+        const Walk& walk = m_walks[size_t(w)];
+        const LinkRecord& record = m_mappedJobCacheList[size_t(walk.record)];
+        StartLink(walk.start, record.target, record.flood, maxPollCount, path);
+        std::vector<PathCollectorPointBuffer>& points = m_walkPaths[size_t(w)];
+        points.resize(path.size());
+        for (size_t k = 0; k < path.size(); ++k)
+            points[k].point = path[k];
+    });
+    // Collectors first, then recorders: creations of one archetype in a row share the buffer's
+    // archetype entry, and playback by sort key still makes each item's collector before its recorder.
+    auto ecbWriter = ecb.AsParallelWriter();
+    auto batchOf = [&](int item) -> const LinkBatch& {
+        return *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
+                                           [](int at, const LinkBatch& b) { return at < b.firstItem; }));
+    };
+    std::vector<Entity>& collectors = m_linkCollectors;
+    collectors.resize(size_t(items));
+    Dependency() = GetJobs().ParallelFor("LinkPathJob", items, 8, [&](int item) {
+        const LinkBatch& batch = batchOf(item);
+        const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
+        const int i = item - batch.firstItem;
+        const int key = batch.startIndex + i;
+        auto& writer = ecbWriter;
+        Entity collector;
+        if (i < batch.pooledCount) {
+            collector = m_pooled[size_t(batch.firstPooled + i)];
+            writer.RemoveComponent<Ecs::Disabled>(key, collector);
+        } else {
+            collector = writer.CreateEntity(key, m_collectorArchetype);
+        }
+        writer.SetComponent(key, collector,
+                            PathCollector{kCollectorValidTime, m_sources[size_t(key)], record.target});
+        writer.SetBuffer(
+            key, collector,
+            std::span<const PathCollectorPointBuffer>(m_walkPaths[size_t(m_sourceWalks[size_t(key)])]));
+        collectors[size_t(item)] = collector;
+    });
+    Dependency() = GetJobs().ParallelFor("LinkRecordJob", items, 8, [&](int item) {
+        const LinkBatch& batch = batchOf(item);
+        const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
+        const int key = batch.startIndex + item - batch.firstItem;
+        auto& writer = ecbWriter;
+        const Entity recorder = writer.CreateEntity(key, m_recorderArchetype);
+        writer.SetComponent(
+            key, recorder,
+            PathCollectRecorder{PathKey(m_sources[size_t(key)], record.target), collectors[size_t(item)]});
+    });
+    if (m_lastState != StateType::LinkPath)
+        ChangeState(StateType::LinkPath);
 }
 
 void PathfindingSystem::GetPaths(float deltaTime) {
+    for (LinkRecord& record : m_mappedJobCacheList)
+        m_floodPool.push_back(std::move(record.flood));
     m_mappedJobCacheList.clear();
     const auto& exists = m_existsPathMap;
     const auto collectorPoints = GetEntityManager().GetBufferLookup<PathCollectorPointBuffer>(true);
@@ -290,11 +398,8 @@ void PathfindingSystem::GetPaths(float deltaTime) {
                 !exists.TryGetValue(PathKey(pathfinding.begin, pathfinding.end), collector) ||
                 !collectorPoints.HasBuffer(collector))
                 return;
-            const auto from = collectorPoints[collector];
-            const auto to = moverPoints[e];
-            to.Clear();
-            for (const PathCollectorPointBuffer& point : from.AsSpan())
-                to.Add({point.point});
+            moverPoints[e].Reinterpret<PathCollectorPointBuffer>().CopyFrom(
+                collectorPoints[collector].AsSpan());
             state.hasPath = true;
             pathfinding.pathIndex = 0;
             pathfinding.pathExpiredTime = kPathExpiredTime;
@@ -312,11 +417,10 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
     const auto writer = m_existsPathMap.AsParallelWriter();
-    const auto ecbWriter = ecb.AsParallelWriter();
+    auto ecbWriter = ecb.AsParallelWriter();
     GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
                                            [&](Entity e, int i, const PathCollectRecorder& recorder) {
-                                               auto destroy = ecbWriter;
-                                               destroy.DestroyEntity(i, e);
+                                               ecbWriter.DestroyEntity(i, e);
                                                writer.TryAdd(recorder.path, recorder.collector);
                                            });
 }
@@ -328,9 +432,11 @@ void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfindin
         path.push_back(destination);
         return;
     }
+    const FloodCosts costs{flood.m_costMap.begin(), Pathfinding::s_gridSize};
     // The cells walked so far, as bits over the grid: on the stack for ordinary battlefields.
-    TestedUnits walked(Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y);
+    TestedUnits walked(costs.size.x * costs.size.y);
     NeighborData neighbors[8];
+    int32_t neighborCosts[8];
     int2 p = start;
     int32_t previousCost = -1;
     int previousDir = -1;
@@ -339,14 +445,14 @@ void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfindin
             path.push_back(destination);
             break;
         }
-        const int count = CollectNeighbors(p, flood, walked, neighbors);
+        const int count = CollectNeighbors(p, costs, walked, neighbors, neighborCosts);
         if (count == 0)
             break;
         const bool alongColumns = std::abs(p.y - destination.y) < std::abs(p.x - destination.x);
         int chosen = 0;
         for (int n = 1; n < count; ++n) {
-            const int32_t cost = flood.Cost(neighbors[n].coord);
-            const int32_t best = flood.Cost(neighbors[chosen].coord);
+            const int32_t cost = neighborCosts[n];
+            const int32_t best = neighborCosts[chosen];
             const int2 a = neighbors[n].coord;
             const int2 b = neighbors[chosen].coord;
             const bool nearer = alongColumns ? std::abs(a.x - destination.x) < std::abs(b.x - destination.x)
@@ -354,7 +460,7 @@ void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfindin
             if (cost < best || (cost == best && nearer))
                 chosen = n;
         }
-        const int32_t chosenCost = flood.Cost(neighbors[chosen].coord);
+        const int32_t chosenCost = neighborCosts[chosen];
         if (previousCost >= 0 && previousCost < chosenCost)
             break;
         if (neighbors[chosen].dir == previousDir && !path.empty())
@@ -365,11 +471,18 @@ void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfindin
         previousCost = chosenCost;
         previousDir = neighbors[chosen].dir;
     }
-    for (size_t k = 0; k + 2 < path.size();) {
-        if (!CheckObstacle(path[k], path[k + 2]))
-            path.erase(path.begin() + std::ptrdiff_t(k + 1));
-        else
-            ++k;
+    // Straightening in place: path[0, kept] is final, path[candidate] is dropped when the line from
+    // the last kept cell to the next one is clear.
+    if (path.size() > 2) {
+        size_t kept = 0;
+        size_t candidate = 1;
+        for (size_t next = 2; next < path.size(); ++next) {
+            if (CheckObstacle(path[kept], path[next]))
+                path[++kept] = path[candidate];
+            candidate = next;
+        }
+        path[++kept] = path[candidate];
+        path.resize(kept + 1);
     }
     if (path.size() > 1 && !CheckObstacle(start, path[1]))
         path.erase(path.begin());
@@ -380,6 +493,11 @@ bool PathfindingSystem::CheckObstacle(int2 a, int2 b) {
     const int32_t dy = b.y - a.y;
     const int sx = Sign(dx);
     const int sy = Sign(dy);
+    // Every cell tested below lies within one cell of the two cells' block (the last step may overshoot
+    // b by half a cell), so a block without obstacles answers at once.
+    if (!Pathfinding::AnyObstacleIn(int2(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1),
+                                    int2(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)))
+        return false;
     if (dx == 0) {
         for (int32_t y = a.y + sy; y != b.y; y += sy)
             if (Pathfinding::IsObstacle(int2(a.x, y)))

@@ -7,15 +7,13 @@
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/IListenerSystem.h"
+#include "battle/world/MotionComponents.h"
 #include "battle/world/Pathfinding.h"
 #include "battle/world/SimpleEntityRecycler.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Math.h"
-#include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeHashMap.h"
-#include "platform/ecs/NativeHashSet.h"
-#include "platform/ecs/NativeMultiHashMap.h"
 #include "platform/ecs/Query.h"
 #include "platform/ecs/TypeSet.h"
 
@@ -77,14 +75,42 @@ private:
     struct LinkRecord {
         Pathfinding::MappedJob flood;
         Ecs::Math::int2 target;
-        int firstSource = 0;  // into the flattened start cells
+        int firstSource = 0;  // into m_sources
         int linkSrcCount = 0;
         int eachLinkCount = 0;
         int linkedCount = 0;
     };
+    // The links of one destination in one frame: items [firstItem, firstItem + size) of the frame's
+    // link job, reusing the pooled collectors [firstPooled, firstPooled + pooledCount).
+    struct LinkBatch {
+        int record = 0;
+        int startIndex = 0;
+        int size = 0;
+        int firstItem = 0;
+        int firstPooled = 0;
+        int pooledCount = 0;
+    };
+    // What one mover (by query position) asked for in this cycle.
+    struct Request {
+        Ecs::Math::int2 begin;
+        Ecs::Math::int2 end;
+        bool asked = false;
+    };
+    // One distinct (start cell, destination) of the cycle: walked once, copied to each of its links.
+    struct Walk {
+        Ecs::Math::int2 start;
+        int record = 0;
+        int firstSource = 0;  // its first link, into m_sources
+    };
+    // What one collector (by query position) gave up in this cycle.
+    struct Expiry {
+        Ecs::Math::int4 key;
+        bool expired = false;
+    };
 
     void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
     void MapTargets();
+    void GroupRequests();
     void LinkPaths(Ecs::CommandBuffer ecb);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
@@ -93,13 +119,24 @@ private:
     EPathfindingStateType m_state = EPathfindingStateType::WaitCollectTarget;
     EPathfindingStateType m_lastState = EPathfindingStateType::WaitCollectTarget;
     bool m_hasChanged = false;
-    Ecs::NativeHashSet<Ecs::Math::int2> m_findingMap;
     Ecs::NativeHashMap<Ecs::Math::int4, Ecs::Entity> m_existsPathMap;
     std::vector<LinkRecord> m_mappedJobCacheList;
+    // Floods of earlier cycles, kept with their memory for the next ones.
+    std::vector<Pathfinding::MappedJob> m_floodPool;
     Area m_pathArea;
-    Ecs::NativeMultiHashMap<Ecs::Math::int2, Ecs::Math::int2> m_srcMap;
-    Ecs::NativeArray<Ecs::Math::int2> m_srcKeyArrCache;
-    Ecs::NativeArray<Ecs::Math::int2> m_srcValueArrCache;
+    // The cycle's working sets keep their memory from cycle to cycle.
+    std::vector<Request> m_requests;
+    std::vector<Expiry> m_expiries;
+    std::vector<Ecs::Math::int2> m_sources;  // start cells grouped by destination, first asked first
+    std::vector<int32_t> m_sourceWalks;      // by source: its walk
+    std::vector<Walk> m_walks;               // in the order of their first sources
+    std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
+    std::vector<int32_t> m_frameWalks;  // the walks first needed by this frame's links
+    std::vector<int32_t> m_targetSlot;  // by destination cell: its record, or -1
+    std::vector<int32_t> m_startSlot;   // by start cell: its walk toward the current destination, or -1
+    std::vector<LinkBatch> m_batches;
+    std::vector<Ecs::Entity> m_pooled;
+    std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

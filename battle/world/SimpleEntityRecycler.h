@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/NativeArray.h"
@@ -25,5 +26,12 @@ struct SimpleEntityRecycler {
         for (Ecs::Entity& e : taken)
             e = m_queue.Dequeue();
         return taken;
+    }
+    // The same, appended to `taken` (whose memory the caller keeps); returns how many were taken.
+    int AllocateBySize(int size, std::vector<Ecs::Entity>& taken) {
+        const int count = std::min(size, m_queue.Count());
+        for (int i = 0; i < count; ++i)
+            taken.push_back(m_queue.Dequeue());
+        return count;
     }
 };

@@ -20,46 +20,54 @@ template Ecs::QueryDesc ValidTargetTable::Query<FriendForcesTag>();
 template Ecs::QueryDesc ValidTargetTable::Query<EnemyForcesTag>();
 
 void ValidTargetTable::Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea) {
-    targets.Dispose();
+    FindTargets(query, jobs, colliderArea);
+    FillGridMap();
+}
+
+void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
+                                const Area& colliderArea) {
+    friends.FindTargets(friendQuery, jobs, colliderArea);
+    enemies.FindTargets(enemyQuery, jobs, colliderArea);
+    // Each item fills its own side's map.
+    jobs.ParallelFor("FillTargetMapsJob", 2, 1,
+                     [&](int side) { (side == 0 ? friends : enemies).FillGridMap(); });
+}
+
+void ValidTargetTable::FindTargets(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea) {
     const int count = query.Count();
-    targets = Ecs::NativeArray<ValidTargetData>(count, Ecs::Allocator::Persistent);
-
-    Ecs::NativeArray<int> cellCounts(count, Ecs::Allocator::TempJob);
-    jobs.ForEach<Ecs::Translation, EulerAngle2D, ShapeComp>(
-        "CountTargetCellsJob", query, Ecs::EntityJobMode::Parallel,
-        [&](Ecs::Entity, int i, const Ecs::Translation& pos, const EulerAngle2D& angle,
-            const ShapeComp& shape) {
-            int2 from;
-            int2 to;
-            colliderArea.GetOccupyBlock(pos.Value.xy(), shape, angle.Value, from, to);
-            cellCounts[i] = Area::CellCount(from, to);
-        });
-    int cells = 0;
-    for (const int n : cellCounts)
-        cells += n;
-    cellCounts.Dispose();
-
-    // The map keeps its memory from frame to frame.
-    if (gridMap.IsCreated()) {
-        gridMap.Clear();
-        gridMap.SetCapacity(cells);
-    } else {
-        gridMap = Ecs::NativeMultiHashMap<int2, ValidTargetData>(cells, Ecs::Allocator::Persistent);
+    // The tables keep their memory from frame to frame while the side's size holds.
+    if (!targets.IsCreated() || targets.Length() != count) {
+        targets.Dispose();
+        targets = Ecs::NativeArray<ValidTargetData>(count, Ecs::Allocator::Persistent);
     }
-    const auto writer = gridMap.AsParallelWriter();
+    if (!gridMap.IsCreated())
+        gridMap = Ecs::NativeMultiHashMap<int2, ValidTargetData>(0, Ecs::Allocator::Persistent);
+    blocks.resize(size_t(count));
     jobs.ForEach<Ecs::Translation, EulerAngle2D, ShapeComp>(
         "BuildValidTargetsJob", query, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity entity, int i, const Ecs::Translation& pos, const EulerAngle2D& angle,
             const ShapeComp& shape) {
             const ValidTargetData data{i, entity, pos.Value.xy(), angle.Value, shape};
-            int2 from;
-            int2 to;
-            colliderArea.GetOccupyBlock(data.pos, shape, angle.Value, from, to);
-            for (int32_t x = to.x; x >= from.x; --x)
-                for (int32_t y = to.y; y >= from.y; --y)
-                    writer.Add(int2(x, y), data);
+            Block& block = blocks[size_t(i)];
+            colliderArea.GetOccupyBlock(data.pos, shape, angle.Value, block.from, block.to);
             targets[i] = data;
         });
+}
+
+void ValidTargetTable::FillGridMap() {
+    int cells = 0;
+    for (const Block& block : blocks)
+        cells += Area::CellCount(block.from, block.to);
+    gridMap.Clear();
+    gridMap.SetCapacity(cells);
+    // Filled in unit order, each unit's cells last first, as one pass: the map's inserts are serial
+    // whoever makes them.
+    for (int i = 0; i < targets.Length(); ++i) {
+        const Block& block = blocks[size_t(i)];
+        for (int32_t x = block.to.x; x >= block.from.x; --x)
+            for (int32_t y = block.to.y; y >= block.from.y; --y)
+                gridMap.Add(int2(x, y), targets[i]);
+    }
 }
 
 void ValidTargetTable::Clear() {
@@ -71,4 +79,5 @@ void ValidTargetTable::Clear() {
 void ValidTargetTable::Dispose() {
     targets.Dispose();
     gridMap.Dispose();
+    blocks = {};
 }

@@ -24,8 +24,7 @@ protected:
     }
     void OnUpdate() override {
         if (const PathArea* area = PathArea::Instance()) {
-            BattleContext::s_validTargetTables.friends.Rebuild(m_friends, GetJobs(), area->m_colliderArea);
-            BattleContext::s_validTargetTables.enemies.Rebuild(m_enemies, GetJobs(), area->m_colliderArea);
+            BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(), area->m_colliderArea);
         }
         if (auto* pathfinding = GetWorld().GetExistingSystem<PathfindingSystem>())
             pathfinding->AddRecordedPaths(GetWorld()

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/world/PathfindingSystem.h"
@@ -73,6 +77,26 @@ TEST_F(PathfindingTest, FloodCostsAreOrthogonalSumsOfEnteredCells) {
     EXPECT_EQ(flood.Cost(int2(13, 12)), 2);  // two orthogonal steps of cost 1
     EXPECT_FALSE(flood.Has(int2(10, 11)));   // the rock
     // From (9, 11) around the rock's end: 2 rows, 3 columns, 2 rows back = 7 cells entered.
+    EXPECT_EQ(flood.Cost(int2(9, 11)), 7);
+    flood.DisposeQueue();
+    flood.DisposeCostMap();
+}
+
+TEST_F(PathfindingTest, ARemappedFloodForgetsItsPreviousDestination) {
+    Rock(10, 10, 10, 12);
+    Wake();
+    Pathfinding::MappedJob flood = Pathfinding::MappedWithValidMap(int2(12, 11), Ecs::Allocator::Persistent);
+    flood.Execute();
+    Pathfinding::Remap(flood, int2(30, 20));
+    EXPECT_FALSE(flood.Has(int2(12, 11)));  // nothing is reached before it runs again
+    flood.Execute();
+    EXPECT_EQ(flood.Cost(int2(30, 20)), 0);
+    EXPECT_EQ(flood.Cost(int2(12, 11)), 27);  // 18 columns and 9 rows of cost 1
+    // A flood whose containers were freed gets new ones.
+    flood.DisposeQueue();
+    flood.DisposeCostMap();
+    Pathfinding::Remap(flood, int2(12, 11));
+    flood.Execute();
     EXPECT_EQ(flood.Cost(int2(9, 11)), 7);
     flood.DisposeQueue();
     flood.DisposeCostMap();
@@ -154,6 +178,65 @@ TEST_F(PathfindingTest, LineTestByKind) {
     for (const Case& c : cases)
         EXPECT_EQ(PathfindingSystem::CheckObstacle(c.a, c.b), c.blocked)
             << c.a.x << "," << c.a.y << " → " << c.b.x << "," << c.b.y;
+}
+
+// The line rule written out plainly, with the rock cells known to the test.
+bool LineCrosses(int2 a, int2 b, const std::set<std::pair<int, int>>& rocks) {
+    auto rock = [&](int x, int y) { return rocks.count({x, y}) > 0; };
+    const int dx = b.x - a.x;
+    const int dy = b.y - a.y;
+    const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+    if (dx == 0 || dy == 0) {
+        for (int x = a.x + sx, y = a.y + sy; x != b.x || y != b.y; x += sx, y += sy)
+            if (rock(x, y))
+                return true;
+        return false;
+    }
+    if (std::abs(dx) == std::abs(dy)) {
+        for (int x = a.x, y = a.y; x != b.x; x += sx, y += sy)
+            if (rock(x, y + sy) || rock(x + sx, y))
+                return true;
+        return false;
+    }
+    const int n = 2 * int(std::sqrt(float(dx * dx + dy * dy)));
+    float ux = float(a.x);
+    float uy = float(a.y);
+    for (int i = 0; i <= n; ++i) {
+        ux += float(dx) / float(n);
+        uy += float(dy) / float(n);
+        const int tx = int(ux);
+        const int ty = int(uy);
+        if (tx == b.x && ty == b.y)
+            return false;
+        if (rock(int(std::nearbyint(ux)), ty) || rock(tx, int(std::nearbyint(uy))) || rock(tx, ty))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(PathfindingTest, LineTestMatchesTheRuleForEveryPairAroundRocks) {
+    // Two rocks and a window around them that holds lines passing beside, ending next to and crossing
+    // them, so no shortcut of the test may miss a cell of the rule.
+    Rock(20, 20, 21, 20);
+    Rock(25, 23, 25, 23);
+    Wake();
+    const std::set<std::pair<int, int>> rocks = {{20, 20}, {21, 20}, {25, 23}};
+    int blocked = 0;
+    for (int ax = 16; ax <= 29; ++ax)
+        for (int ay = 16; ay <= 27; ++ay)
+            for (int bx = 16; bx <= 29; ++bx)
+                for (int by = 16; by <= 27; ++by) {
+                    const int2 a(ax, ay);
+                    const int2 b(bx, by);
+                    if (a == b)
+                        continue;
+                    const bool expected = LineCrosses(a, b, rocks);
+                    blocked += expected ? 1 : 0;
+                    ASSERT_EQ(PathfindingSystem::CheckObstacle(a, b), expected)
+                        << ax << "," << ay << " → " << bx << "," << by;
+                }
+    EXPECT_GT(blocked, 1000);
 }
 
 }  // namespace

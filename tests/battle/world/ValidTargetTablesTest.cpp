@@ -54,10 +54,9 @@ protected:
 
     void Rebuild() {
         Ecs::EntityManager& em = m_world->GetEntityManager();
-        m_tables.friends.Rebuild(em.CreateQuery(ValidTargetTable::Query<FriendForcesTag>()),
-                                 m_world->GetJobs(), m_area);
-        m_tables.enemies.Rebuild(em.CreateQuery(ValidTargetTable::Query<EnemyForcesTag>()),
-                                 m_world->GetJobs(), m_area);
+        m_tables.Rebuild(em.CreateQuery(ValidTargetTable::Query<FriendForcesTag>()),
+                         em.CreateQuery(ValidTargetTable::Query<EnemyForcesTag>()), m_world->GetJobs(),
+                         m_area);
     }
 
     // The cells a table lists `unit` under, each with how often.
@@ -141,6 +140,30 @@ TEST_P(ValidTargetTablesTest, AddsTheLastCellFirst) {
     for (const int2 cell : keys)
         order.push_back(Key(cell));
     EXPECT_EQ(order, (std::vector<std::tuple<int, int>>{{1, 1}, {1, 0}, {0, 1}, {0, 0}}));
+}
+
+TEST_P(ValidTargetTablesTest, EachRebuildListsOnlyTheUnitsOfItsFrame) {
+    // Cells (7, 5), (2, 2) and (12, 8) by the fixture's rule; each unit's radius keeps it in its cell.
+    const Entity a = Unit<EnemyForcesTag>({0.5f, 0.5f}, ShapeComp(0.1f));
+    const Entity b = Unit<EnemyForcesTag>({-10.5f, 6.5f}, ShapeComp(0.1f));
+    const Entity c = Unit<EnemyForcesTag>({9.5f, -5.5f}, ShapeComp(0.1f));
+    Rebuild();
+    ASSERT_EQ(m_tables.enemies.gridMap.Count(), 3);
+    // A unit leaves, one moves, one stays.
+    m_world->GetEntityManager().DestroyEntity(b);
+    m_world->GetEntityManager().SetComponent(c, Ecs::Translation{{{-10.5f, 6.5f}, 0.0f}});
+    Rebuild();
+    const ValidTargetTable& enemies = m_tables.enemies;
+    ASSERT_EQ(enemies.targets.Length(), 2);
+    EXPECT_EQ(enemies.targets[1].entity, c);
+    EXPECT_EQ(enemies.gridMap.Count(), 2);
+    EXPECT_EQ(CellsOf(enemies, a, 0), (std::multiset<std::tuple<int, int>>{{7, 5}}));
+    EXPECT_EQ(CellsOf(enemies, c, 1), (std::multiset<std::tuple<int, int>>{{2, 2}}));
+    EXPECT_TRUE(enemies.gridMap.GetValues(int2(12, 8)).empty());
+    // The same units again: the same tables.
+    Rebuild();
+    EXPECT_EQ(enemies.gridMap.Count(), 2);
+    EXPECT_EQ(CellsOf(enemies, c, 1), (std::multiset<std::tuple<int, int>>{{2, 2}}));
 }
 
 TEST_P(ValidTargetTablesTest, TurnedRectangleIsListedUnderItsBoundingBox) {

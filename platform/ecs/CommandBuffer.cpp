@@ -29,14 +29,35 @@ std::string Describe(Entity e) {
     return std::to_string(e.index) + ":" + std::to_string(e.version);
 }
 
+uint32_t NextSerial() {
+    static std::atomic<uint32_t> s_nextSerial{1};
+    return s_nextSerial.fetch_add(1);
+}
+
 }  // namespace
 
 CommandBuffer CommandBuffer::Create() {
-    static std::atomic<uint32_t> s_nextSerial{1};
     CommandBuffer buffer;
     buffer.m_data = std::make_shared<Data>();
-    buffer.m_data->serial = s_nextSerial.fetch_add(1);
+    buffer.m_data->serial = NextSerial();
     return buffer;
+}
+
+bool CommandBuffer::Reuse() {
+    if (!m_data || m_data.use_count() != 1 || !m_data->played.load())
+        return false;
+    Data& data = *m_data;
+    for (Shard& shard : data.shards) {
+        shard.commands.clear();
+        shard.payload.clear();
+        shard.archetypes.clear();
+    }
+    // A new serial: placeholders of the last recording are not this one's.
+    data.serial = NextSerial();
+    data.sequence = 0;
+    data.createdCount = 0;
+    data.played = false;
+    return true;
 }
 
 int CommandBuffer::CommandCount() const {
@@ -107,29 +128,26 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     data.played = true;
     EntityStore& store = entities.Store();
 
-    // (shard, command) pairs in playback order.
-    struct At {
-        uint32_t shard;
-        uint32_t index;
-    };
-    std::vector<At> order;
+    PlaybackScratch& scratch = data.scratch;
+    // Sort key, then recording order: the key biased to sort as unsigned above the sequence.
+    std::vector<At>& order = scratch.order;
+    order.clear();
     for (uint32_t s = 0; s < kShards; ++s)
-        for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
-            order.push_back({s, i});
+        for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i) {
+            const Command& command = data.shards[s].commands[i];
+            const uint64_t key = uint64_t(uint32_t(command.sortKey) ^ 0x80000000u) << 32;
+            order.push_back({key | command.sequence, s, i});
+        }
+    const auto byOrder = [](const At& a, const At& b) { return a.order < b.order; };
+    if (!std::is_sorted(order.begin(), order.end(), byOrder))
+        std::sort(order.begin(), order.end(), byOrder);
     const auto commandAt = [&](At at) -> const Command& { return data.shards[at.shard].commands[at.index]; };
-    // Recording order breaks ties.
-    const auto byKey = [&](At a, At b) {
-        const Command& x = commandAt(a);
-        const Command& y = commandAt(b);
-        return x.sortKey != y.sortKey ? x.sortKey < y.sortKey : x.sequence < y.sequence;
-    };
-    if (!std::is_sorted(order.begin(), order.end(), byKey))
-        std::sort(order.begin(), order.end(), byKey);
 
     const int32_t createdCount = data.createdCount.load();
-    enum class Made : uint8_t { Pending, Done, Failed };
-    std::vector<Entity> made(static_cast<size_t>(createdCount));
-    std::vector<Made> state(size_t(createdCount), Made::Pending);
+    std::vector<Entity>& made = scratch.made;
+    made.assign(size_t(createdCount), Entity());
+    std::vector<Made>& state = scratch.state;
+    state.assign(size_t(createdCount), Made::Pending);
     const int32_t ownVersion = PlaceholderVersion(data.serial);
     // The real entity for `e`; null for a failed creation or a misused placeholder.
     const auto resolve = [&](Entity e) {
@@ -162,10 +180,10 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
     };
 
-    std::array<std::vector<int32_t>, kShards> archetypes;
+    std::array<std::vector<int32_t>, kShards>& archetypes = scratch.archetypes;
     for (size_t s = 0; s < kShards; ++s)
         archetypes[s].assign(data.shards[s].archetypes.size(), -1);
-    std::vector<std::byte> copy;
+    std::vector<std::byte>& copy = scratch.copy;
     for (const At at : order) {
         const Command& command = commandAt(at);
         const Shard& shard = data.shards[at.shard];

@@ -130,18 +130,30 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 
     PlaybackScratch& scratch = data.scratch;
     // Sort key, then recording order: the key biased to sort as unsigned above the sequence.
+    const auto orderOf = [](const Command& command) {
+        return uint64_t(uint32_t(command.sortKey) ^ 0x80000000u) << 32 | command.sequence;
+    };
+    // Commands recorded on one thread in order, the common case, play straight from their shard.
+    int filled = -1;
+    int filledShards = 0;
+    for (uint32_t s = 0; s < kShards; ++s)
+        if (!data.shards[s].commands.empty()) {
+            filled = int(s);
+            ++filledShards;
+        }
+    const bool inPlace = filledShards == 1 && std::is_sorted(data.shards[size_t(filled)].commands.begin(),
+                                                             data.shards[size_t(filled)].commands.end(),
+                                                             [&](const Command& a, const Command& b) {
+                                                                 return orderOf(a) < orderOf(b);
+                                                             });
     std::vector<At>& order = scratch.order;
     order.clear();
-    for (uint32_t s = 0; s < kShards; ++s)
-        for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i) {
-            const Command& command = data.shards[s].commands[i];
-            const uint64_t key = uint64_t(uint32_t(command.sortKey) ^ 0x80000000u) << 32;
-            order.push_back({key | command.sequence, s, i});
-        }
-    const auto byOrder = [](const At& a, const At& b) { return a.order < b.order; };
-    if (!std::is_sorted(order.begin(), order.end(), byOrder))
-        std::sort(order.begin(), order.end(), byOrder);
-    const auto commandAt = [&](At at) -> const Command& { return data.shards[at.shard].commands[at.index]; };
+    if (!inPlace) {
+        for (uint32_t s = 0; s < kShards; ++s)
+            for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
+                order.push_back({orderOf(data.shards[s].commands[i]), s, i});
+        std::sort(order.begin(), order.end(), [](const At& a, const At& b) { return a.order < b.order; });
+    }
 
     const int32_t createdCount = data.createdCount.load();
     std::vector<Entity>& made = scratch.made;
@@ -184,9 +196,8 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     for (size_t s = 0; s < kShards; ++s)
         archetypes[s].assign(data.shards[s].archetypes.size(), -1);
     std::vector<std::byte>& copy = scratch.copy;
-    for (const At at : order) {
-        const Command& command = commandAt(at);
-        const Shard& shard = data.shards[at.shard];
+    const auto play = [&](const Command& command, uint32_t shardIndex) {
+        const Shard& shard = data.shards[shardIndex];
         ++report.played;
         // A value is used in place unless it holds entities that placeholders may stand for.
         std::span<const std::byte> value(shard.payload.data() + command.payloadOffset, command.payloadSize);
@@ -211,14 +222,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
                 if (command.archetype >= 0) {
-                    int32_t& known = archetypes[at.shard][size_t(command.archetype)];
+                    int32_t& known = archetypes[shardIndex][size_t(command.archetype)];
                     if (known < 0)
                         known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
                 made[size_t(command.created)] = store.Create(archetype);
                 state[size_t(command.created)] = Made::Done;
-                continue;
+                return;
             }
             case Op::Instantiate: {
                 const Entity prefab = resolve(command.target);
@@ -226,11 +237,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                     state[size_t(command.created)] = Made::Failed;
                     fail(kNoType,
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
-                    continue;
+                    return;
                 }
                 made[size_t(command.created)] = store.Instantiate(prefab);
                 state[size_t(command.created)] = Made::Done;
-                continue;
+                return;
             }
             default:
                 break;
@@ -243,11 +254,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 ++report.skipped;
             else
                 store.Destroy(target);
-            continue;
+            return;
         }
         if (!store.Exists(target)) {
             skip("command", target);
-            continue;
+            return;
         }
         switch (command.op) {
             case Op::AddComponent:
@@ -281,6 +292,13 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             default:
                 break;
         }
+    };
+    if (inPlace) {
+        for (const Command& command : data.shards[size_t(filled)].commands)
+            play(command, uint32_t(filled));
+    } else {
+        for (const At at : order)
+            play(data.shards[at.shard].commands[at.index], at.shard);
     }
 }
 

@@ -12,8 +12,10 @@ namespace Ecs {
 namespace {
 
 // How long an idle worker stays ready for the next job before it sleeps: longer than the serial work
-// between the jobs of a frame, far shorter than the gap between frames.
+// between the jobs of a frame, far shorter than the gap between frames. For the first spins it only
+// pauses, ready at once; then it yields, so that a busy machine runs the thread that has the work.
 constexpr auto kSpinTime = std::chrono::microseconds(500);
+constexpr auto kPauseTime = std::chrono::microseconds(50);
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -89,14 +91,22 @@ void WorkerPoolExecutor::RunRanges(int worker) {
 }
 
 uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    const auto start = std::chrono::steady_clock::now();
+    bool yielding = false;
     for (int spin = 1;; ++spin) {
         const uint32_t now = m_generation.load(std::memory_order_acquire);
         if (now != seen)
             return now;
-        Pause();
-        if (spin % 256 == 0 && std::chrono::steady_clock::now() > until)
-            return seen;
+        if (spin % 64 == 0) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > kSpinTime)
+                return seen;
+            yielding = waited > kPauseTime;
+        }
+        if (yielding)
+            std::this_thread::yield();
+        else
+            Pause();
     }
 }
 

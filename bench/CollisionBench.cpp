@@ -68,9 +68,7 @@ void BM_CollisionFrame(benchmark::State& state) {
     const Ecs::Query staticQuery =
         em.CreateQuery(Ecs::QueryDesc(colliders).All<EulerAngle2D, MovementComp>().None<VillageTag>());
     const Ecs::NativeList<Ecs::Math::float4> noObstacles;
-    ColliderSystem::ColliderArray colliderArr;
-    ColliderSystem::SlotCells overcoordMap;
-    ColliderSystem::CellSlots coordSrcMap;
+    ColliderSystem::ColliderFrame frame;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t k = 0; k < units.size(); ++k) {
@@ -81,12 +79,10 @@ void BM_CollisionFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
         ColliderSystem::Collide(world.GetJobs(), kField, noObstacles, colliderQuery, dynamicQuery,
-                                staticQuery, colliderArr, overcoordMap, coordSrcMap);
+                                staticQuery, frame);
     }
     benchmark::DoNotOptimize(em.GetComponent<Ecs::Translation>(units[0]).Value.x);
-    colliderArr.Dispose();
-    overcoordMap.Dispose();
-    coordSrcMap.Dispose();
+
     state.SetItemsProcessed(state.iterations() * int64_t(units.size()));
 }
 

@@ -95,8 +95,8 @@ BENCHMARK(BM_PlainArrayLoop)
     ->ArgName("entities")
     ->Unit(benchmark::kMicrosecond);
 
-// The chunk layout's own cost: the same loop over separately allocated blocks of 64 rows, both columns
-// in one allocation.
+// The same loop over separately allocated blocks of 256 rows, both columns in one allocation: what a
+// chunk per archetype and block costs, against the store's columns in slabs of consecutive blocks.
 void BM_PlainBlockLoop(benchmark::State& state) {
     const auto count = size_t(state.range(0));
     constexpr size_t kRows = Ecs::kChunkCapacity;

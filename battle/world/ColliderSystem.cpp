@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
-#include "battle/world/TestedUnits.h"
 #include "battle/world/UnitComponents.h"
 #include "battle/world/VillageCollider.h"
 #include "platform/ecs/EngineTypes.h"
@@ -31,18 +31,6 @@ float LengthSq(float2 v) {
 
 float2 Normalize(float2 v) {
     return v / std::sqrt(LengthSq(v));
-}
-
-// Keeps a map from last frame, grown as the rule asks and then to hold this frame's `needed` entries.
-template <class Map>
-void PrepareMap(Map& map, int initial, int needed) {
-    if (!map.IsCreated())
-        map = Map(initial, Ecs::Allocator::Persistent);
-    else if (float(map.Capacity()) * 0.8f < float(map.Count()))
-        map.SetCapacity(map.Capacity() * 2);
-    map.Clear();
-    if (map.Capacity() < needed)
-        map.SetCapacity(needed);
 }
 
 using ColliderData = ColliderSystem::ColliderData;
@@ -72,7 +60,7 @@ struct BattleSpace {
             for (int32_t y = a.y; y <= b.y; ++y)
                 fn(int2(x, y));
     }
-    int UnitCells(Ecs::Jobs&, const Ecs::Query& colliderQuery) const { return 4 * colliderQuery.Count(); }
+    int CellStride(Ecs::Jobs&, const Ecs::Query&) const { return 4; }
     template <class F>
     void ForEachUnitCell(float2 p, float radius, F&& fn) const {
         int2 home;
@@ -108,21 +96,146 @@ struct VillageSpace {
     void ForEachObstacleCell(int k, F&& fn) const {
         area.ForEachOvercoord(obstacles[k].pos, obstacles[k].shape, 0.0f, fn);
     }
-    // A large walker may take many cells: they are counted before the maps are sized.
-    int UnitCells(Ecs::Jobs& jobs, const Ecs::Query& colliderQuery) const {
-        int cells = 0;
+    // A large walker may take many cells: the most any walker takes is counted first.
+    int CellStride(Ecs::Jobs& jobs, const Ecs::Query& colliderQuery) const {
+        int most = 0;
         jobs.ForEach<Ecs::Translation, ColliderComp>(
             "CountColliderCellsJob", colliderQuery, Ecs::EntityJobMode::SingleWorker,
             [&](const Ecs::Translation& pos, const ColliderComp& collider) {
+                int cells = 0;
                 ForEachUnitCell(pos.Value.xy(), collider.radius, [&](int2) { ++cells; });
+                most = std::max(most, cells);
             });
-        return cells;
+        return most;
     }
     template <class F>
     void ForEachUnitCell(float2 p, float radius, F&& fn) const {
         area.ForEachOvercoord(p, ShapeComp(radius), 0.0f, fn);
     }
 };
+
+// What a contact search knows of the collider it pushes.
+struct Mover {
+    int index;
+    float2 point;
+    float2 moveDir;
+    bool onlyObstacle;
+    uint8_t collidesWith;
+    float radius;
+    float nudge;  // the push between coincident colliders
+};
+
+// One collider in contact: its place in the walk over the mover's cells (cell, then obstacles before
+// units, each by slot) and its push, of which only the axes marked apply. Plain floats, so that a
+// list of them starts uninitialised.
+struct Contact {
+    int64_t order;
+    float vector[2];
+    float collision[3];
+    bool alongX;
+    bool alongY;
+
+    void Set(float2 push, float3 at, bool x = true, bool y = true) {
+        vector[0] = push.x;
+        vector[1] = push.y;
+        collision[0] = at.x;
+        collision[1] = at.y;
+        collision[2] = at.z;
+        alongX = x;
+        alongY = y;
+    }
+};
+
+int64_t WalkOrder(int cell, int rank) {
+    return (int64_t(cell) << 32) | int64_t(rank);
+}
+
+// Whether collider `d` pushes the mover, and how.
+[[gnu::always_inline]] inline bool Touch(const Mover& m, const ColliderData& d, Contact& contact) {
+    if (d.isOnlyObstacle || (m.collidesWith & d.belongsTo) == 0)
+        return false;
+    const bool obstacle = (d.belongsTo & kObstacleLayers) != 0;
+    if (m.onlyObstacle && !obstacle)
+        return false;
+    const float2 g = d.point - m.point;
+    // An enemy-layer unit behind the mover does not push it.
+    if ((d.belongsTo & uint8_t(Layer::Player)) == 0 && !obstacle &&
+        g.x * m.moveDir.x + g.y * m.moveDir.y < 0.0f)
+        return false;
+    if (g == float2(0.0f, 0.0f)) {
+        // Coincident: a fixed nudge by the mover's slot number taken as degrees.
+        const float a = float(m.index) * Ecs::Math::kDegToRad;
+        contact.Set(float2(std::cos(a), std::sin(a)) * m.nudge, float3(m.point, 0.0f));
+        return true;
+    }
+    const float h = d.floatParams2.x;
+    const float r = m.radius;
+    if (std::fabs(g.x) - h - r > 0.0f)
+        return false;
+    if (d.isCircle) {
+        const float reach = r + h;
+        const float gSq = LengthSq(g);
+        if (!(gSq - reach * reach < 0.0f))
+            return false;
+        const float length = std::sqrt(gSq);
+        contact.Set(g * ((length - r - h) / length), float3(d.point, h));
+        return true;
+    }
+    if (std::fabs(g.y) - d.floatParams2.y - r > 0.0f)
+        return false;
+    bool xPush = false;
+    float joinDis = 0.0f;
+    if (!ColliderSystem::GetCollideInfoWithRectAndCircle(d.point, d.floatParams2, m.point, r, xPush, joinDis))
+        return false;
+    contact.Set(float2(-joinDis, -joinDis),
+                float3(m.point + Normalize(d.point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
+    return true;
+}
+
+// The contacts of one search in walk order, a bounded number at a time: a crowd larger than the
+// list is taken in several rounds, each after the last contact of the one before.
+class ContactList {
+public:
+    // Starts a round after what the last one took.
+    void NextRound() {
+        m_after = m_count > 0 ? m_items[m_count - 1].order : m_after;
+        m_count = 0;
+        m_dropped = false;
+    }
+    void Offer(const Contact& contact) {
+        if (contact.order <= m_after)
+            return;
+        if (m_count == kCapacity) {
+            m_dropped = true;
+            if (contact.order > m_items[kCapacity - 1].order)
+                return;
+            --m_count;
+        }
+        int at = m_count++;
+        for (; at > 0 && m_items[at - 1].order > contact.order; --at)
+            m_items[at] = m_items[at - 1];
+        m_items[at] = contact;
+    }
+    std::span<const Contact> Items() const { return {m_items, size_t(m_count)}; }
+    // Whether contacts beyond this round's remain.
+    bool Dropped() const { return m_dropped; }
+
+private:
+    static constexpr int kCapacity = 64;
+    Contact m_items[kCapacity];
+    int m_count = 0;
+    bool m_dropped = false;
+    int64_t m_after = -1;
+};
+
+// The first of the mover's cells that `cells` also holds, or -1.
+int FirstSharedCell(std::span<const int2> moverCells, std::span<const int2> cells) {
+    for (size_t c = 0; c < moverCells.size(); ++c)
+        for (const int2 cell : cells)
+            if (cell == moverCells[c])
+                return int(c);
+    return -1;
+}
 
 }  // namespace
 
@@ -144,66 +257,141 @@ void ColliderSystem::OnEnterGame(EGameMode) {
     }
 }
 
-void ColliderSystem::Release() {
-    m_colliderArr.Dispose();
-    m_overcoordMap.Dispose();
-    m_coordSrcMap.Dispose();
+void ColliderSystem::ColliderFrame::Release() {
+    *this = ColliderFrame();
 }
 
 void ColliderSystem::OnStep(float) {
     if (m_colliderArea.gridCount == 0)
         return;
     Collide(GetJobs(), m_colliderArea, m_obstacleList, m_colliderQuery, m_dynamicQuery, m_staticQuery,
-            m_colliderArr, m_overcoordMap, m_coordSrcMap);
+            m_frame);
+}
+
+template <class F>
+void ColliderSystem::ColliderFrame::ForEachNearUnit(float2 point, float radius, F&& fn) const {
+    // Every unit that can touch the circle lies within its radius and the largest one; the margin
+    // covers rounding, so the range is never narrower than the contact test.
+    const float reach = std::max(0.0f, radius + m_maxRadius);
+    const float margin = 1e-4f * (1.0f + std::fabs(point.x) + std::fabs(point.y) + reach);
+    const float extent = reach + margin;
+    const int x0 = NearCell(point.x - extent, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
+    const int x1 = NearCell(point.x + extent, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
+    const int y0 = NearCell(point.y - extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
+    const int y1 = NearCell(point.y + extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
+    for (int y = y0; y <= y1; ++y) {
+        const int row = y * m_nearSize.x;
+        const int end = m_nearStart[size_t(row + x1 + 1)];
+        for (int k = m_nearStart[size_t(row + x0)]; k < end; ++k)
+            fn(m_nearSlots[size_t(k)]);
+    }
+}
+
+void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
+    // Cells as wide as the last frame's largest radius (a search spans three to five of them), at most
+    // about two per unit; the searches reach as far as this frame's radii ask, whatever the cell size.
+    const float2 size(rect.z - rect.x, rect.y - rect.w);
+    const float cell = std::max(m_maxRadius, std::sqrt(size.x * size.y / float(std::max(64, 2 * units))));
+    m_nearOrigin = float2(rect.x, rect.w);
+    if (size.x > 0.0f && size.y > 0.0f && cell < std::max(size.x, size.y)) {
+        m_nearInverse = 1.0f / cell;
+        m_nearSize = int2(int(std::ceil(size.x / cell)), int(std::ceil(size.y / cell)));
+    } else {
+        m_nearInverse = 0.0f;
+        m_nearSize = int2(1, 1);
+    }
+    m_nearPlaces.resize(size_t(units));
+}
+
+void ColliderSystem::ColliderFrame::SortNearUnits() {
+    m_nearStart.assign(size_t(m_nearSize.x * m_nearSize.y) + 1, 0);
+    float maxRadius = 0.0f;
+    for (int i = 0; i < m_unitCount; ++i)
+        if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= 0) {
+            ++m_nearStart[size_t(place.cell) + 1];
+            maxRadius = std::max(maxRadius, place.radius);
+        }
+    m_maxRadius = maxRadius;
+    for (size_t c = 1; c < m_nearStart.size(); ++c)
+        m_nearStart[c] += m_nearStart[c - 1];
+    m_nearSlots.resize(size_t(m_nearStart.back()));
+    m_cursor.assign(m_nearStart.begin(), m_nearStart.end() - 1);
+    for (int i = 0; i < m_unitCount; ++i)
+        if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= 0)
+            m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
 }
 
 template <class Space>
 void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Query& colliderQuery,
                                const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
-                               ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap) {
+                               ColliderFrame& frame) {
     const int n = colliderQuery.Count();
     const int m = space.ObstacleCount();
-    // Every map and the array hold the whole frame.
-    int entries = space.UnitCells(jobs, colliderQuery);
-    for (int k = 0; k < m; ++k)
-        space.ForEachObstacleCell(k, [&](int2) { ++entries; });
-    PrepareMap(overcoordMap, Space::kInitialMap, entries);
-    PrepareMap(coordSrcMap, Space::kInitialMap, entries);
-    if (!colliderArr.IsCreated()) {
-        colliderArr = ColliderArray(std::max(Space::kInitialArray, n + m), Ecs::Allocator::Persistent);
-    } else if (float(colliderArr.Length()) * 0.8f < float(n + m)) {
-        const int length = std::max(colliderArr.Length() * 2, int(float(n + m) / 0.8f) + 1);
-        colliderArr.Dispose();
-        colliderArr = ColliderArray(length, Ecs::Allocator::Persistent);
-    }
     const int colliderCount = n + m;
+    if (!frame.m_created) {
+        frame.m_created = true;
+        frame.m_colliderArr.reserve(size_t(Space::kInitialArray));
+        frame.m_overcoord.reserve(size_t(Space::kInitialMap));
+    }
+    frame.m_unitCount = n;
+    frame.m_colliderCount = colliderCount;
+    if (frame.m_colliderArr.size() < size_t(colliderCount))
+        frame.m_colliderArr.resize(size_t(colliderCount));
+    const int stride = space.CellStride(jobs, colliderQuery);
+    frame.m_cellStride = stride;
+    frame.m_overcoord.resize(size_t(n) * size_t(stride));
+    frame.m_overcoordCount.resize(size_t(n));
+    frame.PlanNearGrid(space.area.rect, n);
 
     jobs.Schedule("WriteObstacleJob", [&] {
+        const int2 gridSize = space.area.gridSize;
+        frame.m_gridRows = gridSize.y;
+        frame.m_obstacleBlocks.resize(size_t(m));
+        frame.m_coordSrcStart.assign(size_t(gridSize.x * gridSize.y) + 1, 0);
         for (int k = 0; k < m; ++k) {
-            colliderArr[n + k] = space.Obstacle(k);
+            frame.m_colliderArr[size_t(n + k)] = space.Obstacle(k);
+            ColliderFrame::Block block{{gridSize.x, gridSize.y}, {-1, -1}};
             space.ForEachObstacleCell(k, [&](int2 cell) {
-                overcoordMap.Add(n + k, cell);
-                coordSrcMap.Add(cell, n + k);
+                block.from = int2(std::min(block.from.x, cell.x), std::min(block.from.y, cell.y));
+                block.to = int2(std::max(block.to.x, cell.x), std::max(block.to.y, cell.y));
+                ++frame.m_coordSrcStart[size_t(cell.x * gridSize.y + cell.y) + 1];
             });
+            frame.m_obstacleBlocks[size_t(k)] = block;
         }
+        for (size_t c = 1; c < frame.m_coordSrcStart.size(); ++c)
+            frame.m_coordSrcStart[c] += frame.m_coordSrcStart[c - 1];
+        frame.m_coordSrc.resize(size_t(frame.m_coordSrcStart.back()));
+        frame.m_cursor.assign(frame.m_coordSrcStart.begin(), frame.m_coordSrcStart.end() - 1);
+        for (int k = 0; k < m; ++k)
+            space.ForEachObstacleCell(k, [&](int2 cell) {
+                frame.m_coordSrc[size_t(frame.m_cursor[size_t(cell.x * gridSize.y + cell.y)]++)] = n + k;
+            });
     });
 
-    const auto slotCells = overcoordMap.AsParallelWriter();
-    const auto cellSlots = coordSrcMap.AsParallelWriter();
+    // Each unit writes only its own slot, cells and near-grid place.
     jobs.ForEach<Ecs::Translation, ColliderComp>(
         "WriteColliderJob", colliderQuery, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity, int i, const Ecs::Translation& pos, ColliderComp& collider) {
             collider.index = i;
             const float2 p = pos.Value.xy();
-            colliderArr[i] = {
-                p, collider.onlyCollideObstacle != 0, true, {collider.radius, 0.0f}, collider.belongsTo};
-            space.ForEachUnitCell(p, collider.radius, [&](int2 cell) {
-                slotCells.Add(i, cell);
-                cellSlots.Add(cell, i);
-            });
+            ColliderData& d = frame.m_colliderArr[size_t(i)];
+            d.point = p;
+            d.isOnlyObstacle = collider.onlyCollideObstacle != 0;
+            d.isCircle = true;
+            d.floatParams2 = float2(collider.radius, 0.0f);
+            d.belongsTo = collider.belongsTo;
+            int2* const cells = frame.m_overcoord.data() + size_t(i) * size_t(stride);
+            int count = 0;
+            space.ForEachUnitCell(p, collider.radius, [&](int2 c) { cells[count++] = c; });
+            frame.m_overcoordCount[size_t(i)] = count;
+            // A unit that pushes nobody stays out of the near grid.
+            const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
+            frame.m_nearPlaces[size_t(i)] = {pushes ? frame.NearCellOf(p) : -1, collider.radius};
         });
+    frame.SortNearUnits();
 
     const float4 rect = space.area.rect;
+    const ColliderFrame& colliders = frame;
     jobs.ForEach<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
         "UpdateDynamicCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel,
         [&](const ColliderComp& collider, Ecs::Translation& pos, PathInterpretState& state,
@@ -222,8 +410,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             }
             const PushResult push =
                 GetPushVector(collider.index, p, state.moveVelocity, collider.onlyCollideObstacle != 0,
-                              collider.collidesWith, collider.radius, colliderCount, colliderArr,
-                              overcoordMap, coordSrcMap, true);
+                              collider.collidesWith, collider.radius, colliders, true);
             if (push.count == 0)
                 return;
             state.moveCoef = 0.5f;
@@ -269,9 +456,9 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             float2 moveDir = movement.velocity;
             if (movement.sleep)
                 ECSUtility::DegreesToForward(angle.Value, moveDir);
-            const PushResult push = GetPushVector(
-                collider.index, p, moveDir, collider.onlyCollideObstacle != 0, collider.collidesWith,
-                collider.radius, colliderCount, colliderArr, overcoordMap, coordSrcMap, false);
+            const PushResult push =
+                GetPushVector(collider.index, p, moveDir, collider.onlyCollideObstacle != 0,
+                              collider.collidesWith, collider.radius, colliders, false);
             if (push.count == 0)
                 return;
             const float2 np = p + push.vector;
@@ -291,19 +478,15 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
 
 void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,
                              const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
-                             const Ecs::Query& staticQuery, ColliderArray& colliderArr,
-                             SlotCells& overcoordMap, CellSlots& coordSrcMap) {
-    CollideIn(jobs, BattleSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, colliderArr,
-              overcoordMap, coordSrcMap);
+                             const Ecs::Query& staticQuery, ColliderFrame& frame) {
+    CollideIn(jobs, BattleSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, frame);
 }
 
 void ColliderSystem::CollideVillage(Ecs::Jobs& jobs, const OffsetArea& area,
                                     const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles,
                                     const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
-                                    const Ecs::Query& staticQuery, ColliderArray& colliderArr,
-                                    SlotCells& overcoordMap, CellSlots& coordSrcMap) {
-    CollideIn(jobs, VillageSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, colliderArr,
-              overcoordMap, coordSrcMap);
+                                    const Ecs::Query& staticQuery, ColliderFrame& frame) {
+    CollideIn(jobs, VillageSpace{area, obstacles}, colliderQuery, dynamicQuery, staticQuery, frame);
 }
 
 bool ColliderSystem::IsOutOfBound(float2 p, float r, float4 rect, float2& vector, float2& norVector) {
@@ -333,64 +516,50 @@ bool ColliderSystem::IsOutOfBound(float2 p, float r, float4 rect, float2& vector
 
 ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point, float2 moveDir,
                                                          bool onlyObstacle, uint8_t collidesWith, float r,
-                                                         int colliderCount, const ColliderArray& colliderArr,
-                                                         const SlotCells& overcoordMap,
-                                                         const CellSlots& coordSrcMap, bool withCollision) {
+                                                         const ColliderFrame& frame, bool withCollision) {
+    const Mover mover{index, point, moveDir, onlyObstacle, collidesWith, r, withCollision ? 0.01f : 0.05f};
+    const std::span<const int2> cells = frame.CellsOf(index);
+    const int n = frame.m_unitCount;
+    const int m = frame.m_colliderCount - n;
     PushResult result;
-    TestedUnits counted(colliderCount);
-    bool check = false;
-    const float nudge = withCollision ? 0.01f : 0.05f;
-    for (const int2 cell : overcoordMap.GetValues(index)) {
-        for (const int32_t j : coordSrcMap.GetValues(cell)) {
-            if (j == index || (check && counted.IsMarked(j)))
-                continue;
-            const ColliderData& d = colliderArr[j];
-            if (d.isOnlyObstacle || (collidesWith & d.belongsTo) == 0)
-                continue;
-            const bool obstacle = (d.belongsTo & kObstacleLayers) != 0;
-            if (onlyObstacle && !obstacle)
-                continue;
-            const float2 g = d.point - point;
-            // An enemy-layer unit behind the mover does not push it.
-            if ((d.belongsTo & uint8_t(Layer::Player)) == 0 && !obstacle &&
-                g.x * moveDir.x + g.y * moveDir.y < 0.0f)
-                continue;
-            if (g == float2(0.0f, 0.0f)) {
-                // Coincident: a fixed nudge by the mover's slot number taken as degrees.
-                const float a = float(index) * Ecs::Math::kDegToRad;
-                result.collision += float3(point, 0.0f);
-                result.vector += float2(std::cos(a), std::sin(a)) * nudge;
-            } else {
-                const float h = d.floatParams2.x;
-                if (std::fabs(g.x) - h - r > 0.0f)
+    ContactList contacts;
+    do {
+        contacts.NextRound();
+        // Each collider counts in the first of the mover's cells that holds it, obstacles before units.
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const int at = cells[c].x * frame.m_gridRows + cells[c].y;
+            for (int k = frame.m_coordSrcStart[size_t(at)]; k < frame.m_coordSrcStart[size_t(at) + 1]; ++k) {
+                const int j = frame.m_coordSrc[size_t(k)];
+                const ColliderFrame::Block& block = frame.m_obstacleBlocks[size_t(j - n)];
+                if (std::any_of(cells.begin(), cells.begin() + std::ptrdiff_t(c),
+                                [&](int2 earlier) { return block.Contains(earlier); }))
                     continue;
-                if (d.isCircle) {
-                    const float reach = r + h;
-                    const float gSq = LengthSq(g);
-                    if (!(gSq - reach * reach < 0.0f))
-                        continue;
-                    const float length = std::sqrt(gSq);
-                    result.collision += float3(d.point, h);
-                    result.vector += g * ((length - r - h) / length);
-                } else {
-                    if (std::fabs(g.y) - d.floatParams2.y - r > 0.0f)
-                        continue;
-                    bool xPush = false;
-                    float joinDis = 0.0f;
-                    if (!GetCollideInfoWithRectAndCircle(d.point, d.floatParams2, point, r, xPush, joinDis))
-                        continue;
-                    if (xPush)
-                        result.vector.x -= joinDis;
-                    else
-                        result.vector.y -= joinDis;
-                    result.collision += float3(point + Normalize(d.point - point) * std::fabs(joinDis), 0.0f);
+                Contact contact;
+                if (Touch(mover, frame.m_colliderArr[size_t(j)], contact)) {
+                    contact.order = WalkOrder(int(c), j - n);
+                    contacts.Offer(contact);
                 }
             }
-            ++result.count;
-            counted.Mark(j);
         }
-        check = true;
-    }
+        frame.ForEachNearUnit(point, r, [&](int j) {
+            Contact contact;
+            if (j == index || !Touch(mover, frame.m_colliderArr[size_t(j)], contact))
+                return;
+            const int c = FirstSharedCell(cells, frame.CellsOf(j));
+            if (c < 0)
+                return;
+            contact.order = WalkOrder(c, m + j);
+            contacts.Offer(contact);
+        });
+        for (const Contact& contact : contacts.Items()) {
+            if (contact.alongX)
+                result.vector.x += contact.vector[0];
+            if (contact.alongY)
+                result.vector.y += contact.vector[1];
+            result.collision += float3(contact.collision[0], contact.collision[1], contact.collision[2]);
+            ++result.count;
+        }
+    } while (contacts.Dropped());
     if (result.count >= 2) {
         result.vector /= float(result.count);
         result.collision.x /= float(result.count);

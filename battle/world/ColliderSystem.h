@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "battle/world/Area.h"
 #include "battle/world/BattleSystem.h"
@@ -10,13 +12,12 @@
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeList.h"
-#include "platform/ecs/NativeMultiHashMap.h"
 #include "platform/ecs/Query.h"
 
 class MovementSystem;
 
 // Keeps battle units apart and inside the battlefield: each frame it lays the units' circles and the
-// scene's obstacle rectangles into a collider array and two cell maps over the collider grid, then
+// scene's obstacle rectangles into a collider array with their cells on the collider grid, then
 // pushes path followers out (with a push velocity and an avoidance record for path following) and
 // every moving unit out (halving its velocity).
 class ColliderSystem final : public BattleSystem, public IListenerSystem {
@@ -28,9 +29,74 @@ public:
         Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
         uint8_t belongsTo = 0;           // ColliderComp::EColliderLayer bits
     };
-    using ColliderArray = Ecs::NativeArray<ColliderData>;
-    using SlotCells = Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>;
-    using CellSlots = Ecs::NativeMultiHashMap<Ecs::Math::int2, int32_t>;
+
+    // The frame's colliders and their cells, kept with their memory from frame to frame. Only
+    // obstacles are listed per collider-grid cell: units find each other through a finer grid of
+    // their own, which meets the same colliders in the same order as a walk over the cells would.
+    class ColliderFrame {
+    public:
+        // Frees the memory; the next frame starts afresh.
+        void Release();
+
+    private:
+        friend class ColliderSystem;
+        // The collider-grid cells of unit `slot`, in registration order.
+        std::span<const Ecs::Math::int2> CellsOf(int slot) const {
+            return {m_overcoord.data() + size_t(slot) * size_t(m_cellStride),
+                    size_t(m_overcoordCount[size_t(slot)])};
+        }
+        struct Block {
+            Ecs::Math::int2 from{0, 0};
+            Ecs::Math::int2 to{-1, -1};
+            bool Contains(Ecs::Math::int2 cell) const {
+                return cell.x >= from.x && cell.x <= to.x && cell.y >= from.y && cell.y <= to.y;
+            }
+        };
+        // The near-grid cell of a coordinate, clamped, so that a range of coordinates maps onto a
+        // range of cells; NaN lands in the first.
+        static int NearCell(float value, float origin, float inverse, int cells) {
+            const float at = (value - origin) * inverse;
+            return at >= 0.0f ? (at < float(cells) ? int(at) : cells - 1) : 0;
+        }
+        int NearCellOf(Ecs::Math::float2 point) const {
+            return NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y) * m_nearSize.x +
+                   NearCell(point.x, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
+        }
+        // Sizes the near grid over `rect` for this frame's units.
+        void PlanNearGrid(Ecs::Math::float4 rect, int units);
+        // Sorts the units by the near-grid places the collider job gave them; keeps the largest radius.
+        void SortNearUnits();
+        template <class F>
+        void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
+
+        bool m_created = false;
+        int m_unitCount = 0;
+        int m_colliderCount = 0;
+        std::vector<ColliderData> m_colliderArr;
+        // Unit i's cells are the first m_overcoordCount[i] of m_overcoord[i × m_cellStride, ...).
+        int m_cellStride = 0;
+        std::vector<Ecs::Math::int2> m_overcoord;
+        std::vector<int32_t> m_overcoordCount;
+        // Cell c's obstacles, by obstacle number ascending, are m_coordSrc[m_coordSrcStart[c], ...[c + 1]).
+        int32_t m_gridRows = 0;
+        std::vector<int32_t> m_coordSrcStart;
+        std::vector<int32_t> m_coordSrc;
+        std::vector<Block> m_obstacleBlocks;
+        // Units that can push, counting-sorted by near-grid cell (row-major), and the largest radius
+        // among them.
+        Ecs::Math::float2 m_nearOrigin;
+        float m_nearInverse = 0.0f;
+        Ecs::Math::int2 m_nearSize{1, 1};
+        float m_maxRadius = 0.0f;
+        struct NearPlace {
+            int32_t cell;  // -1: out of the grid
+            float radius;
+        };
+        std::vector<NearPlace> m_nearPlaces;
+        std::vector<int32_t> m_nearStart;
+        std::vector<int32_t> m_cursor;  // where each cell's next entry goes, in either counting sort
+        std::vector<int32_t> m_nearSlots;
+    };
 
     // The result of a contact search: colliders in contact, the (averaged) push and, for path
     // followers, the summed contact points (x, y) and circle radii (z).
@@ -44,8 +110,8 @@ public:
     static Ecs::Placement Place() { return Ecs::Placement::In<PhysicsSystemGroup>().After<MovementSystem>(); }
 
     void OnEnterGame(EGameMode mode) override;
-    void OnExitGame() override { Release(); }
-    void OnResetGame() override { Release(); }
+    void OnExitGame() override { m_frame.Release(); }
+    void OnResetGame() override { m_frame.Release(); }
 
     // The smallest move back inside `rect` (left, top, right, bottom) and the inward normal; touching a
     // side is inside.
@@ -53,9 +119,8 @@ public:
                              Ecs::Math::float2& vector, Ecs::Math::float2& norVector);
     // The contact search of the path-follower pass (`withCollision`) or of the general pass.
     static PushResult GetPushVector(int index, Ecs::Math::float2 point, Ecs::Math::float2 moveDir,
-                                    bool onlyObstacle, uint8_t collidesWith, float radius, int colliderCount,
-                                    const ColliderArray& colliderArr, const SlotCells& overcoordMap,
-                                    const CellSlots& coordSrcMap, bool withCollision);
+                                    bool onlyObstacle, uint8_t collidesWith, float radius,
+                                    const ColliderFrame& frame, bool withCollision);
     // The circle as its bounding square against the rectangle: along which axis, and how far, to push.
     static bool GetCollideInfoWithRectAndCircle(Ecs::Math::float2 rectCenter, Ecs::Math::float2 halfExtents,
                                                 Ecs::Math::float2 circleCenter, float radius, bool& xPush,
@@ -65,31 +130,26 @@ public:
     // obstacles), and the two push-out passes; shared with the village collision.
     static void Collide(Ecs::Jobs& jobs, const Area& area,
                         const Ecs::NativeList<Ecs::Math::float4>& obstacles, const Ecs::Query& colliderQuery,
-                        const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
-                        ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap);
+                        const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery, ColliderFrame& frame);
     // The same over the village's grid and obstacles.
     static void CollideVillage(Ecs::Jobs& jobs, const OffsetArea& area,
                                const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles,
                                const Ecs::Query& colliderQuery, const Ecs::Query& dynamicQuery,
-                               const Ecs::Query& staticQuery, ColliderArray& colliderArr,
-                               SlotCells& overcoordMap, CellSlots& coordSrcMap);
+                               const Ecs::Query& staticQuery, ColliderFrame& frame);
 
 protected:
     void OnCreate() override;
     void OnStep(float deltaTime) override;
 
 private:
-    void Release();
     template <class Space>
     static void CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Query& colliderQuery,
                           const Ecs::Query& dynamicQuery, const Ecs::Query& staticQuery,
-                          ColliderArray& colliderArr, SlotCells& overcoordMap, CellSlots& coordSrcMap);
+                          ColliderFrame& frame);
 
     Area m_colliderArea;
     Ecs::NativeList<Ecs::Math::float4> m_obstacleList;
-    ColliderArray m_colliderArr;
-    SlotCells m_overcoordMap;
-    CellSlots m_coordSrcMap;
+    ColliderFrame m_frame;
     Ecs::Query m_colliderQuery;
     Ecs::Query m_dynamicQuery;
     Ecs::Query m_staticQuery;

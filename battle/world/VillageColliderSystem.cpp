@@ -23,9 +23,7 @@ void VillageColliderSystem::OnEnterGame(EGameMode) {
 }
 
 void VillageColliderSystem::Release() {
-    m_colliderArr.Dispose();
-    m_overcoordMap.Dispose();
-    m_coordSrcMap.Dispose();
+    m_frame.Release();
     m_area = {};
     m_obstacleArr = {};
 }
@@ -34,5 +32,5 @@ void VillageColliderSystem::OnStep(float) {
     if (m_area.gridCount == 0)
         return;
     ColliderSystem::CollideVillage(GetJobs(), m_area, m_obstacleArr, m_colliderQuery, m_dynamicQuery,
-                                   m_staticQuery, m_colliderArr, m_overcoordMap, m_coordSrcMap);
+                                   m_staticQuery, m_frame);
 }

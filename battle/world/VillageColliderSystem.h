@@ -31,9 +31,7 @@ private:
     OffsetArea m_area;
     // The village collider's own array, held without owning it.
     Ecs::NativeArray<VillageCollider::ObstacleData> m_obstacleArr;
-    ColliderSystem::ColliderArray m_colliderArr;
-    ColliderSystem::SlotCells m_overcoordMap;
-    ColliderSystem::CellSlots m_coordSrcMap;
+    ColliderSystem::ColliderFrame m_frame;
     Ecs::Query m_colliderQuery;
     Ecs::Query m_dynamicQuery;
     Ecs::Query m_staticQuery;

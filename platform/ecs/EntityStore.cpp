@@ -10,17 +10,8 @@
 #include "platform/engine/Log.h"
 
 namespace Ecs {
-namespace {
-
-size_t AlignUp(size_t value, size_t align) {
-    return (value + align - 1) / align * align;
-}
-
-}  // namespace
-
-void ChunkRelease::operator()(Chunk* chunk) const {
-    chunk->~Chunk();
-    ::operator delete(chunk, std::align_val_t(kColumnAlignment));
+void AlignedRelease::operator()(std::byte* memory) const {
+    ::operator delete(memory, std::align_val_t(kColumnAlignment));
 }
 
 EntityStore::EntityStore() {
@@ -41,24 +32,17 @@ int32_t EntityStore::ArchetypeIndex(const TypeSet& types) {
     auto archetype = std::make_unique<ArchetypeData>();
     archetype->types = types;
     archetype->slotOf.assign(size_t(TypeRegistry::Count()) + 1, -1);
-    archetype->columnStartOf.assign(size_t(kMaxTypeCount), kNoColumn);
-    size_t bytes = 0;
     types.ForEach([&](TypeId type) {
         const TypeInfo& info = TypeRegistry::Info(type);
         if (info.kind == TypeKind::Component) {
             archetype->slotOf[size_t(type)] = int16_t(archetype->columnTypes.size());
             archetype->columnTypes.push_back(type);
-            bytes = AlignUp(bytes, kColumnAlignment);
-            archetype->columnOffsets.push_back(uint32_t(bytes));
-            archetype->columnStartOf[size_t(type)] = uint32_t(bytes);
             archetype->columnSizes.push_back(info.size);
-            bytes += size_t(info.size) * kChunkCapacity;
         } else if (info.kind == TypeKind::BufferElement) {
             archetype->slotOf[size_t(type)] = int16_t(-2 - int(archetype->bufferTypes.size()));
             archetype->bufferTypes.push_back(type);
         }
     });
-    archetype->dataBytes = AlignUp(bytes, kColumnAlignment);
     archetype->isPrefab = types.Has(m_prefabType);
     archetype->isDisabled = types.Has(m_disabledType);
     const auto index = int32_t(m_archetypes.size());
@@ -90,23 +74,65 @@ int32_t EntityStore::ArchetypeWith(int32_t from, TypeId type, bool add) {
 
 Chunk& EntityStore::ChunkFor(ArchetypeData& archetype, int32_t index) {
     const auto block = int32_t(index / kChunkCapacity);
+    if (m_blocks.size() <= size_t(block))
+        m_blocks.resize(size_t(block) + 1);
+    if (!m_blocks[size_t(block)])
+        m_blocks[size_t(block)] = std::make_unique<BlockData>();
     if (archetype.chunks.size() <= size_t(block))
         archetype.chunks.resize(size_t(block) + 1);
-    ChunkPtr& chunk = archetype.chunks[size_t(block)];
+    std::unique_ptr<Chunk>& chunk = archetype.chunks[size_t(block)];
     if (!chunk) {
-        void* memory =
-            ::operator new(Chunk::kHeaderBytes + archetype.dataBytes, std::align_val_t(kColumnAlignment));
-        chunk.reset(new (memory) Chunk());
-        std::memset(chunk->Bytes(), 0, archetype.dataBytes);
+        chunk = std::make_unique<Chunk>();
         chunk->block = block;
-        chunk->buffers.resize(archetype.bufferTypes.size() * kChunkCapacity);
+        chunk->data = m_blocks[size_t(block)].get();
+        ProvideColumns(archetype, *chunk->data, block);
         archetype.blocks.insert(std::lower_bound(archetype.blocks.begin(), archetype.blocks.end(), block),
                                 block);
     }
     return *chunk;
 }
 
-// Rows are zero whenever they are free, so placing needs no clearing.
+// Columns come zeroed, so a row is zero for every type its entity lacks.
+void EntityStore::ProvideColumns(const ArchetypeData& archetype, BlockData& block, int32_t blockIndex) {
+    for (size_t c = 0; c < archetype.columnTypes.size(); ++c) {
+        const TypeId type = archetype.columnTypes[c];
+        if (block.columns[size_t(type)])
+            continue;
+        if (m_slabs.size() <= size_t(type))
+            m_slabs.resize(size_t(type) + 1);
+        std::vector<SlabPtr>& slabs = m_slabs[size_t(type)];
+        const auto slab = size_t(blockIndex / kBlocksPerSlab);
+        if (slabs.size() <= slab)
+            slabs.resize(slab + 1);
+        const size_t columnBytes = size_t(archetype.columnSizes[c]) * kChunkCapacity;
+        if (!slabs[slab]) {
+            const size_t bytes = columnBytes * kBlocksPerSlab;
+            slabs[slab].reset(
+                static_cast<std::byte*>(::operator new(bytes, std::align_val_t(kColumnAlignment))));
+            std::memset(slabs[slab].get(), 0, bytes);
+        }
+        block.columns[size_t(type)] = slabs[slab].get() + size_t(blockIndex % kBlocksPerSlab) * columnBytes;
+    }
+    for (const TypeId type : archetype.bufferTypes) {
+        if (block.buffers.size() <= size_t(type))
+            block.buffers.resize(size_t(type) + 1);
+        if (!block.buffers[size_t(type)])
+            block.buffers[size_t(type)] = std::make_unique<std::vector<std::byte>[]>(kChunkCapacity);
+    }
+}
+
+void EntityStore::ClearRow(const ArchetypeData& source, const ArchetypeData* target, BlockData& block,
+                           size_t row) {
+    for (size_t c = 0; c < source.columnTypes.size(); ++c) {
+        const TypeId type = source.columnTypes[c];
+        if (!target || target->ColumnOf(type) < 0)
+            std::memset(block.columns[size_t(type)] + row * source.columnSizes[c], 0, source.columnSizes[c]);
+    }
+    for (const TypeId type : source.bufferTypes)
+        if (!target || target->BufferOf(type) < 0)
+            block.Buffers(type)[row] = {};
+}
+
 void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {
     ArchetypeData& archetype = *m_archetypes[size_t(archetypeIndex)];
     chunk.SetOccupied(index % kChunkCapacity, true);
@@ -116,49 +142,27 @@ void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {
     m_records[size_t(index)].chunk = &chunk;
 }
 
+// Leaves the row's values to the caller.
 void EntityStore::Vacate(int32_t index) {
     EntityRecord& record = m_records[size_t(index)];
     ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
-    Chunk& chunk = *record.chunk;
-    const auto row = size_t(index % kChunkCapacity);
-    for (size_t c = 0; c < archetype.columnTypes.size(); ++c)
-        std::memset(archetype.Column(chunk, int(c)) + row * archetype.columnSizes[c], 0,
-                    archetype.columnSizes[c]);
-    for (size_t b = 0; b < archetype.bufferTypes.size(); ++b)
-        chunk.buffers[b * kChunkCapacity + row] = {};
-    chunk.SetOccupied(int(row), false);
+    record.chunk->SetOccupied(index % kChunkCapacity, false);
     --archetype.entityCount;
     archetype.version = m_structureVersion;
     record.archetype = -1;
     record.chunk = nullptr;
 }
 
+// The values of the types both archetypes carry stay where they are.
 void EntityStore::MoveTo(int32_t index, int32_t to) {
     EntityRecord& record = m_records[size_t(index)];
     const int32_t from = record.archetype;
     if (from == to)
         return;
     ++m_structureVersion;
-    const ArchetypeData& source = *m_archetypes[size_t(from)];
-    ArchetypeData& target = *m_archetypes[size_t(to)];
-    Chunk& sourceChunk = *record.chunk;
-    Chunk& targetChunk = ChunkFor(target, index);
-    const auto row = size_t(index % kChunkCapacity);
-    for (size_t c = 0; c < target.columnTypes.size(); ++c) {
-        const int sourceColumn = source.ColumnOf(target.columnTypes[c]);
-        if (sourceColumn < 0)
-            continue;
-        std::memcpy(target.Column(targetChunk, int(c)) + row * target.columnSizes[c],
-                    source.Column(sourceChunk, sourceColumn) + row * target.columnSizes[c],
-                    target.columnSizes[c]);
-    }
-    for (size_t b = 0; b < target.bufferTypes.size(); ++b) {
-        const int sourceBuffer = source.BufferOf(target.bufferTypes[b]);
-        if (sourceBuffer < 0)
-            continue;
-        targetChunk.buffers[b * kChunkCapacity + row] =
-            std::move(sourceChunk.buffers[size_t(sourceBuffer) * kChunkCapacity + row]);
-    }
+    Chunk& targetChunk = ChunkFor(*m_archetypes[size_t(to)], index);
+    ClearRow(*m_archetypes[size_t(from)], m_archetypes[size_t(to)].get(), *targetChunk.data,
+             size_t(index % kChunkCapacity));
     Vacate(index);
     Place(index, to, targetChunk);
 }
@@ -190,6 +194,11 @@ void EntityStore::Destroy(Entity entity) {
     if (auto* group = BufferPtr(entity, m_linkedGroupType))
         members = std::move(*group);
     ++m_structureVersion;
+    {
+        const EntityRecord& record = m_records[size_t(entity.index)];
+        ClearRow(*m_archetypes[size_t(record.archetype)], nullptr, *record.chunk->data,
+                 size_t(entity.index % kChunkCapacity));
+    }
     Vacate(entity.index);
     ++m_records[size_t(entity.index)].version;
     m_free.push_back(entity.index);
@@ -214,6 +223,8 @@ void EntityStore::DestroyAll() {
         }
         m_free.push_back(int32_t(i));
     }
+    m_blocks.clear();
+    m_slabs.clear();
     for (auto& archetype : m_archetypes) {
         archetype->chunks.clear();
         archetype->blocks.clear();

@@ -16,28 +16,35 @@
 
 namespace Ecs {
 
-// Entities live in chunks of one archetype; a chunk holds the block of 256 consecutive entity indices
-// and an entity's row is its index within the block. So an entity's data moves only when its own
-// archetype changes, and the chunks of one block, walked by row, give ascending index order. Against
-// 64-row blocks, 256 rows make runs four times longer and a million entities iterate in two thirds of
-// the time (bench/EcsBench.cpp); the price falls on archetypes spread thinly over many blocks, whose
-// chunks still hold all 256 rows of their columns.
+// Entities live in blocks of 256 consecutive indices, and an entity's row is its index within the
+// block. A block keeps one column per component type that any of its entities carries, shared by all
+// its archetypes: an entity's values stay in place while it changes archetype and keeps the type, and
+// archetypes interleaved by index still iterate over one contiguous column. Consecutive blocks' columns
+// of a type are consecutive in memory (kBlocksPerSlab per allocation), so a long run streams like a
+// plain array. An archetype's chunk in a block is its occupancy mask there.
 inline constexpr int kChunkCapacity = 256;
 inline constexpr int kOccupancyWords = kChunkCapacity / 64;
-// Columns start on cache lines.
+inline constexpr int kBlocksPerSlab = 8;
+// Slabs start on cache lines.
 inline constexpr size_t kColumnAlignment = 64;
-inline constexpr uint32_t kNoColumn = ~uint32_t(0);
 
-// One allocation: this header, then the component columns.
+// The columns of one block, by type id: null where no entity of the block has carried the type.
+struct BlockData {
+    std::array<std::byte*, kMaxTypeCount> columns{};
+    // By buffer element type id: the block's buffers, one per row, or null.
+    std::vector<std::unique_ptr<std::vector<std::byte>[]>> buffers;
+
+    std::vector<std::byte>* Buffers(TypeId type) const {
+        return size_t(type) < buffers.size() ? buffers[size_t(type)].get() : nullptr;
+    }
+};
+
+// The rows of one block that hold entities of one archetype.
 struct Chunk {
     std::array<uint64_t, kOccupancyWords> occupied{};  // bit r of the mask: row r holds an entity
     int32_t block = 0;
-    std::vector<std::vector<std::byte>> buffers;  // buffer column * kChunkCapacity + row
+    BlockData* data = nullptr;
 
-    static constexpr size_t kHeaderBytes = 64;
-    std::byte* Bytes() const {
-        return const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + kHeaderBytes;
-    }
     bool IsOccupied(int row) const { return (occupied[size_t(row) / 64] >> (row % 64)) & 1u; }
     void SetOccupied(int row, bool value) {
         const uint64_t bit = uint64_t(1) << (row % 64);
@@ -72,28 +79,22 @@ struct Chunk {
         return end - row;
     }
 };
-static_assert(sizeof(Chunk) <= Chunk::kHeaderBytes);
 
-struct ChunkRelease {
-    void operator()(Chunk* chunk) const;
+struct AlignedRelease {
+    void operator()(std::byte* memory) const;
 };
-using ChunkPtr = std::unique_ptr<Chunk, ChunkRelease>;
+using SlabPtr = std::unique_ptr<std::byte[], AlignedRelease>;
 
 struct ArchetypeData {
     TypeSet types;
-    std::vector<TypeId> columnTypes;      // data components, ascending id
-    std::vector<uint32_t> columnOffsets;  // start of each column in a chunk
+    std::vector<TypeId> columnTypes;  // data components, ascending id
     std::vector<uint32_t> columnSizes;
     std::vector<TypeId> bufferTypes;  // ascending id
     std::vector<int16_t> slotOf;      // by type id: column c as c, buffer b as -2 - b, else -1
-    // By type id, every possible one: the start of the type's column, or kNoColumn. One load finds a
-    // run's column.
-    std::vector<uint32_t> columnStartOf;
-    size_t dataBytes = 0;
     bool isPrefab = false;
     bool isDisabled = false;
-    std::vector<ChunkPtr> chunks;  // by block; an emptied chunk stays for reuse
-    std::vector<int32_t> blocks;   // the blocks that have a chunk, ascending
+    std::vector<std::unique_ptr<Chunk>> chunks;  // by block; an emptied chunk stays for reuse
+    std::vector<int32_t> blocks;                 // the blocks that have a chunk, ascending
     int32_t entityCount = 0;
     // The store's structure version when an entity last entered or left; queries compare it.
     uint64_t version = 0;
@@ -104,9 +105,6 @@ struct ArchetypeData {
     int Slot(TypeId type) const { return size_t(type) < slotOf.size() ? slotOf[size_t(type)] : -1; }
     int ColumnOf(TypeId type) const { return Slot(type); }
     int BufferOf(TypeId type) const { return -2 - Slot(type); }
-    std::byte* Column(const Chunk& chunk, int column) const {
-        return chunk.Bytes() + columnOffsets[size_t(column)];
-    }
 };
 
 struct TypeSetHash {
@@ -156,11 +154,9 @@ public:
         if (!Exists(e))
             return nullptr;
         const EntityRecord& record = m_records[size_t(e.index)];
-        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
-        const int buffer = archetype.BufferOf(type);
-        if (buffer < 0)
+        if (m_archetypes[size_t(record.archetype)]->BufferOf(type) < 0)
             return nullptr;
-        return &record.chunk->buffers[size_t(buffer) * kChunkCapacity + size_t(e.index % kChunkCapacity)];
+        return &record.chunk->data->Buffers(type)[size_t(e.index % kChunkCapacity)];
     }
 
     // Adds `type`; a value, when given, is written whether the type was there or not. False when the
@@ -179,12 +175,16 @@ private:
         const int column = archetype.ColumnOf(type);
         if (column < 0)
             return nullptr;
-        return archetype.Column(*record.chunk, column) +
+        return record.chunk->data->columns[size_t(type)] +
                size_t(index % kChunkCapacity) * archetype.columnSizes[size_t(column)];
     }
     void AssertStructuralChangeAllowed() const;
     int32_t ArchetypeWith(int32_t from, TypeId type, bool add);
     Chunk& ChunkFor(ArchetypeData& archetype, int32_t index);
+    // Gives the block of `chunk` the columns and buffers of `archetype`.
+    void ProvideColumns(const ArchetypeData& archetype, BlockData& block, int32_t blockIndex);
+    // Zeroes the row's values of the source types the target lacks (all of them without a target).
+    void ClearRow(const ArchetypeData& source, const ArchetypeData* target, BlockData& block, size_t row);
     void Place(int32_t index, int32_t archetype, Chunk& chunk);
     void Vacate(int32_t index);
     void MoveTo(int32_t index, int32_t archetype);
@@ -193,7 +193,9 @@ private:
     std::vector<std::unique_ptr<ArchetypeData>> m_archetypes;
     std::unordered_map<TypeSet, int32_t, TypeSetHash> m_archetypeIndex;
     std::vector<EntityRecord> m_records;
-    std::deque<int32_t> m_free;  // oldest freed first
+    std::vector<std::unique_ptr<BlockData>> m_blocks;  // by block
+    std::vector<std::vector<SlabPtr>> m_slabs;         // by type id, then block / kBlocksPerSlab
+    std::deque<int32_t> m_free;                        // oldest freed first
     uint64_t m_structureVersion = 0;
     std::atomic<int> m_structureLocks{0};
     TypeId m_prefabType;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -111,7 +112,8 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
                         JobHandle dependsOn) {
     dependsOn.Complete();
     const StructuralChangeLock lock(*m_store);
-    const std::span<const QueryChunk> runs = query.Chunks();
+    const std::span<const QueryChunk> runs = query.IterationRuns();
+    assert(query.CarriesAll<Ts...>() && "component not carried by every member");
     Failure failure;
     if (mode != EntityJobMode::Parallel) {
         for (const QueryChunk& run : runs)
@@ -119,8 +121,8 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
         Report(name, failure);
         return {};
     }
-    // Ranges of the query's members, across runs: a chunk's run may be long and runs of interleaved
-    // archetypes hold single entities. Some 16 ranges per worker, of at least 64 members.
+    // Ranges of the query's members, across runs: a run may be long and a block's rows may be split
+    // by members of other queries. Some 16 ranges per worker, of at least 64 members.
     const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
     const int batch = std::max(64, members / (16 * m_executor->WorkerCount()));
     m_executor->ParallelFor(members, batch, [&](int worker, int begin, int end) {

@@ -88,6 +88,7 @@ void Query::Rebuild(State& state) const {
         std::sort(pieces.begin(), pieces.end(),
                   [](const Piece& a, const Piece& b) { return a.block < b.block; });
     state.chunks.clear();
+    state.iteration.clear();
     int32_t members = 0;
     for (size_t first = 0; first < pieces.size();) {
         size_t last = first + 1;
@@ -110,9 +111,16 @@ void Query::Rebuild(State& state) const {
                 break;
             const int length = pieces[owner].chunk->RunLength(next);
             const Piece& piece = pieces[owner];
-            state.chunks.push_back({piece.archetype, piece.chunk->Bytes(),
-                                    piece.archetype->columnStartOf.data(), next, length, members,
-                                    piece.block * kChunkCapacity + next});
+            const QueryChunk run{piece.archetype, piece.chunk->data, next,
+                                 length,          members,           piece.block * kChunkCapacity + next};
+            state.chunks.push_back(run);
+            // The block's archetypes share its columns: a run that follows on in the block extends the
+            // iteration run before it.
+            QueryChunk* const previous = state.iteration.empty() ? nullptr : &state.iteration.back();
+            if (previous && previous->block == run.block && previous->firstRow + previous->count == next)
+                previous->count += length;
+            else
+                state.iteration.push_back(run);
             members += length;
             row = next + length;
             if (row >= kChunkCapacity)

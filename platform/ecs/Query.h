@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <tuple>
@@ -13,13 +14,19 @@
 
 namespace Ecs {
 
-// A run of consecutive query members that share one chunk: rows firstRow .. firstRow + count - 1, at
-// query positions firstIndexInQuery onward. Jobs split a query by these.
+#if defined(__clang__)
+// Clang's promise warns wherever a body cannot be vectorised: Clang keeps its own analysis.
+#define TAVRIX_INDEPENDENT_ITERATIONS
+#else
+#define TAVRIX_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
+#endif
+
+// A run of consecutive query members in one block: rows firstRow .. firstRow + count - 1, at query
+// positions firstIndexInQuery onward. A run of Query::Chunks() lies in one archetype's chunk; an
+// iteration run of Query::IterationRuns() may cross the archetypes of its block, sharing its columns.
 struct QueryChunk {
-    const ArchetypeData* archetype = nullptr;
-    // Kept on the run, so that a run of one row finds its columns in two loads.
-    std::byte* bytes = nullptr;               // the chunk's columns
-    const uint32_t* columnStartOf = nullptr;  // the archetype's, by type id
+    const ArchetypeData* archetype = nullptr;  // of the first row
+    const BlockData* block = nullptr;
     int32_t firstRow = 0;
     int32_t count = 0;
     int32_t firstIndexInQuery = 0;
@@ -31,28 +38,32 @@ struct QueryChunk {
     // The run's values of T; T must be a data component of the query's entities.
     template <class T>
     T* Components() const {
-        const uint32_t start = columnStartOf[size_t(TypeOf<T>())];
-        assert(start != kNoColumn && "component not carried by this chunk");
-        return reinterpret_cast<T*>(bytes + start) + firstRow;
+        std::byte* const column = block->columns[size_t(TypeOf<T>())];
+        assert(column && archetype->ColumnOf(TypeOf<T>()) >= 0 && "component not carried by this chunk");
+        return reinterpret_cast<T*>(column) + firstRow;
     }
-    // fn(row, Ts&...) for the rows [from, to). A full chunk takes a loop of fixed length, which the
-    // compiler unrolls and vectorises like a plain array loop; a single row (archetypes interleaved by
-    // index) skips the loop's set-up.
+    // fn(row, Ts&...) for the rows [from, to). A full block takes a loop of fixed length, which the
+    // compiler unrolls and vectorises like a plain array loop; a single row skips the loop's set-up.
     template <class... Ts, class F>
     void ForEachRow(int from, int to, F&& fn) const {
-        std::apply(
-            [&](Ts*... column) {
-                if (from == 0 && to == kChunkCapacity) {
-                    for (int row = 0; row < kChunkCapacity; ++row)
-                        fn(row, column[row]...);
-                } else if (from == 0 && to == 1) {
-                    fn(0, column[0]...);
-                } else {
-                    for (int row = from; row < to; ++row)
-                        fn(row, column[row]...);
-                }
-            },
-            std::tuple<Ts*...>(Components<Ts>()...));
+        Rows(from, to, fn, Components<Ts>()...);
+    }
+
+private:
+    template <class F, class... Ts>
+    static void Rows(int from, int to, F& fn, Ts*... column) {
+        if (from == 0 && to == kChunkCapacity) {
+            // Rows are distinct entities and a body touches only its own entity's components, so
+            // iterations are independent: without the promise GCC at -O2 keeps this loop scalar.
+            TAVRIX_INDEPENDENT_ITERATIONS
+            for (int row = 0; row < kChunkCapacity; ++row)
+                fn(row, column[row]...);
+        } else if (from == 0 && to == 1) {
+            fn(0, column[0]...);
+        } else {
+            for (int row = from; row < to; ++row)
+                fn(row, column[row]...);
+        }
     }
 };
 
@@ -85,6 +96,12 @@ public:
     // The members and their chunk runs as of now; valid until the next structural change.
     std::span<const Entity> Entities() const;
     std::span<const QueryChunk> Chunks() const { return Runs().chunks; }
+    // The members as iteration runs: the longest runs of occupied rows per block, across the query's
+    // archetypes. What ForEach and jobs walk.
+    std::span<const QueryChunk> IterationRuns() const { return Runs().iteration; }
+    // Every member carries each of Ts as a data component (checked by iteration in debug builds).
+    template <class... Ts>
+    bool CarriesAll() const;
 
     // fn(Entity, int indexInQuery) over a copy of the membership, so fn may change the world.
     template <class F>
@@ -112,6 +129,7 @@ private:
         uint64_t builtVersion = 0;  // the store's structure version when the runs were made
         int32_t memberCount = 0;
         std::vector<QueryChunk> chunks;
+        std::vector<QueryChunk> iteration;
         bool entitiesBuilt = false;
         std::vector<Entity> entities;
         std::vector<Piece> pieces;  // while rebuilding
@@ -153,12 +171,24 @@ void Query::ForEachSnapshot(F&& fn) const {
         m_state->spare.swap(snapshot);
 }
 
+template <class... Ts>
+bool Query::CarriesAll() const {
+    const State& state = Refresh();
+    for (const int32_t a : state.matching) {
+        const ArchetypeData& archetype = state.store->ArchetypeAt(a);
+        if (archetype.entityCount > 0 && ((archetype.ColumnOf(TypeOf<Ts>()) < 0) || ...))
+            return false;
+    }
+    return true;
+}
+
 template <class... Ts, class F>
 void Query::ForEach(F&& fn) const {
     State& state = Runs();
+    assert(CarriesAll<Ts...>() && "component not carried by every member");
     const EntityStore& store = *state.store;
     StructuralChangeLock lock(*state.store);
-    for (const QueryChunk& run : state.chunks) {
+    for (const QueryChunk& run : state.iteration) {
         run.ForEachRow<Ts...>(0, run.count, [&](int row, Ts&... values) {
             if constexpr (std::is_invocable_v<F&, Entity, int, Ts&...>)
                 fn(store.EntityAt(run.FirstEntityIndex() + row), run.firstIndexInQuery + row, values...);

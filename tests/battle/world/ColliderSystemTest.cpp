@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
@@ -93,6 +95,62 @@ TEST_F(ColliderSystemTest, CoincidentUnitsAreNudgedBySlot) {
     EXPECT_NEAR(Pos(a).x, 20.05f, 1e-5f);
     EXPECT_NEAR(Pos(b).x, 20.0f + 0.05f * std::cos(0.017453292f), 1e-5f);
     EXPECT_NEAR(Pos(b).y, -15.0f + 0.05f * std::sin(0.017453292f), 1e-5f);
+}
+
+TEST_F(ColliderSystemTest, ALargeUnitArrivingAmongSmallOnesReachesThemAtOnce) {
+    // Small units first, so the last frame knew no large radius.
+    const Entity small = Unit({21.6f, -15.0f});
+    const Entity far = Unit({10.0f, -15.0f});
+    Frame();
+    const Entity large = Unit({19.5f, -15.0f});
+    ColliderComp collider = Em().GetComponent<ColliderComp>(large);
+    collider.radius = 1.8f;
+    Em().SetComponent(large, collider);
+    Frame();
+    // Centres 2.1 apart, radii 1.8 + 0.5: each moves the full overlap of 0.2 away from the other.
+    EXPECT_NEAR(Pos(small).x, 21.8f, 1e-5f);
+    EXPECT_NEAR(Pos(large).x, 19.3f, 1e-5f);
+    EXPECT_EQ(Pos(far), float2(10.0f, -15.0f));
+}
+
+TEST_F(ColliderSystemTest, ACrowdOfEightyInOneCellSumsEveryPushInSlotOrder) {
+    // 80 units on a ring of radius 0.3 inside one collider cell (column 12, row 9: centre (20, -16.36)),
+    // radius 0.5: every unit touches the 79 others. Within one cell the pushes add up in slot order and
+    // are then averaged; the reference below does exactly that, so the results agree to the bit.
+    constexpr int kCount = 80;
+    const float2 centre(20.0f, -16.36f);
+    std::vector<Entity> crowd;
+    std::vector<float2> start;
+    for (int k = 0; k < kCount; ++k) {
+        const float a = float(k) * 0.0785f;
+        start.push_back(centre + float2(std::cos(a), std::sin(a)) * 0.3f);
+        crowd.push_back(Unit(start.back()));
+    }
+    Frame();
+    for (int i = 0; i < kCount; ++i) {
+        float2 push;
+        int count = 0;
+        for (int j = 0; j < kCount; ++j) {
+            if (j == i)
+                continue;
+            const float2 g = start[size_t(j)] - start[size_t(i)];
+            const float length = std::sqrt(g.x * g.x + g.y * g.y);
+            push += g * ((length - 0.5f - 0.5f) / length);
+            ++count;
+        }
+        push /= float(count);
+        EXPECT_EQ(Pos(crowd[size_t(i)]), start[size_t(i)] + push) << "unit " << i;
+    }
+}
+
+TEST_F(ColliderSystemTest, AUnitWithoutAPositionPushesNobody) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Unit({nan, nan});
+    const Entity a = Unit({20.0f, -15.0f});
+    const Entity b = Unit({20.8f, -15.0f});
+    Frame();
+    EXPECT_NEAR(Pos(a).x, 19.8f, 1e-5f);
+    EXPECT_NEAR(Pos(b).x, 21.0f, 1e-5f);
 }
 
 TEST_F(ColliderSystemTest, LayerFiltersAndEnemiesBehind) {

@@ -296,6 +296,36 @@ TEST_F(JobsTest, BothExecutorsGiveTheSameResults) {
             << workers << " workers";
 }
 
+// Archetypes alternate by index with holes and excluded rows, so the workers' ranges start and end
+// inside blocks shared by several chunks; every executor must number the members alike.
+TEST_F(JobsTest, PerEntityJobsNumberInterleavedArchetypesAlikeOnEveryExecutor) {
+    const Archetype kinds[] = {Archetype::Of<Foo>(), Archetype::Of<Foo, Velocity>(),
+                               Archetype::Of<Foo, Bar>()};
+    for (const int workers : {0, 1, 4, 8}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        EntityManager em = EntityManager::Create();
+        std::vector<Entity> units;
+        for (int i = 0; i < 3 * kChunkCapacity + 40; ++i)
+            units.push_back(em.CreateEntity(kinds[i % 5 == 4 ? 2 : i % 2]));
+        for (size_t i = 0; i < units.size(); i += 11)
+            em.DestroyEntity(units[i]);
+        const Query query = em.CreateQuery(QueryDesc().All<Foo>().None<Bar>());
+        const std::vector<Entity> members(query.Entities().begin(), query.Entities().end());
+        Jobs jobs(em.Store(), MakeExecutor(workers));
+        for (const EntityJobMode mode : {EntityJobMode::MainThread, EntityJobMode::Parallel}) {
+            for (const Entity e : members)
+                em.SetComponent(e, Foo{-1});
+            jobs.ForEach<Foo>("Number", query, mode, [](Entity e, int indexInQuery, Foo& foo) {
+                foo.value = indexInQuery * 10000 + e.index;
+            });
+            int wrong = 0;
+            for (size_t i = 0; i < members.size(); ++i)
+                wrong += em.GetComponent<Foo>(members[i]).value != int(i) * 10000 + members[i].index;
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST_F(JobsTest, TransformUpdateWritesRootAndChildMatrices) {
     World world("Transform World");
     EntityManager& em = world.GetEntityManager();

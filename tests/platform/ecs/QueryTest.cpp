@@ -246,4 +246,71 @@ TEST_F(QueryTest, MembershipFollowsPlaybackOfAMixedCommandBuffer) {
     EXPECT_EQ(foos.Count(), 70);
 }
 
+// Matching archetypes alternate row by row with rows the query excludes; iteration over two components
+// must hand each member its own values, in index order, and leave the excluded rows alone.
+TEST_F(QueryTest, InterleavedArchetypesIterateWithTheirOwnValues) {
+    const Archetype kinds[] = {Archetype::Of<Foo, Velocity>(), Archetype::Of<Foo, Velocity, SummonData>(),
+                               Archetype::Of<Foo, Velocity, Bar>(), Archetype::Of<Foo>()};
+    std::vector<Entity> members;
+    std::vector<Entity> excluded;
+    // Two full blocks and part of a third, so runs end at block ends as well as at excluded rows.
+    for (int i = 0; i < 2 * kChunkCapacity + 70; ++i) {
+        const int kind = i % 7 == 3 ? 2 + i % 2 : i % 2;
+        const Entity e = em.CreateEntity(kinds[kind]);
+        em.SetComponent(e, Foo{-1});
+        (kind < 2 ? members : excluded).push_back(e);
+    }
+    for (const Entity e : excluded)
+        if (em.HasComponent<Velocity>(e))
+            em.SetComponent(e, Velocity{{-1.0f, -1.0f, -1.0f}});
+    const Query movers = em.CreateQuery(QueryDesc().All<Foo, Velocity>().None<Bar>());
+    for (const Entity e : members)
+        em.SetComponent(e, Velocity{{float(e.index), 0.0f, 0.0f}});
+
+    int next = 0;
+    movers.ForEach<Foo, Velocity>([&](Entity e, int indexInQuery, Foo& foo, Velocity& velocity) {
+        ASSERT_LT(next, int(members.size()));
+        EXPECT_EQ(e, members[size_t(next)]);
+        EXPECT_EQ(indexInQuery, next);
+        EXPECT_EQ(velocity.Value.x, float(e.index));
+        foo.value = indexInQuery;
+        ++next;
+    });
+    EXPECT_EQ(next, int(members.size()));
+    for (size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(em.GetComponent<Foo>(members[i]).value, int(i));
+    for (const Entity e : excluded) {
+        EXPECT_EQ(em.GetComponent<Foo>(e).value, -1);
+        if (em.HasComponent<Velocity>(e)) {
+            EXPECT_EQ(em.GetComponent<Velocity>(e).Value.x, -1.0f);
+        }
+    }
+}
+
+// Moving between archetypes that both carry a component keeps its value; a component that leaves
+// reads zero when it comes back, though its block still holds it for the block's other entities.
+TEST_F(QueryTest, AnEntityMovingBetweenArchetypesOfOneBlock) {
+    const Entity mover = em.CreateEntity(Archetype::Of<Foo, Velocity>());
+    const Entity neighbour = em.CreateEntity(Archetype::Of<Foo, Velocity>());
+    em.SetComponent(mover, Foo{5});
+    em.SetComponent(mover, Velocity{{1.0f, 2.0f, 3.0f}});
+    em.SetComponent(neighbour, Velocity{{7.0f, 7.0f, 7.0f}});
+    const Query plain = em.CreateQuery(QueryDesc().All<Foo, Velocity>().None<Bar>());
+    const Query barred = em.CreateQuery(QueryDesc().All<Foo, Bar>());
+    ExpectMembers(plain, {mover, neighbour});
+
+    em.AddComponent<Bar>(mover);
+    ExpectMembers(plain, {neighbour});
+    ExpectMembers(barred, {mover});
+    EXPECT_EQ(em.GetComponent<Velocity>(mover).Value, Math::float3(1.0f, 2.0f, 3.0f));
+
+    em.RemoveComponent<Velocity>(mover);
+    em.RemoveComponent<Bar>(mover);
+    em.AddComponent<Velocity>(mover);
+    EXPECT_EQ(em.GetComponent<Velocity>(mover).Value, Math::float3());
+    EXPECT_EQ(em.GetComponent<Velocity>(neighbour).Value, Math::float3(7.0f, 7.0f, 7.0f));
+    ExpectMembers(plain, {mover, neighbour});
+    ExpectMembers(barred, {});
+}
+
 }  // namespace

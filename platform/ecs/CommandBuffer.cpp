@@ -29,14 +29,35 @@ std::string Describe(Entity e) {
     return std::to_string(e.index) + ":" + std::to_string(e.version);
 }
 
+uint32_t NextSerial() {
+    static std::atomic<uint32_t> s_nextSerial{1};
+    return s_nextSerial.fetch_add(1);
+}
+
 }  // namespace
 
 CommandBuffer CommandBuffer::Create() {
-    static std::atomic<uint32_t> s_nextSerial{1};
     CommandBuffer buffer;
     buffer.m_data = std::make_shared<Data>();
-    buffer.m_data->serial = s_nextSerial.fetch_add(1);
+    buffer.m_data->serial = NextSerial();
     return buffer;
+}
+
+bool CommandBuffer::Reuse() {
+    if (!m_data || m_data.use_count() != 1 || !m_data->played.load())
+        return false;
+    Data& data = *m_data;
+    for (Shard& shard : data.shards) {
+        shard.commands.clear();
+        shard.payload.clear();
+        shard.archetypes.clear();
+    }
+    // A new serial: placeholders of the last recording are not this one's.
+    data.serial = NextSerial();
+    data.sequence = 0;
+    data.createdCount = 0;
+    data.played = false;
+    return true;
 }
 
 int CommandBuffer::CommandCount() const {
@@ -107,29 +128,38 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     data.played = true;
     EntityStore& store = entities.Store();
 
-    // (shard, command) pairs in playback order.
-    struct At {
-        uint32_t shard;
-        uint32_t index;
+    PlaybackScratch& scratch = data.scratch;
+    // Sort key, then recording order: the key biased to sort as unsigned above the sequence.
+    const auto orderOf = [](const Command& command) {
+        return uint64_t(uint32_t(command.sortKey) ^ 0x80000000u) << 32 | command.sequence;
     };
-    std::vector<At> order;
+    // Commands recorded on one thread in order, the common case, play straight from their shard.
+    int filled = -1;
+    int filledShards = 0;
     for (uint32_t s = 0; s < kShards; ++s)
-        for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
-            order.push_back({s, i});
-    const auto commandAt = [&](At at) -> const Command& { return data.shards[at.shard].commands[at.index]; };
-    // Recording order breaks ties.
-    const auto byKey = [&](At a, At b) {
-        const Command& x = commandAt(a);
-        const Command& y = commandAt(b);
-        return x.sortKey != y.sortKey ? x.sortKey < y.sortKey : x.sequence < y.sequence;
-    };
-    if (!std::is_sorted(order.begin(), order.end(), byKey))
-        std::sort(order.begin(), order.end(), byKey);
+        if (!data.shards[s].commands.empty()) {
+            filled = int(s);
+            ++filledShards;
+        }
+    const bool inPlace = filledShards == 1 && std::is_sorted(data.shards[size_t(filled)].commands.begin(),
+                                                             data.shards[size_t(filled)].commands.end(),
+                                                             [&](const Command& a, const Command& b) {
+                                                                 return orderOf(a) < orderOf(b);
+                                                             });
+    std::vector<At>& order = scratch.order;
+    order.clear();
+    if (!inPlace) {
+        for (uint32_t s = 0; s < kShards; ++s)
+            for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
+                order.push_back({orderOf(data.shards[s].commands[i]), s, i});
+        std::sort(order.begin(), order.end(), [](const At& a, const At& b) { return a.order < b.order; });
+    }
 
     const int32_t createdCount = data.createdCount.load();
-    enum class Made : uint8_t { Pending, Done, Failed };
-    std::vector<Entity> made(static_cast<size_t>(createdCount));
-    std::vector<Made> state(size_t(createdCount), Made::Pending);
+    std::vector<Entity>& made = scratch.made;
+    made.assign(size_t(createdCount), Entity());
+    std::vector<Made>& state = scratch.state;
+    state.assign(size_t(createdCount), Made::Pending);
     const int32_t ownVersion = PlaceholderVersion(data.serial);
     // The real entity for `e`; null for a failed creation or a misused placeholder.
     const auto resolve = [&](Entity e) {
@@ -162,13 +192,12 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
     };
 
-    std::array<std::vector<int32_t>, kShards> archetypes;
+    std::array<std::vector<int32_t>, kShards>& archetypes = scratch.archetypes;
     for (size_t s = 0; s < kShards; ++s)
         archetypes[s].assign(data.shards[s].archetypes.size(), -1);
-    std::vector<std::byte> copy;
-    for (const At at : order) {
-        const Command& command = commandAt(at);
-        const Shard& shard = data.shards[at.shard];
+    std::vector<std::byte>& copy = scratch.copy;
+    const auto play = [&](const Command& command, uint32_t shardIndex) {
+        const Shard& shard = data.shards[shardIndex];
         ++report.played;
         // A value is used in place unless it holds entities that placeholders may stand for.
         std::span<const std::byte> value(shard.payload.data() + command.payloadOffset, command.payloadSize);
@@ -193,14 +222,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
                 if (command.archetype >= 0) {
-                    int32_t& known = archetypes[at.shard][size_t(command.archetype)];
+                    int32_t& known = archetypes[shardIndex][size_t(command.archetype)];
                     if (known < 0)
                         known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
                 made[size_t(command.created)] = store.Create(archetype);
                 state[size_t(command.created)] = Made::Done;
-                continue;
+                return;
             }
             case Op::Instantiate: {
                 const Entity prefab = resolve(command.target);
@@ -208,11 +237,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                     state[size_t(command.created)] = Made::Failed;
                     fail(kNoType,
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
-                    continue;
+                    return;
                 }
                 made[size_t(command.created)] = store.Instantiate(prefab);
                 state[size_t(command.created)] = Made::Done;
-                continue;
+                return;
             }
             default:
                 break;
@@ -225,11 +254,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 ++report.skipped;
             else
                 store.Destroy(target);
-            continue;
+            return;
         }
         if (!store.Exists(target)) {
             skip("command", target);
-            continue;
+            return;
         }
         switch (command.op) {
             case Op::AddComponent:
@@ -263,6 +292,13 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             default:
                 break;
         }
+    };
+    if (inPlace) {
+        for (const Command& command : data.shards[size_t(filled)].commands)
+            play(command, uint32_t(filled));
+    } else {
+        for (const At at : order)
+            play(data.shards[at.shard].commands[at.index], at.shard);
     }
 }
 

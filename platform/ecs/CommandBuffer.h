@@ -69,6 +69,7 @@ public:
 
 private:
     friend class ParallelWriter;
+    friend class CommandBufferQueue;
     enum class Op : uint8_t {
         CreateEntity,
         Instantiate,
@@ -101,13 +102,34 @@ private:
         std::vector<std::byte> payload;
         std::vector<Archetype> archetypes;
     };
+    // A command's place in playback order: sort key, then recording sequence, in one number.
+    struct At {
+        uint64_t order;
+        uint32_t shard;
+        uint32_t index;
+    };
+    enum class Made : uint8_t { Pending, Done, Failed };
+    // What a playback works with, kept with the buffer so that a reused buffer plays back without
+    // allocating.
+    struct PlaybackScratch {
+        std::vector<At> order;
+        std::vector<Entity> made;
+        std::vector<Made> state;
+        std::array<std::vector<int32_t>, kShards> archetypes;
+        std::vector<std::byte> copy;
+    };
     struct Data {
         uint32_t serial = 0;
         std::atomic<uint32_t> sequence{0};
         std::atomic<int32_t> createdCount{0};
         std::atomic<bool> played{false};
         std::array<Shard, kShards> shards;
+        PlaybackScratch scratch;
     };
+
+    // Makes a played buffer that no other handle shares record afresh, keeping its memory; false if
+    // it is shared or was not played.
+    bool Reuse();
 
     Entity Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
                   const Archetype* archetype = nullptr);

@@ -22,7 +22,7 @@ void Jobs::Report(std::string_view name, const Failure& failure) const {
     if (failure.count == 0)
         return;
     std::string line = "Job " + std::string(name) + " of " +
-                       (m_runningSystem.empty() ? std::string("no system") : m_runningSystem) +
+                       std::string(m_runningSystem.empty() ? "no system" : m_runningSystem) +
                        " failed at item " + std::to_string(failure.item) + ": " + failure.message;
     if (failure.count > 1)
         line += " (" + std::to_string(failure.count) + " items failed)";
@@ -62,7 +62,7 @@ JobHandle Jobs::ParallelFor(std::string_view name, int count, int batch, Functio
             }
         }
     });
-    m_writes.Apply();
+    m_writes.Apply(*m_executor);
     Report(name, failure);
     return {};
 }

@@ -36,8 +36,10 @@ public:
     Jobs(EntityStore& store, std::unique_ptr<JobExecutor> executor);
 
     JobExecutor& Executor() const { return *m_executor; }
-    // The system whose update schedules jobs now; named in failure logs.
+    // The system whose update schedules jobs now; named in failure logs. The name outlives its use, as
+    // a system's does.
     void SetRunningSystem(std::string_view name) { m_runningSystem = name; }
+    std::string_view RunningSystem() const { return m_runningSystem; }
 
     JobHandle Schedule(std::string_view name, FunctionRef<void()> body, JobHandle dependsOn = {});
     // body(i) for i in [0, count), in batches of `batch` indices spread over the workers.
@@ -78,7 +80,7 @@ private:
     std::unique_ptr<JobExecutor> m_executor;
     // Shared by the parallel jobs, which never nest; one lane per worker.
     ParallelWriteLog m_writes;
-    std::string m_runningSystem;
+    std::string_view m_runningSystem;
 };
 
 template <class... Ts, class F>
@@ -131,7 +133,7 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
             VisitRun<Ts...>(*query.Store(), *run, std::max(begin - run->firstIndexInQuery, 0),
                             std::min(end - run->firstIndexInQuery, run->count), fn, failure, &scope);
     });
-    m_writes.Apply();
+    m_writes.Apply(*m_executor);
     Report(name, failure);
     return {};
 }

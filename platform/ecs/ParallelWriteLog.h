@@ -6,14 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ecs/JobExecutor.h"
+
 namespace Ecs {
 
 // Makes what a parallel job writes through container parallel writers independent of the worker
 // count: while an item of such a job runs, its writes are kept on the lane of the worker running it,
 // without locking, and applied when the job ends, ordered by item and then by the order each item made
 // them. A worker runs each range of items to its end in ascending order, so a lane's writes fall into
-// runs, one per range, that only need ordering among themselves. Outside a parallel job writers apply
-// at once. The lanes keep their memory from job to job.
+// runs, one per range, that only need ordering among themselves. Writes to different containers do
+// not touch each other, so their containers are filled side by side on the executor's workers.
+// Outside a parallel job writers apply at once. The lanes keep their memory from job to job.
 class ParallelWriteLog {
 public:
     explicit ParallelWriteLog(int lanes);
@@ -28,10 +31,11 @@ public:
     template <class Record>
     using ApplyFunction = void (*)(void* target, const Record& record);
     // Keeps `record` to be applied to `target` by `apply` when the job ends; inside an item only.
+    // `apply` touches `target` alone.
     template <auto Apply, class Record>
     void Defer(void* target, const Record& record);
-    // Applies every kept write in item order; main thread, after the job.
-    void Apply();
+    // Applies every kept write in item order, each target's on one thread; main thread, after the job.
+    void Apply(JobExecutor& executor);
 
     // Marks the running thread as working on one range of items of this log, on `lane`, for its
     // lifetime.
@@ -47,8 +51,11 @@ public:
 
 private:
     using Key = void (*)();
+    // Below this many writes a job's applies stay on the calling thread: waking the workers costs more.
+    static constexpr size_t kSpreadWrites = 4096;
 
-    // The writes of one apply function on one lane, in the order they were made.
+    // The writes of one apply function to one target on one lane, in the order they were made. A stream
+    // left empty by the last job takes the next target of its function.
     struct Stream {
         struct Run {
             int firstItem;
@@ -63,33 +70,33 @@ private:
         virtual void Clear() = 0;
 
         const Key key;
+        void* target = nullptr;
         std::vector<Run> runs;
     };
     template <auto Apply, class Record>
     struct TypedStream final : Stream {
-        struct Entry {
-            void* target;
-            Record record;
-        };
         TypedStream() : Stream(reinterpret_cast<Key>(static_cast<ApplyFunction<Record>>(Apply))) {}
         size_t Size() const override { return entries.size(); }
         void ApplyEntries(size_t begin, size_t end) const override {
             for (size_t i = begin; i < end; ++i)
-                Apply(entries[i].target, entries[i].record);
+                Apply(target, entries[i]);
         }
         void Clear() override {
             entries.clear();
             runs.clear();
         }
 
-        std::vector<Entry> entries;
+        std::vector<Record> entries;
     };
     struct Lane {
         uint32_t range = 0;
+        // The stream of the last write, which the next write most often shares.
+        Stream* last = nullptr;
         std::vector<std::unique_ptr<Stream>> streams;
     };
     // One run to apply: the stream's entries [begin, end).
     struct Pending {
+        const void* target;
         Key key;
         int firstItem;
         const Stream* stream;
@@ -105,32 +112,54 @@ private:
     };
     static thread_local ThreadItem t_current;
 
+    template <auto Apply, class Record>
+    static TypedStream<Apply, Record>& StreamOf(Lane& lane, void* target);
+
     std::vector<Lane> m_lanes;
     std::vector<Pending> m_pending;
+    // Where each target's runs begin in m_pending, and its end.
+    std::vector<size_t> m_targets;
 };
 
 inline thread_local ParallelWriteLog::ThreadItem ParallelWriteLog::t_current;
 
 template <auto Apply, class Record>
-void ParallelWriteLog::Defer(void* target, const Record& record) {
-    assert(t_current.log == this);
+ParallelWriteLog::TypedStream<Apply, Record>& ParallelWriteLog::StreamOf(Lane& lane, void* target) {
     using Typed = TypedStream<Apply, Record>;
-    Lane& lane = *t_current.lane;
     const Key key = reinterpret_cast<Key>(static_cast<ApplyFunction<Record>>(Apply));
-    Typed* stream = nullptr;
+    if (lane.last && lane.last->key == key && lane.last->target == target)
+        return static_cast<Typed&>(*lane.last);
+    Stream* found = nullptr;
     for (const std::unique_ptr<Stream>& s : lane.streams)
-        if (s->key == key) {
-            stream = static_cast<Typed*>(s.get());
+        if (s->key == key && s->target == target) {
+            found = s.get();
             break;
         }
-    if (!stream) {
-        auto made = std::make_unique<Typed>();
-        stream = made.get();
-        lane.streams.push_back(std::move(made));
+    // Only when the target has no stream yet may a free one take it, so each target has one per lane.
+    if (!found)
+        for (const std::unique_ptr<Stream>& s : lane.streams)
+            if (s->key == key && s->runs.empty()) {
+                found = s.get();
+                found->target = target;
+                break;
+            }
+    if (!found) {
+        lane.streams.push_back(std::make_unique<Typed>());
+        found = lane.streams.back().get();
+        found->target = target;
     }
-    if (stream->runs.empty() || stream->runs.back().range != lane.range)
-        stream->runs.push_back({t_current.item, lane.range, stream->entries.size()});
-    stream->entries.push_back({target, record});
+    lane.last = found;
+    return static_cast<Typed&>(*found);
+}
+
+template <auto Apply, class Record>
+void ParallelWriteLog::Defer(void* target, const Record& record) {
+    assert(t_current.log == this);
+    Lane& lane = *t_current.lane;
+    TypedStream<Apply, Record>& stream = StreamOf<Apply, Record>(lane, target);
+    if (stream.runs.empty() || stream.runs.back().range != lane.range)
+        stream.runs.push_back({t_current.item, lane.range, stream.entries.size()});
+    stream.entries.push_back(record);
 }
 
 }  // namespace Ecs

@@ -84,10 +84,12 @@ void SystemGroup::SortMembers() {
 }
 
 void SystemGroup::OnUpdate() {
-    // A member may be removed while the group runs; walk a copy.
-    const std::vector<System*> members = m_members;
-    for (System* member : members)
+    // A member may be removed while the group runs; walk a copy. A group never updates inside itself.
+    assert(m_updating.empty() && "a group updates inside itself");
+    m_updating.assign(m_members.begin(), m_members.end());
+    for (System* member : m_updating)
         GetWorld().UpdateSystem(*member);
+    m_updating.clear();
 }
 
 }  // namespace Ecs

@@ -22,6 +22,8 @@ protected:
 
 private:
     std::vector<System*> m_members;
+    // The members of the running update, kept so that a frame allocates nothing for them.
+    std::vector<System*> m_updating;
 };
 
 }  // namespace Ecs

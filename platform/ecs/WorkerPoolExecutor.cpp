@@ -2,93 +2,135 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/partitioner.h>
-
-#if defined(__SANITIZE_THREAD__)
-#define TAVRIX_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TAVRIX_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef TAVRIX_THREAD_SANITIZER
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace Ecs {
 namespace {
 
-// oneTBB's library is not instrumented, so ThreadSanitizer cannot see it hand a range to a worker
-// and back. These tell it, on separate addresses for the two directions, so that ranges of one job
-// stay unordered among themselves and their conflicting accesses are still reported.
-void Release([[maybe_unused]] void* address) {
-#ifdef TAVRIX_THREAD_SANITIZER
-    __tsan_release(address);
+// How long an idle worker stays ready for the next job before it sleeps: longer than the serial work
+// between the jobs of a frame, far shorter than the gap between frames. For the first spins it only
+// pauses, ready at once; then it yields, so that a busy machine runs the thread that has the work.
+constexpr auto kSpinTime = std::chrono::microseconds(500);
+constexpr auto kPauseTime = std::chrono::microseconds(50);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
 #endif
 }
-
-void Acquire([[maybe_unused]] void* address) {
-#ifdef TAVRIX_THREAD_SANITIZER
-    __tsan_acquire(address);
-#endif
-}
-
-// The range body oneTBB copies into each task it splits off. The copy is made on the splitting
-// thread and run on whichever thread takes the task, a hand-over ThreadSanitizer cannot see either;
-// each copy tells it on its own address, so the ranges of one job stay unordered among themselves.
-class RangeBody {
-public:
-    RangeBody(FunctionRef<void(int, int, int)>& body, char& started, char& finished)
-        : m_body(&body), m_started(&started), m_finished(&finished) {
-        Release(this);
-    }
-    RangeBody(const RangeBody& other) {
-        Acquire(this);
-        Acquire(const_cast<RangeBody*>(&other));
-        m_body = other.m_body;
-        m_started = other.m_started;
-        m_finished = other.m_finished;
-        Release(this);
-    }
-    RangeBody& operator=(const RangeBody&) = delete;
-
-    void operator()(const oneapi::tbb::blocked_range<int>& part) const {
-        Acquire(const_cast<RangeBody*>(this));
-        Acquire(m_started);
-        (*m_body)(oneapi::tbb::this_task_arena::current_thread_index(), part.begin(), part.end());
-        Release(m_finished);
-        // The task's memory is reused for later copies, made by other threads.
-        Release(const_cast<RangeBody*>(this));
-    }
-
-private:
-    FunctionRef<void(int, int, int)>* m_body;
-    char* m_started;
-    char* m_finished;
-};
 
 }  // namespace
 
-WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
-    : m_workerCount(std::max(workerCount, 1)), m_arena(m_workerCount) {
+WorkerPoolExecutor::WorkerPoolExecutor(int workerCount) : m_workerCount(std::max(workerCount, 1)) {
     assert(workerCount >= 1 && "a worker pool needs at least one worker");
+    m_threads.reserve(size_t(m_workerCount - 1));
+    for (int worker = 1; worker < m_workerCount; ++worker)
+        m_threads.emplace_back([this, worker] { WorkerLoop(worker); });
+}
+
+WorkerPoolExecutor::~WorkerPoolExecutor() {
+    m_stop = true;
+    m_generation.fetch_add(2);
+    m_generation.notify_all();
+    m_threads.clear();
 }
 
 void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) {
     if (count <= 0)
         return;
-    const oneapi::tbb::blocked_range<int> range(0, count, size_t(std::max(batch, 1)));
-    char started = 0;
-    char finished = 0;
-    Release(&started);
-    const RangeBody rangeBody(body, started, finished);
-    m_arena.execute([&] { oneapi::tbb::parallel_for(range, rangeBody, oneapi::tbb::simple_partitioner()); });
-    Acquire(&finished);
+    const int step = std::max(batch, 1);
+    const int ranges = (count + step - 1) / step;
+    if (ranges == 1 || m_workerCount == 1) {
+        for (int begin = 0; begin < count; begin += step)
+            body(0, begin, std::min(begin + step, count));
+        return;
+    }
+    [[maybe_unused]] const bool nested = m_running.exchange(true);
+    assert(!nested && "a parallel job inside a parallel job of the same pool");
+    m_body = &body;
+    m_count = count;
+    m_batch = step;
+    m_ranges = ranges;
+    m_error = nullptr;
+    m_nextRange.store(0, std::memory_order_relaxed);
+    m_doneRanges.store(0, std::memory_order_relaxed);
+    const uint32_t open = m_generation.fetch_add(1) + 1;
+    if (m_sleepers.load() > 0)
+        m_generation.notify_all();
+    RunRanges(0);
+    while (m_doneRanges.load(std::memory_order_acquire) < ranges)
+        Pause();
+    // Closed: a worker that joins from now on leaves without reading the job.
+    m_generation.store(open + 1);
+    while (m_joined.load() > 0)
+        Pause();
+    m_running = false;
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+void WorkerPoolExecutor::RunRanges(int worker) {
+    for (int range = m_nextRange.fetch_add(1, std::memory_order_relaxed); range < m_ranges;
+         range = m_nextRange.fetch_add(1, std::memory_order_relaxed)) {
+        const int begin = range * m_batch;
+        try {
+            (*m_body)(worker, begin, std::min(begin + m_batch, m_count));
+        } catch (...) {
+            const std::lock_guard lock(m_errorMutex);
+            if (!m_error)
+                m_error = std::current_exception();
+        }
+        m_doneRanges.fetch_add(1, std::memory_order_release);
+    }
+}
+
+uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
+    const auto start = std::chrono::steady_clock::now();
+    bool yielding = false;
+    for (int spin = 1;; ++spin) {
+        const uint32_t now = m_generation.load(std::memory_order_acquire);
+        if (now != seen)
+            return now;
+        if (spin % 64 == 0) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > kSpinTime)
+                return seen;
+            yielding = waited > kPauseTime;
+        }
+        if (yielding)
+            std::this_thread::yield();
+        else
+            Pause();
+    }
+}
+
+void WorkerPoolExecutor::WorkerLoop(int worker) {
+    uint32_t seen = m_generation.load();
+    while (!m_stop.load()) {
+        uint32_t now = WaitForJob(seen);
+        if (now == seen) {
+            // Counted before the last look, so a job published after it wakes this worker.
+            m_sleepers.fetch_add(1);
+            m_generation.wait(seen);
+            m_sleepers.fetch_sub(1);
+            now = m_generation.load();
+        }
+        seen = now;
+        if (now % 2 == 0)
+            continue;
+        m_joined.fetch_add(1);
+        // Paired with the caller's close and its wait for joined workers: either this sees the job
+        // closed, or the caller waits for this worker to leave.
+        if (m_generation.load() == now)
+            RunRanges(worker);
+        m_joined.fetch_sub(1, std::memory_order_release);
+    }
 }
 
 }  // namespace Ecs

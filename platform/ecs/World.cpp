@@ -87,8 +87,8 @@ void World::UpdateSystem(System& system) {
         return;
     if (m_trace)
         m_trace(system);
-    const std::string outer = std::exchange(m_runningSystem, std::string(system.Name()));
-    m_jobs.SetRunningSystem(m_runningSystem);
+    const std::string_view outer = m_jobs.RunningSystem();
+    m_jobs.SetRunningSystem(system.Name());
     system.Dependency() = m_lastDependency;
     try {
         system.OnUpdate();
@@ -96,8 +96,7 @@ void World::UpdateSystem(System& system) {
         Engine::Debug::LogError(std::string(system.Name()) + ": " + error.what());
     }
     m_lastDependency = system.Dependency();
-    m_runningSystem = outer;
-    m_jobs.SetRunningSystem(m_runningSystem);
+    m_jobs.SetRunningSystem(outer);
 }
 
 void World::Dispose() {

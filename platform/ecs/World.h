@@ -81,7 +81,6 @@ private:
     std::vector<System*> m_unplaced;
     std::function<void(const System&)> m_trace;
     JobHandle m_lastDependency;
-    std::string m_runningSystem;
     bool m_disposed = false;
 };
 

@@ -86,6 +86,7 @@ TEST_F(CommandBufferTest, SortKeyThenRecordingOrder) {
     writer.AppendToBuffer(0, e, LetterBuffer{'a'});
     writer.AppendToBuffer(2, e, LetterBuffer{'d'});
     writer.AppendToBuffer(1, e, LetterBuffer{'b'});
+    writer.AppendToBuffer(-1, e, LetterBuffer{'_'});
     const Entity made = writer.CreateEntity(5, Archetype::Of<Foo>());
     writer.SetComponent(5, made, Foo{42});
     const PlaybackReport report = cb.Playback(em);
@@ -93,7 +94,7 @@ TEST_F(CommandBufferTest, SortKeyThenRecordingOrder) {
     std::string letters;
     for (const LetterBuffer& l : em.GetBuffer<LetterBuffer>(e).AsSpan())
         letters += l.letter;
-    EXPECT_EQ(letters, "abcd");
+    EXPECT_EQ(letters, "_abcd");
     const auto foos = All(QueryDesc().All<Foo>());
     ASSERT_EQ(foos.size(), 1u);
     EXPECT_EQ(em.GetComponent<Foo>(foos[0]).value, 42);
@@ -127,6 +128,37 @@ TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutSt
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.played, 7);
     EXPECT_EQ(queue.PendingBufferCount(), 0);
+}
+
+TEST_F(CommandBufferTest, QueueRecordsAfreshInABufferNoOneElseHolds) {
+    CommandBufferQueue queue(em);
+    Entity old;
+    {
+        CommandBuffer dropped = queue.CreateCommandBuffer();
+        old = dropped.CreateEntity(Archetype::Of<Foo>());
+        dropped.SetComponent(old, Foo{1});
+    }
+    CommandBuffer held = queue.CreateCommandBuffer();
+    held.CreateEntity(Archetype::Of<Foo>());
+    EXPECT_EQ(queue.Playback().played, 3);
+
+    CommandBuffer again = queue.CreateCommandBuffer();
+    CommandBuffer another = queue.CreateCommandBuffer();
+    EXPECT_EQ(again.CommandCount(), 0);
+    EXPECT_EQ(another.CommandCount(), 0);
+    const Entity made = again.CreateEntity(Archetype::Of<Foo>());
+    again.SetComponent(made, Foo{2});
+    EXPECT_EQ(held.CommandCount(), 1) << "a held buffer keeps its recording";
+    EXPECT_EQ(queue.Playback().played, 2);
+    std::vector<int> values;
+    for (const Entity e : All(QueryDesc().All<Foo>()))
+        values.push_back(em.GetComponent<Foo>(e).value);
+    EXPECT_EQ(values, (std::vector<int>{1, 0, 2}));
+#ifndef NDEBUG
+    EXPECT_DEATH(held.CreateEntity(), "played back");
+    CommandBuffer last = queue.CreateCommandBuffer();
+    EXPECT_DEATH(last.AddComponent<Bar>(old), "placeholder of another command buffer");
+#endif
 }
 
 TEST_F(CommandBufferTest, MissingSetIsLoggedOncePerTypeAndPlayback) {

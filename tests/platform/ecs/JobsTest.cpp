@@ -255,7 +255,9 @@ std::vector<int> RunWorkload(std::unique_ptr<JobExecutor> executor) {
     {
         World world("Workload", std::move(executor));
         EntityManager& em = world.GetEntityManager();
-        for (int i = 0; i < 1000; ++i) {
+        // Enough entities that the writes of one job (three each) are applied side by side on the
+        // workers, one container each.
+        for (int i = 0; i < 2000; ++i) {
             const Entity e = em.CreateEntity(Archetype::Of<Translation, Velocity>());
             em.SetComponent(e, Velocity{{float(i % 13), float(i % 5), 0.0f}});
         }

@@ -1,0 +1,70 @@
+#include "platform/ecs/WorkerPoolExecutor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace Ecs;
+
+namespace {
+
+struct Shape {
+    int count;
+    int batch;
+};
+
+TEST(WorkerPoolExecutorTest, EveryItemRunsOnceInRangesOfAtMostTheBatchOneRangeAtATimePerWorker) {
+    WorkerPoolExecutor pool(8);
+    // One range, a short last range, more ranges than workers, fewer items than workers.
+    for (const Shape shape :
+         {Shape{1, 1}, Shape{7, 64}, Shape{65, 64}, Shape{1000, 1}, Shape{5, 1}, Shape{100000, 781}}) {
+        // Back to back, then after the workers have gone to sleep.
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::atomic<int>> hits(size_t(shape.count));
+            std::vector<std::atomic<int>> inRange(size_t(pool.WorkerCount()));
+            std::mutex mutex;
+            std::map<int, std::thread::id> threadOf;
+            pool.ParallelFor(shape.count, shape.batch, [&](int worker, int begin, int end) {
+                ASSERT_GE(worker, 0);
+                ASSERT_LT(worker, pool.WorkerCount());
+                EXPECT_EQ(inRange[size_t(worker)].fetch_add(1), 0) << "worker " << worker;
+                {
+                    const std::lock_guard lock(mutex);
+                    const auto [at, made] = threadOf.emplace(worker, std::this_thread::get_id());
+                    EXPECT_EQ(at->second, std::this_thread::get_id()) << "worker " << worker;
+                }
+                EXPECT_LE(end - begin, shape.batch);
+                for (int i = begin; i < end; ++i)
+                    hits[size_t(i)].fetch_add(1);
+                inRange[size_t(worker)].fetch_sub(1);
+            });
+            for (int i = 0; i < shape.count; ++i)
+                ASSERT_EQ(hits[size_t(i)].load(), 1) << shape.count << "/" << shape.batch << " item " << i;
+            if (round == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+}
+
+TEST(WorkerPoolExecutorTest, AFailingRangeReachesTheCallerAfterEveryRangeRan) {
+    WorkerPoolExecutor pool(4);
+    std::atomic<int> ran{0};
+    const auto job = [&](int, int begin, int) {
+        ran.fetch_add(1);
+        if (begin == 10 || begin == 60)
+            throw std::runtime_error("range " + std::to_string(begin));
+    };
+    EXPECT_THROW(pool.ParallelFor(100, 1, job), std::runtime_error);
+    EXPECT_EQ(ran.load(), 100);
+    ran = 0;
+    pool.ParallelFor(100, 1, [&](int, int, int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 100) << "the pool runs on after a failed job";
+}
+
+}  // namespace

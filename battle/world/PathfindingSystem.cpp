@@ -199,19 +199,15 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     ChangeState(StateType::WaitMapped);
 }
 
-void PathfindingSystem::GroupRequests() {
-    // Destinations in the order first asked, each with its start cells in the order asked.
+void PathfindingSystem::GroupTargets() {
     const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
     if (int(m_targetSlot.size()) != cells)
         m_targetSlot.assign(size_t(cells), -1);
-    auto slotOf = [&](int2 target) -> int32_t& {
-        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
-    };
     for (const Request& request : m_requests) {
         if (!request.asked)
             continue;
         assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
-        int32_t& slot = slotOf(request.end);
+        int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(request.end))];
         if (slot < 0) {
             slot = int32_t(m_mappedJobCacheList.size());
             LinkRecord& record = m_mappedJobCacheList.emplace_back();
@@ -224,8 +220,16 @@ void PathfindingSystem::GroupRequests() {
         record.firstSource = first;
         first += record.linkSrcCount;
     }
-    m_sources.resize(size_t(first));
-    // linkedCount serves as each destination's fill cursor until the links start.
+}
+
+void PathfindingSystem::GroupSources() {
+    // Start cells of each destination in the order asked; linkedCount serves as the fill cursor until
+    // the links start. The floods running meanwhile touch only their records' floods.
+    const auto slotOf = [&](int2 target) -> int32_t& {
+        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
+    };
+    const LinkRecord& last = m_mappedJobCacheList.back();
+    m_sources.resize(size_t(last.firstSource + last.linkSrcCount));
     for (const Request& request : m_requests)
         if (request.asked) {
             LinkRecord& record = m_mappedJobCacheList[size_t(slotOf(request.end))];
@@ -237,6 +241,7 @@ void PathfindingSystem::GroupRequests() {
     }
     // A walk depends only on its start cell and its destination's flood, so the links of one pair
     // share one walk.
+    const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
     if (int(m_startSlot.size()) != cells)
         m_startSlot.assign(size_t(cells), -1);
     m_sourceWalks.resize(m_sources.size());
@@ -265,27 +270,40 @@ void PathfindingSystem::GroupRequests() {
 }
 
 void PathfindingSystem::MapTargets() {
-    GroupRequests();
-    m_requests.clear();
+    GroupTargets();
     if (m_mappedJobCacheList.empty()) {
+        m_requests.clear();
         ChangeState(StateType::GetPath);
         return;
     }
     for (LinkRecord& record : m_mappedJobCacheList) {
+        // A flood made here may come from a hook, which runs on this thread only.
         if (m_floodPool.empty()) {
             record.flood = Pathfinding::MappedWithValidMap(record.target, Ecs::Allocator::Persistent);
         } else {
             record.flood = std::move(m_floodPool.back());
             m_floodPool.pop_back();
-            Pathfinding::Remap(record.flood, record.target);
+            record.retarget = Pathfinding::CanRemapInPlace(record.flood);
+            if (!record.retarget)
+                Pathfinding::Remap(record.flood, record.target);
         }
         const int count = record.linkSrcCount;
         // ⌈n / 5⌉ in floats, at least 1000, at most n.
         const int fifth = int(std::ceil(float(count) / float(LINK_PATH_BATCH_COUNT)) + 0.001f);
         record.eachLinkCount = std::min(std::max(fifth, 1000), count);
     }
-    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()), 1,
-                                         [&](int i) { m_mappedJobCacheList[size_t(i)].flood.Execute(); });
+    // Item 0 groups the start cells while the other items flood one destination each.
+    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()) + 1, 1, [&](int i) {
+        if (i == 0) {
+            GroupSources();
+            return;
+        }
+        LinkRecord& record = m_mappedJobCacheList[size_t(i - 1)];
+        if (record.retarget)
+            record.flood.Retarget(record.target);
+        record.flood.Execute();
+    });
+    m_requests.clear();
     ChangeState(StateType::LinkPath);
 }
 

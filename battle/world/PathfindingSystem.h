@@ -79,6 +79,7 @@ private:
         int linkSrcCount = 0;
         int eachLinkCount = 0;
         int linkedCount = 0;
+        bool retarget = false;  // its pooled flood is pointed at the target by the flood job
     };
     // The links of one destination in one frame: items [firstItem, firstItem + size) of the frame's
     // link job, reusing the pooled collectors [firstPooled, firstPooled + pooledCount).
@@ -110,7 +111,10 @@ private:
 
     void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
     void MapTargets();
-    void GroupRequests();
+    // The cycle's destinations in the order first asked, with their start-cell counts.
+    void GroupTargets();
+    // Each destination's start cells and the distinct walks among them; runs beside the floods.
+    void GroupSources();
     void LinkPaths(Ecs::CommandBuffer ecb);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);

@@ -160,13 +160,15 @@ void PathfindingSystem::OnStep(float deltaTime) {
 
 void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
     Ecs::Jobs& jobs = GetJobs();
-    // Each collector and each mover writes only its own slot; the slots are read in query order after.
-    m_expiries.assign(size_t(m_collectorQuery.Count()), Expiry{});
+    // Each collector and each mover writes its own slot, all of it, so the slots of earlier cycles need
+    // no clearing; they are read in query order after.
+    m_expiries.resize(size_t(m_collectorQuery.Count()));
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
     // Shared by reference: a copy per item would contend on the buffer's reference count.
     auto ecbWriter = ecb.AsParallelWriter();
     jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
                                 [&](Entity e, int i, PathCollector& collector) {
+                                    m_expiries[size_t(i)].expired = false;
                                     collector.validTimer -= deltaTime;
                                     if (collector.validTimer > 0.0f)
                                         return;
@@ -180,13 +182,14 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
                 m_existsPathMap.Remove(expiry.key);
     });
 
-    m_requests.assign(size_t(m_srcWriterQuery.Count()), Request{});
+    m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;
     const auto& exists = m_existsPathMap;
     jobs.ForEach<Ecs::Translation, PathInterpretState, PathfindingComp>(
         "CollectTargetJob", m_srcWriterQuery, Ecs::EntityJobMode::Parallel,
         [&](Entity, int i, const Ecs::Translation& pos, const PathInterpretState& state,
             PathfindingComp& pathfinding) {
+            m_requests[size_t(i)].asked = false;
             if (state.isDirection)
                 return;
             area.GetCoordByPoint(pos.Value.xy(), pathfinding.begin);
@@ -272,7 +275,6 @@ void PathfindingSystem::GroupSources() {
 void PathfindingSystem::MapTargets() {
     GroupTargets();
     if (m_mappedJobCacheList.empty()) {
-        m_requests.clear();
         ChangeState(StateType::GetPath);
         return;
     }
@@ -303,7 +305,6 @@ void PathfindingSystem::MapTargets() {
             record.flood.Retarget(record.target);
         record.flood.Execute();
     });
-    m_requests.clear();
     ChangeState(StateType::LinkPath);
 }
 
@@ -335,18 +336,26 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         ChangeState(StateType::GetPath);
         return;
     }
-    // The walks first needed now, then the links, each item writing only its own path or records.
-    m_frameWalks.clear();
-    for (const LinkBatch& batch : m_batches) {
-        auto walk = std::lower_bound(m_walks.begin(), m_walks.end(), batch.startIndex,
-                                     [](const Walk& w, int k) { return w.firstSource < k; });
-        for (; walk != m_walks.end() && walk->firstSource < batch.startIndex + batch.size; ++walk)
-            m_frameWalks.push_back(int32_t(walk - m_walks.begin()));
+    // The walks first needed now, then the links, each item writing only its own path or records. The
+    // walks are in the order of their first sources, so a batch's new walks are one run of them.
+    int walkItems = 0;
+    const auto firstWalkFrom = [&](int source) {
+        return int(std::lower_bound(m_walks.begin(), m_walks.end(), source,
+                                    [](const Walk& w, int k) { return w.firstSource < k; }) -
+                   m_walks.begin());
+    };
+    for (LinkBatch& batch : m_batches) {
+        batch.firstWalk = firstWalkFrom(batch.startIndex);
+        batch.firstWalkItem = walkItems;
+        walkItems += firstWalkFrom(batch.startIndex + batch.size) - batch.firstWalk;
     }
     const int maxPollCount = m_pathArea.gridCount / 2;
-    Dependency() = GetJobs().ParallelFor("LinkWalkJob", int(m_frameWalks.size()), 4, [&](int item) {
+    Dependency() = GetJobs().ParallelFor("LinkWalkJob", walkItems, 4, [&](int item) {
         static thread_local std::vector<int2> path;
-        const int32_t w = m_frameWalks[size_t(item)];
+        const LinkBatch& batch =
+            *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
+                                        [](int at, const LinkBatch& b) { return at < b.firstWalkItem; }));
+        const int w = batch.firstWalk + item - batch.firstWalkItem;
         const Walk& walk = m_walks[size_t(w)];
         const LinkRecord& record = m_mappedJobCacheList[size_t(walk.record)];
         StartLink(walk.start, record.target, record.flood, maxPollCount, path);

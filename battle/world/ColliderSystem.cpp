@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/ECSUtility.h"
@@ -280,7 +281,7 @@ void ColliderSystem::ColliderFrame::ForEachNearUnit(float2 point, float radius, 
     const int y0 = NearCell(point.y - extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
     const int y1 = NearCell(point.y + extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
     for (int y = y0; y <= y1; ++y) {
-        const int row = y * m_nearSize.x;
+        const int row = y * NearRowWidth();
         const int end = m_nearStart[size_t(row + x1 + 1)];
         for (int k = m_nearStart[size_t(row + x0)]; k < end; ++k)
             fn(m_nearSlots[size_t(k)]);
@@ -303,22 +304,38 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
     m_nearPlaces.resize(size_t(units));
 }
 
-void ColliderSystem::ColliderFrame::SortNearUnits() {
-    m_nearStart.assign(size_t(m_nearSize.x * m_nearSize.y) + 1, 0);
-    float maxRadius = 0.0f;
-    for (int i = 0; i < m_unitCount; ++i)
-        if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= 0) {
-            ++m_nearStart[size_t(place.cell) + 1];
-            maxRadius = std::max(maxRadius, place.radius);
+void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
+    const int width = NearRowWidth();
+    const int rows = m_nearSize.y;
+    const int bands = std::min(rows, jobs.Executor().WorkerCount());
+    const int n = m_unitCount;
+    m_nearStart.resize(size_t(width * rows));
+    m_cursor.resize(m_nearStart.size());
+    m_nearSlots.resize(size_t(bands) * size_t(n));
+    m_bandRadius.resize(size_t(bands));
+    // Every band reads all places but counts and writes only its own rows' entries and slots.
+    jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
+        const int first = band * rows / bands * width;
+        const int last = (band + 1) * rows / bands * width;
+        std::fill(m_cursor.begin() + first, m_cursor.begin() + last, 0);
+        float maxRadius = 0.0f;
+        for (int i = 0; i < n; ++i)
+            if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= first && place.cell < last) {
+                ++m_cursor[size_t(place.cell)];
+                maxRadius = std::max(maxRadius, place.radius);
+            }
+        m_bandRadius[size_t(band)] = maxRadius;
+        // A row's end entry counts nothing, so it starts the next row, or the band's end.
+        int at = band * n;
+        for (int c = first; c < last; ++c) {
+            m_nearStart[size_t(c)] = at;
+            at += std::exchange(m_cursor[size_t(c)], at);
         }
-    m_maxRadius = maxRadius;
-    for (size_t c = 1; c < m_nearStart.size(); ++c)
-        m_nearStart[c] += m_nearStart[c - 1];
-    m_nearSlots.resize(size_t(m_nearStart.back()));
-    m_cursor.assign(m_nearStart.begin(), m_nearStart.end() - 1);
-    for (int i = 0; i < m_unitCount; ++i)
-        if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= 0)
-            m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
+        for (int i = 0; i < n; ++i)
+            if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= first && c < last)
+                m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
+    });
+    m_maxRadius = *std::max_element(m_bandRadius.begin(), m_bandRadius.end());
 }
 
 template <class Space>
@@ -372,7 +389,9 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     jobs.ForEach<Ecs::Translation, ColliderComp>(
         "WriteColliderJob", colliderQuery, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity, int i, const Ecs::Translation& pos, ColliderComp& collider) {
-            collider.index = i;
+            // Rewriting an unchanged index would take the line from every worker that reads it.
+            if (collider.index != i)
+                collider.index = i;
             const float2 p = pos.Value.xy();
             ColliderData& d = frame.m_colliderArr[size_t(i)];
             d.point = p;
@@ -388,7 +407,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
             frame.m_nearPlaces[size_t(i)] = {pushes ? frame.NearCellOf(p) : -1, collider.radius};
         });
-    frame.SortNearUnits();
+    frame.SortNearUnits(jobs);
 
     const float4 rect = space.area.rect;
     const ColliderFrame& colliders = frame;

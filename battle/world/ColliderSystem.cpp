@@ -47,9 +47,10 @@ struct BattleSpace {
     const Ecs::NativeList<float4>& obstacles;
 
     int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    float2 ObstaclePoint(int k) const { return {obstacles[k].x, obstacles[k].y}; }
     ColliderData Obstacle(int k) const {
         const float4 o = obstacles[k];
-        return {{o.x, o.y}, false, false, {o.z, o.w}, uint8_t(Layer::Obstacle)};
+        return {false, false, uint8_t(Layer::Obstacle), {o.z, o.w}};
     }
     template <class F>
     void ForEachObstacleCell(int k, F&& fn) const {
@@ -89,9 +90,10 @@ struct VillageSpace {
     const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles;
 
     int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    float2 ObstaclePoint(int k) const { return obstacles[k].pos; }
     ColliderData Obstacle(int k) const {
         const VillageCollider::ObstacleData& o = obstacles[k];
-        return {o.pos, false, o.shape.isCircle, o.shape.float2Params, uint8_t(Layer::Obstacle)};
+        return {false, o.shape.isCircle, uint8_t(Layer::Obstacle), o.shape.float2Params};
     }
     template <class F>
     void ForEachObstacleCell(int k, F&& fn) const {
@@ -147,18 +149,26 @@ struct Contact {
     }
 };
 
+// Writes only a changed value: an unchanged line stays in the caches of the workers that read it.
+template <class T>
+void Keep(T& slot, const T& value) {
+    if (!(slot == value))
+        slot = value;
+}
+
 int64_t WalkOrder(int cell, int rank) {
     return (int64_t(cell) << 32) | int64_t(rank);
 }
 
 // Whether collider `d` pushes the mover, and how.
-[[gnu::always_inline]] inline bool Touch(const Mover& m, const ColliderData& d, Contact& contact) {
+[[gnu::always_inline]] inline bool Touch(const Mover& m, float2 point, const ColliderData& d,
+                                         Contact& contact) {
     if (d.isOnlyObstacle || (m.collidesWith & d.belongsTo) == 0)
         return false;
     const bool obstacle = (d.belongsTo & kObstacleLayers) != 0;
     if (m.onlyObstacle && !obstacle)
         return false;
-    const float2 g = d.point - m.point;
+    const float2 g = point - m.point;
     // An enemy-layer unit behind the mover does not push it.
     if ((d.belongsTo & uint8_t(Layer::Player)) == 0 && !obstacle &&
         g.x * m.moveDir.x + g.y * m.moveDir.y < 0.0f)
@@ -179,17 +189,17 @@ int64_t WalkOrder(int cell, int rank) {
         if (!(gSq - reach * reach < 0.0f))
             return false;
         const float length = std::sqrt(gSq);
-        contact.Set(g * ((length - r - h) / length), float3(d.point, h));
+        contact.Set(g * ((length - r - h) / length), float3(point, h));
         return true;
     }
     if (std::fabs(g.y) - d.floatParams2.y - r > 0.0f)
         return false;
     bool xPush = false;
     float joinDis = 0.0f;
-    if (!ColliderSystem::GetCollideInfoWithRectAndCircle(d.point, d.floatParams2, m.point, r, xPush, joinDis))
+    if (!ColliderSystem::GetCollideInfoWithRectAndCircle(point, d.floatParams2, m.point, r, xPush, joinDis))
         return false;
     contact.Set(float2(-joinDis, -joinDis),
-                float3(m.point + Normalize(d.point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
+                float3(m.point + Normalize(point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
     return true;
 }
 
@@ -347,13 +357,16 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     const int colliderCount = n + m;
     if (!frame.m_created) {
         frame.m_created = true;
+        frame.m_colliderPoints.reserve(size_t(Space::kInitialArray));
         frame.m_colliderArr.reserve(size_t(Space::kInitialArray));
         frame.m_overcoord.reserve(size_t(Space::kInitialMap));
     }
     frame.m_unitCount = n;
     frame.m_colliderCount = colliderCount;
-    if (frame.m_colliderArr.size() < size_t(colliderCount))
+    if (frame.m_colliderArr.size() < size_t(colliderCount)) {
+        frame.m_colliderPoints.resize(size_t(colliderCount));
         frame.m_colliderArr.resize(size_t(colliderCount));
+    }
     const int stride = space.CellStride(jobs, colliderQuery);
     frame.m_cellStride = stride;
     frame.m_overcoord.resize(size_t(n) * size_t(stride));
@@ -366,7 +379,8 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
         frame.m_obstacleBlocks.resize(size_t(m));
         frame.m_coordSrcStart.assign(size_t(gridSize.x * gridSize.y) + 1, 0);
         for (int k = 0; k < m; ++k) {
-            frame.m_colliderArr[size_t(n + k)] = space.Obstacle(k);
+            Keep(frame.m_colliderPoints[size_t(n + k)], space.ObstaclePoint(k));
+            Keep(frame.m_colliderArr[size_t(n + k)], space.Obstacle(k));
             ColliderFrame::Block block{{gridSize.x, gridSize.y}, {-1, -1}};
             space.ForEachObstacleCell(k, [&](int2 cell) {
                 block.from = int2(std::min(block.from.x, cell.x), std::min(block.from.y, cell.y));
@@ -393,19 +407,18 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             if (collider.index != i)
                 collider.index = i;
             const float2 p = pos.Value.xy();
-            ColliderData& d = frame.m_colliderArr[size_t(i)];
-            d.point = p;
-            d.isOnlyObstacle = collider.onlyCollideObstacle != 0;
-            d.isCircle = true;
-            d.floatParams2 = float2(collider.radius, 0.0f);
-            d.belongsTo = collider.belongsTo;
+            Keep(frame.m_colliderPoints[size_t(i)], p);
+            const ColliderData d{collider.onlyCollideObstacle != 0, true, collider.belongsTo,
+                                 float2(collider.radius, 0.0f)};
+            Keep(frame.m_colliderArr[size_t(i)], d);
             int2* const cells = frame.m_overcoord.data() + size_t(i) * size_t(stride);
             int count = 0;
-            space.ForEachUnitCell(p, collider.radius, [&](int2 c) { cells[count++] = c; });
-            frame.m_overcoordCount[size_t(i)] = count;
+            space.ForEachUnitCell(p, collider.radius, [&](int2 c) { Keep(cells[count++], c); });
+            Keep(frame.m_overcoordCount[size_t(i)], count);
             // A unit that pushes nobody stays out of the near grid.
             const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
-            frame.m_nearPlaces[size_t(i)] = {pushes ? frame.NearCellOf(p) : -1, collider.radius};
+            Keep(frame.m_nearPlaces[size_t(i)],
+                 ColliderFrame::NearPlace{pushes ? frame.NearCellOf(p) : -1, collider.radius});
         });
     frame.SortNearUnits(jobs);
 
@@ -554,7 +567,8 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
                                 [&](int2 earlier) { return block.Contains(earlier); }))
                     continue;
                 Contact contact;
-                if (Touch(mover, frame.m_colliderArr[size_t(j)], contact)) {
+                if (Touch(mover, frame.m_colliderPoints[size_t(j)], frame.m_colliderArr[size_t(j)],
+                          contact)) {
                     contact.order = WalkOrder(int(c), j - n);
                     contacts.Offer(contact);
                 }
@@ -562,7 +576,8 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
         }
         frame.ForEachNearUnit(point, r, [&](int j) {
             Contact contact;
-            if (j == index || !Touch(mover, frame.m_colliderArr[size_t(j)], contact))
+            if (j == index ||
+                !Touch(mover, frame.m_colliderPoints[size_t(j)], frame.m_colliderArr[size_t(j)], contact))
                 return;
             const int c = FirstSharedCell(cells, frame.CellsOf(j));
             if (c < 0)

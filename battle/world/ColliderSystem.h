@@ -22,12 +22,16 @@ class MovementSystem;
 // every moving unit out (halving its velocity).
 class ColliderSystem final : public BattleSystem, public IListenerSystem {
 public:
+    // A collider but for its point, which the frame keeps apart: points change every frame, the rest
+    // seldom, and the frame rewrites only what changed, so the workers that read the colliders keep
+    // the rest in their caches.
     struct ColliderData {
-        Ecs::Math::float2 point;
         bool isOnlyObstacle = false;
         bool isCircle = false;
-        Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
         uint8_t belongsTo = 0;           // ColliderComp::EColliderLayer bits
+        Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
+
+        bool operator==(const ColliderData&) const = default;
     };
 
     // The frame's colliders and their cells, kept with their memory from frame to frame. Only
@@ -76,6 +80,7 @@ public:
         bool m_created = false;
         int m_unitCount = 0;
         int m_colliderCount = 0;
+        std::vector<Ecs::Math::float2> m_colliderPoints;
         std::vector<ColliderData> m_colliderArr;
         // Unit i's cells are the first m_overcoordCount[i] of m_overcoord[i × m_cellStride, ...).
         int m_cellStride = 0;
@@ -95,6 +100,8 @@ public:
         struct NearPlace {
             int32_t cell;  // -1: out of the grid
             float radius;
+
+            bool operator==(const NearPlace&) const = default;
         };
         std::vector<NearPlace> m_nearPlaces;
         std::vector<int32_t> m_nearStart;

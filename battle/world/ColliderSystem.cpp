@@ -320,30 +320,31 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
     const int bands = std::min(rows, jobs.Executor().WorkerCount());
     const int n = m_unitCount;
     m_nearStart.resize(size_t(width * rows));
-    m_cursor.resize(m_nearStart.size());
     m_nearSlots.resize(size_t(bands) * size_t(n));
     m_bandRadius.resize(size_t(bands));
-    // Every band reads all places but counts and writes only its own rows' entries and slots.
+    // Every band reads all places but writes only its own rows' entries and slots, and only where
+    // they changed: most stay as the readers of the last frame cached them.
     jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
         const int first = band * rows / bands * width;
         const int last = (band + 1) * rows / bands * width;
-        std::fill(m_cursor.begin() + first, m_cursor.begin() + last, 0);
+        static thread_local std::vector<int32_t> cursor;
+        cursor.assign(size_t(last - first), 0);
         float maxRadius = 0.0f;
         for (int i = 0; i < n; ++i)
             if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= first && place.cell < last) {
-                ++m_cursor[size_t(place.cell)];
+                ++cursor[size_t(place.cell - first)];
                 maxRadius = std::max(maxRadius, place.radius);
             }
-        m_bandRadius[size_t(band)] = maxRadius;
+        Keep(m_bandRadius[size_t(band)], maxRadius);
         // A row's end entry counts nothing, so it starts the next row, or the band's end.
         int at = band * n;
         for (int c = first; c < last; ++c) {
-            m_nearStart[size_t(c)] = at;
-            at += std::exchange(m_cursor[size_t(c)], at);
+            Keep(m_nearStart[size_t(c)], at);
+            at += std::exchange(cursor[size_t(c - first)], at);
         }
         for (int i = 0; i < n; ++i)
             if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= first && c < last)
-                m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
+                Keep(m_nearSlots[size_t(cursor[size_t(c - first)]++)], i);
     });
     m_maxRadius = *std::max_element(m_bandRadius.begin(), m_bandRadius.end());
 }
@@ -377,7 +378,10 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
         const int2 gridSize = space.area.gridSize;
         frame.m_gridRows = gridSize.y;
         frame.m_obstacleBlocks.resize(size_t(m));
-        frame.m_coordSrcStart.assign(size_t(gridSize.x * gridSize.y) + 1, 0);
+        frame.m_coordSrcStart.resize(size_t(gridSize.x * gridSize.y) + 1);
+        // Counted, then placed, in scratch of its own: the frame's lists change only with the obstacles.
+        static thread_local std::vector<int32_t> cursor;
+        cursor.assign(frame.m_coordSrcStart.size(), 0);
         for (int k = 0; k < m; ++k) {
             Keep(frame.m_colliderPoints[size_t(n + k)], space.ObstaclePoint(k));
             Keep(frame.m_colliderArr[size_t(n + k)], space.Obstacle(k));
@@ -385,17 +389,18 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             space.ForEachObstacleCell(k, [&](int2 cell) {
                 block.from = int2(std::min(block.from.x, cell.x), std::min(block.from.y, cell.y));
                 block.to = int2(std::max(block.to.x, cell.x), std::max(block.to.y, cell.y));
-                ++frame.m_coordSrcStart[size_t(cell.x * gridSize.y + cell.y) + 1];
+                ++cursor[size_t(cell.x * gridSize.y + cell.y) + 1];
             });
-            frame.m_obstacleBlocks[size_t(k)] = block;
+            Keep(frame.m_obstacleBlocks[size_t(k)], block);
         }
-        for (size_t c = 1; c < frame.m_coordSrcStart.size(); ++c)
-            frame.m_coordSrcStart[c] += frame.m_coordSrcStart[c - 1];
-        frame.m_coordSrc.resize(size_t(frame.m_coordSrcStart.back()));
-        frame.m_cursor.assign(frame.m_coordSrcStart.begin(), frame.m_coordSrcStart.end() - 1);
+        for (size_t c = 1; c < cursor.size(); ++c)
+            cursor[c] += cursor[c - 1];
+        for (size_t c = 0; c < cursor.size(); ++c)
+            Keep(frame.m_coordSrcStart[c], cursor[c]);
+        frame.m_coordSrc.resize(size_t(cursor.back()));
         for (int k = 0; k < m; ++k)
             space.ForEachObstacleCell(k, [&](int2 cell) {
-                frame.m_coordSrc[size_t(frame.m_cursor[size_t(cell.x * gridSize.y + cell.y)]++)] = n + k;
+                Keep(frame.m_coordSrc[size_t(cursor[size_t(cell.x * gridSize.y + cell.y)]++)], n + k);
             });
     });
 

@@ -52,6 +52,7 @@ public:
         struct Block {
             Ecs::Math::int2 from{0, 0};
             Ecs::Math::int2 to{-1, -1};
+            bool operator==(const Block&) const = default;
             bool Contains(Ecs::Math::int2 cell) const {
                 return cell.x >= from.x && cell.x <= to.x && cell.y >= from.y && cell.y <= to.y;
             }
@@ -105,7 +106,6 @@ public:
         };
         std::vector<NearPlace> m_nearPlaces;
         std::vector<int32_t> m_nearStart;
-        std::vector<int32_t> m_cursor;  // where each cell's next entry goes, in either counting sort
         std::vector<int32_t> m_nearSlots;
         std::vector<float> m_bandRadius;
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -149,11 +150,19 @@ struct Contact {
     }
 };
 
-// Writes only a changed value: an unchanged line stays in the caches of the workers that read it.
+// Writes only a value that changed, bit for bit (-0 replaces 0): an unchanged cache line stays valid
+// for every worker that reads it. T has no padding.
 template <class T>
 void Keep(T& slot, const T& value) {
-    if (!(slot == value))
+    if (std::memcmp(&slot, &value, sizeof(T)) != 0)
         slot = value;
+}
+
+void Keep(ColliderData& slot, const ColliderData& value) {
+    Keep(slot.isOnlyObstacle, value.isOnlyObstacle);
+    Keep(slot.isCircle, value.isCircle);
+    Keep(slot.belongsTo, value.belongsTo);
+    Keep(slot.floatParams2, value.floatParams2);
 }
 
 int64_t WalkOrder(int cell, int rank) {

@@ -30,8 +30,6 @@ public:
         bool isCircle = false;
         uint8_t belongsTo = 0;           // ColliderComp::EColliderLayer bits
         Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
-
-        bool operator==(const ColliderData&) const = default;
     };
 
     // The frame's colliders and their cells, kept with their memory from frame to frame. Only
@@ -52,7 +50,6 @@ public:
         struct Block {
             Ecs::Math::int2 from{0, 0};
             Ecs::Math::int2 to{-1, -1};
-            bool operator==(const Block&) const = default;
             bool Contains(Ecs::Math::int2 cell) const {
                 return cell.x >= from.x && cell.x <= to.x && cell.y >= from.y && cell.y <= to.y;
             }
@@ -101,8 +98,6 @@ public:
         struct NearPlace {
             int32_t cell;  // -1: out of the grid
             float radius;
-
-            bool operator==(const NearPlace&) const = default;
         };
         std::vector<NearPlace> m_nearPlaces;
         std::vector<int32_t> m_nearStart;

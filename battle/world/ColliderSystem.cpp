@@ -165,6 +165,16 @@ void Keep(ColliderData& slot, const ColliderData& value) {
     Keep(slot.floatParams2, value.floatParams2);
 }
 
+// Whether two queries visit the same rows in the same order.
+bool SameMembers(const Ecs::Query& a, const Ecs::Query& b) {
+    const std::span<const Ecs::QueryChunk> x = a.IterationRuns();
+    const std::span<const Ecs::QueryChunk> y = b.IterationRuns();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const Ecs::QueryChunk& r, const Ecs::QueryChunk& s) {
+                          return r.block == s.block && r.firstRow == s.firstRow && r.count == s.count;
+                      });
+}
+
 int64_t WalkOrder(int cell, int rank) {
     return (int64_t(cell) << 32) | int64_t(rank);
 }
@@ -438,88 +448,98 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
 
     const float4 rect = space.area.rect;
     const ColliderFrame& colliders = frame;
+    const auto pushFollower = [&](const ColliderComp& collider, Ecs::Translation& pos,
+                                  PathInterpretState& state, MovementComp& movement) {
+        const float2 p = pos.Value.xy();
+        const float s = state.speed;
+        float2 bound, normal;
+        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
+            state.moveCoef = 0.0f;
+            state.stopTime = 0.5f;
+            movement.velocity = {};
+            movement.pushVelocity = normal * s * 0.75f;
+            pos.Value.x = p.x + bound.x;
+            pos.Value.y = p.y + bound.y;
+            return;
+        }
+        const PushResult push =
+            GetPushVector(collider.index, p, state.moveVelocity, collider.onlyCollideObstacle != 0,
+                          collider.collidesWith, collider.radius, colliders, true);
+        if (push.count == 0)
+            return;
+        state.moveCoef = 0.5f;
+        const float2 np = p + push.vector;
+        if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
+            state.stopTime = 0.5f;
+            movement.velocity = {};
+            movement.pushVelocity = normal * s * 0.75f;
+            pos.Value.x = np.x + bound.x;
+            pos.Value.y = np.y + bound.y;
+            return;
+        }
+        pos.Value.x = np.x;
+        pos.Value.y = np.y;
+        const float2 d = p - push.collision.xy();
+        if (d == float2(0.0f, 0.0f))
+            return;
+        movement.pushVelocity = Normalize(d) * s * 0.666f;
+        const float2 c = (push.collision.xy() + p) / 2.0f;
+        const float radius = push.collision.z * 1.3f;
+        const float dz = state.avoidCollision.z - radius;
+        if (state.avoidTimer > 0.0f && dz * dz + LengthSq(state.avoidCollision.xy() - c) <= 0.01f)
+            return;
+        state.avoidCollision = {c, radius};
+        state.avoidTimer = 2.0f * radius;
+        state.avoidStartDelta = d * -1.3f;
+        state.avoidLastDisSquare = 999999.0f;
+    };
+    const auto pushMover = [&](const EulerAngle2D& angle, const ColliderComp& collider, Ecs::Translation& pos,
+                               MovementComp& movement) {
+        const float2 p = pos.Value.xy();
+        float2 bound, normal;
+        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
+            movement.velocity = {};
+            movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
+            pos.Value.x = p.x + bound.x;
+            pos.Value.y = p.y + bound.y;
+            return;
+        }
+        float2 moveDir = movement.velocity;
+        if (movement.sleep)
+            ECSUtility::DegreesToForward(angle.Value, moveDir);
+        const PushResult push = GetPushVector(collider.index, p, moveDir, collider.onlyCollideObstacle != 0,
+                                              collider.collidesWith, collider.radius, colliders, false);
+        if (push.count == 0)
+            return;
+        const float2 np = p + push.vector;
+        if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
+            movement.velocity = {};
+            movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
+            pos.Value.x = np.x + bound.x;
+            pos.Value.y = np.y + bound.y;
+            return;
+        }
+        pos.Value.x = np.x;
+        pos.Value.y = np.y;
+        if (!movement.sleep)
+            movement.SetVelocity(movement.velocity.x * 0.5f, movement.velocity.y * 0.5f);
+    };
+    // Both passes read only the frame and write only the unit they visit, so where they visit the same
+    // units one job does both: one wait at its end instead of two, each unit's lines fetched once.
+    if (SameMembers(dynamicQuery, staticQuery)) {
+        jobs.ForEach<EulerAngle2D, ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
+            "UpdateCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel,
+            [&](const EulerAngle2D& angle, const ColliderComp& collider, Ecs::Translation& pos,
+                PathInterpretState& state, MovementComp& movement) {
+                pushFollower(collider, pos, state, movement);
+                pushMover(angle, collider, pos, movement);
+            });
+        return;
+    }
     jobs.ForEach<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
-        "UpdateDynamicCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel,
-        [&](const ColliderComp& collider, Ecs::Translation& pos, PathInterpretState& state,
-            MovementComp& movement) {
-            const float2 p = pos.Value.xy();
-            const float s = state.speed;
-            float2 bound, normal;
-            if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
-                state.moveCoef = 0.0f;
-                state.stopTime = 0.5f;
-                movement.velocity = {};
-                movement.pushVelocity = normal * s * 0.75f;
-                pos.Value.x = p.x + bound.x;
-                pos.Value.y = p.y + bound.y;
-                return;
-            }
-            const PushResult push =
-                GetPushVector(collider.index, p, state.moveVelocity, collider.onlyCollideObstacle != 0,
-                              collider.collidesWith, collider.radius, colliders, true);
-            if (push.count == 0)
-                return;
-            state.moveCoef = 0.5f;
-            const float2 np = p + push.vector;
-            if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
-                state.stopTime = 0.5f;
-                movement.velocity = {};
-                movement.pushVelocity = normal * s * 0.75f;
-                pos.Value.x = np.x + bound.x;
-                pos.Value.y = np.y + bound.y;
-                return;
-            }
-            pos.Value.x = np.x;
-            pos.Value.y = np.y;
-            const float2 d = p - push.collision.xy();
-            if (d == float2(0.0f, 0.0f))
-                return;
-            movement.pushVelocity = Normalize(d) * s * 0.666f;
-            const float2 c = (push.collision.xy() + p) / 2.0f;
-            const float radius = push.collision.z * 1.3f;
-            const float dz = state.avoidCollision.z - radius;
-            if (state.avoidTimer > 0.0f && dz * dz + LengthSq(state.avoidCollision.xy() - c) <= 0.01f)
-                return;
-            state.avoidCollision = {c, radius};
-            state.avoidTimer = 2.0f * radius;
-            state.avoidStartDelta = d * -1.3f;
-            state.avoidLastDisSquare = 999999.0f;
-        });
-
+        "UpdateDynamicCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel, pushFollower);
     jobs.ForEach<EulerAngle2D, ColliderComp, Ecs::Translation, MovementComp>(
-        "UpdateStaticCollisionJob", staticQuery, Ecs::EntityJobMode::Parallel,
-        [&](const EulerAngle2D& angle, const ColliderComp& collider, Ecs::Translation& pos,
-            MovementComp& movement) {
-            const float2 p = pos.Value.xy();
-            float2 bound, normal;
-            if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
-                movement.velocity = {};
-                movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
-                pos.Value.x = p.x + bound.x;
-                pos.Value.y = p.y + bound.y;
-                return;
-            }
-            float2 moveDir = movement.velocity;
-            if (movement.sleep)
-                ECSUtility::DegreesToForward(angle.Value, moveDir);
-            const PushResult push =
-                GetPushVector(collider.index, p, moveDir, collider.onlyCollideObstacle != 0,
-                              collider.collidesWith, collider.radius, colliders, false);
-            if (push.count == 0)
-                return;
-            const float2 np = p + push.vector;
-            if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
-                movement.velocity = {};
-                movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
-                pos.Value.x = np.x + bound.x;
-                pos.Value.y = np.y + bound.y;
-                return;
-            }
-            pos.Value.x = np.x;
-            pos.Value.y = np.y;
-            if (!movement.sleep)
-                movement.SetVelocity(movement.velocity.x * 0.5f, movement.velocity.y * 0.5f);
-        });
+        "UpdateStaticCollisionJob", staticQuery, Ecs::EntityJobMode::Parallel, pushMover);
 }
 
 void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,

@@ -74,23 +74,31 @@ Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocat
     job.m_pollingNodesValid = true;
     job.m_costMap = Ecs::NativeArray<int32_t>(s_gridSize.x * s_gridSize.y, allocator);
     job.m_costMapValid = true;
-    Remap(job, target);
+    job.Retarget(target);
     return job;
 }
 
+bool Pathfinding::CanRemapInPlace(const MappedJob& job) {
+    return !hotfix_MappedWithValidMap && job.m_pollingNodesValid && job.m_costMapValid &&
+           job.m_costMap.Length() == s_gridSize.x * s_gridSize.y;
+}
+
 void Pathfinding::Remap(MappedJob& job, int2 target) {
-    assert(InGrid(target) && "a flood's destination lies in the path grid");
-    if (hotfix_MappedWithValidMap || !job.m_pollingNodesValid || !job.m_costMapValid ||
-        job.m_costMap.Length() != s_gridSize.x * s_gridSize.y) {
-        job.DisposeQueue();
-        job.DisposeCostMap();
-        job = MappedWithValidMap(target, Ecs::Allocator::Persistent);
+    if (CanRemapInPlace(job)) {
+        job.Retarget(target);
         return;
     }
-    job.m_startNode = s_map[size_t(target.x)][size_t(target.y)];
-    job.m_map = s_validMap;
-    job.m_pollingNodes.Clear();
-    std::fill(job.m_costMap.begin(), job.m_costMap.end(), kNoCost);
+    job.DisposeQueue();
+    job.DisposeCostMap();
+    job = MappedWithValidMap(target, Ecs::Allocator::Persistent);
+}
+
+void Pathfinding::MappedJob::Retarget(int2 target) {
+    assert(InGrid(target) && "a flood's destination lies in the path grid");
+    m_startNode = s_map[size_t(target.x)][size_t(target.y)];
+    m_map = s_validMap;
+    m_pollingNodes.Clear();
+    std::fill(m_costMap.begin(), m_costMap.end(), kNoCost);
 }
 
 void Pathfinding::MappedJob::Execute() {

@@ -27,6 +27,9 @@ public:
         Ecs::NativeArray<int32_t> m_costMap;  // by cell (column × rows + row); kNoCost when unreached
         bool m_costMapValid = false;
 
+        // Points the flood at `target` and forgets what it reached, keeping its memory (see
+        // CanRemapInPlace); calls no hook, so a job may run it.
+        void Retarget(Ecs::Math::int2 target);
         void Execute();
         bool Has(Ecs::Math::int2 cell) const { return Cost(cell) != kNoCost; }
         int32_t Cost(Ecs::Math::int2 cell) const {
@@ -49,6 +52,8 @@ public:
     static MappedJob MappedWithValidMap(Ecs::Math::int2 target, Ecs::Allocator allocator);
     // Makes `job` a flood of `target` ready to run again, reusing the memory of its queue and cost map.
     static void Remap(MappedJob& job, Ecs::Math::int2 target);
+    // Whether Remap would only retarget `job`, not make a new flood.
+    static bool CanRemapInPlace(const MappedJob& job);
 
     // The cell tests below run inside flood and link jobs on worker threads, where no hook may be
     // called: they have no slots.

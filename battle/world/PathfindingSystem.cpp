@@ -160,13 +160,15 @@ void PathfindingSystem::OnStep(float deltaTime) {
 
 void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
     Ecs::Jobs& jobs = GetJobs();
-    // Each collector and each mover writes only its own slot; the slots are read in query order after.
-    m_expiries.assign(size_t(m_collectorQuery.Count()), Expiry{});
+    // Each collector and each mover writes its own slot, all of it, so the slots of earlier cycles need
+    // no clearing; they are read in query order after.
+    m_expiries.resize(size_t(m_collectorQuery.Count()));
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
     // Shared by reference: a copy per item would contend on the buffer's reference count.
     auto ecbWriter = ecb.AsParallelWriter();
     jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
                                 [&](Entity e, int i, PathCollector& collector) {
+                                    m_expiries[size_t(i)].expired = false;
                                     collector.validTimer -= deltaTime;
                                     if (collector.validTimer > 0.0f)
                                         return;
@@ -180,13 +182,14 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
                 m_existsPathMap.Remove(expiry.key);
     });
 
-    m_requests.assign(size_t(m_srcWriterQuery.Count()), Request{});
+    m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;
     const auto& exists = m_existsPathMap;
     jobs.ForEach<Ecs::Translation, PathInterpretState, PathfindingComp>(
         "CollectTargetJob", m_srcWriterQuery, Ecs::EntityJobMode::Parallel,
         [&](Entity, int i, const Ecs::Translation& pos, const PathInterpretState& state,
             PathfindingComp& pathfinding) {
+            m_requests[size_t(i)].asked = false;
             if (state.isDirection)
                 return;
             area.GetCoordByPoint(pos.Value.xy(), pathfinding.begin);
@@ -199,19 +202,15 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     ChangeState(StateType::WaitMapped);
 }
 
-void PathfindingSystem::GroupRequests() {
-    // Destinations in the order first asked, each with its start cells in the order asked.
+void PathfindingSystem::GroupTargets() {
     const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
     if (int(m_targetSlot.size()) != cells)
         m_targetSlot.assign(size_t(cells), -1);
-    auto slotOf = [&](int2 target) -> int32_t& {
-        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
-    };
     for (const Request& request : m_requests) {
         if (!request.asked)
             continue;
         assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
-        int32_t& slot = slotOf(request.end);
+        int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(request.end))];
         if (slot < 0) {
             slot = int32_t(m_mappedJobCacheList.size());
             LinkRecord& record = m_mappedJobCacheList.emplace_back();
@@ -224,8 +223,16 @@ void PathfindingSystem::GroupRequests() {
         record.firstSource = first;
         first += record.linkSrcCount;
     }
-    m_sources.resize(size_t(first));
-    // linkedCount serves as each destination's fill cursor until the links start.
+}
+
+void PathfindingSystem::GroupSources() {
+    // Start cells of each destination in the order asked; linkedCount serves as the fill cursor until
+    // the links start. The floods running meanwhile touch only their records' floods.
+    const auto slotOf = [&](int2 target) -> int32_t& {
+        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
+    };
+    const LinkRecord& last = m_mappedJobCacheList.back();
+    m_sources.resize(size_t(last.firstSource + last.linkSrcCount));
     for (const Request& request : m_requests)
         if (request.asked) {
             LinkRecord& record = m_mappedJobCacheList[size_t(slotOf(request.end))];
@@ -237,6 +244,7 @@ void PathfindingSystem::GroupRequests() {
     }
     // A walk depends only on its start cell and its destination's flood, so the links of one pair
     // share one walk.
+    const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
     if (int(m_startSlot.size()) != cells)
         m_startSlot.assign(size_t(cells), -1);
     m_sourceWalks.resize(m_sources.size());
@@ -265,27 +273,38 @@ void PathfindingSystem::GroupRequests() {
 }
 
 void PathfindingSystem::MapTargets() {
-    GroupRequests();
-    m_requests.clear();
+    GroupTargets();
     if (m_mappedJobCacheList.empty()) {
         ChangeState(StateType::GetPath);
         return;
     }
     for (LinkRecord& record : m_mappedJobCacheList) {
+        // A flood made here may come from a hook, which runs on this thread only.
         if (m_floodPool.empty()) {
             record.flood = Pathfinding::MappedWithValidMap(record.target, Ecs::Allocator::Persistent);
         } else {
             record.flood = std::move(m_floodPool.back());
             m_floodPool.pop_back();
-            Pathfinding::Remap(record.flood, record.target);
+            record.retarget = Pathfinding::CanRemapInPlace(record.flood);
+            if (!record.retarget)
+                Pathfinding::Remap(record.flood, record.target);
         }
         const int count = record.linkSrcCount;
         // ⌈n / 5⌉ in floats, at least 1000, at most n.
         const int fifth = int(std::ceil(float(count) / float(LINK_PATH_BATCH_COUNT)) + 0.001f);
         record.eachLinkCount = std::min(std::max(fifth, 1000), count);
     }
-    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()), 1,
-                                         [&](int i) { m_mappedJobCacheList[size_t(i)].flood.Execute(); });
+    // Item 0 groups the start cells while the other items flood one destination each.
+    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()) + 1, 1, [&](int i) {
+        if (i == 0) {
+            GroupSources();
+            return;
+        }
+        LinkRecord& record = m_mappedJobCacheList[size_t(i - 1)];
+        if (record.retarget)
+            record.flood.Retarget(record.target);
+        record.flood.Execute();
+    });
     ChangeState(StateType::LinkPath);
 }
 
@@ -317,18 +336,26 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         ChangeState(StateType::GetPath);
         return;
     }
-    // The walks first needed now, then the links, each item writing only its own path or records.
-    m_frameWalks.clear();
-    for (const LinkBatch& batch : m_batches) {
-        auto walk = std::lower_bound(m_walks.begin(), m_walks.end(), batch.startIndex,
-                                     [](const Walk& w, int k) { return w.firstSource < k; });
-        for (; walk != m_walks.end() && walk->firstSource < batch.startIndex + batch.size; ++walk)
-            m_frameWalks.push_back(int32_t(walk - m_walks.begin()));
+    // The walks first needed now, then the links, each item writing only its own path or records. The
+    // walks are in the order of their first sources, so a batch's new walks are one run of them.
+    int walkItems = 0;
+    const auto firstWalkFrom = [&](int source) {
+        return int(std::lower_bound(m_walks.begin(), m_walks.end(), source,
+                                    [](const Walk& w, int k) { return w.firstSource < k; }) -
+                   m_walks.begin());
+    };
+    for (LinkBatch& batch : m_batches) {
+        batch.firstWalk = firstWalkFrom(batch.startIndex);
+        batch.firstWalkItem = walkItems;
+        walkItems += firstWalkFrom(batch.startIndex + batch.size) - batch.firstWalk;
     }
     const int maxPollCount = m_pathArea.gridCount / 2;
-    Dependency() = GetJobs().ParallelFor("LinkWalkJob", int(m_frameWalks.size()), 4, [&](int item) {
+    Dependency() = GetJobs().ParallelFor("LinkWalkJob", walkItems, 4, [&](int item) {
         static thread_local std::vector<int2> path;
-        const int32_t w = m_frameWalks[size_t(item)];
+        const LinkBatch& batch =
+            *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
+                                        [](int at, const LinkBatch& b) { return at < b.firstWalkItem; }));
+        const int w = batch.firstWalk + item - batch.firstWalkItem;
         const Walk& walk = m_walks[size_t(w)];
         const LinkRecord& record = m_mappedJobCacheList[size_t(walk.record)];
         StartLink(walk.start, record.target, record.flood, maxPollCount, path);

@@ -79,9 +79,11 @@ private:
         int linkSrcCount = 0;
         int eachLinkCount = 0;
         int linkedCount = 0;
+        bool retarget = false;  // its pooled flood is pointed at the target by the flood job
     };
     // The links of one destination in one frame: items [firstItem, firstItem + size) of the frame's
-    // link job, reusing the pooled collectors [firstPooled, firstPooled + pooledCount).
+    // link job, reusing the pooled collectors [firstPooled, firstPooled + pooledCount); the walks they
+    // need first are m_walks from firstWalk on, items from firstWalkItem on of the walk job.
     struct LinkBatch {
         int record = 0;
         int startIndex = 0;
@@ -89,6 +91,8 @@ private:
         int firstItem = 0;
         int firstPooled = 0;
         int pooledCount = 0;
+        int firstWalk = 0;
+        int firstWalkItem = 0;
     };
     // What one mover (by query position) asked for in this cycle.
     struct Request {
@@ -110,7 +114,10 @@ private:
 
     void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
     void MapTargets();
-    void GroupRequests();
+    // The cycle's destinations in the order first asked, with their start-cell counts.
+    void GroupTargets();
+    // Each destination's start cells and the distinct walks among them; runs beside the floods.
+    void GroupSources();
     void LinkPaths(Ecs::CommandBuffer ecb);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
@@ -131,9 +138,8 @@ private:
     std::vector<int32_t> m_sourceWalks;      // by source: its walk
     std::vector<Walk> m_walks;               // in the order of their first sources
     std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
-    std::vector<int32_t> m_frameWalks;  // the walks first needed by this frame's links
-    std::vector<int32_t> m_targetSlot;  // by destination cell: its record, or -1
-    std::vector<int32_t> m_startSlot;   // by start cell: its walk toward the current destination, or -1
+    std::vector<int32_t> m_targetSlot;                               // by destination cell: its record, or -1
+    std::vector<int32_t> m_startSlot;  // by start cell: its walk toward the current destination, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links

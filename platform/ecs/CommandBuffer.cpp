@@ -51,11 +51,12 @@ bool CommandBuffer::Reuse() {
         shard.commands.clear();
         shard.payload.clear();
         shard.archetypes.clear();
+        shard.createdCount = 0;
+        shard.markedEpoch = kNoEpoch;
     }
     // A new serial: placeholders of the last recording are not this one's.
     data.serial = NextSerial();
-    data.sequence = 0;
-    data.createdCount = 0;
+    data.epoch = 0;
     data.played = false;
     return true;
 }
@@ -71,7 +72,15 @@ int CommandBuffer::CommandCount() const {
 
 void CommandBuffer::AssertOwnPlaceholder([[maybe_unused]] Entity e) const {
     assert(e.version == PlaceholderVersion(m_data->serial) && "placeholder of another command buffer");
-    assert(-e.index - 1 < m_data->createdCount.load() && "unknown placeholder");
+    [[maybe_unused]] const auto ordinal = uint32_t(-e.index - 1);
+    assert(int32_t(ordinal / kShards) < m_data->shards[ordinal % kShards].createdCount.load() &&
+           "unknown placeholder");
+}
+
+void CommandBuffer::EndEpoch(void* data, const uint32_t& epoch) {
+    std::atomic<uint32_t>& current = static_cast<Data*>(data)->epoch;
+    if (current.load(std::memory_order_relaxed) <= epoch)
+        current.store(epoch + 1, std::memory_order_relaxed);
 }
 
 Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
@@ -82,17 +91,24 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
     if (target.IsDeferred())
         AssertOwnPlaceholder(target);
     const int lane = ParallelWriteLog::CurrentLane();
-    Shard& shard = data.shards[lane < 0 ? 0 : size_t(lane) % kShards];
+    const size_t shardIndex = lane < 0 ? 0 : 1 + size_t(lane) % (kShards - 1);
+    Shard& shard = data.shards[shardIndex];
     const std::lock_guard lock(shard.mutex);
-    Command command{sortKey,
-                    op,
-                    type,
-                    target,
-                    -1,
-                    data.sequence.fetch_add(1, std::memory_order_relaxed),
-                    uint32_t(shard.payload.size()),
-                    uint32_t(size),
-                    -1};
+    uint32_t epoch;
+    if (lane < 0) {
+        // After everything recorded before it, and the same epoch as the next job's: the first shard
+        // plays first among equal epochs.
+        epoch = data.epoch.fetch_add(1, std::memory_order_relaxed) + 1;
+    } else {
+        epoch = data.epoch.load(std::memory_order_relaxed);
+        if (shard.markedEpoch != epoch) {
+            shard.markedEpoch = epoch;
+            ParallelWriteLog* log = ParallelWriteLog::Current();
+            assert(log && "a worker lane outside a parallel job");
+            log->Defer<&CommandBuffer::EndEpoch>(m_data.get(), epoch);
+        }
+    }
+    Command command{sortKey, op, type, target, -1, epoch, uint32_t(shard.payload.size()), uint32_t(size), -1};
     if (size > 0) {
         const auto* bytes = static_cast<const std::byte*>(value);
         shard.payload.insert(shard.payload.end(), bytes, bytes + size);
@@ -105,8 +121,11 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
     }
     Entity placeholder;
     if (op == Op::CreateEntity || op == Op::Instantiate) {
-        command.created = data.createdCount.fetch_add(1, std::memory_order_relaxed);
-        placeholder = {-(command.created + 1), PlaceholderVersion(data.serial)};
+        command.created = shard.createdCount.load(std::memory_order_relaxed);
+        assert(command.created < (INT32_MAX - int32_t(kShards)) / int32_t(kShards) && "too many creations");
+        shard.createdCount.store(command.created + 1, std::memory_order_relaxed);
+        placeholder = {-(command.created * int32_t(kShards) + int32_t(shardIndex) + 1),
+                       PlaceholderVersion(data.serial)};
     }
     shard.commands.push_back(command);
     return placeholder;
@@ -129,33 +148,13 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     EntityStore& store = entities.Store();
 
     PlaybackScratch& scratch = data.scratch;
-    // Sort key, then recording order: the key biased to sort as unsigned above the sequence.
-    const auto orderOf = [](const Command& command) {
-        return uint64_t(uint32_t(command.sortKey) ^ 0x80000000u) << 32 | command.sequence;
-    };
-    // Commands recorded on one thread in order, the common case, play straight from their shard.
-    int filled = -1;
-    int filledShards = 0;
-    for (uint32_t s = 0; s < kShards; ++s)
-        if (!data.shards[s].commands.empty()) {
-            filled = int(s);
-            ++filledShards;
-        }
-    const bool inPlace = filledShards == 1 && std::is_sorted(data.shards[size_t(filled)].commands.begin(),
-                                                             data.shards[size_t(filled)].commands.end(),
-                                                             [&](const Command& a, const Command& b) {
-                                                                 return orderOf(a) < orderOf(b);
-                                                             });
-    std::vector<At>& order = scratch.order;
-    order.clear();
-    if (!inPlace) {
-        for (uint32_t s = 0; s < kShards; ++s)
-            for (uint32_t i = 0; i < data.shards[s].commands.size(); ++i)
-                order.push_back({orderOf(data.shards[s].commands[i]), s, i});
-        std::sort(order.begin(), order.end(), [](const At& a, const At& b) { return a.order < b.order; });
+    // Where each shard's creations start among all of them.
+    std::array<int32_t, kShards> firstMade{};
+    int32_t createdCount = 0;
+    for (size_t s = 0; s < kShards; ++s) {
+        firstMade[s] = createdCount;
+        createdCount += data.shards[s].createdCount.load();
     }
-
-    const int32_t createdCount = data.createdCount.load();
     std::vector<Entity>& made = scratch.made;
     made.assign(size_t(createdCount), Entity());
     std::vector<Made>& state = scratch.state;
@@ -165,16 +164,19 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     const auto resolve = [&](Entity e) {
         if (!e.IsDeferred())
             return e;
-        const int32_t ordinal = -e.index - 1;
-        if (e.version != ownVersion || ordinal >= createdCount) {
+        const auto ordinal = uint32_t(-e.index - 1);
+        const size_t shard = ordinal % kShards;
+        const auto slot = int32_t(ordinal / kShards);
+        if (e.version != ownVersion || slot >= data.shards[shard].createdCount.load()) {
             assert(false && "placeholder of another command buffer");
             return Entity::Null();
         }
-        if (state[size_t(ordinal)] == Made::Pending) {
+        const auto at = size_t(firstMade[shard] + slot);
+        if (state[at] == Made::Pending) {
             assert(false && "placeholder used before the command that creates it");
             return Entity::Null();
         }
-        return made[size_t(ordinal)];
+        return made[at];
     };
     const auto fail = [&](TypeId type, const std::string& message) {
         ++report.failed;
@@ -218,6 +220,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
         }
 
+        const auto madeAt = size_t(firstMade[shardIndex]) + size_t(command.created);
         switch (command.op) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
@@ -227,20 +230,20 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                         known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
-                made[size_t(command.created)] = store.Create(archetype);
-                state[size_t(command.created)] = Made::Done;
+                made[madeAt] = store.Create(archetype);
+                state[madeAt] = Made::Done;
                 return;
             }
             case Op::Instantiate: {
                 const Entity prefab = resolve(command.target);
                 if (!store.Exists(prefab)) {
-                    state[size_t(command.created)] = Made::Failed;
+                    state[madeAt] = Made::Failed;
                     fail(kNoType,
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
                     return;
                 }
-                made[size_t(command.created)] = store.Instantiate(prefab);
-                state[size_t(command.created)] = Made::Done;
+                made[madeAt] = store.Instantiate(prefab);
+                state[madeAt] = Made::Done;
                 return;
             }
             default:
@@ -293,12 +296,46 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 break;
         }
     };
-    if (inPlace) {
-        for (const Command& command : data.shards[size_t(filled)].commands)
-            play(command, uint32_t(filled));
-    } else {
-        for (const At at : order)
-            play(data.shards[at.shard].commands[at.index], at.shard);
+    // Each shard is in recording order, so it falls into runs already in playback order (a job's
+    // worker takes its items in ascending order); playback merges the runs.
+    const auto before = [&](const Command& a, const Command& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.epoch < b.epoch;
+    };
+    std::vector<Cursor>& runs = scratch.runs;
+    runs.clear();
+    for (uint32_t s = 0; s < kShards; ++s) {
+        const std::vector<Command>& commands = data.shards[s].commands;
+        uint32_t begin = 0;
+        for (uint32_t i = 1; i <= commands.size(); ++i)
+            if (i == commands.size() || before(commands[i], commands[i - 1])) {
+                runs.push_back({s, begin, i});
+                begin = i;
+            }
+    }
+    const auto head = [&](const Cursor& c) -> const Command& { return data.shards[c.shard].commands[c.at]; };
+    // Among equal sort keys and epochs the lower shard, then the earlier command, plays first.
+    const auto later = [&](const Cursor& a, const Cursor& b) {
+        const Command& x = head(a);
+        const Command& y = head(b);
+        if (before(x, y))
+            return false;
+        if (before(y, x))
+            return true;
+        return a.shard != b.shard ? a.shard > b.shard : a.at > b.at;
+    };
+    std::make_heap(runs.begin(), runs.end(), later);
+    while (!runs.empty()) {
+        std::pop_heap(runs.begin(), runs.end(), later);
+        Cursor run = runs.back();
+        runs.pop_back();
+        // The run plays on while it stays ahead of every other run's next command.
+        do
+            play(head(run), run.shard);
+        while (++run.at < run.end && (runs.empty() || !later(run, runs.front())));
+        if (run.at < run.end) {
+            runs.push_back(run);
+            std::push_heap(runs.begin(), runs.end(), later);
+        }
     }
 }
 

@@ -87,32 +87,38 @@ private:
         Op op;
         TypeId type;
         Entity target;
-        int32_t created;         // placeholder ordinal made by this command, or -1
-        uint32_t sequence;       // recording order over every shard
+        int32_t created;         // ordinal among its shard's creations, or -1
+        uint32_t epoch;          // recording order between the main thread and the jobs around it
         uint32_t payloadOffset;  // into its shard's payload
         uint32_t payloadSize;
         int32_t archetype;  // index into its shard's archetypes, or -1
     };
-    // The workers of a parallel job record into shards of their own, so that they do not wait on
-    // one lock; the main thread records into the first.
+    // The workers of a parallel job record into shards of their own, so that they neither wait on one
+    // lock nor share a counter; the main thread records into the first. A shard's commands stand in
+    // its recording order.
     static constexpr size_t kShards = 16;
-    struct Shard {
+    struct alignas(64) Shard {
         std::mutex mutex;
         std::vector<Command> commands;
         std::vector<std::byte> payload;
         std::vector<Archetype> archetypes;
+        // Creations recorded here; read by other threads only to check a placeholder.
+        std::atomic<int32_t> createdCount{0};
+        // The epoch whose end this shard's lane has asked the running job to mark.
+        uint32_t markedEpoch = kNoEpoch;
     };
-    // A command's place in playback order: sort key, then recording sequence, in one number.
-    struct At {
-        uint64_t order;
+    static constexpr uint32_t kNoEpoch = ~0u;
+    // Where a playback stands in one run of a shard's commands that is already in playback order.
+    struct Cursor {
         uint32_t shard;
-        uint32_t index;
+        uint32_t at;
+        uint32_t end;
     };
     enum class Made : uint8_t { Pending, Done, Failed };
     // What a playback works with, kept with the buffer so that a reused buffer plays back without
     // allocating.
     struct PlaybackScratch {
-        std::vector<At> order;
+        std::vector<Cursor> runs;
         std::vector<Entity> made;
         std::vector<Made> state;
         std::array<std::vector<int32_t>, kShards> archetypes;
@@ -120,8 +126,9 @@ private:
     };
     struct Data {
         uint32_t serial = 0;
-        std::atomic<uint32_t> sequence{0};
-        std::atomic<int32_t> createdCount{0};
+        // Advanced by each main-thread command and at the end of each job that recorded here, so that
+        // among equal sort keys what was recorded earlier plays earlier.
+        std::atomic<uint32_t> epoch{0};
         std::atomic<bool> played{false};
         std::array<Shard, kShards> shards;
         PlaybackScratch scratch;
@@ -134,6 +141,8 @@ private:
     Entity Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
                   const Archetype* archetype = nullptr);
     void AssertOwnPlaceholder(Entity e) const;
+    // Applied when a job that recorded in `epoch` ends: what is recorded after it plays after it.
+    static void EndEpoch(void* data, const uint32_t& epoch);
 
     std::shared_ptr<Data> m_data;
 };

@@ -121,6 +121,23 @@ TEST_F(PathfindingSystemTest, TwoMoversOfOnePairMakeTwoCollectorsAndShareTheFirs
     EXPECT_TRUE(m_world->GetEntityManager().GetComponent<PathInterpretState>(b).hasPath);
 }
 
+TEST_F(PathfindingSystemTest, ALaterCycleFloodsItsOwnDestinationWithAPooledFlood) {
+    Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
+    Run(5);
+    // The way back: a flood still aimed at (35, 22) would lead nowhere from there.
+    const Entity back = Mover({5.0f, 0.0f}, {-5.0f, 0.0f});
+    Run(5);
+    const std::vector<int2> path = PathOf(back);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), int2(25, 22));
+    int2 from(35, 22);
+    for (const int2 point : path) {
+        EXPECT_FALSE(PathfindingSystem::CheckObstacle(from, point));
+        from = point;
+    }
+    EXPECT_EQ(m_system->ExistsPathMap().Count(), 2);
+}
+
 TEST_F(PathfindingSystemTest, DirectionMoversAskForNothing) {
     const Entity mover = Mover({-5.0f, 0.0f}, {1.0f, 0.0f});
     PathInterpretState state = m_world->GetEntityManager().GetComponent<PathInterpretState>(mover);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/ecs/CommandBufferQueue.h"
+#include "platform/ecs/Jobs.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/engine/Log.h"
 #include "tests/platform/ecs/TestComponents.h"
 
@@ -99,6 +101,51 @@ TEST_F(CommandBufferTest, SortKeyThenRecordingOrder) {
     ASSERT_EQ(foos.size(), 1u);
     EXPECT_EQ(em.GetComponent<Foo>(foos[0]).value, 42);
     EXPECT_EQ(report.skipped + report.failed, 0);
+}
+
+// Under one sort key, the main thread's commands and three jobs' commands play in the order they were
+// recorded (the last two jobs back to back), and later jobs set what the first created on any worker.
+TEST_F(CommandBufferTest, JobsAndMainThreadKeepTheirOrderUnderOneKey) {
+    constexpr int kItems = 200;
+    for (const int workers : {1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+        const Entity e = world.CreateEntity();
+        world.AddBuffer<LetterBuffer>(e);
+        CommandBuffer cb = CommandBuffer::Create();
+        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        std::vector<Entity> made(kItems);
+        writer.AppendToBuffer(3, e, LetterBuffer{'a'});
+        jobs.ParallelFor("Create", kItems, 1, [&](int i) {
+            made[size_t(i)] = writer.CreateEntity(i, Archetype::Of<Foo>());
+            if (i == 3)
+                writer.AppendToBuffer(3, e, LetterBuffer{'b'});
+        });
+        writer.AppendToBuffer(3, e, LetterBuffer{'c'});
+        jobs.ParallelFor("Clear", kItems, 1, [&](int i) {
+            if (i == 3)
+                writer.AppendToBuffer(3, e, LetterBuffer{'d'});
+            writer.SetComponent(i, made[size_t(i)], Foo{-1});
+        });
+        jobs.ParallelFor("Set", kItems, 1, [&](int i) {
+            writer.SetComponent(i, made[size_t(i)], Foo{i});
+            if (i == 3)
+                writer.AppendToBuffer(3, e, LetterBuffer{'e'});
+        });
+        writer.AppendToBuffer(3, e, LetterBuffer{'f'});
+        const PlaybackReport report = cb.Playback(world);
+
+        std::string letters;
+        for (const LetterBuffer& l : world.GetBuffer<LetterBuffer>(e).AsSpan())
+            letters += l.letter;
+        EXPECT_EQ(letters, "abcdef");
+        EXPECT_EQ(report.skipped + report.failed, 0);
+        // Created in key order after `e`, so each value is its entity's offset from `e`, less one.
+        const Query foos = world.CreateQuery(QueryDesc().All<Foo>());
+        EXPECT_EQ(foos.Count(), kItems);
+        foos.ForEach<Foo>([&](Entity f, int, Foo& foo) { EXPECT_EQ(foo.value, f.index - e.index - 1); });
+    }
 }
 
 TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutStoppingPlayback) {

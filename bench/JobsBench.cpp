@@ -1,5 +1,6 @@
 // One world frame of parallel per-entity work over 100,000 entities on 1 and on 8 workers, beside a
-// plain oneTBB parallel_for over the same data and work.
+// plain oneTBB parallel_for over the same data and work; and the fixed cost of a job, empty-bodied jobs
+// of the sizes a battle frame runs, beside empty oneTBB parallel_fors of as many items.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,6 +99,57 @@ BENCHMARK(BM_PlainParallelFor)
     ->ArgName("workers")
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+constexpr int kFixedCostEntities = 2'000;
+constexpr int kFixedCostItems = 8;
+
+void BM_EmptyForEach(benchmark::State& state) {
+    Ecs::World world("Bench World", std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(0))));
+    Ecs::EntityManager& em = world.GetEntityManager();
+    for (int i = 0; i < kFixedCostEntities; ++i)
+        em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation>());
+    const Ecs::Query query = em.CreateQuery(Ecs::QueryDesc().All<Ecs::Translation>());
+    Ecs::Jobs& jobs = world.GetJobs();
+    for (auto _ : state)
+        jobs.ForEach<Ecs::Translation>("Empty", query, Ecs::EntityJobMode::Parallel,
+                                       [](Ecs::Translation&) {});
+    state.SetItemsProcessed(state.iterations() * kFixedCostEntities);
+}
+BENCHMARK(BM_EmptyForEach)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_EmptyParallelFor(benchmark::State& state) {
+    Ecs::World world("Bench World", std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(0))));
+    Ecs::Jobs& jobs = world.GetJobs();
+    for (auto _ : state)
+        jobs.ParallelFor("Empty", kFixedCostItems, 1, [](int) {});
+    state.SetItemsProcessed(state.iterations() * kFixedCostItems);
+}
+BENCHMARK(BM_EmptyParallelFor)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("workers")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The same empty jobs as oneTBB runs them: items of the default grain, and 8 items of one each.
+void BM_PlainEmptyParallelFor(benchmark::State& state) {
+    const auto items = size_t(state.range(0));
+    oneapi::tbb::task_arena arena(int(state.range(1)));
+    for (auto _ : state) {
+        arena.execute([&] {
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<size_t>(0, items),
+                                      [](const oneapi::tbb::blocked_range<size_t>& part) {
+                                          benchmark::DoNotOptimize(part.begin());
+                                      });
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(items));
+}
+BENCHMARK(BM_PlainEmptyParallelFor)
+    ->ArgsProduct({{kFixedCostEntities, kFixedCostItems}, {1, 8}})
+    ->ArgNames({"items", "workers"})
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 }  // namespace

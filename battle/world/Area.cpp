@@ -16,39 +16,6 @@ Area::Area(int2 size, float2 scale)
     rect = {-halfRealScale.x, halfRealScale.y, halfRealScale.x, -halfRealScale.y};
 }
 
-void Area::GetCoordByPoint(float2 point, int2& result) const {
-    // Truncation towards zero, then clamping.
-    const int32_t x = int32_t((point.x + halfRealScale.x) * ratio.x);
-    const int32_t y = int32_t((halfRealScale.y - point.y) * ratio.y);
-    result = {Ecs::Math::Clamp(x, 0, gridSize.x - 1), Ecs::Math::Clamp(y, 0, gridSize.y - 1)};
-}
-
-void Area::GetPointByCoord(int2 coord, float2& result) const {
-    result = {rect.x + realEachGridScale.x * float(coord.x) + halfRealEachGridScale.x,
-              rect.y - (realEachGridScale.y * float(coord.y) + halfRealEachGridScale.y)};
-}
-
-void Area::GetNearestSideByCoord(int2 coord, float2 point, float radius, Ecs::Math::int3& result) const {
-    float2 centre;
-    GetPointByCoord(coord, centre);
-    const float dx = point.x - centre.x;
-    const float dy = point.y - centre.y;
-    int32_t sx = 0;
-    if (dx > 0.0f)
-        sx = coord.x < gridSize.x - 1 && dx + radius > realEachGridScale.x * 0.5f ? 1 : 0;
-    else
-        sx = coord.x >= 1 && dx - radius < -realEachGridScale.x * 0.5f ? -1 : 0;
-    int32_t sy = 0;
-    if (dy > 0.0f)
-        sy = coord.y >= 1 && dy + radius > realEachGridScale.y * 0.5f ? -1 : 0;
-    else
-        sy = coord.y < gridSize.y - 1 && dy - radius < -realEachGridScale.y * 0.5f ? 1 : 0;
-    int32_t diagonal = 0;
-    if (sx != 0 && sy != 0)
-        diagonal = Ecs::Math::Sqrt(dx * dx + dy * dy) + radius > eachXYLen ? 1 : 0;
-    result = {sx, sy, diagonal};
-}
-
 void Area::GetOccupyBlock(float2 point, const ShapeComp& shape, float eulerAngle, int2& from,
                           int2& to) const {
     float2 topLeft;

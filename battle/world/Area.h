@@ -25,13 +25,41 @@ struct Area {
     bool Check(Ecs::Math::int2 coord) const {
         return coord.x >= 0 && coord.x < gridSize.x && coord.y >= 0 && coord.y < gridSize.y;
     }
-    // Clamped into the grid: a point outside lands in the nearest border cell.
-    void GetCoordByPoint(Ecs::Math::float2 point, Ecs::Math::int2& result) const;
+    // Clamped into the grid: a point outside lands in the nearest border cell. The per-unit helpers
+    // stay inline: the frame's jobs call them for every unit.
+    void GetCoordByPoint(Ecs::Math::float2 point, Ecs::Math::int2& result) const {
+        // Truncation towards zero, then clamping.
+        const int32_t x = int32_t((point.x + halfRealScale.x) * ratio.x);
+        const int32_t y = int32_t((halfRealScale.y - point.y) * ratio.y);
+        result = {Ecs::Math::Clamp(x, 0, gridSize.x - 1), Ecs::Math::Clamp(y, 0, gridSize.y - 1)};
+    }
     // The centre of the cell; an invalid coordinate is converted all the same.
-    void GetPointByCoord(Ecs::Math::int2 coord, Ecs::Math::float2& result) const;
+    void GetPointByCoord(Ecs::Math::int2 coord, Ecs::Math::float2& result) const {
+        result = {rect.x + realEachGridScale.x * float(coord.x) + halfRealEachGridScale.x,
+                  rect.y - (realEachGridScale.y * float(coord.y) + halfRealEachGridScale.y)};
+    }
     // (sx, sy, diagonal): the neighbour column, row and diagonal cell a circle in `coord` reaches.
     void GetNearestSideByCoord(Ecs::Math::int2 coord, Ecs::Math::float2 point, float radius,
-                               Ecs::Math::int3& result) const;
+                               Ecs::Math::int3& result) const {
+        Ecs::Math::float2 centre;
+        GetPointByCoord(coord, centre);
+        const float dx = point.x - centre.x;
+        const float dy = point.y - centre.y;
+        int32_t sx = 0;
+        if (dx > 0.0f)
+            sx = coord.x < gridSize.x - 1 && dx + radius > realEachGridScale.x * 0.5f ? 1 : 0;
+        else
+            sx = coord.x >= 1 && dx - radius < -realEachGridScale.x * 0.5f ? -1 : 0;
+        int32_t sy = 0;
+        if (dy > 0.0f)
+            sy = coord.y >= 1 && dy + radius > realEachGridScale.y * 0.5f ? -1 : 0;
+        else
+            sy = coord.y < gridSize.y - 1 && dy - radius < -realEachGridScale.y * 0.5f ? 1 : 0;
+        int32_t diagonal = 0;
+        if (sx != 0 && sy != 0)
+            diagonal = Ecs::Math::Sqrt(dx * dx + dy * dy) + radius > eachXYLen ? 1 : 0;
+        result = {sx, sy, diagonal};
+    }
 
     // The cells under which a unit of that shape is listed in the target grid: a circle (a sector
     // counts as its circle) by its inscribed square, a rectangle by the box around it turned by its

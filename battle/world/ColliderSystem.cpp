@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <utility>
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/ECSUtility.h"
@@ -46,9 +48,10 @@ struct BattleSpace {
     const Ecs::NativeList<float4>& obstacles;
 
     int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    float2 ObstaclePoint(int k) const { return {obstacles[k].x, obstacles[k].y}; }
     ColliderData Obstacle(int k) const {
         const float4 o = obstacles[k];
-        return {{o.x, o.y}, false, false, {o.z, o.w}, uint8_t(Layer::Obstacle)};
+        return {false, false, uint8_t(Layer::Obstacle), {o.z, o.w}};
     }
     template <class F>
     void ForEachObstacleCell(int k, F&& fn) const {
@@ -88,9 +91,10 @@ struct VillageSpace {
     const Ecs::NativeArray<VillageCollider::ObstacleData>& obstacles;
 
     int ObstacleCount() const { return obstacles.IsCreated() ? obstacles.Length() : 0; }
+    float2 ObstaclePoint(int k) const { return obstacles[k].pos; }
     ColliderData Obstacle(int k) const {
         const VillageCollider::ObstacleData& o = obstacles[k];
-        return {o.pos, false, o.shape.isCircle, o.shape.float2Params, uint8_t(Layer::Obstacle)};
+        return {false, o.shape.isCircle, uint8_t(Layer::Obstacle), o.shape.float2Params};
     }
     template <class F>
     void ForEachObstacleCell(int k, F&& fn) const {
@@ -146,18 +150,34 @@ struct Contact {
     }
 };
 
+// Writes only a value that changed, bit for bit (-0 replaces 0): an unchanged cache line stays valid
+// for every worker that reads it. T has no padding.
+template <class T>
+void Keep(T& slot, const T& value) {
+    if (std::memcmp(&slot, &value, sizeof(T)) != 0)
+        slot = value;
+}
+
+void Keep(ColliderData& slot, const ColliderData& value) {
+    Keep(slot.isOnlyObstacle, value.isOnlyObstacle);
+    Keep(slot.isCircle, value.isCircle);
+    Keep(slot.belongsTo, value.belongsTo);
+    Keep(slot.floatParams2, value.floatParams2);
+}
+
 int64_t WalkOrder(int cell, int rank) {
     return (int64_t(cell) << 32) | int64_t(rank);
 }
 
 // Whether collider `d` pushes the mover, and how.
-[[gnu::always_inline]] inline bool Touch(const Mover& m, const ColliderData& d, Contact& contact) {
+[[gnu::always_inline]] inline bool Touch(const Mover& m, float2 point, const ColliderData& d,
+                                         Contact& contact) {
     if (d.isOnlyObstacle || (m.collidesWith & d.belongsTo) == 0)
         return false;
     const bool obstacle = (d.belongsTo & kObstacleLayers) != 0;
     if (m.onlyObstacle && !obstacle)
         return false;
-    const float2 g = d.point - m.point;
+    const float2 g = point - m.point;
     // An enemy-layer unit behind the mover does not push it.
     if ((d.belongsTo & uint8_t(Layer::Player)) == 0 && !obstacle &&
         g.x * m.moveDir.x + g.y * m.moveDir.y < 0.0f)
@@ -178,17 +198,17 @@ int64_t WalkOrder(int cell, int rank) {
         if (!(gSq - reach * reach < 0.0f))
             return false;
         const float length = std::sqrt(gSq);
-        contact.Set(g * ((length - r - h) / length), float3(d.point, h));
+        contact.Set(g * ((length - r - h) / length), float3(point, h));
         return true;
     }
     if (std::fabs(g.y) - d.floatParams2.y - r > 0.0f)
         return false;
     bool xPush = false;
     float joinDis = 0.0f;
-    if (!ColliderSystem::GetCollideInfoWithRectAndCircle(d.point, d.floatParams2, m.point, r, xPush, joinDis))
+    if (!ColliderSystem::GetCollideInfoWithRectAndCircle(point, d.floatParams2, m.point, r, xPush, joinDis))
         return false;
     contact.Set(float2(-joinDis, -joinDis),
-                float3(m.point + Normalize(d.point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
+                float3(m.point + Normalize(point - m.point) * std::fabs(joinDis), 0.0f), xPush, !xPush);
     return true;
 }
 
@@ -280,7 +300,7 @@ void ColliderSystem::ColliderFrame::ForEachNearUnit(float2 point, float radius, 
     const int y0 = NearCell(point.y - extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
     const int y1 = NearCell(point.y + extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
     for (int y = y0; y <= y1; ++y) {
-        const int row = y * m_nearSize.x;
+        const int row = y * NearRowWidth();
         const int end = m_nearStart[size_t(row + x1 + 1)];
         for (int k = m_nearStart[size_t(row + x0)]; k < end; ++k)
             fn(m_nearSlots[size_t(k)]);
@@ -303,22 +323,39 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
     m_nearPlaces.resize(size_t(units));
 }
 
-void ColliderSystem::ColliderFrame::SortNearUnits() {
-    m_nearStart.assign(size_t(m_nearSize.x * m_nearSize.y) + 1, 0);
-    float maxRadius = 0.0f;
-    for (int i = 0; i < m_unitCount; ++i)
-        if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= 0) {
-            ++m_nearStart[size_t(place.cell) + 1];
-            maxRadius = std::max(maxRadius, place.radius);
+void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
+    const int width = NearRowWidth();
+    const int rows = m_nearSize.y;
+    const int bands = std::min(rows, jobs.Executor().WorkerCount());
+    const int n = m_unitCount;
+    m_nearStart.resize(size_t(width * rows));
+    m_nearSlots.resize(size_t(bands) * size_t(n));
+    m_bandRadius.resize(size_t(bands));
+    // Every band reads all places but writes only its own rows' entries and slots, and only where
+    // they changed: most stay as the readers of the last frame cached them.
+    jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
+        const int first = band * rows / bands * width;
+        const int last = (band + 1) * rows / bands * width;
+        static thread_local std::vector<int32_t> cursor;
+        cursor.assign(size_t(last - first), 0);
+        float maxRadius = 0.0f;
+        for (int i = 0; i < n; ++i)
+            if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= first && place.cell < last) {
+                ++cursor[size_t(place.cell - first)];
+                maxRadius = std::max(maxRadius, place.radius);
+            }
+        Keep(m_bandRadius[size_t(band)], maxRadius);
+        // A row's end entry counts nothing, so it starts the next row, or the band's end.
+        int at = band * n;
+        for (int c = first; c < last; ++c) {
+            Keep(m_nearStart[size_t(c)], at);
+            at += std::exchange(cursor[size_t(c - first)], at);
         }
-    m_maxRadius = maxRadius;
-    for (size_t c = 1; c < m_nearStart.size(); ++c)
-        m_nearStart[c] += m_nearStart[c - 1];
-    m_nearSlots.resize(size_t(m_nearStart.back()));
-    m_cursor.assign(m_nearStart.begin(), m_nearStart.end() - 1);
-    for (int i = 0; i < m_unitCount; ++i)
-        if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= 0)
-            m_nearSlots[size_t(m_cursor[size_t(c)]++)] = i;
+        for (int i = 0; i < n; ++i)
+            if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= first && c < last)
+                Keep(m_nearSlots[size_t(cursor[size_t(c - first)]++)], i);
+    });
+    m_maxRadius = *std::max_element(m_bandRadius.begin(), m_bandRadius.end());
 }
 
 template <class Space>
@@ -330,13 +367,16 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     const int colliderCount = n + m;
     if (!frame.m_created) {
         frame.m_created = true;
+        frame.m_colliderPoints.reserve(size_t(Space::kInitialArray));
         frame.m_colliderArr.reserve(size_t(Space::kInitialArray));
         frame.m_overcoord.reserve(size_t(Space::kInitialMap));
     }
     frame.m_unitCount = n;
     frame.m_colliderCount = colliderCount;
-    if (frame.m_colliderArr.size() < size_t(colliderCount))
+    if (frame.m_colliderArr.size() < size_t(colliderCount)) {
+        frame.m_colliderPoints.resize(size_t(colliderCount));
         frame.m_colliderArr.resize(size_t(colliderCount));
+    }
     const int stride = space.CellStride(jobs, colliderQuery);
     frame.m_cellStride = stride;
     frame.m_overcoord.resize(size_t(n) * size_t(stride));
@@ -347,24 +387,29 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
         const int2 gridSize = space.area.gridSize;
         frame.m_gridRows = gridSize.y;
         frame.m_obstacleBlocks.resize(size_t(m));
-        frame.m_coordSrcStart.assign(size_t(gridSize.x * gridSize.y) + 1, 0);
+        frame.m_coordSrcStart.resize(size_t(gridSize.x * gridSize.y) + 1);
+        // Counted, then placed, in scratch of its own: the frame's lists change only with the obstacles.
+        static thread_local std::vector<int32_t> cursor;
+        cursor.assign(frame.m_coordSrcStart.size(), 0);
         for (int k = 0; k < m; ++k) {
-            frame.m_colliderArr[size_t(n + k)] = space.Obstacle(k);
+            Keep(frame.m_colliderPoints[size_t(n + k)], space.ObstaclePoint(k));
+            Keep(frame.m_colliderArr[size_t(n + k)], space.Obstacle(k));
             ColliderFrame::Block block{{gridSize.x, gridSize.y}, {-1, -1}};
             space.ForEachObstacleCell(k, [&](int2 cell) {
                 block.from = int2(std::min(block.from.x, cell.x), std::min(block.from.y, cell.y));
                 block.to = int2(std::max(block.to.x, cell.x), std::max(block.to.y, cell.y));
-                ++frame.m_coordSrcStart[size_t(cell.x * gridSize.y + cell.y) + 1];
+                ++cursor[size_t(cell.x * gridSize.y + cell.y) + 1];
             });
-            frame.m_obstacleBlocks[size_t(k)] = block;
+            Keep(frame.m_obstacleBlocks[size_t(k)], block);
         }
-        for (size_t c = 1; c < frame.m_coordSrcStart.size(); ++c)
-            frame.m_coordSrcStart[c] += frame.m_coordSrcStart[c - 1];
-        frame.m_coordSrc.resize(size_t(frame.m_coordSrcStart.back()));
-        frame.m_cursor.assign(frame.m_coordSrcStart.begin(), frame.m_coordSrcStart.end() - 1);
+        for (size_t c = 1; c < cursor.size(); ++c)
+            cursor[c] += cursor[c - 1];
+        for (size_t c = 0; c < cursor.size(); ++c)
+            Keep(frame.m_coordSrcStart[c], cursor[c]);
+        frame.m_coordSrc.resize(size_t(cursor.back()));
         for (int k = 0; k < m; ++k)
             space.ForEachObstacleCell(k, [&](int2 cell) {
-                frame.m_coordSrc[size_t(frame.m_cursor[size_t(cell.x * gridSize.y + cell.y)]++)] = n + k;
+                Keep(frame.m_coordSrc[size_t(cursor[size_t(cell.x * gridSize.y + cell.y)]++)], n + k);
             });
     });
 
@@ -372,23 +417,24 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     jobs.ForEach<Ecs::Translation, ColliderComp>(
         "WriteColliderJob", colliderQuery, Ecs::EntityJobMode::Parallel,
         [&](Ecs::Entity, int i, const Ecs::Translation& pos, ColliderComp& collider) {
-            collider.index = i;
+            // Rewriting an unchanged index would take the line from every worker that reads it.
+            if (collider.index != i)
+                collider.index = i;
             const float2 p = pos.Value.xy();
-            ColliderData& d = frame.m_colliderArr[size_t(i)];
-            d.point = p;
-            d.isOnlyObstacle = collider.onlyCollideObstacle != 0;
-            d.isCircle = true;
-            d.floatParams2 = float2(collider.radius, 0.0f);
-            d.belongsTo = collider.belongsTo;
+            Keep(frame.m_colliderPoints[size_t(i)], p);
+            const ColliderData d{collider.onlyCollideObstacle != 0, true, collider.belongsTo,
+                                 float2(collider.radius, 0.0f)};
+            Keep(frame.m_colliderArr[size_t(i)], d);
             int2* const cells = frame.m_overcoord.data() + size_t(i) * size_t(stride);
             int count = 0;
-            space.ForEachUnitCell(p, collider.radius, [&](int2 c) { cells[count++] = c; });
-            frame.m_overcoordCount[size_t(i)] = count;
+            space.ForEachUnitCell(p, collider.radius, [&](int2 c) { Keep(cells[count++], c); });
+            Keep(frame.m_overcoordCount[size_t(i)], count);
             // A unit that pushes nobody stays out of the near grid.
             const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
-            frame.m_nearPlaces[size_t(i)] = {pushes ? frame.NearCellOf(p) : -1, collider.radius};
+            Keep(frame.m_nearPlaces[size_t(i)],
+                 ColliderFrame::NearPlace{pushes ? frame.NearCellOf(p) : -1, collider.radius});
         });
-    frame.SortNearUnits();
+    frame.SortNearUnits(jobs);
 
     const float4 rect = space.area.rect;
     const ColliderFrame& colliders = frame;
@@ -535,7 +581,8 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
                                 [&](int2 earlier) { return block.Contains(earlier); }))
                     continue;
                 Contact contact;
-                if (Touch(mover, frame.m_colliderArr[size_t(j)], contact)) {
+                if (Touch(mover, frame.m_colliderPoints[size_t(j)], frame.m_colliderArr[size_t(j)],
+                          contact)) {
                     contact.order = WalkOrder(int(c), j - n);
                     contacts.Offer(contact);
                 }
@@ -543,7 +590,8 @@ ColliderSystem::PushResult ColliderSystem::GetPushVector(int index, float2 point
         }
         frame.ForEachNearUnit(point, r, [&](int j) {
             Contact contact;
-            if (j == index || !Touch(mover, frame.m_colliderArr[size_t(j)], contact))
+            if (j == index ||
+                !Touch(mover, frame.m_colliderPoints[size_t(j)], frame.m_colliderArr[size_t(j)], contact))
                 return;
             const int c = FirstSharedCell(cells, frame.CellsOf(j));
             if (c < 0)

@@ -22,12 +22,14 @@ class MovementSystem;
 // every moving unit out (halving its velocity).
 class ColliderSystem final : public BattleSystem, public IListenerSystem {
 public:
+    // A collider but for its point, which the frame keeps apart: points change every frame, the rest
+    // seldom, and the frame rewrites only what changed, so the workers that read the colliders keep
+    // the rest in their caches.
     struct ColliderData {
-        Ecs::Math::float2 point;
         bool isOnlyObstacle = false;
         bool isCircle = false;
-        Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
         uint8_t belongsTo = 0;           // ColliderComp::EColliderLayer bits
+        Ecs::Math::float2 floatParams2;  // (radius, 0) or (half width, half height)
     };
 
     // The frame's colliders and their cells, kept with their memory from frame to frame. Only
@@ -58,20 +60,25 @@ public:
             const float at = (value - origin) * inverse;
             return at >= 0.0f ? (at < float(cells) ? int(at) : cells - 1) : 0;
         }
+        // Each near-grid row ends with an entry of its own, so that a row's cells stay contiguous
+        // wherever its band of rows keeps its units.
+        int NearRowWidth() const { return m_nearSize.x + 1; }
         int NearCellOf(Ecs::Math::float2 point) const {
-            return NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y) * m_nearSize.x +
+            return NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y) * NearRowWidth() +
                    NearCell(point.x, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
         }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
-        // Sorts the units by the near-grid places the collider job gave them; keeps the largest radius.
-        void SortNearUnits();
+        // Sorts the units by the near-grid places the collider job gave them, a band of rows per job
+        // item; keeps the largest radius.
+        void SortNearUnits(Ecs::Jobs& jobs);
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
 
         bool m_created = false;
         int m_unitCount = 0;
         int m_colliderCount = 0;
+        std::vector<Ecs::Math::float2> m_colliderPoints;
         std::vector<ColliderData> m_colliderArr;
         // Unit i's cells are the first m_overcoordCount[i] of m_overcoord[i × m_cellStride, ...).
         int m_cellStride = 0;
@@ -83,7 +90,7 @@ public:
         std::vector<int32_t> m_coordSrc;
         std::vector<Block> m_obstacleBlocks;
         // Units that can push, counting-sorted by near-grid cell (row-major), and the largest radius
-        // among them.
+        // among them. Band b of rows keeps its units in m_nearSlots[b × units, ...).
         Ecs::Math::float2 m_nearOrigin;
         float m_nearInverse = 0.0f;
         Ecs::Math::int2 m_nearSize{1, 1};
@@ -94,8 +101,8 @@ public:
         };
         std::vector<NearPlace> m_nearPlaces;
         std::vector<int32_t> m_nearStart;
-        std::vector<int32_t> m_cursor;  // where each cell's next entry goes, in either counting sort
         std::vector<int32_t> m_nearSlots;
+        std::vector<float> m_bandRadius;
     };
 
     // The result of a contact search: colliders in contact, the (averaged) push and, for path

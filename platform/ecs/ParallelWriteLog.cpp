@@ -9,9 +9,13 @@ ParallelWriteLog::ParallelWriteLog(int lanes) : m_lanes(size_t(std::max(lanes, 1
 
 void ParallelWriteLog::Apply(JobExecutor& executor) {
     assert(!t_current.log && "writes are applied after the job");
+    // The job's end ordered the lanes' writes before this.
+    if (!m_wrote.exchange(false, std::memory_order_relaxed))
+        return;
     m_pending.clear();
     size_t writes = 0;
-    for (const Lane& lane : m_lanes)
+    for (Lane& lane : m_lanes) {
+        lane.wrote = false;
         for (const std::unique_ptr<Stream>& stream : lane.streams)
             for (size_t r = 0; r < stream->runs.size(); ++r) {
                 const size_t end = r + 1 < stream->runs.size() ? stream->runs[r + 1].begin : stream->Size();
@@ -19,6 +23,7 @@ void ParallelWriteLog::Apply(JobExecutor& executor) {
                                      stream->runs[r].begin, end});
                 writes += end - stream->runs[r].begin;
             }
+    }
     if (m_pending.empty())
         return;
     // Ranges do not overlap, so a run's first item orders it among the runs of its target and function.

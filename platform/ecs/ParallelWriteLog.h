@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -88,8 +89,11 @@ private:
 
         std::vector<Record> entries;
     };
-    struct Lane {
+    // On a line of its own: the workers write their lanes side by side.
+    struct alignas(64) Lane {
         uint32_t range = 0;
+        // Since the last apply.
+        bool wrote = false;
         // The stream of the last write, which the next write most often shares.
         Stream* last = nullptr;
         std::vector<std::unique_ptr<Stream>> streams;
@@ -116,6 +120,8 @@ private:
     static TypedStream<Apply, Record>& StreamOf(Lane& lane, void* target);
 
     std::vector<Lane> m_lanes;
+    // Any lane wrote since the last apply, so an apply after a job without writes reads no lane.
+    std::atomic<bool> m_wrote{false};
     std::vector<Pending> m_pending;
     // Where each target's runs begin in m_pending, and its end.
     std::vector<size_t> m_targets;
@@ -156,6 +162,10 @@ template <auto Apply, class Record>
 void ParallelWriteLog::Defer(void* target, const Record& record) {
     assert(t_current.log == this);
     Lane& lane = *t_current.lane;
+    if (!lane.wrote) {
+        lane.wrote = true;
+        m_wrote.store(true, std::memory_order_relaxed);
+    }
     TypedStream<Apply, Record>& stream = StreamOf<Apply, Record>(lane, target);
     if (stream.runs.empty() || stream.runs.back().range != lane.range)
         stream.runs.push_back({t_current.item, lane.range, stream.entries.size()});

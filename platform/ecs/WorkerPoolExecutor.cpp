@@ -27,7 +27,8 @@ void Pause() {
 
 }  // namespace
 
-WorkerPoolExecutor::WorkerPoolExecutor(int workerCount) : m_workerCount(std::max(workerCount, 1)) {
+WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
+    : m_workerCount(std::max(workerCount, 1)), m_slices(std::make_unique<Slice[]>(size_t(m_workerCount))) {
     assert(workerCount >= 1 && "a worker pool needs at least one worker");
     m_threads.reserve(size_t(m_workerCount - 1));
     for (int worker = 1; worker < m_workerCount; ++worker)
@@ -36,7 +37,7 @@ WorkerPoolExecutor::WorkerPoolExecutor(int workerCount) : m_workerCount(std::max
 
 WorkerPoolExecutor::~WorkerPoolExecutor() {
     m_stop = true;
-    m_generation.fetch_add(2);
+    m_generation.fetch_add(1);
     m_generation.notify_all();
     m_threads.clear();
 }
@@ -53,40 +54,60 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
     }
     [[maybe_unused]] const bool nested = m_running.exchange(true);
     assert(!nested && "a parallel job inside a parallel job of the same pool");
+    const uint32_t job = m_generation.load(std::memory_order_relaxed) + 1;
     m_body = &body;
     m_count = count;
     m_batch = step;
-    m_ranges = ranges;
     m_error = nullptr;
-    m_nextRange.store(0, std::memory_order_relaxed);
     m_doneRanges.store(0, std::memory_order_relaxed);
-    const uint32_t open = m_generation.fetch_add(1) + 1;
+    // Rounded up, so that the caller's slice is never empty.
+    const auto sliceBegin = [&](int worker) {
+        return int((int64_t(ranges) * worker + m_workerCount - 1) / m_workerCount);
+    };
+    // A slice's state before its end: a worker that reads the new end also sees the new state.
+    for (int worker = 0; worker < m_workerCount; ++worker) {
+        Slice& slice = m_slices[size_t(worker)];
+        slice.state.store(uint64_t(job) << 32 | uint32_t(sliceBegin(worker)), std::memory_order_release);
+        slice.end.store(sliceBegin(worker + 1), std::memory_order_release);
+    }
+    m_generation.store(job);
     if (m_sleepers.load() > 0)
         m_generation.notify_all();
-    RunRanges(0);
+    RunRanges(0, job);
     while (m_doneRanges.load(std::memory_order_acquire) < ranges)
-        Pause();
-    // Closed: a worker that joins from now on leaves without reading the job.
-    m_generation.store(open + 1);
-    while (m_joined.load() > 0)
         Pause();
     m_running = false;
     if (m_error)
         std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
-void WorkerPoolExecutor::RunRanges(int worker) {
-    for (int range = m_nextRange.fetch_add(1, std::memory_order_relaxed); range < m_ranges;
-         range = m_nextRange.fetch_add(1, std::memory_order_relaxed)) {
-        const int begin = range * m_batch;
-        try {
-            (*m_body)(worker, begin, std::min(begin + m_batch, m_count));
-        } catch (...) {
-            const std::lock_guard lock(m_errorMutex);
-            if (!m_error)
-                m_error = std::current_exception();
+void WorkerPoolExecutor::RunRanges(int worker, uint32_t job) {
+    for (int k = 0; k < m_workerCount; ++k) {
+        Slice& slice = m_slices[size_t((worker + k) % m_workerCount)];
+        int done = 0;
+        uint64_t state = slice.state.load(std::memory_order_acquire);
+        // Another job's tag: this job is over, or this worker is late for it.
+        while (uint32_t(state >> 32) == job) {
+            const int range = int(uint32_t(state));
+            if (range >= slice.end.load(std::memory_order_acquire))
+                break;
+            if (!slice.state.compare_exchange_weak(state, state + 1, std::memory_order_acquire))
+                continue;
+            const int begin = range * m_batch;
+            try {
+                (*m_body)(worker, begin, std::min(begin + m_batch, m_count));
+            } catch (...) {
+                const std::lock_guard lock(m_errorMutex);
+                if (!m_error)
+                    m_error = std::current_exception();
+            }
+            ++done;
+            state = slice.state.load(std::memory_order_acquire);
         }
-        m_doneRanges.fetch_add(1, std::memory_order_release);
+        if (done > 0)
+            m_doneRanges.fetch_add(done, std::memory_order_release);
+        if (uint32_t(state >> 32) != job)
+            return;
     }
 }
 
@@ -111,7 +132,7 @@ uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
 }
 
 void WorkerPoolExecutor::WorkerLoop(int worker) {
-    uint32_t seen = m_generation.load();
+    uint32_t seen = m_generation.load(std::memory_order_acquire);
     while (!m_stop.load()) {
         uint32_t now = WaitForJob(seen);
         if (now == seen) {
@@ -119,17 +140,10 @@ void WorkerPoolExecutor::WorkerLoop(int worker) {
             m_sleepers.fetch_add(1);
             m_generation.wait(seen);
             m_sleepers.fetch_sub(1);
-            now = m_generation.load();
+            now = m_generation.load(std::memory_order_acquire);
         }
         seen = now;
-        if (now % 2 == 0)
-            continue;
-        m_joined.fetch_add(1);
-        // Paired with the caller's close and its wait for joined workers: either this sees the job
-        // closed, or the caller waits for this worker to leave.
-        if (m_generation.load() == now)
-            RunRanges(worker);
-        m_joined.fetch_sub(1, std::memory_order_release);
+        RunRanges(worker, now);
     }
 }
 

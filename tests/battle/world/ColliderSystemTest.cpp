@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/world/BattleFlags.h"
@@ -14,6 +15,7 @@
 #include "battle/world/MotionComponents.h"
 #include "battle/world/MovementSystem.h"
 #include "battle/world/UnitComponents.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 #include "tests/battle/world/PathTestSupport.h"
 
 namespace {
@@ -32,16 +34,28 @@ class ColliderSystemTest : public ::testing::Test {
 protected:
     ColliderSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(SystemList<PhysicsSystemGroup, MovementSystem, ColliderSystem>{});
+        Enter(DefaultWorld::Create(SystemList<PhysicsSystemGroup, MovementSystem, ColliderSystem>{}));
+    }
+    ~ColliderSystemTest() override {
+        Leave();
+        BattleFlags::SetInGame(false);
+    }
+    // A fresh world whose jobs run on `workers` pool threads.
+    void UseWorkers(int workers) {
+        Leave();
+        Enter(DefaultWorld::Create(SystemList<PhysicsSystemGroup, MovementSystem, ColliderSystem>{},
+                                   std::make_unique<Ecs::WorkerPoolExecutor>(workers)));
+    }
+    void Enter(std::unique_ptr<Ecs::World> world) {
+        m_world = std::move(world);
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);
     }
-    ~ColliderSystemTest() override {
+    void Leave() {
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnExitGame();
-        BattleFlags::SetInGame(false);
     }
     Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
 
@@ -85,6 +99,22 @@ TEST_F(ColliderSystemTest, OverlappingUnitsEachTakeTheFullOverlap) {
     EXPECT_NEAR(Pos(a).x, 19.8f, 1e-5f);
     EXPECT_NEAR(Pos(b).x, 21.0f, 1e-5f);
     EXPECT_FLOAT_EQ(Pos(a).y, -15.0f);
+}
+
+TEST_F(ColliderSystemTest, UnitsMeetAcrossTheRowsOfTheNearGridOnAnyWorkerCount) {
+    // Two units make a near grid of cells sqrt(60 × 45 / 64) = 6.495 wide: 10 columns, 7 rows, the
+    // second row from y = -22.5 + 6.495 = -16.005. These two sit on either side of it, in the last
+    // column, and in one collider cell (column 14, row 9), 0.6 apart with radii 0.5: each moves the
+    // full overlap of 0.4 away, whichever rows the workers sorted.
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        const Entity a = Unit({28.9f, -16.3f});
+        const Entity b = Unit({28.9f, -15.7f});
+        Frame();
+        EXPECT_NEAR(Pos(a).y, -16.7f, 1e-5f) << workers << " workers";
+        EXPECT_NEAR(Pos(b).y, -15.3f, 1e-5f) << workers << " workers";
+        EXPECT_FLOAT_EQ(Pos(a).x, 28.9f) << workers << " workers";
+    }
 }
 
 TEST_F(ColliderSystemTest, CoincidentUnitsAreNudgedBySlot) {

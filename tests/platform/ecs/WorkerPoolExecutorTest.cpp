@@ -52,6 +52,28 @@ TEST(WorkerPoolExecutorTest, EveryItemRunsOnceInRangesOfAtMostTheBatchOneRangeAt
     }
 }
 
+TEST(WorkerPoolExecutorTest, BackToBackShortJobsRunOnlyTheirOwnItems) {
+    // Workers still looking at one job while the next is written must take no range of either by
+    // mistake: every job writes its own tag over its own items, and no item beyond its count.
+    WorkerPoolExecutor pool(8);
+    constexpr int kMaxItems = 40;
+    std::vector<std::atomic<int>> tags(kMaxItems);
+    for (int job = 1; job <= 3000; ++job) {
+        const int count = 2 + job % (kMaxItems - 1);
+        pool.ParallelFor(count, 1 + job % 3, [&](int, int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                tags[size_t(i)].store(job, std::memory_order_relaxed);
+        });
+        for (int i = 0; i < kMaxItems; ++i) {
+            const int tag = tags[size_t(i)].load(std::memory_order_relaxed);
+            if (i < count)
+                ASSERT_EQ(tag, job) << "job " << job << " item " << i;
+            else
+                ASSERT_LT(tag, job) << "job " << job << " item " << i;
+        }
+    }
+}
+
 TEST(WorkerPoolExecutorTest, AFailingRangeReachesTheCallerAfterEveryRangeRan) {
     WorkerPoolExecutor pool(4);
     std::atomic<int> ran{0};

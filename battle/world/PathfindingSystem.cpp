@@ -443,13 +443,34 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     const int recorders = m_recorderQuery.Count();
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
-    const auto writer = m_existsPathMap.AsParallelWriter();
+    // The adds in query order on this thread, the first recorder of a key winning. The map's memory is
+    // cold by now, so a second cursor fetches each key's slot a few recorders ahead of its add (the
+    // recorders' rows alternate with their collectors', so the runs are short).
+    constexpr int kAhead = 8;
+    const std::span<const Ecs::QueryChunk> runs = m_recorderQuery.Chunks();
+    size_t aheadRun = 0;
+    int aheadRow = 0;
+    const auto fetchAhead = [&] {
+        while (aheadRun < runs.size() && aheadRow >= runs[aheadRun].count) {
+            ++aheadRun;
+            aheadRow = 0;
+        }
+        if (aheadRun < runs.size())
+            m_existsPathMap.Prefetch(runs[aheadRun].Components<PathCollectRecorder>()[aheadRow++].path);
+    };
+    for (int i = 0; i < kAhead; ++i)
+        fetchAhead();
+    for (const Ecs::QueryChunk& run : runs) {
+        const PathCollectRecorder* recorded = run.Components<PathCollectRecorder>();
+        for (int row = 0; row < run.count; ++row) {
+            fetchAhead();
+            m_existsPathMap.TryAdd(recorded[row].path, recorded[row].collector);
+        }
+    }
     auto ecbWriter = ecb.AsParallelWriter();
-    GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
-                                           [&](Entity e, int i, const PathCollectRecorder& recorder) {
-                                               ecbWriter.DestroyEntity(i, e);
-                                               writer.TryAdd(recorder.path, recorder.collector);
-                                           });
+    GetJobs().ForEach<PathCollectRecorder>(
+        "PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
+        [&](Entity e, int i, const PathCollectRecorder&) { ecbWriter.DestroyEntity(i, e); });
 }
 
 void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfinding::MappedJob& flood,

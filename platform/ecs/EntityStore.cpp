@@ -128,9 +128,11 @@ void EntityStore::ClearRow(const ArchetypeData& source, const ArchetypeData* tar
         if (!target || target->ColumnOf(type) < 0)
             std::memset(block.columns[size_t(type)] + row * source.columnSizes[c], 0, source.columnSizes[c]);
     }
+    // A buffer keeps its memory for the row's next entity: a destroyed entity's index, and so its row,
+    // is reused before a fresh one.
     for (const TypeId type : source.bufferTypes)
         if (!target || target->BufferOf(type) < 0)
-            block.Buffers(type)[row] = {};
+            block.Buffers(type)[row].clear();
 }
 
 void EntityStore::Place(int32_t index, int32_t archetypeIndex, Chunk& chunk) {

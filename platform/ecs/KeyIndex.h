@@ -30,6 +30,16 @@ public:
                 return slot.at;
         }
     }
+    // Starts loading the slot where a search for `key` begins, so that searches of many cold keys
+    // overlap their memory waits.
+    void Prefetch(const K& key) const {
+        if (m_slots.empty())
+            return;
+        const Slot* home = m_slots.data() + Home(key);
+        // GCC 12 drops the bare prefetch for struct keys; the empty statement keeps it.
+        asm volatile("" : : "r"(home));
+        __builtin_prefetch(home);
+    }
     // The number of `key`; a new key gets `at` and sets `added`.
     int32_t Insert(const K& key, int32_t at, bool& added) {
         assert(at >= 0);

@@ -101,6 +101,8 @@ public:
         throw Runtime::KeyNotFoundException("The given key was not present in the dictionary.");
     }
     bool ContainsKey(const K& key) const { return Data().Find(key) != nullptr; }
+    // A hint before a search or add of `key` a few steps later; changes nothing.
+    void Prefetch(const K& key) const { Data().index.Prefetch(key); }
     bool Remove(const K& key) { return Data().Remove(key); }
     void Clear() { Data().Clear(); }
 

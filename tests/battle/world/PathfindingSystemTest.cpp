@@ -198,3 +198,35 @@ TEST_F(PathfindingSystemTest, PausedOrOutOfBattleTheServiceHolds) {
 }
 
 }  // namespace
+
+// Recorders interleaved with other entities, as the link frame makes them, past the map's room: every
+// key enters once, the first recorder of a key in query order wins, and playback destroys them all.
+TEST_F(PathfindingSystemTest, RecordedPathsEnterTheMapFirstRecorderWinning) {
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    const auto recorderArchetype = Ecs::Archetype::Of<PathCollectRecorder>();
+    const auto collectorArchetype = Ecs::Archetype::Of<PathCollector>();
+    constexpr int kKeys = 3000;  // more than the map's starting capacity of 2048
+    std::vector<Entity> firsts;
+    std::vector<Entity> recorders;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < kKeys; ++k) {
+            const Entity collector = em.CreateEntity(collectorArchetype);
+            const Entity recorder = em.CreateEntity(recorderArchetype);
+            em.SetComponent(recorder, PathCollectRecorder{Ecs::Math::int4(k % 60, k / 60, 7, 9), collector});
+            recorders.push_back(recorder);
+            if (pass == 0)
+                firsts.push_back(collector);
+        }
+    const Ecs::CommandBuffer ecb = Ecs::CommandBuffer::Create();
+    m_system->AddRecordedPaths(ecb);
+    const auto& map = m_system->ExistsPathMap();
+    ASSERT_EQ(map.Count(), kKeys);
+    for (int k = 0; k < kKeys; k += 499) {
+        Entity found;
+        ASSERT_TRUE(map.TryGetValue(Ecs::Math::int4(k % 60, k / 60, 7, 9), found));
+        EXPECT_EQ(found, firsts[size_t(k)]) << k;
+    }
+    Ecs::CommandBuffer(ecb).Playback(em);
+    for (const Entity recorder : recorders)
+        ASSERT_FALSE(em.Exists(recorder));
+}

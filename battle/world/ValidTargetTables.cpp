@@ -1,5 +1,8 @@
 #include "battle/world/ValidTargetTables.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "battle/world/CombatComponents.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -20,53 +23,167 @@ template Ecs::QueryDesc ValidTargetTable::Query<FriendForcesTag>();
 template Ecs::QueryDesc ValidTargetTable::Query<EnemyForcesTag>();
 
 void ValidTargetTable::Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea) {
-    FindTargets(query, jobs, colliderArea);
-    FillGridMap();
+    ValidTargetTable* const tables[] = {this};
+    const Ecs::Query* const queries[] = {&query};
+    Rebuild(tables, queries, jobs, colliderArea);
 }
 
 void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
                                 const Area& colliderArea) {
-    friends.FindTargets(friendQuery, jobs, colliderArea);
-    enemies.FindTargets(enemyQuery, jobs, colliderArea);
-    // Each item fills its own side's map.
-    jobs.ParallelFor("FillTargetMapsJob", 2, 1,
-                     [&](int side) { (side == 0 ? friends : enemies).FillGridMap(); });
+    ValidTargetTable* const tables[] = {&friends, &enemies};
+    const Ecs::Query* const queries[] = {&friendQuery, &enemyQuery};
+    ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea);
 }
 
-void ValidTargetTable::FindTargets(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea) {
-    const int count = query.Count();
+void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
+                               std::span<const Ecs::Query* const> queries, Ecs::Jobs& jobs,
+                               const Area& colliderArea) {
+    // A range per worker, of at least 64 units: ordering the keys costs in proportion to the ranges.
+    constexpr int kMinChunk = 64;
+    constexpr size_t kMaxTables = 2;
+    assert(tables.size() == queries.size() && tables.size() <= kMaxTables);
+    const int workers = jobs.Executor().WorkerCount();
+    std::span<const Ecs::QueryChunk> runs[kMaxTables];
+    int items = 0;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const Ecs::Query& query = *queries[t];
+        assert((query.CarriesAll<Ecs::Translation, EulerAngle2D, ShapeComp>()));
+        const int units = query.Count();
+        tables[t]->Prepare(units, std::clamp(units / kMinChunk, 1, workers));
+        runs[t] = query.IterationRuns();
+        items += int(tables[t]->m_chunks.size());
+    }
+    jobs.ParallelFor("BuildValidTargetsJob", items, 1, [&](int item) {
+        size_t t = 0;
+        for (; item >= int(tables[t]->m_chunks.size()); ++t)
+            item -= int(tables[t]->m_chunks.size());
+        tables[t]->FindChunk(tables[t]->m_chunks[size_t(item)], runs[t], *queries[t]->Store(), colliderArea);
+    });
+    int keys = 0;
+    for (ValidTargetTable* table : tables) {
+        table->OrderKeys(colliderArea);
+        keys += int(table->m_cellKeys.size());
+    }
+    jobs.ParallelFor("WriteValidTargetCellsJob", keys, 8, [&](int key) {
+        size_t t = 0;
+        for (; key >= int(tables[t]->m_cellKeys.size()); ++t)
+            key -= int(tables[t]->m_cellKeys.size());
+        tables[t]->WriteKey(key, colliderArea.gridSize.y);
+    });
+}
+
+void ValidTargetTable::Prepare(int units, int chunkCount) {
     // The tables keep their memory from frame to frame while the side's size holds.
-    if (!targets.IsCreated() || targets.Length() != count) {
+    if (!targets.IsCreated() || targets.Length() != units) {
         targets.Dispose();
-        targets = Ecs::NativeArray<ValidTargetData>(count, Ecs::Allocator::Persistent);
+        targets = Ecs::NativeArray<ValidTargetData>(units, Ecs::Allocator::Persistent);
     }
     if (!gridMap.IsCreated())
         gridMap = Ecs::NativeMultiHashMap<int2, ValidTargetData>(0, Ecs::Allocator::Persistent);
-    blocks.resize(size_t(count));
-    jobs.ForEach<Ecs::Translation, EulerAngle2D, ShapeComp>(
-        "BuildValidTargetsJob", query, Ecs::EntityJobMode::Parallel,
-        [&](Ecs::Entity entity, int i, const Ecs::Translation& pos, const EulerAngle2D& angle,
-            const ShapeComp& shape) {
-            const ValidTargetData data{i, entity, pos.Value.xy(), angle.Value, shape};
-            Block& block = blocks[size_t(i)];
-            colliderArea.GetOccupyBlock(data.pos, shape, angle.Value, block.from, block.to);
-            targets[i] = data;
-        });
+    m_blocks.resize(size_t(units));
+    m_chunks.resize(size_t(chunkCount));
+    for (int c = 0; c < chunkCount; ++c) {
+        m_chunks[size_t(c)].begin = int(int64_t(units) * c / chunkCount);
+        m_chunks[size_t(c)].end = int(int64_t(units) * (c + 1) / chunkCount);
+    }
 }
 
-void ValidTargetTable::FillGridMap() {
-    int cells = 0;
-    for (const Block& block : blocks)
-        cells += Area::CellCount(block.from, block.to);
-    gridMap.Clear();
-    gridMap.SetCapacity(cells);
-    // Filled in unit order, each unit's cells last first, as one pass: the map's inserts are serial
-    // whoever makes them.
-    for (int i = 0; i < targets.Length(); ++i) {
-        const Block& block = blocks[size_t(i)];
+// In the map's fill order: unit order, each unit's cells last first.
+template <class F>
+void ValidTargetTable::ForEachCell(const Chunk& chunk, int32_t rows, F&& fn) const {
+    for (int i = chunk.begin; i < chunk.end; ++i) {
+        const Block& block = m_blocks[size_t(i)];
+        assert(block.from.x >= 0 && block.from.y >= 0 && block.to.y < rows &&
+               size_t(block.to.x * rows + block.to.y) < chunk.counts.size());
         for (int32_t x = block.to.x; x >= block.from.x; --x)
             for (int32_t y = block.to.y; y >= block.from.y; --y)
-                gridMap.Add(int2(x, y), targets[i]);
+                fn(i, x * rows + y);
+    }
+}
+
+void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> runs,
+                                 const Ecs::EntityStore& store, const Area& colliderArea) {
+    // The run holding the range's first unit, then on; an empty side has no runs.
+    auto run =
+        std::upper_bound(runs.begin(), runs.end(), chunk.begin,
+                         [](int item, const Ecs::QueryChunk& r) { return item < r.firstIndexInQuery; });
+    for (run = run == runs.begin() ? run : run - 1; run != runs.end() && run->firstIndexInQuery < chunk.end;
+         ++run) {
+        const Ecs::QueryChunk& at = *run;
+        at.ForEachRow<Ecs::Translation, EulerAngle2D, ShapeComp>(
+            std::max(chunk.begin - at.firstIndexInQuery, 0),
+            std::min(chunk.end - at.firstIndexInQuery, at.count),
+            [&](int row, const Ecs::Translation& pos, const EulerAngle2D& angle, const ShapeComp& shape) {
+                const int i = at.firstIndexInQuery + row;
+                const ValidTargetData data{i, store.EntityAt(at.FirstEntityIndex() + row), pos.Value.xy(),
+                                           angle.Value, shape};
+                Block& block = m_blocks[size_t(i)];
+                colliderArea.GetOccupyBlock(data.pos, shape, angle.Value, block.from, block.to);
+                targets[i] = data;
+            });
+    }
+
+    // The range's units grouped by cell.
+    const size_t gridCells = size_t(colliderArea.gridCount);
+    if (chunk.counts.size() != gridCells) {
+        chunk.counts.assign(gridCells, 0);
+        chunk.starts.resize(gridCells);
+        chunk.touched.reserve(gridCells);
+    } else {
+        for (const int32_t cell : chunk.touched)
+            chunk.counts[size_t(cell)] = 0;
+    }
+    chunk.touched.clear();
+    const int32_t rows = colliderArea.gridSize.y;
+    int32_t total = 0;
+    ForEachCell(chunk, rows, [&](int, int32_t cell) {
+        if (chunk.counts[size_t(cell)]++ == 0)
+            chunk.touched.push_back(cell);
+        ++total;
+    });
+    chunk.units.resize(size_t(total));
+    int32_t at = 0;
+    for (const int32_t cell : chunk.touched) {
+        chunk.starts[size_t(cell)] = at;
+        at += chunk.counts[size_t(cell)];
+    }
+    ForEachCell(chunk, rows,
+                [&](int i, int32_t cell) { chunk.units[size_t(chunk.starts[size_t(cell)]++)] = i; });
+    // Back to each cell's first unit.
+    for (const int32_t cell : chunk.touched)
+        chunk.starts[size_t(cell)] -= chunk.counts[size_t(cell)];
+}
+
+void ValidTargetTable::OrderKeys(const Area& colliderArea) {
+    const int32_t rows = colliderArea.gridSize.y;
+    m_cellCounts.resize(size_t(colliderArea.gridCount));
+    m_cellKeys.reserve(size_t(colliderArea.gridCount));
+    m_keyCounts.reserve(size_t(colliderArea.gridCount));
+    m_cellKeys.clear();
+    m_keyCounts.clear();
+    // The ranges in unit order: a cell's first range gives its key's place.
+    for (const Chunk& chunk : m_chunks)
+        for (const int32_t cell : chunk.touched) {
+            int32_t& total = m_cellCounts[size_t(cell)];
+            if (total == 0)
+                m_cellKeys.push_back(int2(cell / rows, cell % rows));
+            total += chunk.counts[size_t(cell)];
+        }
+    for (const int2 key : m_cellKeys) {
+        int32_t& total = m_cellCounts[size_t(key.x * rows + key.y)];
+        m_keyCounts.push_back(total);
+        total = 0;
+    }
+    gridMap.SetGroups(m_cellKeys, m_keyCounts);
+}
+
+void ValidTargetTable::WriteKey(int key, int32_t rows) {
+    const size_t cell = size_t(m_cellKeys[size_t(key)].x * rows + m_cellKeys[size_t(key)].y);
+    ValidTargetData* out = gridMap.GroupValues(key, m_keyCounts[size_t(key)]).data();
+    for (const Chunk& chunk : m_chunks) {
+        const int32_t* unit = chunk.units.data() + chunk.starts[cell];
+        for (int32_t n = chunk.counts[cell]; n > 0; --n)
+            *out++ = targets[*unit++];
     }
 }
 
@@ -79,5 +196,9 @@ void ValidTargetTable::Clear() {
 void ValidTargetTable::Dispose() {
     targets.Dispose();
     gridMap.Dispose();
-    blocks = {};
+    m_blocks = {};
+    m_chunks = {};
+    m_cellCounts = {};
+    m_cellKeys = {};
+    m_keyCounts = {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "battle/world/Area.h"
@@ -15,12 +16,6 @@
 struct ValidTargetTable {
     Ecs::NativeArray<ValidTargetData> targets;
     Ecs::NativeMultiHashMap<Ecs::Math::int2, ValidTargetData> gridMap;
-    // Each unit's occupied cells, found by the rebuild's job; kept with its memory between frames.
-    struct Block {
-        Ecs::Math::int2 from;
-        Ecs::Math::int2 to;
-    };
-    std::vector<Block> blocks;
 
     // The side's table query; SideTag is FriendForcesTag or EnemyForcesTag.
     template <class SideTag>
@@ -30,12 +25,44 @@ struct ValidTargetTable {
     // the unit at query position i, listed in the map under every cell its shape occupies, last cell
     // first. The map holds exactly the cells counted first, so no unit size can overrun it.
     void Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);
-    // Rebuild's two steps: the targets and their cells (a parallel job), then the cell map.
-    void FindTargets(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);
-    void FillGridMap();
+    // Rebuild of every table given, side by side: one job finds each range's targets and groups their
+    // cells, the tables order their keys (hashing each cell once), one job writes the keys' values.
+    static void Rebuild(std::span<ValidTargetTable* const> tables, std::span<const Ecs::Query* const> queries,
+                        Ecs::Jobs& jobs, const Area& colliderArea);
     // Empty tables, as after a battle reset.
     void Clear();
     void Dispose();
+
+private:
+    // Each unit's occupied cells, as the rebuild finds them.
+    struct Block {
+        Ecs::Math::int2 from;
+        Ecs::Math::int2 to;
+    };
+    std::vector<Block> m_blocks;
+    // The map's fill, over ranges of units side by side, then over cells; by cell of the collider grid
+    // (column by column). All of it keeps its memory between frames.
+    struct alignas(64) Chunk {
+        int begin = 0;
+        int end = 0;
+        std::vector<int32_t> counts;   // by cell: how many of the range's units it lists, else zero
+        std::vector<int32_t> starts;   // by cell: where its units start in `units`
+        std::vector<int32_t> touched;  // its cells, in the order it first lists them
+        std::vector<int32_t> units;    // its units grouped by cell, in unit order
+    };
+    std::vector<Chunk> m_chunks;
+    std::vector<int32_t> m_cellCounts;        // zero between fills
+    std::vector<Ecs::Math::int2> m_cellKeys;  // the occupied cells, in the order the fill first lists them
+    std::vector<int32_t> m_keyCounts;
+
+    // Sizes the tables for `units` and splits them into `chunkCount` ranges.
+    void Prepare(int units, int chunkCount);
+    void FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> runs, const Ecs::EntityStore& store,
+                   const Area& colliderArea);
+    void OrderKeys(const Area& colliderArea);
+    void WriteKey(int key, int32_t rows);
+    template <class F>
+    void ForEachCell(const Chunk& chunk, int32_t rows, F&& fn) const;
 };
 
 // Both sides' tables, rebuilt together by the event hub.
@@ -43,7 +70,7 @@ struct ValidTargetTables {
     ValidTargetTable friends;
     ValidTargetTable enemies;
 
-    // Both sides' Rebuild, the two cell maps filled at the same time.
+    // Both sides' Rebuild, side by side.
     void Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
                  const Area& colliderArea);
 };

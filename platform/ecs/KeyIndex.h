@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace Ecs::Detail {
@@ -88,6 +89,21 @@ public:
             return;
         for (Slot& slot : m_slots)
             slot.at = -1;
+        m_count = 0;
+    }
+    // Clear, given every key: in proportion to the keys rather than the slots, for an index kept far
+    // larger than it is full. Each key empties the run of slots from its home on; since every run ends
+    // in an empty slot and starts at its first key's home, every run is emptied whatever the order.
+    template <class Keys>
+    void Clear(const Keys& keys) {
+        assert(int(std::size(keys)) == m_count);
+        if (4 * std::size(keys) > m_slots.size()) {
+            Clear();
+            return;
+        }
+        for (const K& key : keys)
+            for (size_t i = Home(key); m_slots[i].at >= 0; i = Next(i))
+                m_slots[i].at = -1;
         m_count = 0;
     }
 

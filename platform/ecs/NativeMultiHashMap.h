@@ -53,11 +53,25 @@ class NativeMultiHashMap {
             count -= removed;
             return removed;
         }
+        void SetGroups(std::span<const K> newKeys, std::span<const int> counts) {
+            assert(newKeys.size() == counts.size());
+            Clear();
+            index.Reserve(int(newKeys.size()));
+            keys.assign(newKeys.begin(), newKeys.end());
+            if (lists.size() < keys.size())
+                lists.resize(keys.size());
+            for (size_t k = 0; k < keys.size(); ++k) {
+                bool added = false;
+                index.Insert(keys[k], int32_t(k), added);
+                assert(added && "a key given twice");
+                count += counts[k];
+            }
+        }
         void Clear() {
             for (size_t i = 0; i < keys.size(); ++i)
                 lists[i].clear();
+            index.Clear(keys);
             keys.clear();
-            index.Clear();
             count = 0;
         }
     };
@@ -94,6 +108,22 @@ public:
     // Removes every value of `key`; returns how many.
     int Remove(const K& key) { return Data().Remove(key); }
     void Clear() { Data().Clear(); }
+    // Replaces the contents with values already grouped by key, hashing once per key: keys[k] (each key
+    // once, enumerating in this order) gets counts[k] values, which the caller then writes through
+    // GroupValues(k, counts[k]) before the map is read. The capacity becomes the count; the key index
+    // keeps room for these keys only, small enough to stay in cache when it is rebuilt every frame.
+    void SetGroups(std::span<const K> keys, std::span<const int> counts) {
+        Data().SetGroups(keys, counts);
+        Data().capacity = Count();
+    }
+    // The n values of key k of the last SetGroups (n as given there), to write; different keys may be
+    // written side by side, each list made and written by the thread that fills it.
+    std::span<V> GroupValues(int k, int n) {
+        assert(k >= 0 && size_t(k) < Data().keys.size() && n >= 0);
+        std::vector<V>& list = Data().lists[size_t(k)];
+        list.resize(size_t(n));
+        return list;
+    }
 
     // Flattened: each key repeated once per value, grouped, keys in first-insertion order.
     NativeArray<K> GetKeyArray(Allocator allocator) const {

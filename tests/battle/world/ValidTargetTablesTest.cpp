@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/ComponentCatalogue.h"
+#include "battle/world/MotionComponents.h"
 #include "platform/ecs/InlineExecutor.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -178,6 +180,65 @@ TEST_P(ValidTargetTablesTest, TurnedRectangleIsListedUnderItsBoundingBox) {
               (std::multiset<std::tuple<int, int>>{{6, 5}, {7, 5}, {8, 5}, {9, 5}}));
 }
 
+// Many units over several archetypes, with holes left by the destroyed: the map reads as the units'
+// cells added one by one in unit order, each unit's cells last first, however the rebuild splits them.
+TEST_P(ValidTargetTablesTest, ManyUnitsReadAsTheirCellsAddedInUnitOrder) {
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    Ecs::Math::Random random(11u);
+    std::vector<Entity> units;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int i = 0; i < 400; ++i) {
+            const float2 pos(random.NextFloat(-16.0f, 16.0f), random.NextFloat(-12.0f, 12.0f));
+            const ShapeComp shape = i % 3 == 2 ? ShapeComp(float2(random.NextFloat(0.2f, 3.0f), 0.4f))
+                                               : ShapeComp(random.NextFloat(0.1f, 2.5f));
+            const Entity e = i % 2 == 0 ? Unit<FriendForcesTag>(pos, shape, float(i % 7) * 20.0f)
+                                        : Unit<EnemyForcesTag>(pos, shape, float(i % 7) * 20.0f);
+            if (i % 5 == 0)
+                em.AddComponent<VillageTag>(e);  // never a target
+            else if (i % 5 == 1)
+                em.AddComponent<Ecs::Disabled>(e);  // nor this
+            else if (i % 5 == 2)
+                em.AddComponent<MovementComp>(e);  // a target of another archetype
+            units.push_back(e);
+        }
+        for (size_t i = 0; i < units.size(); i += 4 + size_t(round))
+            if (em.Exists(units[i]))
+                em.DestroyEntity(units[i]);
+        // Every round also runs on another grid: the tables follow the area they are given.
+        m_area =
+            round == 1 ? Area(int2(40, 30), float2(30.0f, 22.0f)) : Area(int2(15, 11), float2(30.0f, 22.0f));
+        Rebuild();
+        for (const ValidTargetTable* table : {&m_tables.friends, &m_tables.enemies}) {
+            Ecs::NativeMultiHashMap<int2, ValidTargetData> expected(0, Ecs::Allocator::Temp);
+            for (const ValidTargetData& target : table->targets) {
+                const auto cells = m_area.GetOccupyCoord(target.pos, target.shape, target.eulerAngle);
+                for (int c = cells.Length() - 1; c >= 0; --c)
+                    expected.Add(cells[c], target);
+            }
+            ASSERT_GT(expected.Count(), table->targets.Length());
+            const auto keys = table->gridMap.GetKeyArray(Ecs::Allocator::Temp);
+            const auto values = table->gridMap.GetValueArray(Ecs::Allocator::Temp);
+            const auto expectedKeys = expected.GetKeyArray(Ecs::Allocator::Temp);
+            const auto expectedValues = expected.GetValueArray(Ecs::Allocator::Temp);
+            ASSERT_EQ(keys.Length(), expectedKeys.Length());
+            for (int i = 0; i < keys.Length(); ++i) {
+                ASSERT_EQ(keys[i], expectedKeys[i]) << i;
+                ASSERT_EQ(values[i].entity, expectedValues[i].entity) << i;
+                ASSERT_EQ(values[i].index, expectedValues[i].index) << i;
+            }
+            EXPECT_EQ(table->gridMap.Count(), expected.Count());
+            expected.Dispose();
+        }
+    }
+    // The targets in query order: positions 0, 1, ... and no village walker or disabled unit.
+    for (const ValidTargetTable* table : {&m_tables.friends, &m_tables.enemies})
+        for (int i = 0; i < table->targets.Length(); ++i) {
+            ASSERT_EQ(table->targets[i].index, i);
+            ASSERT_FALSE(em.HasComponent<VillageTag>(table->targets[i].entity));
+        }
+}
+
 TEST_P(ValidTargetTablesTest, EmptySidesAndClearedTablesFindNothing) {
     Unit<FriendForcesTag>({0.0f, 0.0f}, ShapeComp(1.0f));
     Rebuild();
@@ -234,7 +295,8 @@ TEST_P(ValidTargetTablesTest, ContextCarriesTheTablesAndTheConsumerHalf) {
     EXPECT_FALSE(shared.allDamageBuffer.IsValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(Executors, ValidTargetTablesTest, ::testing::Values(0, 4),
-                         [](const auto& info) { return info.param == 0 ? "Inline" : "Workers"; });
+INSTANTIATE_TEST_SUITE_P(Executors, ValidTargetTablesTest, ::testing::Values(0, 4, 8), [](const auto& info) {
+    return info.param == 0 ? std::string("Inline") : "Workers" + std::to_string(info.param);
+});
 
 }  // namespace

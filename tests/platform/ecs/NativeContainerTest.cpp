@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +76,60 @@ TEST(NativeMultiHashMapTest, RemovalAndClearKeepTheOtherKeysIntact) {
         EXPECT_FALSE(map.ContainsKey(64));
         map.Add(64, 7);
         EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{7}));
+        map.Clear();
+    }
+    map.Dispose();
+}
+
+// A map set from groups reads as if each value had been added in turn, and goes on like one.
+TEST(NativeMultiHashMapTest, SetGroupsReadsAsTheSameAdds) {
+    NativeMultiHashMap<int, int> map(4, Allocator::Persistent);
+    map.Add(9, 90);
+    map.Add(5, 50);
+    const int keys[] = {5, 7, 3};
+    const int counts[] = {2, 1, 3};
+    map.SetGroups(keys, counts);
+    const std::vector<int> values[] = {{51, 52}, {71}, {31, 32, 33}};
+    for (int k = 0; k < 3; ++k) {
+        const std::span<int> out = map.GroupValues(k, counts[k]);
+        std::copy(values[k].begin(), values[k].end(), out.begin());
+    }
+    EXPECT_EQ(map.Count(), 6);
+    EXPECT_EQ(map.Capacity(), 6);
+    EXPECT_FALSE(map.ContainsKey(9));
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<int>{5, 5, 7, 3, 3, 3}));
+    EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{51, 52, 71, 31, 32, 33}));
+    // Past the groups, adds append: a new key goes last, an old key's value after its own.
+    map.Add(3, 34);
+    map.Add(8, 80);
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<int>{5, 5, 7, 3, 3, 3, 3, 8}));
+    EXPECT_EQ(map.Remove(7), 1);
+    const auto three = map.GetValues(3);
+    EXPECT_EQ(std::vector<int>(three.begin(), three.end()), (std::vector<int>{31, 32, 33, 34}));
+    // Fewer groups the next time: the old keys are gone.
+    map.SetGroups(std::span<const int>(keys, 1), std::span<const int>(counts, 1));
+    map.GroupValues(0, 2)[1] = 1;
+    EXPECT_EQ(map.Count(), 2);
+    EXPECT_FALSE(map.ContainsKey(3));
+    EXPECT_FALSE(map.ContainsKey(8));
+    EXPECT_EQ(map.GetValues(5)[1], 1);
+    map.Dispose();
+}
+
+// Clearing a few keys out of a far larger index empties it key by key; runs of keys that share slots
+// must go whole, whatever order the keys come in.
+TEST(NativeMultiHashMapTest, ClearOfAFewKeysInALargeIndexForgetsEveryKey) {
+    NativeMultiHashMap<int, int> map(1 << 16, Allocator::Persistent);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int key = 0; key < 2000; ++key)
+            map.Add(key * 7919 + round, key);
+        map.Clear();
+        for (int key = 0; key < 2000; ++key)
+            ASSERT_FALSE(map.ContainsKey(key * 7919 + round)) << key;
+        map.Add(round, -1);
+        EXPECT_EQ(map.Count(), 1);
+        EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{-1}));
         map.Clear();
     }
     map.Dispose();

@@ -121,10 +121,16 @@ void Pathfinding::MappedJob::Execute() {
     }
     int32_t* const costs = m_costMap.begin();
     const int32_t* const nodeCosts = s_cellCosts.data();
-    m_pollingNodes.Enqueue(start);
+    // The polling order, first in first out, on a list that keeps its memory from flood to flood: the
+    // queue frees and allocates its blocks as it drains and fills. Nodes it already holds go first.
+    static thread_local std::vector<Node> polling;
+    polling.clear();
+    for (Node queued; m_pollingNodes.TryDequeue(queued);)
+        polling.push_back(queued);
+    polling.push_back(start);
     costs[CellIndex(start.coord)] = 0;
-    Node n;
-    while (m_pollingNodes.TryDequeue(n)) {
+    for (size_t next = 0; next < polling.size(); ++next) {
+        const Node n = polling[next];
         const int32_t base = costs[CellIndex(n.coord)];
         for (const int2 step : kOrthogonal) {
             const int2 cell = n.coord + step;
@@ -137,7 +143,7 @@ void Pathfinding::MappedJob::Execute() {
             const int32_t c = base + nodeCost;
             if (c < costs[at]) {
                 costs[at] = c;
-                m_pollingNodes.Enqueue(Node{cell, nodeCost});
+                polling.push_back(Node{cell, nodeCost});
             }
         }
     }

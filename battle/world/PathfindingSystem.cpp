@@ -1,6 +1,7 @@
 #include "battle/world/PathfindingSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -166,6 +167,8 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
     // Shared by reference: a copy per item would contend on the buffer's reference count.
     auto ecbWriter = ecb.AsParallelWriter();
+    // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
+    std::atomic<bool> anyExpired{false};
     jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
                                 [&](Entity e, int i, PathCollector& collector) {
                                     m_expiries[size_t(i)].expired = false;
@@ -175,12 +178,14 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
                                     ecbWriter.AddComponent<Ecs::Disabled>(i, e);
                                     poolWriter.Enqueue(e);
                                     m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
+                                    anyExpired.store(true, std::memory_order_relaxed);
                                 });
-    Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
-        for (const Expiry& expiry : m_expiries)
-            if (expiry.expired)
-                m_existsPathMap.Remove(expiry.key);
-    });
+    if (anyExpired.load(std::memory_order_relaxed))
+        Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
+            for (const Expiry& expiry : m_expiries)
+                if (expiry.expired)
+                    m_existsPathMap.Remove(expiry.key);
+        });
 
     m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;

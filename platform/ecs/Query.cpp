@@ -90,10 +90,44 @@ void Query::Rebuild(State& state) const {
     state.chunks.clear();
     state.iteration.clear();
     int32_t members = 0;
+    // Appends rows [row, row + length) of `piece`, extending the runs that end where it starts.
+    const auto add = [&](const Piece& piece, int row, int length) {
+        QueryChunk* const chunk = state.chunks.empty() ? nullptr : &state.chunks.back();
+        if (chunk && chunk->block == piece.chunk->data && chunk->archetype == piece.archetype &&
+            chunk->firstRow + chunk->count == row)
+            chunk->count += length;
+        else
+            state.chunks.push_back({piece.archetype, piece.chunk->data, row, length, members,
+                                    piece.block * kChunkCapacity + row});
+        // The block's archetypes share its columns: a run that follows on in the block extends the
+        // iteration run before it.
+        QueryChunk* const previous = state.iteration.empty() ? nullptr : &state.iteration.back();
+        if (previous && previous->block == piece.chunk->data && previous->firstRow + previous->count == row)
+            previous->count += length;
+        else
+            state.iteration.push_back(state.chunks.back());
+        members += length;
+    };
     for (size_t first = 0; first < pieces.size();) {
         size_t last = first + 1;
         while (last < pieces.size() && pieces[last].block == pieces[first].block)
             ++last;
+        if (last == first + 1) {
+            // A block of one matching chunk: its runs straight from the mask words, which is most
+            // blocks and, for members scattered among other entities, most of the cost.
+            const Piece& piece = pieces[first];
+            for (int w = 0; w < kOccupancyWords; ++w) {
+                uint64_t bits = piece.chunk->occupied[size_t(w)];
+                while (bits != 0) {
+                    const int start = std::countr_zero(bits);
+                    const int length = std::countr_one(bits >> start);
+                    add(piece, w * 64 + start, length);
+                    bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
+                }
+            }
+            first = last;
+            continue;
+        }
         // Rows of one block belong to exactly one of its chunks: the lowest next occupied row names
         // the chunk that owns the next run.
         int row = 0;
@@ -110,18 +144,7 @@ void Query::Rebuild(State& state) const {
             if (next == kChunkCapacity)
                 break;
             const int length = pieces[owner].chunk->RunLength(next);
-            const Piece& piece = pieces[owner];
-            const QueryChunk run{piece.archetype, piece.chunk->data, next,
-                                 length,          members,           piece.block * kChunkCapacity + next};
-            state.chunks.push_back(run);
-            // The block's archetypes share its columns: a run that follows on in the block extends the
-            // iteration run before it.
-            QueryChunk* const previous = state.iteration.empty() ? nullptr : &state.iteration.back();
-            if (previous && previous->block == run.block && previous->firstRow + previous->count == next)
-                previous->count += length;
-            else
-                state.iteration.push_back(run);
-            members += length;
+            add(pieces[owner], next, length);
             row = next + length;
             if (row >= kChunkCapacity)
                 break;

@@ -202,6 +202,12 @@ TEST_F(QueryTest, RunsCrossTheWordsOfABlocksOccupancy) {
     }
     const Query movers = em.CreateQuery(QueryDesc().All<Foo, Velocity>());
     ExpectMembers(movers, std::vector<Entity>(units.begin() + 60, units.begin() + 130));
+    // Alone in its block, rows 60-129 are still one run across the words at 64 and 128.
+    ASSERT_EQ(movers.Chunks().size(), 1u);
+    EXPECT_EQ(movers.Chunks()[0].firstRow, 60);
+    EXPECT_EQ(movers.Chunks()[0].count, 70);
+    ASSERT_EQ(movers.IterationRuns().size(), 1u);
+    EXPECT_EQ(movers.IterationRuns()[0].count, 70);
 }
 
 TEST_F(QueryTest, MembershipFollowsPlaybackOfAMixedCommandBuffer) {

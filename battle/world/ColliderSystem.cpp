@@ -453,13 +453,17 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
         const float2 p = pos.Value.xy();
         const float s = state.speed;
         float2 bound, normal;
-        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
-            state.moveCoef = 0.0f;
+        // Back inside the bounds from `at`, stopped and pushed inwards.
+        const auto stopAtBound = [&](float2 at) {
             state.stopTime = 0.5f;
             movement.velocity = {};
             movement.pushVelocity = normal * s * 0.75f;
-            pos.Value.x = p.x + bound.x;
-            pos.Value.y = p.y + bound.y;
+            pos.Value.x = at.x + bound.x;
+            pos.Value.y = at.y + bound.y;
+        };
+        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
+            state.moveCoef = 0.0f;
+            stopAtBound(p);
             return;
         }
         const PushResult push =
@@ -470,11 +474,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
         state.moveCoef = 0.5f;
         const float2 np = p + push.vector;
         if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
-            state.stopTime = 0.5f;
-            movement.velocity = {};
-            movement.pushVelocity = normal * s * 0.75f;
-            pos.Value.x = np.x + bound.x;
-            pos.Value.y = np.y + bound.y;
+            stopAtBound(np);
             return;
         }
         pos.Value.x = np.x;
@@ -497,11 +497,14 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
                                MovementComp& movement) {
         const float2 p = pos.Value.xy();
         float2 bound, normal;
-        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
+        const auto stopAtBound = [&](float2 at) {
             movement.velocity = {};
             movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
-            pos.Value.x = p.x + bound.x;
-            pos.Value.y = p.y + bound.y;
+            pos.Value.x = at.x + bound.x;
+            pos.Value.y = at.y + bound.y;
+        };
+        if (IsOutOfBound(p, collider.radius, rect, bound, normal)) {
+            stopAtBound(p);
             return;
         }
         float2 moveDir = movement.velocity;
@@ -513,10 +516,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             return;
         const float2 np = p + push.vector;
         if (IsOutOfBound(np, collider.radius, rect, bound, normal)) {
-            movement.velocity = {};
-            movement.pushVelocity = Space::kStopsOutside ? float2() : normal;
-            pos.Value.x = np.x + bound.x;
-            pos.Value.y = np.y + bound.y;
+            stopAtBound(np);
             return;
         }
         pos.Value.x = np.x;

@@ -79,6 +79,7 @@ private:
         int linkSrcCount = 0;
         int eachLinkCount = 0;
         int linkedCount = 0;
+        int walkCount = 0;      // its walks, from m_walks[firstSource] on
         bool retarget = false;  // its pooled flood is pointed at the target by the flood job
     };
     // The links of one destination in one frame: items [firstItem, firstItem + size) of the frame's
@@ -116,8 +117,9 @@ private:
     void MapTargets();
     // The cycle's destinations in the order first asked, with their start-cell counts.
     void GroupTargets();
-    // Each destination's start cells and the distinct walks among them; runs beside the floods.
-    void GroupSources();
+    // One destination's start cells and the distinct walks among them, in its ranges of m_sources and
+    // m_walks; runs in its flood's job item.
+    void GroupSources(int record);
     void LinkPaths(Ecs::CommandBuffer ecb);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
@@ -136,10 +138,9 @@ private:
     std::vector<Expiry> m_expiries;
     std::vector<Ecs::Math::int2> m_sources;  // start cells grouped by destination, first asked first
     std::vector<int32_t> m_sourceWalks;      // by source: its walk
-    std::vector<Walk> m_walks;               // in the order of their first sources
+    std::vector<Walk> m_walks;  // by destination as m_sources, each in the order of first sources
     std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
     std::vector<int32_t> m_targetSlot;                               // by destination cell: its record, or -1
-    std::vector<int32_t> m_startSlot;  // by start cell: its walk toward the current destination, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links

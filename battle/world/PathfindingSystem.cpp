@@ -120,7 +120,6 @@ void PathfindingSystem::FreeCycle() {
     for (LinkRecord& record : m_mappedJobCacheList)
         m_floodPool.push_back(std::move(record.flood));
     m_mappedJobCacheList.clear();
-    m_requests.clear();
     m_sources.clear();
     m_sourceWalks.clear();
     m_walks.clear();

@@ -134,7 +134,7 @@ private:
     std::vector<Pathfinding::MappedJob> m_floodPool;
     Area m_pathArea;
     // The cycle's working sets keep their memory from cycle to cycle.
-    std::vector<Request> m_requests;
+    std::vector<Request> m_requests;  // by mover, rewritten whole by every collect: never cleared
     std::vector<Expiry> m_expiries;
     std::vector<Ecs::Math::int2> m_sources;  // start cells grouped by destination, first asked first
     std::vector<int32_t> m_sourceWalks;      // by source: its walk

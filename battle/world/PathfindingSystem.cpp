@@ -120,9 +120,6 @@ void PathfindingSystem::FreeCycle() {
     for (LinkRecord& record : m_mappedJobCacheList)
         m_floodPool.push_back(std::move(record.flood));
     m_mappedJobCacheList.clear();
-    m_sources.clear();
-    m_sourceWalks.clear();
-    m_walks.clear();
     m_state = m_lastState = StateType::WaitCollectTarget;
 }
 
@@ -208,31 +205,59 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
 
 void PathfindingSystem::GroupTargets() {
     const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
+    // Blocks of requests tally their destinations in the order first asked, side by side; merged in
+    // block order, the tallies give the same records, in the same order, as one pass would.
+    const int blocks = (int(m_requests.size()) + kRequestBlock - 1) / kRequestBlock;
+    if (int(m_blockTargets.size()) < blocks)
+        m_blockTargets.resize(size_t(blocks));
+    GetJobs().ParallelFor("CountTargetJob", blocks, 1, [&](int b) {
+        static thread_local std::vector<int32_t> slots;  // by destination cell: its tally, or -1
+        if (int(slots.size()) != cells)
+            slots.assign(size_t(cells), -1);
+        std::vector<TargetTally>& tallies = m_blockTargets[size_t(b)];
+        tallies.clear();
+        const size_t end = std::min(m_requests.size(), size_t((b + 1) * kRequestBlock));
+        for (size_t i = size_t(b * kRequestBlock); i < end; ++i) {
+            const Request& request = m_requests[i];
+            if (!request.asked)
+                continue;
+            assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
+            int32_t& slot = slots[size_t(Pathfinding::CellIndex(request.end))];
+            if (slot < 0) {
+                slot = int32_t(tallies.size());
+                tallies.push_back({request.end, 0});
+            }
+            ++tallies[size_t(slot)].count;
+        }
+        for (const TargetTally& tally : tallies)
+            slots[size_t(Pathfinding::CellIndex(tally.target))] = -1;
+    });
     if (int(m_targetSlot.size()) != cells)
         m_targetSlot.assign(size_t(cells), -1);
-    for (const Request& request : m_requests) {
-        if (!request.asked)
-            continue;
-        assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
-        int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(request.end))];
-        if (slot < 0) {
-            slot = int32_t(m_mappedJobCacheList.size());
-            LinkRecord& record = m_mappedJobCacheList.emplace_back();
-            record.target = request.end;
+    for (int b = 0; b < blocks; ++b)
+        for (const TargetTally& tally : m_blockTargets[size_t(b)]) {
+            int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(tally.target))];
+            if (slot < 0) {
+                slot = int32_t(m_mappedJobCacheList.size());
+                LinkRecord& record = m_mappedJobCacheList.emplace_back();
+                record.target = tally.target;
+            }
+            m_mappedJobCacheList[size_t(slot)].linkSrcCount += tally.count;
         }
-        ++m_mappedJobCacheList[size_t(slot)].linkSrcCount;
-    }
     int first = 0;
     for (LinkRecord& record : m_mappedJobCacheList) {
         record.firstSource = first;
         first += record.linkSrcCount;
         m_targetSlot[size_t(Pathfinding::CellIndex(record.target))] = -1;
     }
-    m_sources.resize(size_t(first));
-    m_sourceWalks.resize(size_t(first));
-    m_walks.resize(size_t(first));
-    if (m_walkPaths.size() < m_walks.size())
-        m_walkPaths.resize(m_walks.size());
+    // Only grown: every slot of this cycle's range is written before it is read, and filling a range
+    // again with defaults would be a serial pass over memory the workers wrote.
+    if (m_sources.size() < size_t(first)) {
+        m_sources.resize(size_t(first));
+        m_sourceWalks.resize(size_t(first));
+        m_walks.resize(size_t(first));
+        m_walkPaths.resize(size_t(first));
+    }
 }
 
 void PathfindingSystem::GroupSources(int r) {
@@ -323,9 +348,6 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         items += batch.size;
     }
     if (items == 0) {
-        m_sources.clear();
-        m_sourceWalks.clear();
-        m_walks.clear();
         ChangeState(StateType::GetPath);
         return;
     }
@@ -363,14 +385,16 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
     // archetype entry. The recorders' keys follow every collector's, so playback makes all collectors
     // before any recorder and the collectors' rows stay side by side once the recorders are gone, which
     // keeps the collector query one long run.
-    const int recorderKeys = int(m_sources.size());
+    const int recorderKeys =
+        m_mappedJobCacheList.back().firstSource + m_mappedJobCacheList.back().linkSrcCount;
     auto ecbWriter = ecb.AsParallelWriter();
     auto batchOf = [&](int item) -> const LinkBatch& {
         return *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
                                            [](int at, const LinkBatch& b) { return at < b.firstItem; }));
     };
     std::vector<Entity>& collectors = m_linkCollectors;
-    collectors.resize(size_t(items));
+    if (collectors.size() < size_t(items))
+        collectors.resize(size_t(items));
     Dependency() = GetJobs().ParallelFor("LinkPathJob", items, 8, [&](int item) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];

@@ -107,6 +107,12 @@ private:
         int record = 0;
         int firstSource = 0;  // its first link, into m_sources
     };
+    // How many requests of one block asked for one destination.
+    struct TargetTally {
+        Ecs::Math::int2 target;
+        int count = 0;
+    };
+    static constexpr int kRequestBlock = 128;
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {
         Ecs::Math::int4 key;
@@ -136,11 +142,13 @@ private:
     // The cycle's working sets keep their memory from cycle to cycle.
     std::vector<Request> m_requests;  // by mover, rewritten whole by every collect: never cleared
     std::vector<Expiry> m_expiries;
-    std::vector<Ecs::Math::int2> m_sources;  // start cells grouped by destination, first asked first
-    std::vector<int32_t> m_sourceWalks;      // by source: its walk
-    std::vector<Walk> m_walks;  // by destination as m_sources, each in the order of first sources
+    // By source, each cycle from 0 on: start cells grouped by destination, first asked first.
+    std::vector<Ecs::Math::int2> m_sources;
+    std::vector<int32_t> m_sourceWalks;  // by source: its walk
+    std::vector<Walk> m_walks;           // by destination as m_sources, each in the order of first sources
     std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
-    std::vector<int32_t> m_targetSlot;                               // by destination cell: its record, or -1
+    std::vector<std::vector<TargetTally>> m_blockTargets;  // by block of requests, first asked first
+    std::vector<int32_t> m_targetSlot;                     // by destination cell: its record, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links

@@ -12,6 +12,7 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/TestedUnits.h"
 #include "platform/ecs/CommandBufferSystem.h"
+#include "platform/ecs/DynamicBuffer.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
@@ -444,12 +445,12 @@ void PathfindingSystem::GetPaths(float deltaTime) {
                 return;
             pathfinding.pathExpiredTime -= deltaTime;
             Entity collector;
+            Ecs::DynamicBuffer<PathCollectorPointBuffer> points;
             if (pathfinding.pathExpiredTime > 0.0f ||
                 !exists.TryGetValue(PathKey(pathfinding.begin, pathfinding.end), collector) ||
-                !collectorPoints.HasBuffer(collector))
+                !collectorPoints.TryGetBuffer(collector, points))
                 return;
-            moverPoints[e].Reinterpret<PathCollectorPointBuffer>().CopyFrom(
-                collectorPoints[collector].AsSpan());
+            moverPoints[e].Reinterpret<PathCollectorPointBuffer>().CopyFrom(points.AsSpan());
             state.hasPath = true;
             pathfinding.pathIndex = 0;
             pathfinding.pathExpiredTime = kPathExpiredTime;

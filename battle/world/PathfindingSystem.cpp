@@ -70,6 +70,15 @@ int CollectNeighbors(int2 p, const FloodCosts& flood, TestedUnits& walked,
     return count;
 }
 
+// A slot per path cell for this thread, all -1: whoever sets slots sets them back to -1 when done.
+std::vector<int32_t>& CellSlots() {
+    static thread_local std::vector<int32_t> slots;
+    const size_t cells = size_t(Pathfinding::s_gridSize.x) * size_t(Pathfinding::s_gridSize.y);
+    if (slots.size() != cells)
+        slots.assign(cells, -1);
+    return slots;
+}
+
 }  // namespace
 
 void PathfindingSystem::OnCreate() {
@@ -205,16 +214,13 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
 }
 
 void PathfindingSystem::GroupTargets() {
-    const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
     // Blocks of requests tally their destinations in the order first asked, side by side; merged in
     // block order, the tallies give the same records, in the same order, as one pass would.
     const int blocks = (int(m_requests.size()) + kRequestBlock - 1) / kRequestBlock;
     if (int(m_blockTargets.size()) < blocks)
         m_blockTargets.resize(size_t(blocks));
     GetJobs().ParallelFor("CountTargetJob", blocks, 1, [&](int b) {
-        static thread_local std::vector<int32_t> slots;  // by destination cell: its tally, or -1
-        if (int(slots.size()) != cells)
-            slots.assign(size_t(cells), -1);
+        std::vector<int32_t>& slots = CellSlots();  // by destination cell: its tally
         std::vector<TargetTally>& tallies = m_blockTargets[size_t(b)];
         tallies.clear();
         const size_t end = std::min(m_requests.size(), size_t((b + 1) * kRequestBlock));
@@ -233,11 +239,10 @@ void PathfindingSystem::GroupTargets() {
         for (const TargetTally& tally : tallies)
             slots[size_t(Pathfinding::CellIndex(tally.target))] = -1;
     });
-    if (int(m_targetSlot.size()) != cells)
-        m_targetSlot.assign(size_t(cells), -1);
+    std::vector<int32_t>& records = CellSlots();  // by destination cell: its record
     for (int b = 0; b < blocks; ++b)
         for (const TargetTally& tally : m_blockTargets[size_t(b)]) {
-            int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(tally.target))];
+            int32_t& slot = records[size_t(Pathfinding::CellIndex(tally.target))];
             if (slot < 0) {
                 slot = int32_t(m_mappedJobCacheList.size());
                 LinkRecord& record = m_mappedJobCacheList.emplace_back();
@@ -249,7 +254,7 @@ void PathfindingSystem::GroupTargets() {
     for (LinkRecord& record : m_mappedJobCacheList) {
         record.firstSource = first;
         first += record.linkSrcCount;
-        m_targetSlot[size_t(Pathfinding::CellIndex(record.target))] = -1;
+        records[size_t(Pathfinding::CellIndex(record.target))] = -1;
     }
     // Only grown: every slot of this cycle's range is written before it is read, and filling a range
     // again with defaults would be a serial pass over memory the workers wrote.
@@ -271,10 +276,7 @@ void PathfindingSystem::GroupSources(int r) {
     assert(filled == record.firstSource + record.linkSrcCount && "the counts of GroupTargets hold");
     // A walk depends only on its start cell and its destination's flood, so the links of one pair
     // share one walk. The record's walks, never more than its sources, take the same range of m_walks.
-    static thread_local std::vector<int32_t> startSlot;  // by start cell: its walk, or -1
-    const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
-    if (int(startSlot.size()) != cells)
-        startSlot.assign(size_t(cells), -1);
+    std::vector<int32_t>& startSlot = CellSlots();  // by start cell: its walk
     int walks = record.firstSource;
     for (int k = record.firstSource; k < filled; ++k) {
         const int2 start = m_sources[size_t(k)];

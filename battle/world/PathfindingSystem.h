@@ -148,7 +148,6 @@ private:
     std::vector<Walk> m_walks;           // by destination as m_sources, each in the order of first sources
     std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
     std::vector<std::vector<TargetTally>> m_blockTargets;  // by block of requests, first asked first
-    std::vector<int32_t> m_targetSlot;                     // by destination cell: its record, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links

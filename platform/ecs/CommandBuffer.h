@@ -106,21 +106,28 @@ private:
         std::atomic<int32_t> createdCount{0};
         // The epoch whose end this shard's lane has asked the running job to mark.
         uint32_t markedEpoch = kNoEpoch;
+        // Where each run of commands already in playback order starts (a job's worker takes its items
+        // in ascending order), found while recording, where the commands are at hand.
+        std::vector<uint32_t> runStarts;
+        uint64_t lastOrder = 0;
     };
     static constexpr uint32_t kNoEpoch = ~0u;
-    // Where a playback stands in one run of a shard's commands that is already in playback order.
+    // Sort key, then epoch, as one number.
+    static uint64_t OrderOf(int32_t sortKey, uint32_t epoch) {
+        return uint64_t(uint32_t(sortKey) ^ 0x80000000u) << 32 | epoch;
+    }
+    // Where a playback stands in one run, with the order of the command it stands at.
     struct Cursor {
+        uint64_t order;
         uint32_t shard;
         uint32_t at;
         uint32_t end;
     };
-    enum class Made : uint8_t { Pending, Done, Failed };
     // What a playback works with, kept with the buffer so that a reused buffer plays back without
     // allocating.
     struct PlaybackScratch {
         std::vector<Cursor> runs;
         std::vector<Entity> made;
-        std::vector<Made> state;
         std::array<std::vector<int32_t>, kShards> archetypes;
         std::vector<std::byte> copy;
     };

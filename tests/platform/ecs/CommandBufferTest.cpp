@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ecs/CommandBufferQueue.h"
@@ -145,6 +147,49 @@ TEST_F(CommandBufferTest, JobsAndMainThreadKeepTheirOrderUnderOneKey) {
         const Query foos = world.CreateQuery(QueryDesc().All<Foo>());
         EXPECT_EQ(foos.Count(), kItems);
         foos.ForEach<Foo>([&](Entity f, int, Foo& foo) { EXPECT_EQ(foo.value, f.index - e.index - 1); });
+    }
+}
+
+// Keys that jump about leave each shard many short runs, main-thread keys tie with the job's, and
+// playback still follows the key, then the recording order.
+TEST_F(CommandBufferTest, ScatteredKeysPlayInKeyThenRecordingOrder) {
+    constexpr int kItems = 300;
+    constexpr int kMainCommands = 60;
+    // Recording order: the main thread's first commands, the job's in item order, the main thread's last.
+    std::vector<std::pair<int, int>> recorded;
+    for (int j = 0; j < kMainCommands; ++j)
+        recorded.emplace_back(j * 13 % 20, 1000 + j);
+    for (int i = 0; i < kItems; ++i)
+        recorded.emplace_back(i * 37 % kItems, i);  // 37 is prime to 300: every key once
+    for (int j = 0; j < kMainCommands; ++j)
+        recorded.emplace_back(j * 13 % 20, 2000 + j);
+    std::vector<std::pair<int, int>> expected = recorded;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const int workers : {1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+        const Entity e = world.CreateEntity();
+        world.AddBuffer<AlreadyEnchantBuffer>(e);
+        CommandBuffer cb = CommandBuffer::Create();
+        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        for (int j = 0; j < kMainCommands; ++j)
+            writer.AppendToBuffer(recorded[size_t(j)].first, e,
+                                  AlreadyEnchantBuffer{recorded[size_t(j)].second});
+        jobs.ParallelFor("Scatter", kItems, 3,
+                         [&](int i) { writer.AppendToBuffer(i * 37 % kItems, e, AlreadyEnchantBuffer{i}); });
+        for (int j = 0; j < kMainCommands; ++j) {
+            const auto& [key, value] = recorded[size_t(kMainCommands + kItems + j)];
+            writer.AppendToBuffer(key, e, AlreadyEnchantBuffer{value});
+        }
+        EXPECT_EQ(cb.Playback(world).played, kItems + 2 * kMainCommands);
+
+        const DynamicBuffer<AlreadyEnchantBuffer> played = world.GetBuffer<AlreadyEnchantBuffer>(e);
+        ASSERT_EQ(played.Length(), int(expected.size()));
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(played[int(k)].enchantId, expected[k].second) << "at " << k;
     }
 }
 

@@ -17,9 +17,9 @@ namespace {
 constexpr uint32_t kPlaceholderMarker = 0x5A000000u;
 constexpr uint32_t kSerialMask = 0x00FFFFFFu;
 
-// How far ahead of its playback a command and a value are fetched.
-constexpr uint32_t kPrefetchCommands = 6;
-constexpr size_t kPrefetchBytes = 256;
+// Below this many waiting value writes they apply on the calling thread: waking the workers costs more.
+constexpr size_t kSpreadWrites = 512;
+constexpr int kMinGroupBatch = 64;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -146,7 +146,7 @@ PlaybackReport CommandBuffer::Playback(EntityManager& entities) {
     return report;
 }
 
-void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
+void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, JobExecutor* executor) {
     assert(IsCreated());
     Data& data = *m_data;
     std::array<std::unique_lock<std::mutex>, kShards> locks;
@@ -211,7 +211,82 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     std::array<std::vector<int32_t>, kShards>& archetypes = scratch.archetypes;
     for (size_t s = 0; s < kShards; ++s)
         archetypes[s].assign(data.shards[s].archetypes.size(), -1);
-    std::vector<std::byte>& copy = scratch.copy;
+    // Value writes wait, checked, until a structural change could disturb them, then apply side by
+    // side: each entity's writes in order on one thread. Creations and additions only place rows and
+    // columns, so they let the writes wait; a removal from an entity with waiting writes, a
+    // destruction and an instantiation (which reads its template) apply them first.
+    std::vector<std::byte>& copies = scratch.copies;
+    copies.clear();
+    size_t payloadBytes = 0;
+    for (const Shard& shard : data.shards)
+        payloadBytes += shard.payload.size();
+    // Never outgrown, so the kept writes may point into it.
+    copies.reserve(payloadBytes);
+    std::vector<ValueWrite>& writes = scratch.writes;
+    std::vector<uint32_t>& groups = scratch.groups;
+    std::vector<uint32_t>& writtenIn = scratch.writtenIn;
+    writes.clear();
+    groups.clear();
+    int32_t lastWritten = -1;
+    const auto applyWrites = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t w = begin; w < end; ++w) {
+            const ValueWrite& write = writes[w];
+            switch (write.kind) {
+                case Write::Copy:
+                    std::memcpy(write.destination, write.value, write.size);
+                    break;
+                case Write::Assign:
+                    static_cast<std::vector<std::byte>*>(write.destination)
+                        ->assign(write.value, write.value + write.size);
+                    break;
+                case Write::Append: {
+                    auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
+                    buffer.insert(buffer.end(), write.value, write.value + write.size);
+                    break;
+                }
+            }
+        }
+    };
+    const auto flush = [&] {
+        if (writes.empty())
+            return;
+        const auto groupCount = int(groups.size());
+        groups.push_back(uint32_t(writes.size()));
+        if (executor && executor->WorkerCount() > 1 && writes.size() >= kSpreadWrites) {
+            const int batch = std::max(kMinGroupBatch, groupCount / (4 * executor->WorkerCount()));
+            executor->ParallelFor(groupCount, batch, [&](int, int begin, int end) {
+                applyWrites(groups[size_t(begin)], groups[size_t(end)]);
+            });
+        } else {
+            applyWrites(0, uint32_t(writes.size()));
+        }
+        writes.clear();
+        groups.clear();
+        lastWritten = -1;
+        // A new batch: every entity is free of waiting writes again.
+        if (++scratch.batch == 0) {
+            std::fill(writtenIn.begin(), writtenIn.end(), 0u);
+            scratch.batch = 1;
+        }
+    };
+    const auto waitsForWrite = [&](Entity e) {
+        return size_t(e.index) < writtenIn.size() && writtenIn[size_t(e.index)] == scratch.batch;
+    };
+    const auto defer = [&](Entity target, Write kind, void* destination, std::span<const std::byte> value) {
+        if (target.index != lastWritten) {
+            // Writes of one entity stay together, so that one thread applies them in order.
+            if (waitsForWrite(target))
+                flush();
+            if (writtenIn.size() <= size_t(target.index))
+                writtenIn.resize(store.Records().size(), 0u);
+            writtenIn[size_t(target.index)] = scratch.batch;
+            groups.push_back(uint32_t(writes.size()));
+            lastWritten = target.index;
+        }
+        writes.push_back({destination, value.data(), uint32_t(value.size()), kind});
+    };
+    if (scratch.batch == 0)
+        scratch.batch = 1;
     // Every command plays, whether it takes effect or not.
     report.played += int(commandCount);
     const auto play = [&](const Command& command, uint32_t shardIndex) {
@@ -221,9 +296,10 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
         if (command.payloadSize > 0) {
             const TypeInfo& info = TypeRegistry::Info(command.type);
             if (!info.entityOffsets.empty()) {
-                copy.assign(value.begin(), value.end());
-                RemapEntityFields(copy.data(), command.type, copy.size() / info.size, resolve);
-                value = copy;
+                std::byte* copy = copies.data() + copies.size();
+                copies.insert(copies.end(), value.begin(), value.end());
+                RemapEntityFields(copy, command.type, value.size() / info.size, resolve);
+                value = {copy, value.size()};
             }
 #ifndef NDEBUG
             for (size_t offset = 0; offset + sizeof(Entity) <= value.size(); offset += sizeof(int32_t)) {
@@ -255,6 +331,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
                     return;
                 }
+                flush();
                 madeBy[shardIndex][command.created] = store.Instantiate(prefab);
                 return;
             }
@@ -265,10 +342,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
         const Entity target = resolve(command.target);
         if (command.op == Op::Destroy) {
             // Destroying what is already gone is silent: several owners may end one entity.
-            if (command.target.IsDeferred() && target.IsNull())
+            if (command.target.IsDeferred() && target.IsNull()) {
                 ++report.skipped;
-            else
+            } else {
+                // A linked group may take entities with waiting writes along.
+                if (store.Exists(target))
+                    flush();
                 store.Destroy(target);
+            }
             return;
         }
         if (!store.Exists(target)) {
@@ -281,25 +362,29 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 store.Add(target, command.type, nullptr);
                 break;
             case Op::AddValue:
-                store.Add(target, command.type, value.data());
+                store.Add(target, command.type, nullptr);
+                if (std::byte* component = store.ComponentPtr(target, command.type))
+                    defer(target, Write::Copy, component, value);
                 break;
             case Op::SetComponent:
                 if (std::byte* component = store.ComponentPtr(target, command.type))
-                    std::memcpy(component, value.data(), value.size());
+                    defer(target, Write::Copy, component, value);
                 else
                     fail(command.type, "SetComponent skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
                 break;
             case Op::RemoveComponent:
+                if (waitsForWrite(target))
+                    flush();
                 store.Remove(target, command.type);
                 break;
             case Op::SetBuffer:
                 store.Add(target, command.type, nullptr);
-                store.BufferPtr(target, command.type)->assign(value.begin(), value.end());
+                defer(target, Write::Assign, store.BufferPtr(target, command.type), value);
                 break;
             case Op::AppendToBuffer:
                 if (auto* buffer = store.BufferPtr(target, command.type))
-                    buffer->insert(buffer->end(), value.begin(), value.end());
+                    defer(target, Write::Append, buffer, value);
                 else
                     fail(command.type, "AppendToBuffer skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
@@ -328,9 +413,8 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
             runs.push_back({OrderOf(first.sortKey, first.epoch), s, at, end});
         }
     }
-    // Moves the run at `i` down until no run below it is earlier.
-    const auto siftDown = [&](size_t i) {
-        const Cursor moving = runs[i];
+    // Puts `moving` at `i` and moves it down until no run below it is earlier.
+    const auto siftDown = [&](size_t i, Cursor moving) {
         const size_t size = runs.size();
         for (size_t child = 2 * i + 1; child < size; child = 2 * i + 1) {
             if (child + 1 < size && later(runs[child], runs[child + 1]))
@@ -343,34 +427,31 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
         runs[i] = moving;
     };
     for (size_t i = runs.size() / 2; i-- > 0;)
-        siftDown(i);
+        siftDown(i, runs[i]);
     while (!runs.empty()) {
-        Cursor& run = runs.front();
+        // A copy, so that the loop keeps it in registers.
+        Cursor run = runs.front();
         const std::vector<Command>& commands = data.shards[run.shard].commands;
-        const std::byte* payload = data.shards[run.shard].payload.data();
         // The earliest other run is one of the first two below.
         const Cursor* next = runs.size() < 2                              ? nullptr
                              : runs.size() > 2 && later(runs[1], runs[2]) ? &runs[2]
                                                                           : &runs[1];
         // The run plays on while it stays ahead of every other run.
         do {
-            // Another core may have recorded the run: fetch its next commands and values early.
-            const Command& command = commands[run.at];
-            __builtin_prefetch(&commands[std::min(run.at + kPrefetchCommands, run.end - 1)]);
-            __builtin_prefetch(payload + command.payloadOffset + kPrefetchBytes);
-            play(command, run.shard);
+            play(commands[run.at], run.shard);
             if (++run.at == run.end)
                 break;
             const Command& following = commands[run.at];
             run.order = OrderOf(following.sortKey, following.epoch);
         } while (!next || !later(run, *next));
         if (run.at == run.end) {
-            runs.front() = runs.back();
+            run = runs.back();
             runs.pop_back();
         }
         if (!runs.empty())
-            siftDown(0);
+            siftDown(0, run);
     }
+    flush();
 }
 
 }  // namespace Ecs

@@ -193,6 +193,85 @@ TEST_F(CommandBufferTest, ScatteredKeysPlayInKeyThenRecordingOrder) {
     }
 }
 
+// Value writes may wait and apply on an executor's workers; a structural change that could disturb a
+// waiting write applies it first, and the playback reads as if every command applied at once.
+TEST_F(CommandBufferTest, ValueWritesKeepTheirPlaceAroundStructuralChanges) {
+    constexpr int kMade = 600;  // enough writes to spread over the workers
+    for (const int workers : {0, 1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        std::unique_ptr<JobExecutor> executor;
+        if (workers > 0)
+            executor = std::make_unique<WorkerPoolExecutor>(workers);
+        const Entity removed = world.CreateEntity(Archetype::Of<Foo>());
+        const Entity prefab = world.CreatePrefab(Archetype::Of<Foo>());
+        const Entity root = world.CreateEntity();
+        const Entity member = world.CreateEntity(Archetype::Of<Foo>());
+        world.AddBuffer<LinkedGroup>(root).Add({root});
+        world.GetBuffer<LinkedGroup>(root).Add({member});
+        const Entity late = world.CreateEntity();
+
+        CommandBuffer cb = CommandBuffer::Create();
+        // Set, removed, added again: the removal cleared the value.
+        cb.SetComponent(removed, Foo{5});
+        cb.RemoveComponent<Foo>(removed);
+        cb.AddComponent<Foo>(removed);
+        // A copy takes the value set just before.
+        cb.SetComponent(prefab, Foo{6});
+        const Entity copy = cb.Instantiate(prefab);
+        // Set on a member whose group then goes; the next creations take the freed rows.
+        cb.SetComponent(member, Foo{7});
+        cb.DestroyEntity(root);
+        const Entity reusedRoot = cb.CreateEntity(Archetype::Of<Foo>());
+        const Entity reusedMember = cb.CreateEntity(Archetype::Of<Foo>());
+        // Set before the component is there fails, though an addition follows.
+        cb.SetComponent(late, SummonData{2.0f, true});
+        cb.AddComponent<SummonData>(late);
+        // Each entity written twice, its writes apart: they keep their order.
+        std::vector<Entity> made;
+        for (int i = 0; i < kMade; ++i) {
+            made.push_back(cb.CreateEntity(Archetype::Of<Foo, LetterBuffer>()));
+            cb.SetComponent(made.back(), Foo{-1});
+            cb.AppendToBuffer(made.back(), LetterBuffer{'a'});
+        }
+        for (int i = 0; i < kMade; ++i) {
+            cb.SetComponent(made[size_t(i)], Foo{i});
+            cb.AppendToBuffer(made[size_t(i)], LetterBuffer{'b'});
+        }
+
+        Engine::LogCapture log;
+        PlaybackReport report;
+        cb.Playback(world, report, executor.get());
+        EXPECT_EQ(world.GetComponent<Foo>(removed).value, 0);
+        EXPECT_FALSE(world.Exists(root));
+        EXPECT_FALSE(world.Exists(member));
+        const auto foos = world.CreateQuery(QueryDesc().All<Foo>().None<LetterBuffer>());
+        std::vector<std::pair<int32_t, int32_t>> indexAndValue;
+        foos.ForEach<Foo>([&](Entity e, int, Foo& foo) { indexAndValue.emplace_back(e.index, foo.value); });
+        // removed, the prefab's copy, then the two reused rows (root's first: the oldest freed index).
+        EXPECT_EQ(indexAndValue,
+                  (std::vector<std::pair<int32_t, int32_t>>{
+                      {removed.index, 0}, {root.index, 0}, {member.index, 0}, {late.index + 1, 6}}));
+        EXPECT_FALSE(copy.IsNull());
+        EXPECT_FALSE(reusedRoot.IsNull() || reusedMember.IsNull());
+        EXPECT_EQ(world.GetComponent<SummonData>(late).timer, 0.0f);
+        EXPECT_EQ(report.failed, 1);
+        EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+        // The new entities follow `late` and the copy.
+        int checked = 0;
+        world.CreateQuery(QueryDesc().All<Foo, LetterBuffer>()).ForEach<Foo>([&](Entity e, int, Foo& foo) {
+            const int i = e.index - (late.index + 2);
+            EXPECT_EQ(foo.value, i);
+            std::string letters;
+            for (const LetterBuffer& l : world.GetBuffer<LetterBuffer>(e).AsSpan())
+                letters += l.letter;
+            EXPECT_EQ(letters, "ab") << i;
+            ++checked;
+        });
+        EXPECT_EQ(checked, kMade);
+    }
+}
+
 TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutStoppingPlayback) {
     const Entity e = em.CreateEntity(Archetype::Of<Foo>());
     const Entity f = em.CreateEntity(Archetype::Of<SummonData>());

@@ -264,7 +264,7 @@ private:
 // the workers even out the crowds at the job's end. The bodies cannot throw.
 template <class... Ts, class F>
 void ForEachInPieces(Ecs::Jobs& jobs, std::string_view name, const Ecs::Query& query, F&& fn) {
-    constexpr int kPiece = 16;
+    constexpr int kPiece = 8;
     assert(query.CarriesAll<Ts...>() && "component not carried by every member");
     const std::span<const Ecs::QueryChunk> runs = query.IterationRuns();
     const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;

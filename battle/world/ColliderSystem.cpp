@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "battle/world/CombatComponents.h"
@@ -259,9 +260,9 @@ private:
     int64_t m_after = -1;
 };
 
-// fn(Ts&...) for every member of the query, spread over the workers in pieces of a few
-// members: a unit's push costs anything from one contact test to a crowd's, and pieces this small let
-// the workers even out the crowds at the job's end. The bodies cannot throw.
+// fn(Ts&...) for every member of the query, spread over the workers in pieces of a few members: a
+// unit's push costs anything from one contact test to a crowd's, and pieces this small let the workers
+// even out the crowds at the job's end. The bodies cannot throw.
 template <class... Ts, class F>
 void ForEachInPieces(Ecs::Jobs& jobs, std::string_view name, const Ecs::Query& query, F&& fn) {
     constexpr int kPiece = 8;

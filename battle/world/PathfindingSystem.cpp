@@ -448,34 +448,27 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     const int recorders = m_recorderQuery.Count();
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
-    // The adds in query order on this thread, the first recorder of a key winning. The map's memory is
-    // cold by now, so a second cursor fetches each key's slot a few recorders ahead of its add (the
-    // recorders' rows alternate with their collectors', so the runs are short).
-    constexpr int kAhead = 8;
-    const std::span<const Ecs::QueryChunk> runs = m_recorderQuery.Chunks();
-    size_t aheadRun = 0;
-    int aheadRow = 0;
-    const auto fetchAhead = [&] {
-        while (aheadRun < runs.size() && aheadRow >= runs[aheadRun].count) {
-            ++aheadRun;
-            aheadRow = 0;
-        }
-        if (aheadRun < runs.size())
-            m_existsPathMap.Prefetch(runs[aheadRun].Components<PathCollectRecorder>()[aheadRow++].path);
-    };
-    for (int i = 0; i < kAhead; ++i)
-        fetchAhead();
-    for (const Ecs::QueryChunk& run : runs) {
-        const PathCollectRecorder* recorded = run.Components<PathCollectRecorder>();
-        for (int row = 0; row < run.count; ++row) {
-            fetchAhead();
-            m_existsPathMap.TryAdd(recorded[row].path, recorded[row].collector);
-        }
-    }
+    // Beside the destruction, each recorder's record and whether its key was absent before this frame
+    // (the map is only read meanwhile); then the absent ones' adds on this thread in query order, the
+    // first recorder of a key winning, over a flat array instead of the recorders' one-row runs.
+    m_recordedPaths.resize(size_t(recorders));
+    const auto& exists = m_existsPathMap;
     auto ecbWriter = ecb.AsParallelWriter();
     GetJobs().ForEach<PathCollectRecorder>(
         "PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
-        [&](Entity e, int i, const PathCollectRecorder&) { ecbWriter.DestroyEntity(i, e); });
+        [&](Entity e, int i, const PathCollectRecorder& recorder) {
+            m_recordedPaths[size_t(i)] = {recorder, !exists.ContainsKey(recorder.path)};
+            ecbWriter.DestroyEntity(i, e);
+        });
+    // The map's memory is cold by now: each add's slot is fetched a few recorders ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < m_recordedPaths.size(); ++i) {
+        if (i + kAhead < m_recordedPaths.size() && m_recordedPaths[i + kAhead].absent)
+            m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].record.path);
+        const RecordedPath& recorded = m_recordedPaths[i];
+        if (recorded.absent)
+            m_existsPathMap.TryAdd(recorded.record.path, recorded.record.collector);
+    }
 }
 
 void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfinding::MappedJob& flood,

@@ -106,6 +106,11 @@ private:
         int record = 0;
         int firstSource = 0;  // its first link, into m_sources
     };
+    // One recorder of this frame (by query position), and whether its key was absent before the frame.
+    struct RecordedPath {
+        PathCollectRecorder record;
+        bool absent = false;
+    };
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {
         Ecs::Math::int4 key;
@@ -143,6 +148,7 @@ private:
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
+    std::vector<RecordedPath> m_recordedPaths;
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

@@ -448,26 +448,24 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     const int recorders = m_recorderQuery.Count();
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
-    // Beside the destruction, each recorder's record and whether its key was absent before this frame
-    // (the map is only read meanwhile); then the absent ones' adds on this thread in query order, the
-    // first recorder of a key winning, over a flat array instead of the recorders' one-row runs.
+    // Beside the destruction, each recorder's record into a flat array; then the adds on this thread in
+    // query order (the first recorder of a key wins), with the array and each add's slot of the cold map
+    // fetched well ahead.
     m_recordedPaths.resize(size_t(recorders));
-    const auto& exists = m_existsPathMap;
     auto ecbWriter = ecb.AsParallelWriter();
-    GetJobs().ForEach<PathCollectRecorder>(
-        "PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
-        [&](Entity e, int i, const PathCollectRecorder& recorder) {
-            m_recordedPaths[size_t(i)] = {recorder, !exists.ContainsKey(recorder.path)};
-            ecbWriter.DestroyEntity(i, e);
-        });
-    // The map's memory is cold by now: each add's slot is fetched a few recorders ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < m_recordedPaths.size(); ++i) {
-        if (i + kAhead < m_recordedPaths.size() && m_recordedPaths[i + kAhead].absent)
-            m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].record.path);
-        const RecordedPath& recorded = m_recordedPaths[i];
-        if (recorded.absent)
-            m_existsPathMap.TryAdd(recorded.record.path, recorded.record.collector);
+    GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
+                                           [&](Entity e, int i, const PathCollectRecorder& recorder) {
+                                               m_recordedPaths[size_t(i)] = recorder;
+                                               ecbWriter.DestroyEntity(i, e);
+                                           });
+    constexpr size_t kAhead = 32;
+    const size_t count = m_recordedPaths.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(&m_recordedPaths[i + 2 * kAhead]);
+        if (i + kAhead < count)
+            m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].path);
+        m_existsPathMap.TryAdd(m_recordedPaths[i].path, m_recordedPaths[i].collector);
     }
 }
 

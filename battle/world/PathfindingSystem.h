@@ -106,11 +106,6 @@ private:
         int record = 0;
         int firstSource = 0;  // its first link, into m_sources
     };
-    // One recorder of this frame (by query position), and whether its key was absent before the frame.
-    struct RecordedPath {
-        PathCollectRecorder record;
-        bool absent = false;
-    };
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {
         Ecs::Math::int4 key;
@@ -147,8 +142,8 @@ private:
     std::vector<int32_t> m_startSlot;  // by start cell: its walk toward the current destination, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
-    std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
-    std::vector<RecordedPath> m_recordedPaths;
+    std::vector<Ecs::Entity> m_linkCollectors;         // by item of this frame's links
+    std::vector<PathCollectRecorder> m_recordedPaths;  // by query position, this frame's
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

@@ -142,7 +142,8 @@ private:
     std::vector<int32_t> m_startSlot;  // by start cell: its walk toward the current destination, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
-    std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
+    std::vector<Ecs::Entity> m_linkCollectors;         // by item of this frame's links
+    std::vector<PathCollectRecorder> m_recordedPaths;  // by query position, this frame's
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

@@ -186,6 +186,31 @@ TEST_F(PathfindingSystemTest, LargeDestinationsAreLinkedInBatches) {
     }
 }
 
+TEST_F(PathfindingSystemTest, InterleavedDestinationsEachLinkTheirOwnMovers) {
+    // Every fifth mover heads for the pillar's right, the others for the lower right: 1200 and 300
+    // requests interleaved over the whole query, so the first destination takes two batches.
+    const float2 lowerRight(25.5f, -18.0f);
+    const float2 pillarRight(5.0f, 0.0f);
+    std::vector<Entity> movers;
+    while (movers.size() < 1500)
+        for (int x = 0; x < 60 && movers.size() < 1500; ++x)
+            for (int y = 0; y < 45 && movers.size() < 1500; ++y)
+                if (PathArea::Instance()->Check(x, y)) {
+                    float2 pos;
+                    PathArea::Instance()->m_pathArea.GetPointByCoord(int2(x, y), pos);
+                    movers.push_back(Mover(pos, movers.size() % 5 == 4 ? pillarRight : lowerRight));
+                }
+    EXPECT_EQ(Run(7), (std::vector<StateType>{W, M, L, L, L, G, W}));
+    EXPECT_EQ(Collectors(), 1500);
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    for (const Entity mover : movers) {
+        ASSERT_TRUE(em.GetComponent<PathInterpretState>(mover).hasPath);
+        const std::vector<int2> path = PathOf(mover);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), em.GetComponent<PathInterpretState>(mover).destCoord);
+    }
+}
+
 TEST_F(PathfindingSystemTest, ExpiredCollectorsLeaveTheMapAndArePooled) {
     Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
     Run(5);  // delivered; the collector has 10 s, counted one frame per cycle

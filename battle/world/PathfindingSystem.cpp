@@ -469,34 +469,25 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     const int recorders = m_recorderQuery.Count();
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
-    // The adds in query order on this thread, the first recorder of a key winning. The map's memory is
-    // cold by now, so a second cursor fetches each key's slot a few recorders ahead of its add (the
-    // recorders' rows alternate with their collectors', so the runs are short).
-    constexpr int kAhead = 8;
-    const std::span<const Ecs::QueryChunk> runs = m_recorderQuery.Chunks();
-    size_t aheadRun = 0;
-    int aheadRow = 0;
-    const auto fetchAhead = [&] {
-        while (aheadRun < runs.size() && aheadRow >= runs[aheadRun].count) {
-            ++aheadRun;
-            aheadRow = 0;
-        }
-        if (aheadRun < runs.size())
-            m_existsPathMap.Prefetch(runs[aheadRun].Components<PathCollectRecorder>()[aheadRow++].path);
-    };
-    for (int i = 0; i < kAhead; ++i)
-        fetchAhead();
-    for (const Ecs::QueryChunk& run : runs) {
-        const PathCollectRecorder* recorded = run.Components<PathCollectRecorder>();
-        for (int row = 0; row < run.count; ++row) {
-            fetchAhead();
-            m_existsPathMap.TryAdd(recorded[row].path, recorded[row].collector);
-        }
-    }
+    // Beside the destruction, each recorder's record into a flat array; then the adds on this thread in
+    // query order (the first recorder of a key wins), with the array and each add's slot of the cold map
+    // fetched well ahead.
+    m_recordedPaths.resize(size_t(recorders));
     auto ecbWriter = ecb.AsParallelWriter();
-    GetJobs().ForEach<PathCollectRecorder>(
-        "PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
-        [&](Entity e, int i, const PathCollectRecorder&) { ecbWriter.DestroyEntity(i, e); });
+    GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
+                                           [&](Entity e, int i, const PathCollectRecorder& recorder) {
+                                               m_recordedPaths[size_t(i)] = recorder;
+                                               ecbWriter.DestroyEntity(i, e);
+                                           });
+    constexpr size_t kAhead = 32;
+    const size_t count = m_recordedPaths.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(&m_recordedPaths[i + 2 * kAhead]);
+        if (i + kAhead < count)
+            m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].path);
+        m_existsPathMap.TryAdd(m_recordedPaths[i].path, m_recordedPaths[i].collector);
+    }
 }
 
 void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfinding::MappedJob& flood,

@@ -150,7 +150,8 @@ private:
     std::vector<std::vector<TargetTally>> m_blockTargets;  // by block of requests, first asked first
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
-    std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
+    std::vector<Ecs::Entity> m_linkCollectors;         // by item of this frame's links
+    std::vector<PathCollectRecorder> m_recordedPaths;  // by query position, this frame's
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

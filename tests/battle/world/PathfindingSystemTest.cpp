@@ -9,6 +9,7 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 #include "tests/battle/world/HubStandInSystem.h"
 #include "tests/battle/world/PathTestSupport.h"
 
@@ -33,6 +34,14 @@ protected:
         BattleFlags::SetInGame(false);
     }
 
+    // The same world, on a pool of `workers`.
+    void UseWorkers(int workers) {
+        m_system->OnExitGame();
+        m_world = DefaultWorld::Create(SystemList<HubStandInSystem, CoreSystemGroup, PathfindingSystem>{},
+                                       std::make_unique<Ecs::WorkerPoolExecutor>(workers));
+        m_system = m_world->GetExistingSystem<PathfindingSystem>();
+        m_system->OnEnterGame(EGameMode::NormalMode);
+    }
     // A mover at `pos` heading for the path cell of `dest`.
     Entity Mover(float2 pos, float2 dest) {
         Ecs::EntityManager& em = m_world->GetEntityManager();
@@ -254,4 +263,43 @@ TEST_F(PathfindingSystemTest, RecordedPathsEnterTheMapFirstRecorderWinning) {
     Ecs::CommandBuffer(ecb).Playback(em);
     for (const Entity recorder : recorders)
         ASSERT_FALSE(em.Exists(recorder));
+}
+
+// Keys already in the map keep their collector and their place; the new keys follow in the order of
+// their first recorders, each under that recorder's collector, whatever the worker count.
+TEST_F(PathfindingSystemTest, RecordedPathsKeepPresentKeysAndEnterInQueryOrder) {
+    constexpr int kKeys = 3000;  // past the map's starting capacity of 2048
+    const auto key = [](int k) { return Ecs::Math::int4(k % 60, k / 60, 3, 4); };
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        Ecs::EntityManager& em = m_world->GetEntityManager();
+        const Entity stale = em.CreateEntity();
+        auto& map = m_system->ExistsPathMap();
+        for (const int k : {2500, 5, 100})
+            map.TryAdd(key(k), stale);
+        // Two passes over the keys, the second backwards; only the first pass's recorders may win.
+        std::vector<Entity> firsts(kKeys);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int n = 0; n < kKeys; ++n) {
+                const int k = pass == 0 ? n : kKeys - 1 - n;
+                const Entity collector = em.CreateEntity(Ecs::Archetype::Of<PathCollector>());
+                const Entity recorder = em.CreateEntity(Ecs::Archetype::Of<PathCollectRecorder>());
+                em.SetComponent(recorder, PathCollectRecorder{key(k), collector});
+                if (pass == 0)
+                    firsts[size_t(k)] = collector;
+            }
+        m_system->AddRecordedPaths(Ecs::CommandBuffer::Create());
+
+        std::vector<std::pair<Ecs::Math::int4, Entity>> expected = {
+            {key(2500), stale}, {key(5), stale}, {key(100), stale}};
+        for (int k = 0; k < kKeys; ++k)
+            if (k != 2500 && k != 5 && k != 100)
+                expected.emplace_back(key(k), firsts[size_t(k)]);
+        const auto entries = map.Entries();
+        ASSERT_EQ(entries.size(), expected.size()) << workers;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(entries[i].first, expected[i].first) << workers << " entry " << i;
+            ASSERT_EQ(entries[i].second, expected[i].second) << workers << " entry " << i;
+        }
+    }
 }

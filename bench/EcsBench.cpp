@@ -290,17 +290,26 @@ BENCHMARK(BM_ImmediateChanges)
 // What two parallel jobs of range(1) workers record for range(0) items, played back: each item makes
 // an entity with a value and an 8-element buffer, then a second entity whose value names the first.
 // The same changes made at once through the entity manager are the reference.
-void BM_JobsCommandBufferPlayback(benchmark::State& state) {
-    RegisterTypes();
-    const int items = int(state.range(0));
-    const auto madeArchetype = Ecs::Archetype::Of<Health, Mark>();
-    const auto ownerArchetype = Ecs::Archetype::Of<Owner>();
-    const std::vector<Mark> marks(8, Mark{7});
+struct TypesRegistered {
+    TypesRegistered() { RegisterTypes(); }
+};
+
+// The entities both rows below make, registered before the members that name their types.
+struct PairScene : TypesRegistered {
+    const Ecs::Archetype madeArchetype = Ecs::Archetype::Of<Health, Mark>();
+    const Ecs::Archetype ownerArchetype = Ecs::Archetype::Of<Owner>();
+    const std::vector<Mark> marks = std::vector<Mark>(8, Mark{7});
     Ecs::EntityManager em = Ecs::EntityManager::Create();
-    Ecs::Jobs jobs(em.Store(), std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
-    std::vector<Ecs::Entity> made(static_cast<size_t>(items));
     // Everything goes after each round, so the next one reuses the same indices, as a steady frame does.
     const Ecs::Query all = em.CreateQuery({Ecs::QueryDesc().All<Health>(), Ecs::QueryDesc().All<Owner>()});
+};
+
+void BM_JobsCommandBufferPlayback(benchmark::State& state) {
+    PairScene scene;
+    auto& [madeArchetype, ownerArchetype, marks, em, all] = scene;
+    const int items = int(state.range(0));
+    Ecs::Jobs jobs(em.Store(), std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
+    std::vector<Ecs::Entity> made(static_cast<size_t>(items));
     for (auto _ : state) {
         state.PauseTiming();
         Ecs::CommandBuffer cb = Ecs::CommandBuffer::Create();
@@ -331,14 +340,9 @@ BENCHMARK(BM_JobsCommandBufferPlayback)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_JobsImmediateChanges(benchmark::State& state) {
-    RegisterTypes();
+    PairScene scene;
+    auto& [madeArchetype, ownerArchetype, marks, em, all] = scene;
     const int items = int(state.range(0));
-    const auto madeArchetype = Ecs::Archetype::Of<Health, Mark>();
-    const auto ownerArchetype = Ecs::Archetype::Of<Owner>();
-    const std::vector<Mark> marks(8, Mark{7});
-    Ecs::EntityManager em = Ecs::EntityManager::Create();
-    // Everything goes after each round, so the next one reuses the same indices, as a steady frame does.
-    const Ecs::Query all = em.CreateQuery({Ecs::QueryDesc().All<Health>(), Ecs::QueryDesc().All<Owner>()});
     for (auto _ : state) {
         for (int i = 0; i < items; ++i) {
             const Ecs::Entity e = em.CreateEntity(madeArchetype);

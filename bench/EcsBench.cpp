@@ -6,6 +6,8 @@
 
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
+#include "platform/ecs/Jobs.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ struct Hit {};
 struct Mark {
     int32_t value;
 };
+struct Owner {
+    Ecs::Entity owner;
+    int32_t key;
+};
 template <int N>
 struct Kind {};
 
@@ -29,6 +35,7 @@ void RegisterTypes() {
     ECS_COMPONENT(Health);
     ECS_COMPONENT(Hit);
     ECS_BUFFER_ELEMENT(Mark);
+    ECS_COMPONENT(Owner, ECS_ENTITY_FIELD(Owner, owner));
     ECS_COMPONENT(Kind<0>);
     ECS_COMPONENT(Kind<1>);
     ECS_COMPONENT(Kind<2>);
@@ -279,6 +286,74 @@ BENCHMARK(BM_ImmediateChanges)
     ->Arg(1'000'000)
     ->ArgName("commands")
     ->Unit(benchmark::kMillisecond);
+
+// What two parallel jobs of range(1) workers record for range(0) items, played back: each item makes
+// an entity with a value and an 8-element buffer, then a second entity whose value names the first.
+// The same changes made at once through the entity manager are the reference.
+void BM_JobsCommandBufferPlayback(benchmark::State& state) {
+    RegisterTypes();
+    const int items = int(state.range(0));
+    const auto madeArchetype = Ecs::Archetype::Of<Health, Mark>();
+    const auto ownerArchetype = Ecs::Archetype::Of<Owner>();
+    const std::vector<Mark> marks(8, Mark{7});
+    Ecs::EntityManager em = Ecs::EntityManager::Create();
+    Ecs::Jobs jobs(em.Store(), std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(1))));
+    std::vector<Ecs::Entity> made(static_cast<size_t>(items));
+    // Everything goes after each round, so the next one reuses the same indices, as a steady frame does.
+    const Ecs::Query all = em.CreateQuery({Ecs::QueryDesc().All<Health>(), Ecs::QueryDesc().All<Owner>()});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ecs::CommandBuffer cb = Ecs::CommandBuffer::Create();
+        Ecs::CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        jobs.ParallelFor("Make", items, 8, [&](int i) {
+            made[size_t(i)] = writer.CreateEntity(i, madeArchetype);
+            writer.SetComponent(i, made[size_t(i)], Health{float(i)});
+            writer.SetBuffer(i, made[size_t(i)], std::span<const Mark>(marks));
+        });
+        jobs.ParallelFor("Own", items, 8, [&](int i) {
+            const Ecs::Entity owner = writer.CreateEntity(i, ownerArchetype);
+            writer.SetComponent(i, owner, Owner{made[size_t(i)], i});
+        });
+        state.ResumeTiming();
+        cb.Playback(em);
+        state.PauseTiming();
+        em.DestroyEntity(all);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * items * 5);
+}
+BENCHMARK(BM_JobsCommandBufferPlayback)
+    ->Args({2'000, 1})
+    ->Args({2'000, 8})
+    ->Args({20'000, 1})
+    ->Args({20'000, 8})
+    ->ArgNames({"items", "workers"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_JobsImmediateChanges(benchmark::State& state) {
+    RegisterTypes();
+    const int items = int(state.range(0));
+    const auto madeArchetype = Ecs::Archetype::Of<Health, Mark>();
+    const auto ownerArchetype = Ecs::Archetype::Of<Owner>();
+    const std::vector<Mark> marks(8, Mark{7});
+    Ecs::EntityManager em = Ecs::EntityManager::Create();
+    // Everything goes after each round, so the next one reuses the same indices, as a steady frame does.
+    const Ecs::Query all = em.CreateQuery({Ecs::QueryDesc().All<Health>(), Ecs::QueryDesc().All<Owner>()});
+    for (auto _ : state) {
+        for (int i = 0; i < items; ++i) {
+            const Ecs::Entity e = em.CreateEntity(madeArchetype);
+            em.SetComponent(e, Health{float(i)});
+            em.GetBuffer<Mark>(e).CopyFrom(std::span<const Mark>(marks));
+            const Ecs::Entity owner = em.CreateEntity(ownerArchetype);
+            em.SetComponent(owner, Owner{e, i});
+        }
+        state.PauseTiming();
+        em.DestroyEntity(all);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * items * 5);
+}
+BENCHMARK(BM_JobsImmediateChanges)->Arg(2'000)->Arg(20'000)->ArgName("items")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "battle/world/ColliderSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "battle/world/CombatComponents.h"
@@ -258,6 +260,28 @@ private:
     int64_t m_after = -1;
 };
 
+// fn(Ts&...) for every member of the query, spread over the workers in pieces of a few members: a
+// unit's push costs anything from one contact test to a crowd's, and pieces this small let the workers
+// even out the crowds at the job's end. The bodies cannot throw.
+template <class... Ts, class F>
+void ForEachInPieces(Ecs::Jobs& jobs, std::string_view name, const Ecs::Query& query, F&& fn) {
+    constexpr int kPiece = 8;
+    assert(query.CarriesAll<Ts...>() && "component not carried by every member");
+    const std::span<const Ecs::QueryChunk> runs = query.IterationRuns();
+    const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
+    jobs.ParallelFor(name, (members + kPiece - 1) / kPiece, 1, [&](int piece) {
+        const int begin = piece * kPiece;
+        const int end = std::min(begin + kPiece, members);
+        auto run = std::upper_bound(runs.begin(), runs.end(), begin, [](int item, const Ecs::QueryChunk& r) {
+            return item < r.firstIndexInQuery;
+        });
+        for (--run; run != runs.end() && run->firstIndexInQuery < end; ++run)
+            run->template ForEachRow<Ts...>(std::max(begin - run->firstIndexInQuery, 0),
+                                            std::min(end - run->firstIndexInQuery, run->count),
+                                            [&](int, Ts&... values) { fn(values...); });
+    });
+}
+
 // The first of the mover's cells that `cells` also holds, or -1.
 int FirstSharedCell(std::span<const int2> moverCells, std::span<const int2> cells) {
     for (size_t c = 0; c < moverCells.size(); ++c)
@@ -330,7 +354,8 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
         m_nearInverse = 0.0f;
         m_nearSize = int2(1, 1);
     }
-    m_nearPlaces.resize(size_t(units));
+    m_nearCells.resize(size_t(units));
+    m_nearRadii.resize(size_t(units));
 }
 
 void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
@@ -347,13 +372,22 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
         const int first = band * rows / bands * width;
         const int last = (band + 1) * rows / bands * width;
         static thread_local std::vector<int32_t> cursor;
+        static thread_local std::vector<int32_t> members;
         cursor.assign(size_t(last - first), 0);
+        // One pass over the cells alone, without a branch, finds the band's units: the rest reads only
+        // theirs.
+        members.resize(size_t(n));
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            members[size_t(count)] = i;
+            count += uint32_t(m_nearCells[size_t(i)] - first) < uint32_t(last - first) ? 1 : 0;
+        }
+        const std::span<const int32_t> own(members.data(), size_t(count));
         float maxRadius = 0.0f;
-        for (int i = 0; i < n; ++i)
-            if (const NearPlace place = m_nearPlaces[size_t(i)]; place.cell >= first && place.cell < last) {
-                ++cursor[size_t(place.cell - first)];
-                maxRadius = std::max(maxRadius, place.radius);
-            }
+        for (const int32_t i : own) {
+            ++cursor[size_t(m_nearCells[size_t(i)] - first)];
+            maxRadius = std::max(maxRadius, m_nearRadii[size_t(i)]);
+        }
         Keep(m_bandRadius[size_t(band)], maxRadius);
         // A row's end entry counts nothing, so it starts the next row, or the band's end.
         int at = band * n;
@@ -361,9 +395,8 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
             Keep(m_nearStart[size_t(c)], at);
             at += std::exchange(cursor[size_t(c - first)], at);
         }
-        for (int i = 0; i < n; ++i)
-            if (const int32_t c = m_nearPlaces[size_t(i)].cell; c >= first && c < last)
-                Keep(m_nearSlots[size_t(cursor[size_t(c - first)]++)], i);
+        for (const int32_t i : own)
+            Keep(m_nearSlots[size_t(cursor[size_t(m_nearCells[size_t(i)] - first)]++)], i);
     });
     m_maxRadius = *std::max_element(m_bandRadius.begin(), m_bandRadius.end());
 }
@@ -441,8 +474,8 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             Keep(frame.m_overcoordCount[size_t(i)], count);
             // A unit that pushes nobody stays out of the near grid.
             const bool pushes = !d.isOnlyObstacle && d.belongsTo != 0;
-            Keep(frame.m_nearPlaces[size_t(i)],
-                 ColliderFrame::NearPlace{pushes ? frame.NearCellOf(p) : -1, collider.radius});
+            Keep(frame.m_nearCells[size_t(i)], pushes ? frame.NearCellOf(p) : -1);
+            Keep(frame.m_nearRadii[size_t(i)], collider.radius);
         });
     frame.SortNearUnits(jobs);
 
@@ -527,8 +560,8 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     // Both passes read only the frame and write only the unit they visit, so where they visit the same
     // units one job does both: one wait at its end instead of two, each unit's lines fetched once.
     if (SameMembers(dynamicQuery, staticQuery)) {
-        jobs.ForEach<EulerAngle2D, ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
-            "UpdateCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel,
+        ForEachInPieces<EulerAngle2D, ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
+            jobs, "UpdateCollisionJob", dynamicQuery,
             [&](const EulerAngle2D& angle, const ColliderComp& collider, Ecs::Translation& pos,
                 PathInterpretState& state, MovementComp& movement) {
                 pushFollower(collider, pos, state, movement);
@@ -536,10 +569,10 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             });
         return;
     }
-    jobs.ForEach<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
-        "UpdateDynamicCollisionJob", dynamicQuery, Ecs::EntityJobMode::Parallel, pushFollower);
-    jobs.ForEach<EulerAngle2D, ColliderComp, Ecs::Translation, MovementComp>(
-        "UpdateStaticCollisionJob", staticQuery, Ecs::EntityJobMode::Parallel, pushMover);
+    ForEachInPieces<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
+        jobs, "UpdateDynamicCollisionJob", dynamicQuery, pushFollower);
+    ForEachInPieces<EulerAngle2D, ColliderComp, Ecs::Translation, MovementComp>(
+        jobs, "UpdateStaticCollisionJob", staticQuery, pushMover);
 }
 
 void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,

@@ -95,11 +95,9 @@ public:
         float m_nearInverse = 0.0f;
         Ecs::Math::int2 m_nearSize{1, 1};
         float m_maxRadius = 0.0f;
-        struct NearPlace {
-            int32_t cell;  // -1: out of the grid
-            float radius;
-        };
-        std::vector<NearPlace> m_nearPlaces;
+        // Unit i's near-grid cell (-1: out of the grid) and radius, apart: cells change, radii seldom.
+        std::vector<int32_t> m_nearCells;
+        std::vector<float> m_nearRadii;
         std::vector<int32_t> m_nearStart;
         std::vector<int32_t> m_nearSlots;
         std::vector<float> m_bandRadius;

@@ -12,6 +12,7 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/TestedUnits.h"
 #include "platform/ecs/CommandBufferSystem.h"
+#include "platform/ecs/DynamicBuffer.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
@@ -120,10 +121,6 @@ void PathfindingSystem::FreeCycle() {
     for (LinkRecord& record : m_mappedJobCacheList)
         m_floodPool.push_back(std::move(record.flood));
     m_mappedJobCacheList.clear();
-    m_requests.clear();
-    m_sources.clear();
-    m_sourceWalks.clear();
-    m_walks.clear();
     m_state = m_lastState = StateType::WaitCollectTarget;
 }
 
@@ -209,72 +206,92 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
 
 void PathfindingSystem::GroupTargets() {
     const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
+    // Blocks of requests tally their destinations in the order first asked, side by side; merged in
+    // block order, the tallies give the same records, in the same order, as one pass would.
+    const int blocks = (int(m_requests.size()) + kRequestBlock - 1) / kRequestBlock;
+    if (int(m_blockTargets.size()) < blocks)
+        m_blockTargets.resize(size_t(blocks));
+    GetJobs().ParallelFor("CountTargetJob", blocks, 1, [&](int b) {
+        static thread_local std::vector<int32_t> slots;  // by destination cell: its tally, or -1
+        if (int(slots.size()) != cells)
+            slots.assign(size_t(cells), -1);
+        std::vector<TargetTally>& tallies = m_blockTargets[size_t(b)];
+        tallies.clear();
+        const size_t end = std::min(m_requests.size(), size_t((b + 1) * kRequestBlock));
+        for (size_t i = size_t(b * kRequestBlock); i < end; ++i) {
+            const Request& request = m_requests[i];
+            if (!request.asked)
+                continue;
+            assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
+            int32_t& slot = slots[size_t(Pathfinding::CellIndex(request.end))];
+            if (slot < 0) {
+                slot = int32_t(tallies.size());
+                tallies.push_back({request.end, 0});
+            }
+            ++tallies[size_t(slot)].count;
+        }
+        for (const TargetTally& tally : tallies)
+            slots[size_t(Pathfinding::CellIndex(tally.target))] = -1;
+    });
     if (int(m_targetSlot.size()) != cells)
         m_targetSlot.assign(size_t(cells), -1);
-    for (const Request& request : m_requests) {
-        if (!request.asked)
-            continue;
-        assert(Pathfinding::InGrid(request.end) && "a destination lies in the path grid");
-        int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(request.end))];
-        if (slot < 0) {
-            slot = int32_t(m_mappedJobCacheList.size());
-            LinkRecord& record = m_mappedJobCacheList.emplace_back();
-            record.target = request.end;
+    for (int b = 0; b < blocks; ++b)
+        for (const TargetTally& tally : m_blockTargets[size_t(b)]) {
+            int32_t& slot = m_targetSlot[size_t(Pathfinding::CellIndex(tally.target))];
+            if (slot < 0) {
+                slot = int32_t(m_mappedJobCacheList.size());
+                LinkRecord& record = m_mappedJobCacheList.emplace_back();
+                record.target = tally.target;
+            }
+            m_mappedJobCacheList[size_t(slot)].linkSrcCount += tally.count;
         }
-        ++m_mappedJobCacheList[size_t(slot)].linkSrcCount;
-    }
     int first = 0;
     for (LinkRecord& record : m_mappedJobCacheList) {
         record.firstSource = first;
         first += record.linkSrcCount;
+        m_targetSlot[size_t(Pathfinding::CellIndex(record.target))] = -1;
+    }
+    // Only grown: every slot of this cycle's range is written before it is read, and filling a range
+    // again with defaults would be a serial pass over memory the workers wrote.
+    if (m_sources.size() < size_t(first)) {
+        m_sources.resize(size_t(first));
+        m_sourceWalks.resize(size_t(first));
+        m_walks.resize(size_t(first));
+        m_walkPaths.resize(size_t(first));
     }
 }
 
-void PathfindingSystem::GroupSources() {
-    // Start cells of each destination in the order asked; linkedCount serves as the fill cursor until
-    // the links start. The floods running meanwhile touch only their records' floods.
-    const auto slotOf = [&](int2 target) -> int32_t& {
-        return m_targetSlot[size_t(Pathfinding::CellIndex(target))];
-    };
-    const LinkRecord& last = m_mappedJobCacheList.back();
-    m_sources.resize(size_t(last.firstSource + last.linkSrcCount));
+void PathfindingSystem::GroupSources(int r) {
+    LinkRecord& record = m_mappedJobCacheList[size_t(r)];
+    // The destination's start cells in the order asked, into its own range of m_sources.
+    int filled = record.firstSource;
     for (const Request& request : m_requests)
-        if (request.asked) {
-            LinkRecord& record = m_mappedJobCacheList[size_t(slotOf(request.end))];
-            m_sources[size_t(record.firstSource + record.linkedCount++)] = request.begin;
-        }
-    for (LinkRecord& record : m_mappedJobCacheList) {
-        record.linkedCount = 0;
-        slotOf(record.target) = -1;
-    }
+        if (request.asked && request.end == record.target)
+            m_sources[size_t(filled++)] = request.begin;
+    assert(filled == record.firstSource + record.linkSrcCount && "the counts of GroupTargets hold");
     // A walk depends only on its start cell and its destination's flood, so the links of one pair
-    // share one walk.
+    // share one walk. The record's walks, never more than its sources, take the same range of m_walks.
+    static thread_local std::vector<int32_t> startSlot;  // by start cell: its walk, or -1
     const int cells = Pathfinding::s_gridSize.x * Pathfinding::s_gridSize.y;
-    if (int(m_startSlot.size()) != cells)
-        m_startSlot.assign(size_t(cells), -1);
-    m_sourceWalks.resize(m_sources.size());
-    m_walks.clear();
-    for (size_t r = 0; r < m_mappedJobCacheList.size(); ++r) {
-        const LinkRecord& record = m_mappedJobCacheList[r];
-        const size_t walksBefore = m_walks.size();
-        for (int k = record.firstSource; k < record.firstSource + record.linkSrcCount; ++k) {
-            const int2 start = m_sources[size_t(k)];
-            // A start cell outside the grid is walked on its own.
-            int32_t unshared = -1;
-            int32_t& walk =
-                Pathfinding::InGrid(start) ? m_startSlot[size_t(Pathfinding::CellIndex(start))] : unshared;
-            if (walk < 0) {
-                walk = int32_t(m_walks.size());
-                m_walks.push_back({start, int(r), k});
-            }
-            m_sourceWalks[size_t(k)] = walk;
+    if (int(startSlot.size()) != cells)
+        startSlot.assign(size_t(cells), -1);
+    int walks = record.firstSource;
+    for (int k = record.firstSource; k < filled; ++k) {
+        const int2 start = m_sources[size_t(k)];
+        // A start cell outside the grid is walked on its own.
+        int32_t unshared = -1;
+        int32_t& walk =
+            Pathfinding::InGrid(start) ? startSlot[size_t(Pathfinding::CellIndex(start))] : unshared;
+        if (walk < 0) {
+            walk = walks;
+            m_walks[size_t(walks++)] = {start, r, k};
         }
-        for (size_t w = walksBefore; w < m_walks.size(); ++w)
-            if (Pathfinding::InGrid(m_walks[w].start))
-                m_startSlot[size_t(Pathfinding::CellIndex(m_walks[w].start))] = -1;
+        m_sourceWalks[size_t(k)] = walk;
     }
-    if (m_walkPaths.size() < m_walks.size())
-        m_walkPaths.resize(m_walks.size());
+    record.walkCount = walks - record.firstSource;
+    for (int w = record.firstSource; w < walks; ++w)
+        if (Pathfinding::InGrid(m_walks[size_t(w)].start))
+            startSlot[size_t(Pathfinding::CellIndex(m_walks[size_t(w)].start))] = -1;
 }
 
 void PathfindingSystem::MapTargets() {
@@ -299,16 +316,13 @@ void PathfindingSystem::MapTargets() {
         const int fifth = int(std::ceil(float(count) / float(LINK_PATH_BATCH_COUNT)) + 0.001f);
         record.eachLinkCount = std::min(std::max(fifth, 1000), count);
     }
-    // Item 0 groups the start cells while the other items flood one destination each.
-    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()) + 1, 1, [&](int i) {
-        if (i == 0) {
-            GroupSources();
-            return;
-        }
-        LinkRecord& record = m_mappedJobCacheList[size_t(i - 1)];
+    // One item per destination: its flood and its start cells, so that no item waits on a longer one.
+    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()), 1, [&](int r) {
+        LinkRecord& record = m_mappedJobCacheList[size_t(r)];
         if (record.retarget)
             record.flood.Retarget(record.target);
         record.flood.Execute();
+        GroupSources(r);
     });
     ChangeState(StateType::LinkPath);
 }
@@ -335,21 +349,20 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         items += batch.size;
     }
     if (items == 0) {
-        m_sources.clear();
-        m_sourceWalks.clear();
-        m_walks.clear();
         ChangeState(StateType::GetPath);
         return;
     }
-    // The walks first needed now, then the links, each item writing only its own path or records. The
-    // walks are in the order of their first sources, so a batch's new walks are one run of them.
+    // The walks first needed now, then the links, each item writing only its own path or records. A
+    // destination's walks are in the order of their first sources, so a batch's new walks are one run.
     int walkItems = 0;
-    const auto firstWalkFrom = [&](int source) {
-        return int(std::lower_bound(m_walks.begin(), m_walks.end(), source,
-                                    [](const Walk& w, int k) { return w.firstSource < k; }) -
-                   m_walks.begin());
-    };
     for (LinkBatch& batch : m_batches) {
+        const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
+        const auto walks = m_walks.begin() + record.firstSource;
+        const auto firstWalkFrom = [&](int source) {
+            return int(std::lower_bound(walks, walks + record.walkCount, source,
+                                        [](const Walk& w, int k) { return w.firstSource < k; }) -
+                       m_walks.begin());
+        };
         batch.firstWalk = firstWalkFrom(batch.startIndex);
         batch.firstWalkItem = walkItems;
         walkItems += firstWalkFrom(batch.startIndex + batch.size) - batch.firstWalk;
@@ -370,14 +383,19 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
             points[k].point = path[k];
     });
     // Collectors first, then recorders: creations of one archetype in a row share the buffer's
-    // archetype entry, and playback by sort key still makes each item's collector before its recorder.
+    // archetype entry. The recorders' keys follow every collector's, so playback makes all collectors
+    // before any recorder and the collectors' rows stay side by side once the recorders are gone, which
+    // keeps the collector query one long run.
+    const int recorderKeys =
+        m_mappedJobCacheList.back().firstSource + m_mappedJobCacheList.back().linkSrcCount;
     auto ecbWriter = ecb.AsParallelWriter();
     auto batchOf = [&](int item) -> const LinkBatch& {
         return *std::prev(std::upper_bound(m_batches.begin(), m_batches.end(), item,
                                            [](int at, const LinkBatch& b) { return at < b.firstItem; }));
     };
     std::vector<Entity>& collectors = m_linkCollectors;
-    collectors.resize(size_t(items));
+    if (collectors.size() < size_t(items))
+        collectors.resize(size_t(items));
     Dependency() = GetJobs().ParallelFor("LinkPathJob", items, 8, [&](int item) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
@@ -401,12 +419,13 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
     Dependency() = GetJobs().ParallelFor("LinkRecordJob", items, 8, [&](int item) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
-        const int key = batch.startIndex + item - batch.firstItem;
+        const int source = batch.startIndex + item - batch.firstItem;
+        const int key = recorderKeys + source;
         auto& writer = ecbWriter;
         const Entity recorder = writer.CreateEntity(key, m_recorderArchetype);
         writer.SetComponent(
             key, recorder,
-            PathCollectRecorder{PathKey(m_sources[size_t(key)], record.target), collectors[size_t(item)]});
+            PathCollectRecorder{PathKey(m_sources[size_t(source)], record.target), collectors[size_t(item)]});
     });
     if (m_lastState != StateType::LinkPath)
         ChangeState(StateType::LinkPath);
@@ -426,12 +445,12 @@ void PathfindingSystem::GetPaths(float deltaTime) {
                 return;
             pathfinding.pathExpiredTime -= deltaTime;
             Entity collector;
+            Ecs::DynamicBuffer<PathCollectorPointBuffer> points;
             if (pathfinding.pathExpiredTime > 0.0f ||
                 !exists.TryGetValue(PathKey(pathfinding.begin, pathfinding.end), collector) ||
-                !collectorPoints.HasBuffer(collector))
+                !collectorPoints.TryGetBuffer(collector, points))
                 return;
-            moverPoints[e].Reinterpret<PathCollectorPointBuffer>().CopyFrom(
-                collectorPoints[collector].AsSpan());
+            moverPoints[e].Reinterpret<PathCollectorPointBuffer>().CopyFrom(points.AsSpan());
             state.hasPath = true;
             pathfinding.pathIndex = 0;
             pathfinding.pathExpiredTime = kPathExpiredTime;
@@ -448,34 +467,25 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
     const int recorders = m_recorderQuery.Count();
     if (m_existsPathMap.Count() + recorders > m_existsPathMap.Capacity())
         m_existsPathMap.SetCapacity(m_existsPathMap.Count() + recorders);
-    // The adds in query order on this thread, the first recorder of a key winning. The map's memory is
-    // cold by now, so a second cursor fetches each key's slot a few recorders ahead of its add (the
-    // recorders' rows alternate with their collectors', so the runs are short).
-    constexpr int kAhead = 8;
-    const std::span<const Ecs::QueryChunk> runs = m_recorderQuery.Chunks();
-    size_t aheadRun = 0;
-    int aheadRow = 0;
-    const auto fetchAhead = [&] {
-        while (aheadRun < runs.size() && aheadRow >= runs[aheadRun].count) {
-            ++aheadRun;
-            aheadRow = 0;
-        }
-        if (aheadRun < runs.size())
-            m_existsPathMap.Prefetch(runs[aheadRun].Components<PathCollectRecorder>()[aheadRow++].path);
-    };
-    for (int i = 0; i < kAhead; ++i)
-        fetchAhead();
-    for (const Ecs::QueryChunk& run : runs) {
-        const PathCollectRecorder* recorded = run.Components<PathCollectRecorder>();
-        for (int row = 0; row < run.count; ++row) {
-            fetchAhead();
-            m_existsPathMap.TryAdd(recorded[row].path, recorded[row].collector);
-        }
-    }
+    // Beside the destruction, each recorder's record into a flat array; then the adds on this thread in
+    // query order (the first recorder of a key wins), with the array and each add's slot of the cold map
+    // fetched well ahead.
+    m_recordedPaths.resize(size_t(recorders));
     auto ecbWriter = ecb.AsParallelWriter();
-    GetJobs().ForEach<PathCollectRecorder>(
-        "PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
-        [&](Entity e, int i, const PathCollectRecorder&) { ecbWriter.DestroyEntity(i, e); });
+    GetJobs().ForEach<PathCollectRecorder>("PathRecorderJob", m_recorderQuery, Ecs::EntityJobMode::Parallel,
+                                           [&](Entity e, int i, const PathCollectRecorder& recorder) {
+                                               m_recordedPaths[size_t(i)] = recorder;
+                                               ecbWriter.DestroyEntity(i, e);
+                                           });
+    constexpr size_t kAhead = 32;
+    const size_t count = m_recordedPaths.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(&m_recordedPaths[i + 2 * kAhead]);
+        if (i + kAhead < count)
+            m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].path);
+        m_existsPathMap.TryAdd(m_recordedPaths[i].path, m_recordedPaths[i].collector);
+    }
 }
 
 void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfinding::MappedJob& flood,

@@ -79,6 +79,7 @@ private:
         int linkSrcCount = 0;
         int eachLinkCount = 0;
         int linkedCount = 0;
+        int walkCount = 0;      // its walks, from m_walks[firstSource] on
         bool retarget = false;  // its pooled flood is pointed at the target by the flood job
     };
     // The links of one destination in one frame: items [firstItem, firstItem + size) of the frame's
@@ -106,6 +107,12 @@ private:
         int record = 0;
         int firstSource = 0;  // its first link, into m_sources
     };
+    // How many requests of one block asked for one destination.
+    struct TargetTally {
+        Ecs::Math::int2 target;
+        int count = 0;
+    };
+    static constexpr int kRequestBlock = 128;
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {
         Ecs::Math::int4 key;
@@ -116,8 +123,9 @@ private:
     void MapTargets();
     // The cycle's destinations in the order first asked, with their start-cell counts.
     void GroupTargets();
-    // Each destination's start cells and the distinct walks among them; runs beside the floods.
-    void GroupSources();
+    // One destination's start cells and the distinct walks among them, in its ranges of m_sources and
+    // m_walks; runs in its flood's job item.
+    void GroupSources(int record);
     void LinkPaths(Ecs::CommandBuffer ecb);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
@@ -132,17 +140,19 @@ private:
     std::vector<Pathfinding::MappedJob> m_floodPool;
     Area m_pathArea;
     // The cycle's working sets keep their memory from cycle to cycle.
-    std::vector<Request> m_requests;
+    std::vector<Request> m_requests;  // by mover, rewritten whole by every collect: never cleared
     std::vector<Expiry> m_expiries;
-    std::vector<Ecs::Math::int2> m_sources;  // start cells grouped by destination, first asked first
-    std::vector<int32_t> m_sourceWalks;      // by source: its walk
-    std::vector<Walk> m_walks;               // in the order of their first sources
+    // By source, each cycle from 0 on: start cells grouped by destination, first asked first.
+    std::vector<Ecs::Math::int2> m_sources;
+    std::vector<int32_t> m_sourceWalks;  // by source: its walk
+    std::vector<Walk> m_walks;           // by destination as m_sources, each in the order of first sources
     std::vector<std::vector<PathCollectorPointBuffer>> m_walkPaths;  // by walk; the lists keep memory
-    std::vector<int32_t> m_targetSlot;                               // by destination cell: its record, or -1
-    std::vector<int32_t> m_startSlot;  // by start cell: its walk toward the current destination, or -1
+    std::vector<std::vector<TargetTally>> m_blockTargets;  // by block of requests, first asked first
+    std::vector<int32_t> m_targetSlot;                     // by destination cell: its record, or -1
     std::vector<LinkBatch> m_batches;
     std::vector<Ecs::Entity> m_pooled;
-    std::vector<Ecs::Entity> m_linkCollectors;  // by item of this frame's links
+    std::vector<Ecs::Entity> m_linkCollectors;         // by item of this frame's links
+    std::vector<PathCollectRecorder> m_recordedPaths;  // by query position, this frame's
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

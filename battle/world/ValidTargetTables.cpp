@@ -1,6 +1,7 @@
 #include "battle/world/ValidTargetTables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "battle/world/CombatComponents.h"
@@ -44,6 +45,8 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
     assert(tables.size() == queries.size() && tables.size() <= kMaxTables);
     const int workers = jobs.Executor().WorkerCount();
     std::span<const Ecs::QueryChunk> runs[kMaxTables];
+    // The ranges still to find, by table: the last range found orders the table's keys.
+    std::atomic<int> unfound[kMaxTables];
     int items = 0;
     for (size_t t = 0; t < tables.size(); ++t) {
         const Ecs::Query& query = *queries[t];
@@ -51,6 +54,7 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
         const int units = query.Count();
         tables[t]->Prepare(units, std::clamp(units / kMinChunk, 1, workers));
         runs[t] = query.IterationRuns();
+        unfound[t].store(int(tables[t]->m_chunks.size()), std::memory_order_relaxed);
         items += int(tables[t]->m_chunks.size());
     }
     jobs.ParallelFor("BuildValidTargetsJob", items, 1, [&](int item) {
@@ -58,12 +62,12 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
         for (; item >= int(tables[t]->m_chunks.size()); ++t)
             item -= int(tables[t]->m_chunks.size());
         tables[t]->FindChunk(tables[t]->m_chunks[size_t(item)], runs[t], *queries[t]->Store(), colliderArea);
+        if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
+            tables[t]->OrderKeys(colliderArea);
     });
     int keys = 0;
-    for (ValidTargetTable* table : tables) {
-        table->OrderKeys(colliderArea);
+    for (const ValidTargetTable* table : tables)
         keys += int(table->m_cellKeys.size());
-    }
     jobs.ParallelFor("WriteValidTargetCellsJob", keys, 8, [&](int key) {
         size_t t = 0;
         for (; key >= int(tables[t]->m_cellKeys.size()); ++t)

@@ -26,7 +26,8 @@ struct ValidTargetTable {
     // first. The map holds exactly the cells counted first, so no unit size can overrun it.
     void Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);
     // Rebuild of every table given, side by side: one job finds each range's targets and groups their
-    // cells, the tables order their keys (hashing each cell once), one job writes the keys' values.
+    // cells, the last range of a table found ordering the table's keys (hashing each cell once) on its
+    // worker, off the caller's thread; one job writes the keys' values.
     static void Rebuild(std::span<ValidTargetTable* const> tables, std::span<const Ecs::Query* const> queries,
                         Ecs::Jobs& jobs, const Area& colliderArea);
     // Empty tables, as after a battle reset.

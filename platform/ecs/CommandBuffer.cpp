@@ -17,6 +17,10 @@ namespace {
 constexpr uint32_t kPlaceholderMarker = 0x5A000000u;
 constexpr uint32_t kSerialMask = 0x00FFFFFFu;
 
+// Below this many waiting value writes they apply on the calling thread: waking the workers costs more.
+constexpr size_t kSpreadWrites = 512;
+constexpr int kMinGroupBatch = 64;
+
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
 }
@@ -51,6 +55,7 @@ bool CommandBuffer::Reuse() {
         shard.commands.clear();
         shard.payload.clear();
         shard.archetypes.clear();
+        shard.runStarts.clear();
         shard.createdCount = 0;
         shard.markedEpoch = kNoEpoch;
     }
@@ -127,6 +132,10 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
         placeholder = {-(command.created * int32_t(kShards) + int32_t(shardIndex) + 1),
                        PlaceholderVersion(data.serial)};
     }
+    const uint64_t order = OrderOf(sortKey, epoch);
+    if (shard.commands.empty() || order < shard.lastOrder)
+        shard.runStarts.push_back(uint32_t(shard.commands.size()));
+    shard.lastOrder = order;
     shard.commands.push_back(command);
     return placeholder;
 }
@@ -137,7 +146,7 @@ PlaybackReport CommandBuffer::Playback(EntityManager& entities) {
     return report;
 }
 
-void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
+void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, JobExecutor* executor) {
     assert(IsCreated());
     Data& data = *m_data;
     std::array<std::unique_lock<std::mutex>, kShards> locks;
@@ -148,17 +157,22 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     EntityStore& store = entities.Store();
 
     PlaybackScratch& scratch = data.scratch;
-    // Where each shard's creations start among all of them.
-    std::array<int32_t, kShards> firstMade{};
-    int32_t createdCount = 0;
+    // Each shard's creations in its recording order, one shard after another.
+    std::array<int32_t, kShards> createdCounts{};
+    size_t createdCount = 0;
+    size_t commandCount = 0;
     for (size_t s = 0; s < kShards; ++s) {
-        firstMade[s] = createdCount;
-        createdCount += data.shards[s].createdCount.load();
+        createdCounts[s] = data.shards[s].createdCount.load();
+        createdCount += size_t(createdCounts[s]);
+        commandCount += data.shards[s].commands.size();
     }
     std::vector<Entity>& made = scratch.made;
-    made.assign(size_t(createdCount), Entity());
-    std::vector<Made>& state = scratch.state;
-    state.assign(size_t(createdCount), Made::Pending);
+    // What a placeholder stands for until its creation plays (a failed one's stands for null).
+    constexpr Entity kPending{0, -1};
+    made.assign(createdCount, kPending);
+    std::array<Entity*, kShards> madeBy{};
+    for (size_t s = 0, first = 0; s < kShards; first += size_t(createdCounts[s]), ++s)
+        madeBy[s] = made.data() + first;
     const int32_t ownVersion = PlaceholderVersion(data.serial);
     // The real entity for `e`; null for a failed creation or a misused placeholder.
     const auto resolve = [&](Entity e) {
@@ -167,16 +181,16 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
         const auto ordinal = uint32_t(-e.index - 1);
         const size_t shard = ordinal % kShards;
         const auto slot = int32_t(ordinal / kShards);
-        if (e.version != ownVersion || slot >= data.shards[shard].createdCount.load()) {
+        if (e.version != ownVersion || slot >= createdCounts[shard]) {
             assert(false && "placeholder of another command buffer");
             return Entity::Null();
         }
-        const auto at = size_t(firstMade[shard] + slot);
-        if (state[at] == Made::Pending) {
+        const Entity real = madeBy[shard][slot];
+        if (real == kPending) {
             assert(false && "placeholder used before the command that creates it");
             return Entity::Null();
         }
-        return made[at];
+        return real;
     };
     const auto fail = [&](TypeId type, const std::string& message) {
         ++report.failed;
@@ -197,18 +211,95 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
     std::array<std::vector<int32_t>, kShards>& archetypes = scratch.archetypes;
     for (size_t s = 0; s < kShards; ++s)
         archetypes[s].assign(data.shards[s].archetypes.size(), -1);
-    std::vector<std::byte>& copy = scratch.copy;
+    // Value writes wait, checked, until a structural change could disturb them, then apply side by
+    // side: each entity's writes in order on one thread. Creations and additions only place rows and
+    // columns, so they let the writes wait; a removal from an entity with waiting writes, a
+    // destruction and an instantiation (which reads its template) apply them first.
+    std::vector<std::byte>& copies = scratch.copies;
+    copies.clear();
+    size_t payloadBytes = 0;
+    for (const Shard& shard : data.shards)
+        payloadBytes += shard.payload.size();
+    // Never outgrown, so the kept writes may point into it.
+    copies.reserve(payloadBytes);
+    std::vector<ValueWrite>& writes = scratch.writes;
+    std::vector<uint32_t>& groups = scratch.groups;
+    std::vector<uint32_t>& writtenIn = scratch.writtenIn;
+    writes.clear();
+    groups.clear();
+    int32_t lastWritten = -1;
+    const auto applyWrites = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t w = begin; w < end; ++w) {
+            const ValueWrite& write = writes[w];
+            switch (write.kind) {
+                case Write::Copy:
+                    std::memcpy(write.destination, write.value, write.size);
+                    break;
+                case Write::Assign:
+                    static_cast<std::vector<std::byte>*>(write.destination)
+                        ->assign(write.value, write.value + write.size);
+                    break;
+                case Write::Append: {
+                    auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
+                    buffer.insert(buffer.end(), write.value, write.value + write.size);
+                    break;
+                }
+            }
+        }
+    };
+    const auto flush = [&] {
+        if (writes.empty())
+            return;
+        const auto groupCount = int(groups.size());
+        groups.push_back(uint32_t(writes.size()));
+        if (executor && executor->WorkerCount() > 1 && writes.size() >= kSpreadWrites) {
+            const int batch = std::max(kMinGroupBatch, groupCount / (4 * executor->WorkerCount()));
+            executor->ParallelFor(groupCount, batch, [&](int, int begin, int end) {
+                applyWrites(groups[size_t(begin)], groups[size_t(end)]);
+            });
+        } else {
+            applyWrites(0, uint32_t(writes.size()));
+        }
+        writes.clear();
+        groups.clear();
+        lastWritten = -1;
+        // A new batch: every entity is free of waiting writes again.
+        if (++scratch.batch == 0) {
+            std::fill(writtenIn.begin(), writtenIn.end(), 0u);
+            scratch.batch = 1;
+        }
+    };
+    const auto waitsForWrite = [&](Entity e) {
+        return size_t(e.index) < writtenIn.size() && writtenIn[size_t(e.index)] == scratch.batch;
+    };
+    const auto defer = [&](Entity target, Write kind, void* destination, std::span<const std::byte> value) {
+        if (target.index != lastWritten) {
+            // Writes of one entity stay together, so that one thread applies them in order.
+            if (waitsForWrite(target))
+                flush();
+            if (writtenIn.size() <= size_t(target.index))
+                writtenIn.resize(store.Records().size(), 0u);
+            writtenIn[size_t(target.index)] = scratch.batch;
+            groups.push_back(uint32_t(writes.size()));
+            lastWritten = target.index;
+        }
+        writes.push_back({destination, value.data(), uint32_t(value.size()), kind});
+    };
+    if (scratch.batch == 0)
+        scratch.batch = 1;
+    // Every command plays, whether it takes effect or not.
+    report.played += int(commandCount);
     const auto play = [&](const Command& command, uint32_t shardIndex) {
         const Shard& shard = data.shards[shardIndex];
-        ++report.played;
         // A value is used in place unless it holds entities that placeholders may stand for.
         std::span<const std::byte> value(shard.payload.data() + command.payloadOffset, command.payloadSize);
         if (command.payloadSize > 0) {
             const TypeInfo& info = TypeRegistry::Info(command.type);
             if (!info.entityOffsets.empty()) {
-                copy.assign(value.begin(), value.end());
-                RemapEntityFields(copy.data(), command.type, copy.size() / info.size, resolve);
-                value = copy;
+                std::byte* copy = copies.data() + copies.size();
+                copies.insert(copies.end(), value.begin(), value.end());
+                RemapEntityFields(copy, command.type, value.size() / info.size, resolve);
+                value = {copy, value.size()};
             }
 #ifndef NDEBUG
             for (size_t offset = 0; offset + sizeof(Entity) <= value.size(); offset += sizeof(int32_t)) {
@@ -220,7 +311,6 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
 #endif
         }
 
-        const auto madeAt = size_t(firstMade[shardIndex]) + size_t(command.created);
         switch (command.op) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
@@ -230,20 +320,19 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                         known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
-                made[madeAt] = store.Create(archetype);
-                state[madeAt] = Made::Done;
+                madeBy[shardIndex][command.created] = store.Create(archetype);
                 return;
             }
             case Op::Instantiate: {
                 const Entity prefab = resolve(command.target);
                 if (!store.Exists(prefab)) {
-                    state[madeAt] = Made::Failed;
+                    madeBy[shardIndex][command.created] = Entity::Null();
                     fail(kNoType,
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
                     return;
                 }
-                made[madeAt] = store.Instantiate(prefab);
-                state[madeAt] = Made::Done;
+                flush();
+                madeBy[shardIndex][command.created] = store.Instantiate(prefab);
                 return;
             }
             default:
@@ -253,10 +342,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
         const Entity target = resolve(command.target);
         if (command.op == Op::Destroy) {
             // Destroying what is already gone is silent: several owners may end one entity.
-            if (command.target.IsDeferred() && target.IsNull())
+            if (command.target.IsDeferred() && target.IsNull()) {
                 ++report.skipped;
-            else
+            } else {
+                // A linked group may take entities with waiting writes along.
+                if (store.Exists(target))
+                    flush();
                 store.Destroy(target);
+            }
             return;
         }
         if (!store.Exists(target)) {
@@ -269,25 +362,29 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 store.Add(target, command.type, nullptr);
                 break;
             case Op::AddValue:
-                store.Add(target, command.type, value.data());
+                store.Add(target, command.type, nullptr);
+                if (std::byte* component = store.ComponentPtr(target, command.type))
+                    defer(target, Write::Copy, component, value);
                 break;
             case Op::SetComponent:
                 if (std::byte* component = store.ComponentPtr(target, command.type))
-                    std::memcpy(component, value.data(), value.size());
+                    defer(target, Write::Copy, component, value);
                 else
                     fail(command.type, "SetComponent skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
                 break;
             case Op::RemoveComponent:
+                if (waitsForWrite(target))
+                    flush();
                 store.Remove(target, command.type);
                 break;
             case Op::SetBuffer:
                 store.Add(target, command.type, nullptr);
-                store.BufferPtr(target, command.type)->assign(value.begin(), value.end());
+                defer(target, Write::Assign, store.BufferPtr(target, command.type), value);
                 break;
             case Op::AppendToBuffer:
                 if (auto* buffer = store.BufferPtr(target, command.type))
-                    buffer->insert(buffer->end(), value.begin(), value.end());
+                    defer(target, Write::Append, buffer, value);
                 else
                     fail(command.type, "AppendToBuffer skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
@@ -296,47 +393,65 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report) {
                 break;
         }
     };
-    // Each shard is in recording order, so it falls into runs already in playback order (a job's
-    // worker takes its items in ascending order); playback merges the runs.
-    const auto before = [&](const Command& a, const Command& b) {
-        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.epoch < b.epoch;
+
+    // Playback merges the shards' runs; the heap's first run holds the earliest command. Among equal
+    // sort keys and epochs the lower shard, then the earlier command, plays first.
+    const auto later = [](const Cursor& a, const Cursor& b) {
+        if (a.order != b.order)
+            return a.order > b.order;
+        return a.shard != b.shard ? a.shard > b.shard : a.at > b.at;
     };
     std::vector<Cursor>& runs = scratch.runs;
     runs.clear();
     for (uint32_t s = 0; s < kShards; ++s) {
-        const std::vector<Command>& commands = data.shards[s].commands;
-        uint32_t begin = 0;
-        for (uint32_t i = 1; i <= commands.size(); ++i)
-            if (i == commands.size() || before(commands[i], commands[i - 1])) {
-                runs.push_back({s, begin, i});
-                begin = i;
-            }
-    }
-    const auto head = [&](const Cursor& c) -> const Command& { return data.shards[c.shard].commands[c.at]; };
-    // Among equal sort keys and epochs the lower shard, then the earlier command, plays first.
-    const auto later = [&](const Cursor& a, const Cursor& b) {
-        const Command& x = head(a);
-        const Command& y = head(b);
-        if (before(x, y))
-            return false;
-        if (before(y, x))
-            return true;
-        return a.shard != b.shard ? a.shard > b.shard : a.at > b.at;
-    };
-    std::make_heap(runs.begin(), runs.end(), later);
-    while (!runs.empty()) {
-        std::pop_heap(runs.begin(), runs.end(), later);
-        Cursor run = runs.back();
-        runs.pop_back();
-        // The run plays on while it stays ahead of every other run's next command.
-        do
-            play(head(run), run.shard);
-        while (++run.at < run.end && (runs.empty() || !later(run, runs.front())));
-        if (run.at < run.end) {
-            runs.push_back(run);
-            std::push_heap(runs.begin(), runs.end(), later);
+        const Shard& shard = data.shards[s];
+        for (size_t r = 0; r < shard.runStarts.size(); ++r) {
+            const uint32_t at = shard.runStarts[r];
+            const uint32_t end =
+                r + 1 < shard.runStarts.size() ? shard.runStarts[r + 1] : uint32_t(shard.commands.size());
+            const Command& first = shard.commands[at];
+            runs.push_back({OrderOf(first.sortKey, first.epoch), s, at, end});
         }
     }
+    // Puts `moving` at `i` and moves it down until no run below it is earlier.
+    const auto siftDown = [&](size_t i, Cursor moving) {
+        const size_t size = runs.size();
+        for (size_t child = 2 * i + 1; child < size; child = 2 * i + 1) {
+            if (child + 1 < size && later(runs[child], runs[child + 1]))
+                ++child;
+            if (!later(moving, runs[child]))
+                break;
+            runs[i] = runs[child];
+            i = child;
+        }
+        runs[i] = moving;
+    };
+    for (size_t i = runs.size() / 2; i-- > 0;)
+        siftDown(i, runs[i]);
+    while (!runs.empty()) {
+        // A copy, so that the loop keeps it in registers.
+        Cursor run = runs.front();
+        const std::vector<Command>& commands = data.shards[run.shard].commands;
+        // The earliest other run is one of the first two below.
+        const Cursor* next = runs.size() < 2                              ? nullptr
+                             : runs.size() > 2 && later(runs[1], runs[2]) ? &runs[2]
+                                                                          : &runs[1];
+        // The run plays on while it stays ahead of every other run.
+        do {
+            play(commands[run.at], run.shard);
+            if (++run.at == run.end)
+                break;
+            const Command& following = commands[run.at];
+            run.order = OrderOf(following.sortKey, following.epoch);
+        } while (!next || !later(run, *next));
+        if (run.at == run.end) {
+            run = runs.back();
+            runs.pop_back();
+        }
+        if (!runs.empty())
+            siftDown(0, run);
+    }
+    flush();
 }
 
 }  // namespace Ecs

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ecs/EntityManager.h"
+#include "platform/ecs/JobExecutor.h"
 #include "platform/ecs/TypeSet.h"
 
 namespace Ecs {
@@ -64,7 +65,9 @@ public:
     void AppendToBuffer(Entity e, const T& value);
 
     // Applies every command once; a failing command is skipped and counted, never aborting the rest.
-    void Playback(EntityManager& entities, PlaybackReport& report);
+    // Given an executor, the value writes of distinct entities between structural changes spread over
+    // its workers; the result is the same.
+    void Playback(EntityManager& entities, PlaybackReport& report, JobExecutor* executor = nullptr);
     PlaybackReport Playback(EntityManager& entities);
 
 private:
@@ -106,23 +109,45 @@ private:
         std::atomic<int32_t> createdCount{0};
         // The epoch whose end this shard's lane has asked the running job to mark.
         uint32_t markedEpoch = kNoEpoch;
+        // Where each run of commands already in playback order starts (a job's worker takes its items
+        // in ascending order), found while recording, where the commands are at hand.
+        std::vector<uint32_t> runStarts;
+        uint64_t lastOrder = 0;
     };
     static constexpr uint32_t kNoEpoch = ~0u;
-    // Where a playback stands in one run of a shard's commands that is already in playback order.
+    // Sort key, then epoch, as one number.
+    static uint64_t OrderOf(int32_t sortKey, uint32_t epoch) {
+        return uint64_t(uint32_t(sortKey) ^ 0x80000000u) << 32 | epoch;
+    }
+    // Where a playback stands in one run, with the order of the command it stands at.
     struct Cursor {
+        uint64_t order;
         uint32_t shard;
         uint32_t at;
         uint32_t end;
     };
-    enum class Made : uint8_t { Pending, Done, Failed };
+    // A value write that playback has checked and keeps for later, with others to distinct entities.
+    enum class Write : uint8_t { Copy, Assign, Append };
+    struct ValueWrite {
+        void* destination;  // the component's bytes, or the buffer for Assign and Append
+        const std::byte* value;
+        uint32_t size;
+        Write kind;
+    };
     // What a playback works with, kept with the buffer so that a reused buffer plays back without
     // allocating.
     struct PlaybackScratch {
         std::vector<Cursor> runs;
         std::vector<Entity> made;
-        std::vector<Made> state;
         std::array<std::vector<int32_t>, kShards> archetypes;
-        std::vector<std::byte> copy;
+        // Values with their placeholders replaced; never larger than the recorded values.
+        std::vector<std::byte> copies;
+        std::vector<ValueWrite> writes;
+        // Where each entity's writes start among the kept ones.
+        std::vector<uint32_t> groups;
+        // By entity index: the batch of kept writes that last wrote to it.
+        std::vector<uint32_t> writtenIn;
+        uint32_t batch = 0;
     };
     struct Data {
         uint32_t serial = 0;

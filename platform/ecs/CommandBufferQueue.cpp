@@ -15,13 +15,13 @@ CommandBuffer CommandBufferQueue::CreateCommandBuffer() {
     return m_pending.back();
 }
 
-PlaybackReport CommandBufferQueue::Playback() {
+PlaybackReport CommandBufferQueue::Playback(JobExecutor* executor) {
     assert(m_playing.empty() && "a playback inside a playback");
     PlaybackReport report;
     // Taken first: the list is free again for buffers created after this point.
     std::swap(m_playing, m_pending);
     for (CommandBuffer& buffer : m_playing) {
-        buffer.Playback(m_entities, report);
+        buffer.Playback(m_entities, report, executor);
         if (buffer.Reuse())
             m_spare.push_back(std::move(buffer));
         else

@@ -4,6 +4,7 @@
 
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
+#include "platform/ecs/JobExecutor.h"
 
 namespace Ecs {
 
@@ -16,7 +17,8 @@ public:
     explicit CommandBufferQueue(EntityManager entities) : m_entities(std::move(entities)) {}
 
     CommandBuffer CreateCommandBuffer();
-    PlaybackReport Playback();
+    // Given an executor, each buffer's value writes spread over its workers.
+    PlaybackReport Playback(JobExecutor* executor = nullptr);
     int PendingBufferCount() const { return int(m_pending.size()); }
 
 private:

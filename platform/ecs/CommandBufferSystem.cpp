@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ecs/Jobs.h"
+
 namespace Ecs {
 
 void CommandBufferSystem::OnCreate() {
@@ -15,7 +17,7 @@ CommandBuffer CommandBufferSystem::CreateCommandBuffer() {
 PlaybackReport CommandBufferSystem::Playback() {
     for (const JobHandle& producer : std::exchange(m_producers, {}))
         producer.Complete();
-    return m_queue->Playback();
+    return m_queue->Playback(&GetJobs().Executor());
 }
 
 }  // namespace Ecs

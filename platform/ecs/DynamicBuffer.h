@@ -28,7 +28,10 @@ public:
         assert(i >= 0 && i < Length() && "buffer index out of range");
         return Data()[i];
     }
-    std::span<T> AsSpan() const { return {Data(), size_t(Length())}; }
+    std::span<T> AsSpan() const {
+        std::vector<std::byte>& bytes = Bytes();
+        return {reinterpret_cast<T*>(bytes.data()), bytes.size() / sizeof(T)};
+    }
 
     void Add(const T& value) const {
         const T copy = value;  // `value` may live in this buffer

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Log.h"
@@ -172,9 +173,8 @@ void EntityStore::MoveTo(int32_t index, int32_t to) {
 Entity EntityStore::Create(int32_t archetype) {
     AssertStructuralChangeAllowed();
     int32_t index;
-    if (!m_free.empty()) {
-        index = m_free.front();
-        m_free.pop_front();
+    if (m_freeCount > 0) {
+        index = PopFree();
     } else {
         index = int32_t(m_records.size());
         m_records.push_back({0, -1, nullptr});
@@ -186,6 +186,25 @@ Entity EntityStore::Create(int32_t archetype) {
     ++m_structureVersion;
     Place(index, archetype, ChunkFor(*m_archetypes[size_t(archetype)], index));
     return {index, record.version};
+}
+
+void EntityStore::PushFree(int32_t index) {
+    if (m_freeCount == m_free.size()) {
+        std::vector<int32_t> grown(std::max<size_t>(64, 2 * m_free.size()));
+        for (size_t i = 0; i < m_freeCount; ++i)
+            grown[i] = m_free[(m_freeHead + i) & (m_free.size() - 1)];
+        m_free = std::move(grown);
+        m_freeHead = 0;
+    }
+    m_free[(m_freeHead + m_freeCount) & (m_free.size() - 1)] = index;
+    ++m_freeCount;
+}
+
+int32_t EntityStore::PopFree() {
+    const int32_t index = m_free[m_freeHead];
+    m_freeHead = (m_freeHead + 1) & (m_free.size() - 1);
+    --m_freeCount;
+    return index;
 }
 
 void EntityStore::Destroy(Entity entity) {
@@ -203,7 +222,7 @@ void EntityStore::Destroy(Entity entity) {
     }
     Vacate(entity.index);
     ++m_records[size_t(entity.index)].version;
-    m_free.push_back(entity.index);
+    PushFree(entity.index);
     // The root is gone first, so a member whose own group names the root ends the walk.
     for (size_t offset = 0; offset + sizeof(Entity) <= members.size(); offset += sizeof(Entity)) {
         Entity member;
@@ -215,7 +234,8 @@ void EntityStore::Destroy(Entity entity) {
 void EntityStore::DestroyAll() {
     AssertStructuralChangeAllowed();
     ++m_structureVersion;
-    m_free.clear();
+    m_freeHead = 0;
+    m_freeCount = 0;
     for (size_t i = 0; i < m_records.size(); ++i) {
         EntityRecord& record = m_records[i];
         if (record.archetype >= 0) {
@@ -223,7 +243,7 @@ void EntityStore::DestroyAll() {
             record.chunk = nullptr;
             ++record.version;
         }
-        m_free.push_back(int32_t(i));
+        PushFree(int32_t(i));
     }
     m_blocks.clear();
     m_slabs.clear();

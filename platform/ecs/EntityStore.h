@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -189,13 +188,18 @@ private:
     void Vacate(int32_t index);
     void MoveTo(int32_t index, int32_t archetype);
     Entity Clone(Entity source);
+    void PushFree(int32_t index);
+    int32_t PopFree();
 
     std::vector<std::unique_ptr<ArchetypeData>> m_archetypes;
     std::unordered_map<TypeSet, int32_t, TypeSetHash> m_archetypeIndex;
     std::vector<EntityRecord> m_records;
     std::vector<std::unique_ptr<BlockData>> m_blocks;  // by block
     std::vector<std::vector<SlabPtr>> m_slabs;         // by type id, then block / kBlocksPerSlab
-    std::deque<int32_t> m_free;                        // oldest freed first
+    // Freed indices, oldest first, in a ring that keeps its memory (a power of two long).
+    std::vector<int32_t> m_free;
+    size_t m_freeHead = 0;
+    size_t m_freeCount = 0;
     uint64_t m_structureVersion = 0;
     std::atomic<int> m_structureLocks{0};
     TypeId m_prefabType;

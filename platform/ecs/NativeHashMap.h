@@ -71,13 +71,16 @@ public:
         assert(capacity >= Count());
         Data().capacity = capacity;
         Data().index.Reserve(capacity);
+        Data().entries.reserve(size_t(capacity));
     }
 
     bool TryAdd(const K& key, const V& value) {
-        if (ContainsKey(key))
-            return false;
-        if (Count() >= Capacity())
+        // Below capacity the insert's own search finds a present key, so the key is searched once.
+        if (Count() >= Capacity()) {
+            if (ContainsKey(key))
+                return false;
             SetCapacity(Capacity() == 0 ? 1 : Capacity() * 2);
+        }
         return Data().TryAdd(key, value);
     }
     // The indexer's set: overwrites in place, or adds at the end.

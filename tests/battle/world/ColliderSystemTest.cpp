@@ -117,6 +117,34 @@ TEST_F(ColliderSystemTest, UnitsMeetAcrossTheRowsOfTheNearGridOnAnyWorkerCount) 
     }
 }
 
+TEST_F(ColliderSystemTest, EveryUnitOfALargeCrowdIsPushedOnceOnAnyWorkerCount) {
+    // 135 pairs over two blocks of rows and two archetypes, so that the workers' shares of the push
+    // cross both. Within a pair 0.8 apart (radii 0.5): each moves the full overlap of 0.2 away, once;
+    // pairs are 1.2 clear of each other.
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        std::vector<std::pair<Entity, Entity>> pairs;
+        std::vector<float2> starts;
+        for (int k = 0; k < 135; ++k) {
+            const float2 at(12.0f + 2.0f * float(k % 9), -21.0f + 1.2f * float(k / 9));
+            pairs.emplace_back(Unit(at), Unit(at + float2(0.8f, 0.0f)));
+            starts.push_back(at);
+            if (k % 3 == 0) {
+                Em().AddComponent<FriendForcesTag>(pairs.back().first);
+                Em().AddComponent<FriendForcesTag>(pairs.back().second);
+            }
+        }
+        Frame();
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            EXPECT_NEAR(Pos(pairs[k].first).x, starts[k].x - 0.2f, 1e-4f)
+                << workers << " workers, pair " << k;
+            EXPECT_NEAR(Pos(pairs[k].second).x, starts[k].x + 1.0f, 1e-4f)
+                << workers << " workers, pair " << k;
+            EXPECT_FLOAT_EQ(Pos(pairs[k].second).y, starts[k].y) << workers << " workers, pair " << k;
+        }
+    }
+}
+
 TEST_F(ColliderSystemTest, CoincidentUnitsAreNudgedBySlot) {
     const Entity a = Unit({20.0f, -15.0f});
     const Entity b = Unit({20.0f, -15.0f});

@@ -9,6 +9,7 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 #include "tests/battle/world/HubStandInSystem.h"
 #include "tests/battle/world/PathTestSupport.h"
 
@@ -33,6 +34,14 @@ protected:
         BattleFlags::SetInGame(false);
     }
 
+    // The same world, on a pool of `workers`.
+    void UseWorkers(int workers) {
+        m_system->OnExitGame();
+        m_world = DefaultWorld::Create(SystemList<HubStandInSystem, CoreSystemGroup, PathfindingSystem>{},
+                                       std::make_unique<Ecs::WorkerPoolExecutor>(workers));
+        m_system = m_world->GetExistingSystem<PathfindingSystem>();
+        m_system->OnEnterGame(EGameMode::NormalMode);
+    }
     // A mover at `pos` heading for the path cell of `dest`.
     Entity Mover(float2 pos, float2 dest) {
         Ecs::EntityManager& em = m_world->GetEntityManager();
@@ -177,6 +186,31 @@ TEST_F(PathfindingSystemTest, LargeDestinationsAreLinkedInBatches) {
     }
 }
 
+TEST_F(PathfindingSystemTest, InterleavedDestinationsEachLinkTheirOwnMovers) {
+    // Every fifth mover heads for the pillar's right, the others for the lower right: 1200 and 300
+    // requests interleaved over the whole query, so the first destination takes two batches.
+    const float2 lowerRight(25.5f, -18.0f);
+    const float2 pillarRight(5.0f, 0.0f);
+    std::vector<Entity> movers;
+    while (movers.size() < 1500)
+        for (int x = 0; x < 60 && movers.size() < 1500; ++x)
+            for (int y = 0; y < 45 && movers.size() < 1500; ++y)
+                if (PathArea::Instance()->Check(x, y)) {
+                    float2 pos;
+                    PathArea::Instance()->m_pathArea.GetPointByCoord(int2(x, y), pos);
+                    movers.push_back(Mover(pos, movers.size() % 5 == 4 ? pillarRight : lowerRight));
+                }
+    EXPECT_EQ(Run(7), (std::vector<StateType>{W, M, L, L, L, G, W}));
+    EXPECT_EQ(Collectors(), 1500);
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    for (const Entity mover : movers) {
+        ASSERT_TRUE(em.GetComponent<PathInterpretState>(mover).hasPath);
+        const std::vector<int2> path = PathOf(mover);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), em.GetComponent<PathInterpretState>(mover).destCoord);
+    }
+}
+
 TEST_F(PathfindingSystemTest, ExpiredCollectorsLeaveTheMapAndArePooled) {
     Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
     Run(5);  // delivered; the collector has 10 s, counted one frame per cycle
@@ -229,4 +263,43 @@ TEST_F(PathfindingSystemTest, RecordedPathsEnterTheMapFirstRecorderWinning) {
     Ecs::CommandBuffer(ecb).Playback(em);
     for (const Entity recorder : recorders)
         ASSERT_FALSE(em.Exists(recorder));
+}
+
+// Keys already in the map keep their collector and their place; the new keys follow in the order of
+// their first recorders, each under that recorder's collector, whatever the worker count.
+TEST_F(PathfindingSystemTest, RecordedPathsKeepPresentKeysAndEnterInQueryOrder) {
+    constexpr int kKeys = 3000;  // past the map's starting capacity of 2048
+    const auto key = [](int k) { return Ecs::Math::int4(k % 60, k / 60, 3, 4); };
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        Ecs::EntityManager& em = m_world->GetEntityManager();
+        const Entity stale = em.CreateEntity();
+        auto& map = m_system->ExistsPathMap();
+        for (const int k : {2500, 5, 100})
+            map.TryAdd(key(k), stale);
+        // Two passes over the keys, the second backwards; only the first pass's recorders may win.
+        std::vector<Entity> firsts(kKeys);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int n = 0; n < kKeys; ++n) {
+                const int k = pass == 0 ? n : kKeys - 1 - n;
+                const Entity collector = em.CreateEntity(Ecs::Archetype::Of<PathCollector>());
+                const Entity recorder = em.CreateEntity(Ecs::Archetype::Of<PathCollectRecorder>());
+                em.SetComponent(recorder, PathCollectRecorder{key(k), collector});
+                if (pass == 0)
+                    firsts[size_t(k)] = collector;
+            }
+        m_system->AddRecordedPaths(Ecs::CommandBuffer::Create());
+
+        std::vector<std::pair<Ecs::Math::int4, Entity>> expected = {
+            {key(2500), stale}, {key(5), stale}, {key(100), stale}};
+        for (int k = 0; k < kKeys; ++k)
+            if (k != 2500 && k != 5 && k != 100)
+                expected.emplace_back(key(k), firsts[size_t(k)]);
+        const auto entries = map.Entries();
+        ASSERT_EQ(entries.size(), expected.size()) << workers;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(entries[i].first, expected[i].first) << workers << " entry " << i;
+            ASSERT_EQ(entries[i].second, expected[i].second) << workers << " entry " << i;
+        }
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ecs/CommandBufferQueue.h"
@@ -145,6 +147,128 @@ TEST_F(CommandBufferTest, JobsAndMainThreadKeepTheirOrderUnderOneKey) {
         const Query foos = world.CreateQuery(QueryDesc().All<Foo>());
         EXPECT_EQ(foos.Count(), kItems);
         foos.ForEach<Foo>([&](Entity f, int, Foo& foo) { EXPECT_EQ(foo.value, f.index - e.index - 1); });
+    }
+}
+
+// Keys that jump about leave each shard many short runs, main-thread keys tie with the job's, and
+// playback still follows the key, then the recording order.
+TEST_F(CommandBufferTest, ScatteredKeysPlayInKeyThenRecordingOrder) {
+    constexpr int kItems = 300;
+    constexpr int kMainCommands = 60;
+    // Recording order: the main thread's first commands, the job's in item order, the main thread's last.
+    std::vector<std::pair<int, int>> recorded;
+    for (int j = 0; j < kMainCommands; ++j)
+        recorded.emplace_back(j * 13 % 20, 1000 + j);
+    for (int i = 0; i < kItems; ++i)
+        recorded.emplace_back(i * 37 % kItems, i);  // 37 is prime to 300: every key once
+    for (int j = 0; j < kMainCommands; ++j)
+        recorded.emplace_back(j * 13 % 20, 2000 + j);
+    std::vector<std::pair<int, int>> expected = recorded;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const int workers : {1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+        const Entity e = world.CreateEntity();
+        world.AddBuffer<AlreadyEnchantBuffer>(e);
+        CommandBuffer cb = CommandBuffer::Create();
+        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        for (int j = 0; j < kMainCommands; ++j)
+            writer.AppendToBuffer(recorded[size_t(j)].first, e,
+                                  AlreadyEnchantBuffer{recorded[size_t(j)].second});
+        jobs.ParallelFor("Scatter", kItems, 3,
+                         [&](int i) { writer.AppendToBuffer(i * 37 % kItems, e, AlreadyEnchantBuffer{i}); });
+        for (int j = 0; j < kMainCommands; ++j) {
+            const auto& [key, value] = recorded[size_t(kMainCommands + kItems + j)];
+            writer.AppendToBuffer(key, e, AlreadyEnchantBuffer{value});
+        }
+        EXPECT_EQ(cb.Playback(world).played, kItems + 2 * kMainCommands);
+
+        const DynamicBuffer<AlreadyEnchantBuffer> played = world.GetBuffer<AlreadyEnchantBuffer>(e);
+        ASSERT_EQ(played.Length(), int(expected.size()));
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(played[int(k)].enchantId, expected[k].second) << "at " << k;
+    }
+}
+
+// Value writes may wait and apply on an executor's workers; a structural change that could disturb a
+// waiting write applies it first, and the playback reads as if every command applied at once.
+TEST_F(CommandBufferTest, ValueWritesKeepTheirPlaceAroundStructuralChanges) {
+    constexpr int kMade = 600;  // enough writes to spread over the workers
+    for (const int workers : {0, 1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        std::unique_ptr<JobExecutor> executor;
+        if (workers > 0)
+            executor = std::make_unique<WorkerPoolExecutor>(workers);
+        const Entity removed = world.CreateEntity(Archetype::Of<Foo>());
+        const Entity prefab = world.CreatePrefab(Archetype::Of<Foo>());
+        const Entity root = world.CreateEntity();
+        const Entity member = world.CreateEntity(Archetype::Of<Foo>());
+        world.AddBuffer<LinkedGroup>(root).Add({root});
+        world.GetBuffer<LinkedGroup>(root).Add({member});
+        const Entity late = world.CreateEntity();
+
+        CommandBuffer cb = CommandBuffer::Create();
+        // Set, removed, added again: the removal cleared the value.
+        cb.SetComponent(removed, Foo{5});
+        cb.RemoveComponent<Foo>(removed);
+        cb.AddComponent<Foo>(removed);
+        // A copy takes the value set just before.
+        cb.SetComponent(prefab, Foo{6});
+        const Entity copy = cb.Instantiate(prefab);
+        // Set on a member whose group then goes; the next creations take the freed rows.
+        cb.SetComponent(member, Foo{7});
+        cb.DestroyEntity(root);
+        const Entity reusedRoot = cb.CreateEntity(Archetype::Of<Foo>());
+        const Entity reusedMember = cb.CreateEntity(Archetype::Of<Foo>());
+        // Set before the component is there fails, though an addition follows.
+        cb.SetComponent(late, SummonData{2.0f, true});
+        cb.AddComponent<SummonData>(late);
+        // Each entity written twice, its writes apart: they keep their order.
+        std::vector<Entity> made;
+        for (int i = 0; i < kMade; ++i) {
+            made.push_back(cb.CreateEntity(Archetype::Of<Foo, LetterBuffer>()));
+            cb.SetComponent(made.back(), Foo{-1});
+            cb.AppendToBuffer(made.back(), LetterBuffer{'a'});
+        }
+        for (int i = 0; i < kMade; ++i) {
+            cb.SetComponent(made[size_t(i)], Foo{i});
+            cb.AppendToBuffer(made[size_t(i)], LetterBuffer{'b'});
+        }
+
+        Engine::LogCapture log;
+        PlaybackReport report;
+        cb.Playback(world, report, executor.get());
+        EXPECT_EQ(world.GetComponent<Foo>(removed).value, 0);
+        EXPECT_FALSE(world.Exists(root));
+        EXPECT_FALSE(world.Exists(member));
+        const auto foos = world.CreateQuery(QueryDesc().All<Foo>().None<LetterBuffer>());
+        std::vector<std::pair<int32_t, int32_t>> indexAndValue;
+        foos.ForEach<Foo>([&](Entity e, int, Foo& foo) { indexAndValue.emplace_back(e.index, foo.value); });
+        // removed, the prefab's copy, then the two reused rows (root's first: the oldest freed index).
+        EXPECT_EQ(indexAndValue,
+                  (std::vector<std::pair<int32_t, int32_t>>{
+                      {removed.index, 0}, {root.index, 0}, {member.index, 0}, {late.index + 1, 6}}));
+        EXPECT_FALSE(copy.IsNull());
+        EXPECT_FALSE(reusedRoot.IsNull() || reusedMember.IsNull());
+        EXPECT_EQ(world.GetComponent<SummonData>(late).timer, 0.0f);
+        EXPECT_EQ(report.failed, 1);
+        EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+        // The new entities follow `late` and the copy.
+        int checked = 0;
+        world.CreateQuery(QueryDesc().All<Foo, LetterBuffer>()).ForEach<Foo>([&](Entity e, int, Foo& foo) {
+            const int i = e.index - (late.index + 2);
+            EXPECT_EQ(foo.value, i);
+            std::string letters;
+            for (const LetterBuffer& l : world.GetBuffer<LetterBuffer>(e).AsSpan())
+                letters += l.letter;
+            EXPECT_EQ(letters, "ab") << i;
+            ++checked;
+        });
+        EXPECT_EQ(checked, kMade);
     }
 }
 

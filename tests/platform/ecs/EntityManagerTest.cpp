@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -52,6 +53,38 @@ TEST_F(EntityManagerTest, FreedIndicesAreReusedOldestFirstWithRaisedVersions) {
         EXPECT_FALSE(em.Exists(old));
     EXPECT_NE(next, e[0]);
     array.Dispose();
+}
+
+// Rounds of destructions and creations of different sizes, so that the freed indices wrap around and
+// outgrow their store: a creation still takes the oldest freed index, else a fresh one.
+TEST_F(EntityManagerTest, FreedIndicesStayOldestFirstOverManyRounds) {
+    std::deque<int32_t> freed;  // the rule, written out
+    int32_t fresh = 0;
+    std::vector<Entity> live;
+    const struct {
+        int destroy;
+        int create;
+    } rounds[] = {{0, 300}, {200, 100}, {150, 40}, {0, 260}, {290, 10}, {5, 700}, {600, 600}};
+    for (const auto& round : rounds) {
+        for (int i = 0; i < round.destroy; ++i) {
+            // Every third from the back, then from the front: the freed order is not the index order.
+            const size_t at = i % 2 == 0 ? live.size() - 1 - size_t(i % 3) : size_t(i % 5);
+            em.DestroyEntity(live[at]);
+            freed.push_back(live[at].index);
+            live.erase(live.begin() + std::ptrdiff_t(at));
+        }
+        for (int i = 0; i < round.create; ++i) {
+            int32_t expected;
+            if (freed.empty()) {
+                expected = fresh++;
+            } else {
+                expected = freed.front();
+                freed.pop_front();
+            }
+            live.push_back(em.CreateEntity(Archetype::Of<Foo>()));
+            ASSERT_EQ(live.back().index, expected);
+        }
+    }
 }
 
 TEST_F(EntityManagerTest, DestroyAllNumbersTheNextBattleLikeTheFirst) {

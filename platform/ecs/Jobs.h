@@ -122,9 +122,11 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
         return {};
     }
     // Ranges of the query's members, across runs: a run may be long and a block's rows may be split
-    // by members of other queries. Some 16 ranges per worker, of at least 64 members.
+    // by members of other queries. Some 16 ranges per worker, of at least 16 members: the job ends
+    // when its last range does, and the battle's jobs of a few thousand costly members otherwise wait
+    // most of a range at their end for the workers still in one.
     const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
-    const int batch = std::max(64, members / (16 * m_executor->WorkerCount()));
+    const int batch = std::max(16, members / (16 * m_executor->WorkerCount()));
     m_executor->ParallelFor(members, batch, [&](int worker, int begin, int end) {
         ParallelWriteLog::Scope scope(m_writes, worker);
         auto run = std::upper_bound(runs.begin(), runs.end(), begin,

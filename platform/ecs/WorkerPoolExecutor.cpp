@@ -70,10 +70,16 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
         slice.state.store(uint64_t(job) << 32 | uint32_t(sliceBegin(worker)), std::memory_order_release);
         slice.end.store(sliceBegin(worker + 1), std::memory_order_release);
     }
-    m_generation.store(job);
-    if (m_sleepers.load() > 0)
+    // A release store lets the caller start on its slice while the slices' lines reach the workers.
+    // The first look wakes the sleepers at once; a worker counting itself asleep meanwhile may have
+    // missed the job, so the read-modify-write after the caller's slice reads the latest count, and a
+    // worker counted after it sees the job.
+    m_generation.store(job, std::memory_order_release);
+    if (m_sleepers.load(std::memory_order_relaxed) > 0)
         m_generation.notify_all();
     RunRanges(0, job);
+    if (m_sleepers.fetch_add(0) > 0)
+        m_generation.notify_all();
     while (m_doneRanges.load(std::memory_order_acquire) < ranges)
         Pause();
     m_running = false;
@@ -132,7 +138,8 @@ uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
 }
 
 void WorkerPoolExecutor::WorkerLoop(int worker) {
-    uint32_t seen = m_generation.load(std::memory_order_acquire);
+    // The generation before any job: a thread that starts after the first job was published joins it.
+    uint32_t seen = 0;
     while (!m_stop.load()) {
         uint32_t now = WaitForJob(seen);
         if (now == seen) {

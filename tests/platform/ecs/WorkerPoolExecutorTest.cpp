@@ -74,6 +74,31 @@ TEST(WorkerPoolExecutorTest, BackToBackShortJobsRunOnlyTheirOwnItems) {
     }
 }
 
+TEST(WorkerPoolExecutorTest, AJobPublishedWhileTheWorkersIdleReachesEveryWorker) {
+    // Each range holds its worker until every worker is inside one, so the job only ends at once if
+    // no worker missed its start, whether it was spinning, yielding or asleep when it was published.
+    constexpr int kWorkers = 4;
+    WorkerPoolExecutor pool(kWorkers);
+    for (const int gapMs : {0, 0, 1, 5, 20, 0, 5}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        std::atomic<int> inside{0};
+        std::atomic<int> timedOut{0};
+        pool.ParallelFor(kWorkers, 1, [&](int, int, int) {
+            inside.fetch_add(1);
+            // A hang guard, not a timing check: a missed wake-up holds a range for good.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (inside.load() < kWorkers) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    timedOut.fetch_add(1);
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        EXPECT_EQ(timedOut.load(), 0) << "after an idle gap of " << gapMs << " ms";
+    }
+}
+
 TEST(WorkerPoolExecutorTest, AFailingRangeReachesTheCallerAfterEveryRangeRan) {
     WorkerPoolExecutor pool(4);
     std::atomic<int> ran{0};

@@ -1,11 +1,9 @@
 #include "battle/world/ColliderSystem.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <span>
-#include <string_view>
 #include <utility>
 
 #include "battle/world/CombatComponents.h"
@@ -260,27 +258,9 @@ private:
     int64_t m_after = -1;
 };
 
-// fn(Ts&...) for every member of the query, spread over the workers in pieces of a few members: a
-// unit's push costs anything from one contact test to a crowd's, and pieces this small let the workers
-// even out the crowds at the job's end. The bodies cannot throw.
-template <class... Ts, class F>
-void ForEachInPieces(Ecs::Jobs& jobs, std::string_view name, const Ecs::Query& query, F&& fn) {
-    constexpr int kPiece = 8;
-    assert(query.CarriesAll<Ts...>() && "component not carried by every member");
-    const std::span<const Ecs::QueryChunk> runs = query.IterationRuns();
-    const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
-    jobs.ParallelFor(name, (members + kPiece - 1) / kPiece, 1, [&](int piece) {
-        const int begin = piece * kPiece;
-        const int end = std::min(begin + kPiece, members);
-        auto run = std::upper_bound(runs.begin(), runs.end(), begin, [](int item, const Ecs::QueryChunk& r) {
-            return item < r.firstIndexInQuery;
-        });
-        for (--run; run != runs.end() && run->firstIndexInQuery < end; ++run)
-            run->template ForEachRow<Ts...>(std::max(begin - run->firstIndexInQuery, 0),
-                                            std::min(end - run->firstIndexInQuery, run->count),
-                                            [&](int, Ts&... values) { fn(values...); });
-    });
-}
+// A unit's push costs anything from one contact test to a crowd's: ranges this small let the workers
+// even out the crowds at the push job's end.
+constexpr int kPushRange = 8;
 
 // The first of the mover's cells that `cells` also holds, or -1.
 int FirstSharedCell(std::span<const int2> moverCells, std::span<const int2> cells) {
@@ -560,8 +540,8 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     // Both passes read only the frame and write only the unit they visit, so where they visit the same
     // units one job does both: one wait at its end instead of two, each unit's lines fetched once.
     if (SameMembers(dynamicQuery, staticQuery)) {
-        ForEachInPieces<EulerAngle2D, ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
-            jobs, "UpdateCollisionJob", dynamicQuery,
+        jobs.ForEachInRanges<EulerAngle2D, ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
+            "UpdateCollisionJob", dynamicQuery, kPushRange,
             [&](const EulerAngle2D& angle, const ColliderComp& collider, Ecs::Translation& pos,
                 PathInterpretState& state, MovementComp& movement) {
                 pushFollower(collider, pos, state, movement);
@@ -569,10 +549,10 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             });
         return;
     }
-    ForEachInPieces<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
-        jobs, "UpdateDynamicCollisionJob", dynamicQuery, pushFollower);
-    ForEachInPieces<EulerAngle2D, ColliderComp, Ecs::Translation, MovementComp>(
-        jobs, "UpdateStaticCollisionJob", staticQuery, pushMover);
+    jobs.ForEachInRanges<ColliderComp, Ecs::Translation, PathInterpretState, MovementComp>(
+        "UpdateDynamicCollisionJob", dynamicQuery, kPushRange, pushFollower);
+    jobs.ForEachInRanges<EulerAngle2D, ColliderComp, Ecs::Translation, MovementComp>(
+        "UpdateStaticCollisionJob", staticQuery, kPushRange, pushMover);
 }
 
 void ColliderSystem::Collide(Ecs::Jobs& jobs, const Area& area, const Ecs::NativeList<float4>& obstacles,

@@ -49,6 +49,11 @@ public:
     template <class... Ts, class F>
     JobHandle ForEach(std::string_view name, const Query& query, EntityJobMode mode, F&& fn,
                       JobHandle dependsOn = {});
+    // A parallel ForEach in ranges of `batch` members, for members whose costs differ widely: small
+    // ranges let the workers even out at the job's end.
+    template <class... Ts, class F>
+    JobHandle ForEachInRanges(std::string_view name, const Query& query, int batch, F&& fn,
+                              JobHandle dependsOn = {});
 
     void CompleteAll() const {}
     // Frees a temporary container once the job that uses it is done.
@@ -75,6 +80,13 @@ private:
     template <class... Ts, class F>
     static void VisitRun(const EntityStore& store, const QueryChunk& run, int from, int to, F& fn,
                          Failure& failure, ParallelWriteLog::Scope* scope);
+    // The query's members in ranges of `batch` over the workers: a run may be long and a block's rows
+    // may be split by members of other queries.
+    template <class... Ts, class F>
+    void VisitInRanges(std::string_view name, const Query& query, int batch, F& fn);
+    static int MemberCount(std::span<const QueryChunk> runs) {
+        return runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
+    }
 
     EntityStore* m_store;
     std::unique_ptr<JobExecutor> m_executor;
@@ -121,13 +133,28 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
         Report(name, failure);
         return {};
     }
-    // Ranges of the query's members, across runs: a run may be long and a block's rows may be split
-    // by members of other queries. Some 16 ranges per worker, of at least 16 members: the job ends
-    // when its last range does, and the battle's jobs of a few thousand costly members otherwise wait
-    // most of a range at their end for the workers still in one.
-    const int members = runs.empty() ? 0 : runs.back().firstIndexInQuery + runs.back().count;
-    const int batch = std::max(16, members / (16 * m_executor->WorkerCount()));
-    m_executor->ParallelFor(members, batch, [&](int worker, int begin, int end) {
+    // Some 16 ranges per worker, of at least 16 members: the job ends when its last range does, and the
+    // battle's jobs of a few thousand costly members otherwise wait most of a range at their end for
+    // the workers still in one.
+    VisitInRanges<Ts...>(name, query, std::max(16, MemberCount(runs) / (16 * m_executor->WorkerCount())), fn);
+    return {};
+}
+
+template <class... Ts, class F>
+JobHandle Jobs::ForEachInRanges(std::string_view name, const Query& query, int batch, F&& fn,
+                                JobHandle dependsOn) {
+    dependsOn.Complete();
+    const StructuralChangeLock lock(*m_store);
+    assert(query.CarriesAll<Ts...>() && "component not carried by every member");
+    VisitInRanges<Ts...>(name, query, batch, fn);
+    return {};
+}
+
+template <class... Ts, class F>
+void Jobs::VisitInRanges(std::string_view name, const Query& query, int batch, F& fn) {
+    const std::span<const QueryChunk> runs = query.IterationRuns();
+    Failure failure;
+    m_executor->ParallelFor(MemberCount(runs), batch, [&](int worker, int begin, int end) {
         ParallelWriteLog::Scope scope(m_writes, worker);
         auto run = std::upper_bound(runs.begin(), runs.end(), begin,
                                     [](int item, const QueryChunk& r) { return item < r.firstIndexInQuery; });
@@ -137,7 +164,6 @@ JobHandle Jobs::ForEach(std::string_view name, const Query& query, EntityJobMode
     });
     m_writes.Apply(*m_executor);
     Report(name, failure);
-    return {};
 }
 
 }  // namespace Ecs

@@ -37,8 +37,9 @@ WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
 
 WorkerPoolExecutor::~WorkerPoolExecutor() {
     m_stop = true;
-    m_generation.fetch_add(1);
-    m_generation.notify_all();
+    // Odd: no job stands, and every worker looks again.
+    m_job.sequence.fetch_add(1);
+    m_job.sequence.notify_all();
     m_threads.clear();
 }
 
@@ -46,62 +47,91 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
     if (count <= 0)
         return;
     const int step = std::max(batch, 1);
-    const int ranges = (count + step - 1) / step;
+    const int ranges = int((int64_t(count) + step - 1) / step);
     if (ranges == 1 || m_workerCount == 1) {
-        for (int begin = 0; begin < count; begin += step)
-            body(0, begin, std::min(begin + step, count));
+        for (int64_t begin = 0; begin < count; begin += step)
+            body(0, int(begin), int(std::min<int64_t>(begin + step, count)));
         return;
     }
     [[maybe_unused]] const bool nested = m_running.exchange(true);
     assert(!nested && "a parallel job inside a parallel job of the same pool");
-    const uint32_t job = m_generation.load(std::memory_order_relaxed) + 1;
-    m_body = &body;
-    m_count = count;
-    m_batch = step;
     m_error = nullptr;
-    m_doneRanges.store(0, std::memory_order_relaxed);
-    // Rounded up, so that the caller's slice is never empty.
-    const auto sliceBegin = [&](int worker) {
-        return int((int64_t(ranges) * worker + m_workerCount - 1) / m_workerCount);
-    };
-    // A slice's state before its end: a worker that reads the new end also sees the new state.
-    for (int worker = 0; worker < m_workerCount; ++worker) {
-        Slice& slice = m_slices[size_t(worker)];
-        slice.state.store(uint64_t(job) << 32 | uint32_t(sliceBegin(worker)), std::memory_order_release);
-        slice.end.store(sliceBegin(worker + 1), std::memory_order_release);
+    // A job too long for a slice's range counter runs as several.
+    for (int first = 0; first < ranges; first += kMaxRanges) {
+        const Job job{(m_job.sequence.load(std::memory_order_relaxed) >> 1) + 1,
+                      &body,
+                      count,
+                      step,
+                      first,
+                      std::min(kMaxRanges, ranges - first)};
+        // Stable between jobs: no range is taken for a job that is over.
+        const uint32_t done = m_doneRanges.load(std::memory_order_relaxed) + uint32_t(job.ranges);
+        Publish(job);
+        // The first look wakes the sleepers at once; a worker counting itself asleep meanwhile may have
+        // missed the job, so the read-modify-write after the caller's slice reads the latest count, and
+        // a worker counted after it sees the job.
+        if (m_sleepers.load(std::memory_order_relaxed) > 0)
+            m_job.sequence.notify_all();
+        RunRanges(0, job);
+        if (m_sleepers.fetch_add(0) > 0)
+            m_job.sequence.notify_all();
+        while (m_doneRanges.load(std::memory_order_acquire) != done)
+            Pause();
     }
-    // A release store lets the caller start on its slice while the slices' lines reach the workers.
-    // The first look wakes the sleepers at once; a worker counting itself asleep meanwhile may have
-    // missed the job, so the read-modify-write after the caller's slice reads the latest count, and a
-    // worker counted after it sees the job.
-    m_generation.store(job, std::memory_order_release);
-    if (m_sleepers.load(std::memory_order_relaxed) > 0)
-        m_generation.notify_all();
-    RunRanges(0, job);
-    if (m_sleepers.fetch_add(0) > 0)
-        m_generation.notify_all();
-    while (m_doneRanges.load(std::memory_order_acquire) < ranges)
-        Pause();
     m_running = false;
     if (m_error)
         std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
-void WorkerPoolExecutor::RunRanges(int worker, uint32_t job) {
+void WorkerPoolExecutor::Publish(const Job& job) {
+    // A seqlock on one line: a worker that reads any new field also reads the odd sequence after it.
+    const uint64_t sequence = job.id * 2;
+    m_job.sequence.store(sequence - 1, std::memory_order_relaxed);
+    m_job.body.store(job.body, std::memory_order_release);
+    m_job.count.store(job.count, std::memory_order_release);
+    m_job.batch.store(job.batch, std::memory_order_release);
+    m_job.firstRange.store(job.firstRange, std::memory_order_release);
+    m_job.ranges.store(job.ranges, std::memory_order_release);
+    m_job.sequence.store(sequence, std::memory_order_release);
+}
+
+bool WorkerPoolExecutor::ReadJob(uint64_t sequence, Job& job) const {
+    if (sequence % 2 != 0)
+        return false;
+    job.body = m_job.body.load(std::memory_order_acquire);
+    job.count = m_job.count.load(std::memory_order_acquire);
+    job.batch = m_job.batch.load(std::memory_order_acquire);
+    job.firstRange = m_job.firstRange.load(std::memory_order_acquire);
+    job.ranges = m_job.ranges.load(std::memory_order_acquire);
+    job.id = sequence / 2;
+    return m_job.sequence.load(std::memory_order_relaxed) == sequence;
+}
+
+void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
     for (int k = 0; k < m_workerCount; ++k) {
-        Slice& slice = m_slices[size_t((worker + k) % m_workerCount)];
-        int done = 0;
+        const int owner = worker + k < m_workerCount ? worker + k : worker + k - m_workerCount;
+        const int begin = SliceBegin(owner, job.ranges);
+        const int end = SliceBegin(owner + 1, job.ranges);
+        if (begin >= end)
+            continue;
+        Slice& slice = m_slices[size_t(owner)];
+        uint32_t done = 0;
         uint64_t state = slice.state.load(std::memory_order_acquire);
-        // Another job's tag: this job is over, or this worker is late for it.
-        while (uint32_t(state >> 32) == job) {
-            const int range = int(uint32_t(state));
-            if (range >= slice.end.load(std::memory_order_acquire))
+        bool over = false;
+        for (;;) {
+            // Tags only grow. A slice no worker took from yet is this job's whole slice: a job is only
+            // over once every range of every slice was taken, so a worker late for it takes nothing.
+            const uint64_t tag = state >> kRangeBits;
+            over = tag > job.id;
+            const int range = tag == job.id ? int(state & kMaxRanges) : begin;
+            if (over || range >= end)
                 break;
-            if (!slice.state.compare_exchange_weak(state, state + 1, std::memory_order_acquire))
+            if (!slice.state.compare_exchange_weak(state, job.id << kRangeBits | uint64_t(range + 1),
+                                                   std::memory_order_acquire))
                 continue;
-            const int begin = range * m_batch;
+            const int64_t first = int64_t(job.firstRange + range) * job.batch;
             try {
-                (*m_body)(worker, begin, std::min(begin + m_batch, m_count));
+                (*job.body)(worker, int(first), int(std::min<int64_t>(first + job.batch, job.count)));
             } catch (...) {
                 const std::lock_guard lock(m_errorMutex);
                 if (!m_error)
@@ -112,16 +142,16 @@ void WorkerPoolExecutor::RunRanges(int worker, uint32_t job) {
         }
         if (done > 0)
             m_doneRanges.fetch_add(done, std::memory_order_release);
-        if (uint32_t(state >> 32) != job)
+        if (over)
             return;
     }
 }
 
-uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
+uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
     const auto start = std::chrono::steady_clock::now();
     bool yielding = false;
     for (int spin = 1;; ++spin) {
-        const uint32_t now = m_generation.load(std::memory_order_acquire);
+        const uint64_t now = m_job.sequence.load(std::memory_order_acquire);
         if (now != seen)
             return now;
         if (spin % 64 == 0) {
@@ -138,19 +168,25 @@ uint32_t WorkerPoolExecutor::WaitForJob(uint32_t seen) const {
 }
 
 void WorkerPoolExecutor::WorkerLoop(int worker) {
-    // The generation before any job: a thread that starts after the first job was published joins it.
-    uint32_t seen = 0;
-    while (!m_stop.load()) {
-        uint32_t now = WaitForJob(seen);
+    // The sequence before any job: a thread that starts after the first job was published joins it.
+    uint64_t seen = 0;
+    for (;;) {
+        uint64_t now = WaitForJob(seen);
         if (now == seen) {
             // Counted before the last look, so a job published after it wakes this worker.
             m_sleepers.fetch_add(1);
-            m_generation.wait(seen);
+            m_job.sequence.wait(seen);
             m_sleepers.fetch_sub(1);
-            now = m_generation.load(std::memory_order_acquire);
+            now = m_job.sequence.load(std::memory_order_acquire);
         }
+        if (m_stop.load())
+            return;
+        Job job;
+        // Being written: look again.
+        if (!ReadJob(now, job))
+            continue;
         seen = now;
-        RunRanges(worker, now);
+        RunRanges(worker, job);
     }
 }
 

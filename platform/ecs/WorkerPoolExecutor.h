@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -30,31 +31,52 @@ public:
     void ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) override;
 
 private:
-    void WorkerLoop(int worker);
-    uint32_t WaitForJob(uint32_t seen) const;
-    // Runs ranges of job `job` while any are left.
-    void RunRanges(int worker, uint32_t job);
+    // What a worker needs of one job, read from one line.
+    struct Job {
+        uint64_t id = 0;
+        FunctionRef<void(int, int, int)>* body = nullptr;
+        int count = 0;
+        int batch = 1;
+        int firstRange = 0;
+        int ranges = 0;
+    };
+    // A slice's state: the job that last took from it in its high bits, the next range in its low bits.
+    // A slice another job left is this job's whole slice, so the caller writes no slice to publish a job.
+    static constexpr int kRangeBits = 20;
+    static constexpr int kMaxRanges = (1 << kRangeBits) - 1;
 
-    // A worker's ranges [next, end) of one job; others take from it once they are through theirs. The
-    // state holds the job's generation in its high half and `next` in its low half, so a range is only
-    // ever taken for the job it belongs to.
+    void WorkerLoop(int worker);
+    uint64_t WaitForJob(uint64_t seen) const;
+    // The job published as `sequence`, or false while it is being written or replaced.
+    bool ReadJob(uint64_t sequence, Job& job) const;
+    void Publish(const Job& job);
+    // Runs ranges of `job` while any are left.
+    void RunRanges(int worker, const Job& job);
+    int SliceBegin(int worker, int ranges) const {
+        // Rounded up, so that the caller's slice is never empty.
+        return int((int64_t(ranges) * worker + m_workerCount - 1) / m_workerCount);
+    }
+
     struct alignas(64) Slice {
         std::atomic<uint64_t> state{0};
-        std::atomic<int> end{0};
     };
 
     const int m_workerCount;
-    // The job, written before its slices.
-    FunctionRef<void(int, int, int)>* m_body = nullptr;
-    int m_count = 0;
-    int m_batch = 1;
     std::unique_ptr<Slice[]> m_slices;
     std::mutex m_errorMutex;
     std::exception_ptr m_error;
 
-    // The last job published.
-    alignas(64) std::atomic<uint32_t> m_generation{0};
-    alignas(64) std::atomic<int> m_doneRanges{0};
+    // The published job: even while it stands (twice its id), odd while the caller replaces it.
+    struct alignas(64) Published {
+        std::atomic<uint64_t> sequence{0};
+        std::atomic<FunctionRef<void(int, int, int)>*> body{nullptr};
+        std::atomic<int> count{0};
+        std::atomic<int> batch{1};
+        std::atomic<int> firstRange{0};
+        std::atomic<int> ranges{0};
+    } m_job;
+    // Ranges done since the pool started; the caller waits for its job's share.
+    alignas(64) std::atomic<uint32_t> m_doneRanges{0};
     alignas(64) std::atomic<int> m_sleepers{0};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};

@@ -52,6 +52,19 @@ TEST(WorkerPoolExecutorTest, EveryItemRunsOnceInRangesOfAtMostTheBatchOneRangeAt
     }
 }
 
+TEST(WorkerPoolExecutorTest, AJobOfMoreRangesThanASliceCountsRunsEveryItemOnce) {
+    // A slice counts its ranges in 20 bits, so 2,100,000 ranges of one item run as three jobs.
+    WorkerPoolExecutor pool(8);
+    constexpr int kCount = 2'100'000;
+    std::vector<std::atomic<uint8_t>> hits(kCount);
+    pool.ParallelFor(kCount, 1, [&](int, int begin, int end) {
+        ASSERT_EQ(end, begin + 1);
+        hits[size_t(begin)].fetch_add(1, std::memory_order_relaxed);
+    });
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(hits[size_t(i)].load(), 1) << "item " << i;
+}
+
 TEST(WorkerPoolExecutorTest, BackToBackShortJobsRunOnlyTheirOwnItems) {
     // Workers still looking at one job while the next is written must take no range of either by
     // mistake: every job writes its own tag over its own items, and no item beyond its count.

@@ -95,7 +95,8 @@ private:
         int firstWalk = 0;
         int firstWalkItem = 0;
     };
-    // What one mover (by query position) asked for in this cycle.
+    // One mover's path key in this cycle (by query position; unset while it follows a direction), and
+    // whether it asked for a path.
     struct Request {
         Ecs::Math::int2 begin;
         Ecs::Math::int2 end;

@@ -209,10 +209,9 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
                 return;
             area.GetCoordByPoint(pos.Value.xy(), pathfinding.begin);
             pathfinding.end = state.destCoord;
-            const bool asked = !exists.ContainsKey(PathKey(pathfinding.begin, pathfinding.end));
-            m_requests[size_t(i)] = {pathfinding.begin, pathfinding.end, asked};
-            if (!asked)
+            if (exists.ContainsKey(PathKey(pathfinding.begin, pathfinding.end)))
                 return;
+            m_requests[size_t(i)] = {pathfinding.begin, pathfinding.end, true};
             pathfinding.pathExpiredTime = 0.0f;
         });
     ChangeState(StateType::WaitMapped);
@@ -450,17 +449,18 @@ void PathfindingSystem::GetPaths(float deltaTime) {
     const auto& exists = m_existsPathMap;
     const auto collectorPoints = GetEntityManager().GetBufferLookup<PathCollectorPointBuffer>(true);
     const auto moverPoints = GetEntityManager().GetBufferLookup<PathPointBuffer>();
-    // The map was last written on the calling thread, so each search on a worker misses. The mover kAhead
-    // places on most likely searches the key of its collect request (the collect's query holds a
-    // battle's movers in this order): that key's home slot is fetched now. A wrong guess only wastes
-    // the fetch.
+    // The map was last written on the calling thread, so each search on a worker misses. A mover that
+    // asked in this cycle copies its path: kAhead places on, the home slot of the key its request
+    // holds is fetched now. The collect's query holds a battle's movers in this order; where it does
+    // not, a fetch is merely of no use.
     constexpr size_t kAhead = 16;
     GetJobs().ForEach<PathfindingComp, PathInterpretState>(
         "GetPathJob", m_getPathQuery, Ecs::EntityJobMode::Parallel,
         [&](Entity e, int i, PathfindingComp& pathfinding, PathInterpretState& state) {
             if (size_t(i) + kAhead < m_requests.size()) {
                 const Request& ahead = m_requests[size_t(i) + kAhead];
-                exists.Prefetch(PathKey(ahead.begin, ahead.end));
+                if (ahead.asked)
+                    exists.Prefetch(PathKey(ahead.begin, ahead.end));
             }
             if (state.isDirection)
                 return;

@@ -95,8 +95,7 @@ private:
         int firstWalk = 0;
         int firstWalkItem = 0;
     };
-    // One mover's path key in this cycle (by query position; unset while it follows a direction), and
-    // whether it asked for a path.
+    // What one mover (by query position) asked for in this cycle.
     struct Request {
         Ecs::Math::int2 begin;
         Ecs::Math::int2 end;

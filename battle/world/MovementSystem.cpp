@@ -1,5 +1,7 @@
 #include "battle/world/MovementSystem.h"
 
+#include <algorithm>
+
 #include "battle/world/BattleContext.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/MotionComponents.h"
@@ -10,6 +12,17 @@
 
 using Ecs::Entity;
 using Ecs::Math::float2;
+
+namespace {
+
+// A few nanoseconds a member, the same for each: one range per worker, since claiming many small ranges
+// costs these jobs more on several workers than the work itself.
+int RangePerWorker(const Ecs::Jobs& jobs, const Ecs::Query& query) {
+    const int workers = jobs.Executor().WorkerCount();
+    return std::max(1, (query.Count() + workers - 1) / workers);
+}
+
+}  // namespace
 
 void MovementSystem::OnCreate() {
     m_movementCarrierQuery = DeclareQuery(
@@ -113,8 +126,8 @@ void MovementSystem::UpdateCarriers() {
 }
 
 void MovementSystem::UpdateMovement(float deltaTime) {
-    Dependency() = GetJobs().ForEach<MovementComp, Ecs::Translation>(
-        "MovementJob", m_movementQuery, Ecs::EntityJobMode::Parallel,
+    Dependency() = GetJobs().ForEachInRanges<MovementComp, Ecs::Translation>(
+        "MovementJob", m_movementQuery, RangePerWorker(GetJobs(), m_movementQuery),
         [deltaTime](MovementComp& movement, Ecs::Translation& pos) {
             float2 p = pos.Value.xy();
             if (!movement.sleep) {
@@ -136,8 +149,8 @@ void MovementSystem::UpdateMovement(float deltaTime) {
 }
 
 void MovementSystem::UpdateSimpleMovement(float deltaTime) {
-    Dependency() = GetJobs().ForEach<SimpleMovementComp, Ecs::Translation>(
-        "SimpleMovementJob", m_simpleMovementQuery, Ecs::EntityJobMode::Parallel,
+    Dependency() = GetJobs().ForEachInRanges<SimpleMovementComp, Ecs::Translation>(
+        "SimpleMovementJob", m_simpleMovementQuery, RangePerWorker(GetJobs(), m_simpleMovementQuery),
         [deltaTime](SimpleMovementComp& movement, Ecs::Translation& pos) {
             pos.Value.x += movement.velocity.x * deltaTime;
             pos.Value.y += movement.velocity.y * deltaTime;

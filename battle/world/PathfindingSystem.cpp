@@ -175,17 +175,21 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     auto ecbWriter = ecb.AsParallelWriter();
     // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
     std::atomic<bool> anyExpired{false};
-    jobs.ForEach<PathCollector>("CollectorExpireJob", m_collectorQuery, Ecs::EntityJobMode::Parallel,
-                                [&](Entity e, int i, PathCollector& collector) {
-                                    m_expiries[size_t(i)].expired = false;
-                                    collector.validTimer -= deltaTime;
-                                    if (collector.validTimer > 0.0f)
-                                        return;
-                                    ecbWriter.AddComponent<Ecs::Disabled>(i, e);
-                                    poolWriter.Enqueue(e);
-                                    m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
-                                    anyExpired.store(true, std::memory_order_relaxed);
-                                });
+    // A timer's step per collector, almost never more: one range per worker, since claiming many small
+    // ranges costs this job more on several workers than the work itself.
+    const int workers = jobs.Executor().WorkerCount();
+    jobs.ForEachInRanges<PathCollector>(
+        "CollectorExpireJob", m_collectorQuery, std::max(1, (int(m_expiries.size()) + workers - 1) / workers),
+        [&](Entity e, int i, PathCollector& collector) {
+            m_expiries[size_t(i)].expired = false;
+            collector.validTimer -= deltaTime;
+            if (collector.validTimer > 0.0f)
+                return;
+            ecbWriter.AddComponent<Ecs::Disabled>(i, e);
+            poolWriter.Enqueue(e);
+            m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
+            anyExpired.store(true, std::memory_order_relaxed);
+        });
     if (anyExpired.load(std::memory_order_relaxed))
         Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
             for (const Expiry& expiry : m_expiries)
@@ -318,13 +322,18 @@ void PathfindingSystem::MapTargets() {
         const int fifth = int(std::ceil(float(count) / float(LINK_PATH_BATCH_COUNT)) + 0.001f);
         record.eachLinkCount = std::min(std::max(fifth, 1000), count);
     }
-    // One item per destination: its flood and its start cells, so that no item waits on a longer one.
-    Dependency() = GetJobs().ParallelFor("MappedJob", int(m_mappedJobCacheList.size()), 1, [&](int r) {
+    // Two items per destination, side by side: its flood, then the grouping of its start cells, which
+    // does not need the flood. A worker with no flood of its own takes the groupings of the others.
+    Dependency() = GetJobs().ParallelFor("MappedJob", 2 * int(m_mappedJobCacheList.size()), 1, [&](int item) {
+        const int r = item / 2;
+        if (item % 2 == 1) {
+            GroupSources(r);
+            return;
+        }
         LinkRecord& record = m_mappedJobCacheList[size_t(r)];
         if (record.retarget)
             record.flood.Retarget(record.target);
         record.flood.Execute();
-        GroupSources(r);
     });
     ChangeState(StateType::LinkPath);
 }
@@ -440,9 +449,19 @@ void PathfindingSystem::GetPaths(float deltaTime) {
     const auto& exists = m_existsPathMap;
     const auto collectorPoints = GetEntityManager().GetBufferLookup<PathCollectorPointBuffer>(true);
     const auto moverPoints = GetEntityManager().GetBufferLookup<PathPointBuffer>();
+    // The map was last written on the calling thread, so each search on a worker misses. A mover that
+    // asked in this cycle copies its path: kAhead places on, the home slot of the key its request
+    // holds is fetched now. The collect's query holds a battle's movers in this order; where it does
+    // not, a fetch is merely of no use.
+    constexpr size_t kAhead = 16;
     GetJobs().ForEach<PathfindingComp, PathInterpretState>(
         "GetPathJob", m_getPathQuery, Ecs::EntityJobMode::Parallel,
-        [&](Entity e, int, PathfindingComp& pathfinding, PathInterpretState& state) {
+        [&](Entity e, int i, PathfindingComp& pathfinding, PathInterpretState& state) {
+            if (size_t(i) + kAhead < m_requests.size()) {
+                const Request& ahead = m_requests[size_t(i) + kAhead];
+                if (ahead.asked)
+                    exists.Prefetch(PathKey(ahead.begin, ahead.end));
+            }
             if (state.isDirection)
                 return;
             pathfinding.pathExpiredTime -= deltaTime;

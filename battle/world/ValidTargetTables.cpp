@@ -153,62 +153,62 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
         chunk.starts.resize(gridCells);
         chunk.touched.reserve(gridCells);
     } else {
-        for (const int32_t cell : chunk.touched)
-            chunk.counts[size_t(cell)] = 0;
+        for (const CellCount& touched : chunk.touched)
+            chunk.counts[size_t(touched.cell)] = 0;
     }
     chunk.touched.clear();
     const int32_t rows = colliderArea.gridSize.y;
     int32_t total = 0;
     ForEachCell(chunk, rows, [&](int, int32_t cell) {
         if (chunk.counts[size_t(cell)]++ == 0)
-            chunk.touched.push_back(cell);
+            chunk.touched.push_back({cell, 0});
         ++total;
     });
     chunk.units.resize(size_t(total));
     int32_t at = 0;
-    for (const int32_t cell : chunk.touched) {
-        chunk.starts[size_t(cell)] = at;
-        at += chunk.counts[size_t(cell)];
+    for (CellCount& touched : chunk.touched) {
+        touched.count = chunk.counts[size_t(touched.cell)];
+        chunk.starts[size_t(touched.cell)] = at;
+        at += touched.count;
     }
     ForEachCell(chunk, rows,
                 [&](int i, int32_t cell) { chunk.units[size_t(chunk.starts[size_t(cell)]++)] = i; });
     // Back to each cell's first unit.
-    for (const int32_t cell : chunk.touched)
-        chunk.starts[size_t(cell)] -= chunk.counts[size_t(cell)];
+    for (const CellCount& touched : chunk.touched)
+        chunk.starts[size_t(touched.cell)] -= touched.count;
 }
 
 void ValidTargetTable::OrderKeys(const Area& colliderArea) {
     const int32_t rows = colliderArea.gridSize.y;
     const size_t gridCells = size_t(colliderArea.gridCount);
-    m_cellSeen.resize(gridCells);
+    // By cell, zero between fills; this worker's own, as whichever worker finds last orders.
+    static thread_local std::vector<int32_t> cellTotals;
+    cellTotals.resize(gridCells);
     m_keyOfCell.resize(gridCells);
     m_cellKeys.reserve(gridCells);
     m_keyCounts.reserve(gridCells);
     m_cellKeys.clear();
     m_keyCounts.clear();
-    // The ranges' cells were written on other cores: their loads overlap rather than queue.
-    for (const Chunk& chunk : m_chunks) {
-        for (size_t i = 0; i < chunk.touched.size(); i += kIntsPerLine)
+    // The ranges' cell lists were written on other cores: their loads overlap rather than queue.
+    for (const Chunk& chunk : m_chunks)
+        for (size_t i = 0; i < chunk.touched.size(); i += 64 / sizeof(CellCount))
             __builtin_prefetch(chunk.touched.data() + i);
-        for (size_t i = 0; i < chunk.counts.size(); i += kIntsPerLine)
-            __builtin_prefetch(chunk.counts.data() + i);
-    }
     // The ranges in unit order: a cell's first range gives its key's place.
     for (const Chunk& chunk : m_chunks)
-        for (const int32_t cell : chunk.touched)
-            if (!std::exchange(m_cellSeen[size_t(cell)], uint8_t(1))) {
+        for (const CellCount& touched : chunk.touched) {
+            int32_t& total = cellTotals[size_t(touched.cell)];
+            if (total == 0) {
                 // Written only when changed: every range reads it, and the key of a cell seldom moves.
-                if (m_keyOfCell[size_t(cell)] != int32_t(m_cellKeys.size()))
-                    m_keyOfCell[size_t(cell)] = int32_t(m_cellKeys.size());
-                m_cellKeys.push_back(int2(cell / rows, cell % rows));
+                if (m_keyOfCell[size_t(touched.cell)] != int32_t(m_cellKeys.size()))
+                    m_keyOfCell[size_t(touched.cell)] = int32_t(m_cellKeys.size());
+                m_cellKeys.push_back(int2(touched.cell / rows, touched.cell % rows));
             }
+            total += touched.count;
+        }
     for (const int2 key : m_cellKeys) {
-        const size_t cell = size_t(key.x * rows + key.y);
-        m_cellSeen[cell] = 0;
-        int32_t count = 0;
-        for (const Chunk& chunk : m_chunks)
-            count += chunk.counts[cell];
-        m_keyCounts.push_back(count);
+        int32_t& total = cellTotals[size_t(key.x * rows + key.y)];
+        m_keyCounts.push_back(total);
+        total = 0;
     }
     gridMap.SetGroups(m_cellKeys, m_keyCounts);
 }
@@ -219,13 +219,13 @@ void ValidTargetTable::WriteChunk(int c) {
     for (int e = 0; e < c; ++e)
         for (size_t i = 0; i < m_chunks[size_t(e)].counts.size(); i += kIntsPerLine)
             __builtin_prefetch(m_chunks[size_t(e)].counts.data() + i);
-    for (const int32_t cell : chunk.touched) {
+    for (const auto [cell, count] : chunk.touched) {
         int32_t offset = 0;
         for (int e = 0; e < c; ++e)
             offset += m_chunks[size_t(e)].counts[size_t(cell)];
         ValidTargetData* out = gridMap.GroupValues(m_keyOfCell[size_t(cell)]).data() + offset;
         const int32_t* unit = chunk.units.data() + chunk.starts[size_t(cell)];
-        for (int32_t n = chunk.counts[size_t(cell)]; n > 0; --n)
+        for (int32_t n = count; n > 0; --n)
             *out++ = targets[*unit++];
     }
 }
@@ -241,7 +241,6 @@ void ValidTargetTable::Dispose() {
     gridMap.Dispose();
     m_blocks = {};
     m_chunks = {};
-    m_cellSeen = {};
     m_keyOfCell = {};
     m_cellKeys = {};
     m_keyCounts = {};

@@ -44,16 +44,19 @@ private:
     std::vector<Block> m_blocks;
     // The map's fill, over ranges of units side by side, then over cells; by cell of the collider grid
     // (column by column). All of it keeps its memory between frames.
+    struct CellCount {
+        int32_t cell;
+        int32_t count;
+    };
     struct alignas(64) Chunk {
         int begin = 0;
         int end = 0;
-        std::vector<int32_t> counts;   // by cell: how many of the range's units it lists, else zero
-        std::vector<int32_t> starts;   // by cell: where its units start in `units`
-        std::vector<int32_t> touched;  // its cells, in the order it first lists them
-        std::vector<int32_t> units;    // its units grouped by cell, in unit order
+        std::vector<int32_t> counts;     // by cell: how many of the range's units it lists, else zero
+        std::vector<int32_t> starts;     // by cell: where its units start in `units`
+        std::vector<CellCount> touched;  // its cells and their counts, in the order it first lists them
+        std::vector<int32_t> units;      // its units grouped by cell, in unit order
     };
     std::vector<Chunk> m_chunks;
-    std::vector<uint8_t> m_cellSeen;          // by cell; zero between fills
     std::vector<int32_t> m_keyOfCell;         // by occupied cell: its key's place in the map
     std::vector<Ecs::Math::int2> m_cellKeys;  // the occupied cells, in the order the fill first lists them
     std::vector<int32_t> m_keyCounts;         // by key: how many units it lists

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 #include "battle/world/CombatComponents.h"
 #include "battle/world/MotionComponents.h"
@@ -10,6 +11,14 @@
 #include "platform/ecs/EngineTypes.h"
 
 using Ecs::Math::int2;
+
+namespace {
+
+// How many units ahead the find fetches a unit's components.
+constexpr int kFetchAhead = 8;
+constexpr size_t kIntsPerLine = 64 / sizeof(int32_t);
+
+}  // namespace
 
 template <class SideTag>
 Ecs::QueryDesc ValidTargetTable::Query() {
@@ -57,22 +66,24 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
         unfound[t].store(int(tables[t]->m_chunks.size()), std::memory_order_relaxed);
         items += int(tables[t]->m_chunks.size());
     }
-    jobs.ParallelFor("BuildValidTargetsJob", items, 1, [&](int item) {
+    // Item `item` of either job: its table and the range in it.
+    const auto chunkOf = [&](int item) {
         size_t t = 0;
         for (; item >= int(tables[t]->m_chunks.size()); ++t)
             item -= int(tables[t]->m_chunks.size());
-        tables[t]->FindChunk(tables[t]->m_chunks[size_t(item)], runs[t], *queries[t]->Store(), colliderArea);
+        return std::pair(t, item);
+    };
+    jobs.ParallelFor("BuildValidTargetsJob", items, 1, [&](int item) {
+        const auto [t, c] = chunkOf(item);
+        tables[t]->FindChunk(tables[t]->m_chunks[size_t(c)], runs[t], *queries[t]->Store(), colliderArea);
         if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
             tables[t]->OrderKeys(colliderArea);
     });
-    int keys = 0;
-    for (const ValidTargetTable* table : tables)
-        keys += int(table->m_cellKeys.size());
-    jobs.ParallelFor("WriteValidTargetCellsJob", keys, 8, [&](int key) {
-        size_t t = 0;
-        for (; key >= int(tables[t]->m_cellKeys.size()); ++t)
-            key -= int(tables[t]->m_cellKeys.size());
-        tables[t]->WriteKey(key, colliderArea.gridSize.y);
+    // The same items again, so that each range mostly goes to the worker that found it and holds its
+    // units, targets and cells: each copies its own units into their keys' lists.
+    jobs.ParallelFor("WriteValidTargetCellsJob", items, 1, [&](int item) {
+        const auto [t, c] = chunkOf(item);
+        tables[t]->WriteChunk(c);
     });
 }
 
@@ -114,17 +125,25 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
     for (run = run == runs.begin() ? run : run - 1; run != runs.end() && run->firstIndexInQuery < chunk.end;
          ++run) {
         const Ecs::QueryChunk& at = *run;
-        at.ForEachRow<Ecs::Translation, EulerAngle2D, ShapeComp>(
-            std::max(chunk.begin - at.firstIndexInQuery, 0),
-            std::min(chunk.end - at.firstIndexInQuery, at.count),
-            [&](int row, const Ecs::Translation& pos, const EulerAngle2D& angle, const ShapeComp& shape) {
-                const int i = at.firstIndexInQuery + row;
-                const ValidTargetData data{i, store.EntityAt(at.FirstEntityIndex() + row), pos.Value.xy(),
-                                           angle.Value, shape};
-                Block& block = m_blocks[size_t(i)];
-                colliderArea.GetOccupyBlock(data.pos, shape, angle.Value, block.from, block.to);
-                targets[i] = data;
-            });
+        const Ecs::Translation* const positions = at.Components<Ecs::Translation>();
+        const EulerAngle2D* const angles = at.Components<EulerAngle2D>();
+        const ShapeComp* const shapes = at.Components<ShapeComp>();
+        const int to = std::min(chunk.end - at.firstIndexInQuery, at.count);
+        for (int row = std::max(chunk.begin - at.firstIndexInQuery, 0); row < to; ++row) {
+            const int i = at.firstIndexInQuery + row;
+            // Positions, headings and the targets were last written on other cores: fetched well ahead,
+            // their misses overlap instead of queueing behind each unit's.
+            if (row + kFetchAhead < to) {
+                __builtin_prefetch(positions + row + kFetchAhead);
+                __builtin_prefetch(angles + row + kFetchAhead);
+                __builtin_prefetch(&targets[i + kFetchAhead], 1);
+            }
+            const ValidTargetData data{i, store.EntityAt(at.FirstEntityIndex() + row),
+                                       positions[row].Value.xy(), angles[row].Value, shapes[row]};
+            Block& block = m_blocks[size_t(i)];
+            colliderArea.GetOccupyBlock(data.pos, data.shape, data.eulerAngle, block.from, block.to);
+            targets[i] = data;
+        }
     }
 
     // The range's units grouped by cell.
@@ -134,59 +153,79 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
         chunk.starts.resize(gridCells);
         chunk.touched.reserve(gridCells);
     } else {
-        for (const int32_t cell : chunk.touched)
-            chunk.counts[size_t(cell)] = 0;
+        for (const CellCount& touched : chunk.touched)
+            chunk.counts[size_t(touched.cell)] = 0;
     }
     chunk.touched.clear();
     const int32_t rows = colliderArea.gridSize.y;
     int32_t total = 0;
     ForEachCell(chunk, rows, [&](int, int32_t cell) {
         if (chunk.counts[size_t(cell)]++ == 0)
-            chunk.touched.push_back(cell);
+            chunk.touched.push_back({cell, 0});
         ++total;
     });
     chunk.units.resize(size_t(total));
     int32_t at = 0;
-    for (const int32_t cell : chunk.touched) {
-        chunk.starts[size_t(cell)] = at;
-        at += chunk.counts[size_t(cell)];
+    for (CellCount& touched : chunk.touched) {
+        touched.count = chunk.counts[size_t(touched.cell)];
+        chunk.starts[size_t(touched.cell)] = at;
+        at += touched.count;
     }
     ForEachCell(chunk, rows,
                 [&](int i, int32_t cell) { chunk.units[size_t(chunk.starts[size_t(cell)]++)] = i; });
     // Back to each cell's first unit.
-    for (const int32_t cell : chunk.touched)
-        chunk.starts[size_t(cell)] -= chunk.counts[size_t(cell)];
+    for (const CellCount& touched : chunk.touched)
+        chunk.starts[size_t(touched.cell)] -= touched.count;
 }
 
 void ValidTargetTable::OrderKeys(const Area& colliderArea) {
     const int32_t rows = colliderArea.gridSize.y;
-    m_cellCounts.resize(size_t(colliderArea.gridCount));
-    m_cellKeys.reserve(size_t(colliderArea.gridCount));
-    m_keyCounts.reserve(size_t(colliderArea.gridCount));
+    const size_t gridCells = size_t(colliderArea.gridCount);
+    // By cell, zero between fills; this worker's own, as whichever worker finds last orders.
+    static thread_local std::vector<int32_t> cellTotals;
+    cellTotals.resize(gridCells);
+    m_keyOfCell.resize(gridCells);
+    m_cellKeys.reserve(gridCells);
+    m_keyCounts.reserve(gridCells);
     m_cellKeys.clear();
     m_keyCounts.clear();
+    // The ranges' cell lists were written on other cores: their loads overlap rather than queue.
+    for (const Chunk& chunk : m_chunks)
+        for (size_t i = 0; i < chunk.touched.size(); i += 64 / sizeof(CellCount))
+            __builtin_prefetch(chunk.touched.data() + i);
     // The ranges in unit order: a cell's first range gives its key's place.
     for (const Chunk& chunk : m_chunks)
-        for (const int32_t cell : chunk.touched) {
-            int32_t& total = m_cellCounts[size_t(cell)];
-            if (total == 0)
-                m_cellKeys.push_back(int2(cell / rows, cell % rows));
-            total += chunk.counts[size_t(cell)];
+        for (const CellCount& touched : chunk.touched) {
+            int32_t& total = cellTotals[size_t(touched.cell)];
+            if (total == 0) {
+                // Written only when changed: every range reads it, and the key of a cell seldom moves.
+                if (m_keyOfCell[size_t(touched.cell)] != int32_t(m_cellKeys.size()))
+                    m_keyOfCell[size_t(touched.cell)] = int32_t(m_cellKeys.size());
+                m_cellKeys.push_back(int2(touched.cell / rows, touched.cell % rows));
+            }
+            total += touched.count;
         }
     for (const int2 key : m_cellKeys) {
-        int32_t& total = m_cellCounts[size_t(key.x * rows + key.y)];
+        int32_t& total = cellTotals[size_t(key.x * rows + key.y)];
         m_keyCounts.push_back(total);
         total = 0;
     }
     gridMap.SetGroups(m_cellKeys, m_keyCounts);
 }
 
-void ValidTargetTable::WriteKey(int key, int32_t rows) {
-    const size_t cell = size_t(m_cellKeys[size_t(key)].x * rows + m_cellKeys[size_t(key)].y);
-    ValidTargetData* out = gridMap.GroupValues(key, m_keyCounts[size_t(key)]).data();
-    for (const Chunk& chunk : m_chunks) {
-        const int32_t* unit = chunk.units.data() + chunk.starts[cell];
-        for (int32_t n = chunk.counts[cell]; n > 0; --n)
+void ValidTargetTable::WriteChunk(int c) {
+    const Chunk& chunk = m_chunks[size_t(c)];
+    // A cell's units of the earlier ranges go first in its list; their counts were written on other cores.
+    for (int e = 0; e < c; ++e)
+        for (size_t i = 0; i < m_chunks[size_t(e)].counts.size(); i += kIntsPerLine)
+            __builtin_prefetch(m_chunks[size_t(e)].counts.data() + i);
+    for (const auto [cell, count] : chunk.touched) {
+        int32_t offset = 0;
+        for (int e = 0; e < c; ++e)
+            offset += m_chunks[size_t(e)].counts[size_t(cell)];
+        ValidTargetData* out = gridMap.GroupValues(m_keyOfCell[size_t(cell)]).data() + offset;
+        const int32_t* unit = chunk.units.data() + chunk.starts[size_t(cell)];
+        for (int32_t n = count; n > 0; --n)
             *out++ = targets[*unit++];
     }
 }
@@ -202,7 +241,7 @@ void ValidTargetTable::Dispose() {
     gridMap.Dispose();
     m_blocks = {};
     m_chunks = {};
-    m_cellCounts = {};
+    m_keyOfCell = {};
     m_cellKeys = {};
     m_keyCounts = {};
 }

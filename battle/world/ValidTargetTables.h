@@ -27,7 +27,8 @@ struct ValidTargetTable {
     void Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const Area& colliderArea);
     // Rebuild of every table given, side by side: one job finds each range's targets and groups their
     // cells, the last range of a table found ordering the table's keys (hashing each cell once) on its
-    // worker, off the caller's thread; one job writes the keys' values.
+    // worker, off the caller's thread; one job over the same ranges writes each range's units into their
+    // cells' lists.
     static void Rebuild(std::span<ValidTargetTable* const> tables, std::span<const Ecs::Query* const> queries,
                         Ecs::Jobs& jobs, const Area& colliderArea);
     // Empty tables, as after a battle reset.
@@ -43,25 +44,29 @@ private:
     std::vector<Block> m_blocks;
     // The map's fill, over ranges of units side by side, then over cells; by cell of the collider grid
     // (column by column). All of it keeps its memory between frames.
+    struct CellCount {
+        int32_t cell;
+        int32_t count;
+    };
     struct alignas(64) Chunk {
         int begin = 0;
         int end = 0;
-        std::vector<int32_t> counts;   // by cell: how many of the range's units it lists, else zero
-        std::vector<int32_t> starts;   // by cell: where its units start in `units`
-        std::vector<int32_t> touched;  // its cells, in the order it first lists them
-        std::vector<int32_t> units;    // its units grouped by cell, in unit order
+        std::vector<int32_t> counts;     // by cell: how many of the range's units it lists, else zero
+        std::vector<int32_t> starts;     // by cell: where its units start in `units`
+        std::vector<CellCount> touched;  // its cells and their counts, in the order it first lists them
+        std::vector<int32_t> units;      // its units grouped by cell, in unit order
     };
     std::vector<Chunk> m_chunks;
-    std::vector<int32_t> m_cellCounts;        // zero between fills
+    std::vector<int32_t> m_keyOfCell;         // by occupied cell: its key's place in the map
     std::vector<Ecs::Math::int2> m_cellKeys;  // the occupied cells, in the order the fill first lists them
-    std::vector<int32_t> m_keyCounts;
+    std::vector<int32_t> m_keyCounts;         // by key: how many units it lists
 
     // Sizes the tables for `units` and splits them into `chunkCount` ranges.
     void Prepare(int units, int chunkCount);
     void FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> runs, const Ecs::EntityStore& store,
                    const Area& colliderArea);
     void OrderKeys(const Area& colliderArea);
-    void WriteKey(int key, int32_t rows);
+    void WriteChunk(int c);
     template <class F>
     void ForEachCell(const Chunk& chunk, int32_t rows, F&& fn) const;
 };

@@ -55,15 +55,26 @@ class NativeMultiHashMap {
         }
         void SetGroups(std::span<const K> newKeys, std::span<const int> counts) {
             assert(newKeys.size() == counts.size());
-            Clear();
-            index.Reserve(int(newKeys.size()));
-            keys.assign(newKeys.begin(), newKeys.end());
-            if (lists.size() < keys.size())
-                lists.resize(keys.size());
+            // The same keys in the same order keep their index.
+            if (!std::ranges::equal(newKeys, keys)) {
+                for (size_t i = newKeys.size(); i < keys.size(); ++i)
+                    lists[i].clear();
+                index.Clear(keys);
+                index.Reserve(int(newKeys.size()));
+                keys.assign(newKeys.begin(), newKeys.end());
+                if (lists.size() < keys.size())
+                    lists.resize(keys.size());
+                for (size_t k = 0; k < keys.size(); ++k) {
+                    bool added = false;
+                    index.Insert(keys[k], int32_t(k), added);
+                    assert(added && "a key given twice");
+                }
+            }
+            // Each list keeps its memory; one of the same size is not written at all.
+            count = 0;
             for (size_t k = 0; k < keys.size(); ++k) {
-                bool added = false;
-                index.Insert(keys[k], int32_t(k), added);
-                assert(added && "a key given twice");
+                assert(counts[k] >= 0);
+                lists[k].resize(size_t(counts[k]));
                 count += counts[k];
             }
         }
@@ -109,20 +120,18 @@ public:
     int Remove(const K& key) { return Data().Remove(key); }
     void Clear() { Data().Clear(); }
     // Replaces the contents with values already grouped by key, hashing once per key: keys[k] (each key
-    // once, enumerating in this order) gets counts[k] values, which the caller then writes through
-    // GroupValues(k, counts[k]) before the map is read. The capacity becomes the count; the key index
-    // keeps room for these keys only, small enough to stay in cache when it is rebuilt every frame.
+    // once, enumerating in this order) gets counts[k] values, which the caller then writes whole through
+    // GroupValues(k) before the map is read. The capacity becomes the count; the key index keeps room for
+    // these keys only, small enough to stay in cache when it is rebuilt every frame.
     void SetGroups(std::span<const K> keys, std::span<const int> counts) {
         Data().SetGroups(keys, counts);
         Data().capacity = Count();
     }
-    // The n values of key k of the last SetGroups (n as given there), to write; different keys may be
-    // written side by side, each list made and written by the thread that fills it.
-    std::span<V> GroupValues(int k, int n) {
-        assert(k >= 0 && size_t(k) < Data().keys.size() && n >= 0);
-        std::vector<V>& list = Data().lists[size_t(k)];
-        list.resize(size_t(n));
-        return list;
+    // The values of key k of the last SetGroups, to write; different threads may write different values
+    // side by side, of one key or of several.
+    std::span<V> GroupValues(int k) {
+        assert(k >= 0 && size_t(k) < Data().keys.size());
+        return Data().lists[size_t(k)];
     }
 
     // Flattened: each key repeated once per value, grouped, keys in first-insertion order.

@@ -168,6 +168,33 @@ TEST_P(ValidTargetTablesTest, EachRebuildListsOnlyTheUnitsOfItsFrame) {
     EXPECT_EQ(CellsOf(enemies, c, 1), (std::multiset<std::tuple<int, int>>{{2, 2}}));
 }
 
+TEST_P(ValidTargetTablesTest, AUnitMovingBetweenListedCellsMovesBetweenTheirLists) {
+    // Cells (7, 5) and (2, 2), as above: the keys stay the same and in the same order, only their
+    // units change.
+    const Entity a = Unit<FriendForcesTag>({0.5f, 0.5f}, ShapeComp(0.1f));
+    const Entity b = Unit<FriendForcesTag>({0.5f, 0.5f}, ShapeComp(0.1f));
+    const Entity c = Unit<FriendForcesTag>({-10.5f, 6.5f}, ShapeComp(0.1f));
+    const auto entitiesIn = [&](int2 cell) {
+        std::vector<Entity> entities;
+        for (const ValidTargetData& target : m_tables.friends.gridMap.GetValues(cell))
+            entities.push_back(target.entity);
+        return entities;
+    };
+    Rebuild();
+    EXPECT_EQ(entitiesIn(int2(7, 5)), (std::vector<Entity>{a, b}));
+    EXPECT_EQ(entitiesIn(int2(2, 2)), (std::vector<Entity>{c}));
+    m_world->GetEntityManager().SetComponent(b, Ecs::Translation{{{-10.5f, 6.5f}, 0.0f}});
+    Rebuild();
+    const auto keys = m_tables.friends.gridMap.GetKeyArray(Ecs::Allocator::Temp);
+    std::vector<std::tuple<int, int>> order;
+    for (const int2 cell : keys)
+        order.push_back(Key(cell));
+    EXPECT_EQ(order, (std::vector<std::tuple<int, int>>{{7, 5}, {2, 2}, {2, 2}}));
+    EXPECT_EQ(entitiesIn(int2(7, 5)), (std::vector<Entity>{a}));
+    EXPECT_EQ(entitiesIn(int2(2, 2)), (std::vector<Entity>{b, c}));
+    EXPECT_EQ(m_tables.friends.gridMap.Count(), 3);
+}
+
 TEST_P(ValidTargetTablesTest, TurnedRectangleIsListedUnderItsBoundingBox) {
     // Half extents (2.9, 0.5) turned by 90 degrees stand upright around (0.4, 0): x from -0.1 to 0.9 is
     // column 7, y from 2.9 to -2.9 rows 4 to 6. Unturned, the same bar lies in row 5, columns 6 to 9.

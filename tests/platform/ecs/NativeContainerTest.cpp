@@ -91,7 +91,8 @@ TEST(NativeMultiHashMapTest, SetGroupsReadsAsTheSameAdds) {
     map.SetGroups(keys, counts);
     const std::vector<int> values[] = {{51, 52}, {71}, {31, 32, 33}};
     for (int k = 0; k < 3; ++k) {
-        const std::span<int> out = map.GroupValues(k, counts[k]);
+        const std::span<int> out = map.GroupValues(k);
+        ASSERT_EQ(out.size(), size_t(counts[k]));
         std::copy(values[k].begin(), values[k].end(), out.begin());
     }
     EXPECT_EQ(map.Count(), 6);
@@ -107,12 +108,48 @@ TEST(NativeMultiHashMapTest, SetGroupsReadsAsTheSameAdds) {
     const auto three = map.GetValues(3);
     EXPECT_EQ(std::vector<int>(three.begin(), three.end()), (std::vector<int>{31, 32, 33, 34}));
     // Fewer groups the next time: the old keys are gone.
-    map.SetGroups(std::span<const int>(keys, 1), std::span<const int>(counts, 1));
-    map.GroupValues(0, 2)[1] = 1;
+    const int two[] = {2};
+    map.SetGroups(std::span<const int>(keys, 1), two);
+    map.GroupValues(0)[1] = 1;
     EXPECT_EQ(map.Count(), 2);
     EXPECT_FALSE(map.ContainsKey(3));
     EXPECT_FALSE(map.ContainsKey(8));
     EXPECT_EQ(map.GetValues(5)[1], 1);
+    map.Dispose();
+}
+
+// The same keys in the same order again keep their index: only the lists change, each to its new size,
+// and the map goes on as one filled by adds.
+TEST(NativeMultiHashMapTest, SetGroupsWithTheSameKeysReplacesTheirValues) {
+    NativeMultiHashMap<int, int> map(0, Allocator::Persistent);
+    map.Add(5, 50);
+    map.Add(7, 70);
+    map.Add(5, 51);
+    const int keys[] = {5, 7};
+    const int counts[] = {1, 3};  // two values before, and one
+    map.SetGroups(keys, counts);
+    map.GroupValues(0)[0] = 52;
+    const std::vector<int> seven = {71, 72, 73};
+    ASSERT_EQ(map.GroupValues(1).size(), 3u);
+    std::copy(seven.begin(), seven.end(), map.GroupValues(1).begin());
+    EXPECT_EQ(map.Count(), 4);
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<int>{5, 7, 7, 7}));
+    EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{52, 71, 72, 73}));
+    map.Add(9, 90);
+    map.Add(5, 53);
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<int>{5, 5, 7, 7, 7, 9}));
+    const auto nine = map.GetValues(9);
+    EXPECT_EQ(std::vector<int>(nine.begin(), nine.end()), (std::vector<int>{90}));
+    // Keys that differ now (9 came after them) are replaced whole: 9 is gone, and a later add of it
+    // starts an empty list.
+    const int ones[] = {1, 1};
+    map.SetGroups(keys, ones);
+    map.GroupValues(0)[0] = 54;
+    map.GroupValues(1)[0] = 74;
+    EXPECT_FALSE(map.ContainsKey(9));
+    map.Add(9, 91);
+    EXPECT_EQ(ToVector(map.GetKeyArray(Allocator::Temp)), (std::vector<int>{5, 7, 9}));
+    EXPECT_EQ(ToVector(map.GetValueArray(Allocator::Temp)), (std::vector<int>{54, 74, 91}));
     map.Dispose();
 }
 

@@ -9,6 +9,7 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/IListenerSystem.h"
 #include "battle/world/VillageCollider.h"
+#include "platform/ecs/FunctionRef.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeList.h"
@@ -69,9 +70,11 @@ public:
         }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
+        // Splits the near grid's rows into `bands` bands.
+        void PlanBands(int bands);
         // Sorts the units by the near-grid places the collider job gave them, a band of rows per job
-        // item; keeps the largest radius.
-        void SortNearUnits(Ecs::Jobs& jobs);
+        // item, running `alongside` with the first; keeps the largest radius.
+        void SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside);
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
 
@@ -101,6 +104,9 @@ public:
         std::vector<int32_t> m_nearStart;
         std::vector<int32_t> m_nearSlots;
         std::vector<float> m_bandRadius;
+        // Band b sorts rows [m_bandRows[b], m_bandRows[b + 1]); row y held m_rowUnits[y] units last frame.
+        std::vector<int32_t> m_bandRows;
+        std::vector<int32_t> m_rowUnits;
     };
 
     // The result of a contact search: colliders in contact, the (averaged) push and, for path

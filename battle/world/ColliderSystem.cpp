@@ -338,43 +338,11 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
     m_nearRadii.resize(size_t(units));
 }
 
-void ColliderSystem::ColliderFrame::PlanBands(int bands) {
-    const int rows = m_nearSize.y;
-    m_bandRows.resize(size_t(bands) + 1);
-    // Crowds make rows unequal work: the last frame's units per row split the rows into bands of
-    // about equal units, where the rows stayed the same.
-    const bool known = m_rowUnits.size() == size_t(rows);
-    int64_t total = 0;
-    if (known)
-        for (const int32_t count : m_rowUnits)
-            total += count;
-    if (!known)
-        m_rowUnits.assign(size_t(rows), 0);
-    m_bandRows[0] = 0;
-    int row = 0;
-    int64_t below = 0;
-    for (int band = 1; band < bands; ++band) {
-        if (total == 0) {
-            m_bandRows[size_t(band)] = band * rows / bands;
-            continue;
-        }
-        // At least one row per band, and one left for each band after it.
-        const int64_t share = total * band / bands;
-        while (row <= m_bandRows[size_t(band) - 1])
-            below += m_rowUnits[size_t(row++)];
-        while (row < rows - (bands - band) && below + m_rowUnits[size_t(row)] <= share)
-            below += m_rowUnits[size_t(row++)];
-        m_bandRows[size_t(band)] = row;
-    }
-    m_bandRows[size_t(bands)] = rows;
-}
-
 void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside) {
     const int width = NearRowWidth();
     const int rows = m_nearSize.y;
     const int bands = std::min(rows, jobs.Executor().WorkerCount());
     const int n = m_unitCount;
-    PlanBands(bands);
     m_nearStart.resize(size_t(width * rows));
     m_nearSlots.resize(size_t(bands) * size_t(n));
     m_bandRadius.resize(size_t(bands));
@@ -384,10 +352,8 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::Function
     jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
         if (band == 0)
             alongside();
-        const int firstRow = m_bandRows[size_t(band)];
-        const int lastRow = m_bandRows[size_t(band) + 1];
-        const int first = firstRow * width;
-        const int last = lastRow * width;
+        const int first = band * rows / bands * width;
+        const int last = (band + 1) * rows / bands * width;
         static thread_local std::vector<int32_t> cursor;
         static thread_local std::vector<int32_t> members;
         cursor.assign(size_t(last - first), 0);
@@ -408,13 +374,9 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::Function
         Keep(m_bandRadius[size_t(band)], maxRadius);
         // A row's end entry counts nothing, so it starts the next row, or the band's end.
         int at = band * n;
-        for (int y = firstRow; y < lastRow; ++y) {
-            const int rowStart = at;
-            for (int c = y * width; c < (y + 1) * width; ++c) {
-                Keep(m_nearStart[size_t(c)], at);
-                at += std::exchange(cursor[size_t(c - first)], at);
-            }
-            Keep(m_rowUnits[size_t(y)], at - rowStart);
+        for (int c = first; c < last; ++c) {
+            Keep(m_nearStart[size_t(c)], at);
+            at += std::exchange(cursor[size_t(c - first)], at);
         }
         for (const int32_t i : own)
             Keep(m_nearSlots[size_t(cursor[size_t(m_nearCells[size_t(i)] - first)]++)], i);

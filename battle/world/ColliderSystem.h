@@ -70,8 +70,6 @@ public:
         }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
-        // Splits the near grid's rows into `bands` bands.
-        void PlanBands(int bands);
         // Sorts the units by the near-grid places the collider job gave them, a band of rows per job
         // item, running `alongside` with the first; keeps the largest radius.
         void SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside);
@@ -104,9 +102,6 @@ public:
         std::vector<int32_t> m_nearStart;
         std::vector<int32_t> m_nearSlots;
         std::vector<float> m_bandRadius;
-        // Band b sorts rows [m_bandRows[b], m_bandRows[b + 1]); row y held m_rowUnits[y] units last frame.
-        std::vector<int32_t> m_bandRows;
-        std::vector<int32_t> m_rowUnits;
     };
 
     // The result of a contact search: colliders in contact, the (averaged) push and, for path

@@ -146,10 +146,10 @@ TEST_F(ColliderSystemTest, EveryUnitOfALargeCrowdIsPushedOnceOnAnyWorkerCount) {
 }
 
 TEST_F(ColliderSystemTest, ACrowdThatMovesOrChangesSizeMeetsEveryNeighbourOnAnyWorkerCount) {
-    // The rows split among the workers follow the last frame's crowd. 45 pairs, 0.8 apart with radii
-    // 0.5, 1.2 clear of each other, sit in five rows at the bottom, then in five rows 12 higher, then
-    // with 45 more pairs in the rows between (which changes the near grid's rows): every frame each unit
-    // moves the full overlap of 0.2 away from its partner.
+    // The near grid keeps its memory from frame to frame. 45 pairs, 0.8 apart with radii 0.5, 1.2
+    // clear of each other, sit in five rows at the bottom, then in five rows 12 higher, then with 45
+    // more pairs in the rows between (which changes the near grid's rows and cells): every frame each
+    // unit moves the full overlap of 0.2 away from its partner.
     for (const int workers : {1, 8}) {
         UseWorkers(workers);
         std::vector<std::pair<Entity, Entity>> pairs;

@@ -338,7 +338,7 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
     m_nearRadii.resize(size_t(units));
 }
 
-void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
+void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside) {
     const int width = NearRowWidth();
     const int rows = m_nearSize.y;
     const int bands = std::min(rows, jobs.Executor().WorkerCount());
@@ -347,8 +347,11 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs) {
     m_nearSlots.resize(size_t(bands) * size_t(n));
     m_bandRadius.resize(size_t(bands));
     // Every band reads all places but writes only its own rows' entries and slots, and only where
-    // they changed: most stay as the readers of the last frame cached them.
+    // they changed: most stay as the readers of the last frame cached them. The first item, which the
+    // calling thread starts before the workers wake, also runs `alongside`.
     jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
+        if (band == 0)
+            alongside();
         const int first = band * rows / bands * width;
         const int last = (band + 1) * rows / bands * width;
         static thread_local std::vector<int32_t> cursor;
@@ -406,7 +409,8 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
     frame.m_overcoordCount.resize(size_t(n));
     frame.PlanNearGrid(space.area.rect, n);
 
-    jobs.Schedule("WriteObstacleJob", [&] {
+    // Only the pushes read the obstacles: the near-grid sort runs this step alongside its bands.
+    const auto writeObstacles = [&] {
         const int2 gridSize = space.area.gridSize;
         frame.m_gridRows = gridSize.y;
         frame.m_obstacleBlocks.resize(size_t(m));
@@ -434,7 +438,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             space.ForEachObstacleCell(k, [&](int2 cell) {
                 Keep(frame.m_coordSrc[size_t(cursor[size_t(cell.x * gridSize.y + cell.y)]++)], n + k);
             });
-    });
+    };
 
     // Each unit writes only its own slot, cells and near-grid place.
     jobs.ForEach<Ecs::Translation, ColliderComp>(
@@ -457,7 +461,7 @@ void ColliderSystem::CollideIn(Ecs::Jobs& jobs, const Space& space, const Ecs::Q
             Keep(frame.m_nearCells[size_t(i)], pushes ? frame.NearCellOf(p) : -1);
             Keep(frame.m_nearRadii[size_t(i)], collider.radius);
         });
-    frame.SortNearUnits(jobs);
+    frame.SortNearUnits(jobs, writeObstacles);
 
     const float4 rect = space.area.rect;
     const ColliderFrame& colliders = frame;

@@ -9,6 +9,7 @@
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/IListenerSystem.h"
 #include "battle/world/VillageCollider.h"
+#include "platform/ecs/FunctionRef.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeList.h"
@@ -70,8 +71,8 @@ public:
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
         // Sorts the units by the near-grid places the collider job gave them, a band of rows per job
-        // item; keeps the largest radius.
-        void SortNearUnits(Ecs::Jobs& jobs);
+        // item, running `alongside` with the first; keeps the largest radius.
+        void SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside);
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
 

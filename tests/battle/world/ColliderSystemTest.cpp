@@ -145,6 +145,41 @@ TEST_F(ColliderSystemTest, EveryUnitOfALargeCrowdIsPushedOnceOnAnyWorkerCount) {
     }
 }
 
+TEST_F(ColliderSystemTest, ACrowdThatMovesOrChangesSizeMeetsEveryNeighbourOnAnyWorkerCount) {
+    // The near grid keeps its memory from frame to frame. 45 pairs, 0.8 apart with radii 0.5, 1.2
+    // clear of each other, sit in five rows at the bottom, then in five rows 12 higher, then with 45
+    // more pairs in the rows between (which changes the near grid's rows and cells): every frame each
+    // unit moves the full overlap of 0.2 away from its partner.
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        std::vector<std::pair<Entity, Entity>> pairs;
+        const auto at = [](int k, float lift) {
+            return float2(12.0f + 2.0f * float(k % 9), -21.0f + lift + 1.2f * float(k / 9));
+        };
+        for (int k = 0; k < 45; ++k)
+            pairs.emplace_back(Unit(at(k, 0.0f)), Unit(at(k, 0.0f) + float2(0.8f, 0.0f)));
+        for (const auto& [lift, count] : {std::pair(0.0f, 45), std::pair(12.0f, 45), std::pair(6.0f, 90)}) {
+            while (int(pairs.size()) < count)
+                pairs.emplace_back(Unit({}), Unit({}));
+            for (int k = 0; k < count; ++k) {
+                Em().SetComponent(pairs[size_t(k)].first, Ecs::Translation{{at(k, lift), 0.0f}});
+                Em().SetComponent(pairs[size_t(k)].second,
+                                  Ecs::Translation{{at(k, lift) + float2(0.8f, 0.0f), 0.0f}});
+            }
+            Frame();
+            for (int k = 0; k < count; ++k) {
+                const float2 start = at(k, lift);
+                EXPECT_NEAR(Pos(pairs[size_t(k)].first).x, start.x - 0.2f, 1e-4f)
+                    << workers << " workers, lift " << lift << ", pair " << k;
+                EXPECT_NEAR(Pos(pairs[size_t(k)].second).x, start.x + 1.0f, 1e-4f)
+                    << workers << " workers, lift " << lift << ", pair " << k;
+                EXPECT_FLOAT_EQ(Pos(pairs[size_t(k)].second).y, start.y)
+                    << workers << " workers, lift " << lift << ", pair " << k;
+            }
+        }
+    }
+}
+
 TEST_F(ColliderSystemTest, CoincidentUnitsAreNudgedBySlot) {
     const Entity a = Unit({20.0f, -15.0f});
     const Entity b = Unit({20.0f, -15.0f});
@@ -271,11 +306,14 @@ TEST_F(ColliderSystemTest, CircleAgainstRectanglePushesAlongTheSmallerOverlap) {
 
 TEST_F(ColliderSystemTest, UnitsArePushedOutOfSceneObstacles) {
     // The pillar's rectangle: centre (0, 0.5), half extents 0.75. A unit at (1.0, 0.5) overlaps it by
-    // 0.25 on x (0.75 + 0.5 − 1.0) and is pushed to x = 1.25.
-    const Entity unit = Unit({1.0f, 0.5f});
-    Frame();
-    EXPECT_NEAR(Pos(unit).x, 1.25f, 1e-5f);
-    EXPECT_NEAR(Pos(unit).y, 0.5f, 1e-5f);
+    // 0.25 on x (0.75 + 0.5 − 1.0) and is pushed to x = 1.25, on any worker count.
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        const Entity unit = Unit({1.0f, 0.5f});
+        Frame();
+        EXPECT_NEAR(Pos(unit).x, 1.25f, 1e-5f) << workers << " workers";
+        EXPECT_NEAR(Pos(unit).y, 0.5f, 1e-5f) << workers << " workers";
+    }
 }
 
 TEST_F(ColliderSystemTest, BoundsKeepUnitsInsideTheField) {

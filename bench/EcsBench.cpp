@@ -359,6 +359,77 @@ void BM_JobsImmediateChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_JobsImmediateChanges)->Arg(2'000)->Arg(20'000)->ArgName("items")->Unit(benchmark::kMicrosecond);
 
+// Destructions that a parallel job of range(1) workers recorded for range(0) entities whose values it
+// just wrote, as a frame ends what an earlier one made, played back on the job's executor. The same
+// destructions made at once through the entity manager after the same job are the reference.
+struct DestroyScene : TypesRegistered {
+    Ecs::EntityManager em = Ecs::EntityManager::Create();
+    const Ecs::Query owners = em.CreateQuery(Ecs::QueryDesc().All<Owner, Health>());
+    Ecs::Jobs jobs;
+    DestroyScene(int workers) : jobs(em.Store(), std::make_unique<Ecs::WorkerPoolExecutor>(workers)) {}
+
+    // Makes `count` entities and writes them on the workers, recording their destruction into `cb` when
+    // it is given.
+    void Prepare(int count, Ecs::CommandBuffer* cb) {
+        for (int i = 0; i < count; ++i)
+            em.CreateEntity(Ecs::Archetype::Of<Owner, Health>());
+        Ecs::CommandBuffer::ParallelWriter writer;
+        if (cb)
+            writer = cb->AsParallelWriter();
+        jobs.ForEach<Owner, Health>("Write", owners, Ecs::EntityJobMode::Parallel,
+                                    [&](Ecs::Entity e, int i, Owner& owner, Health& health) {
+                                        owner = {e, i};
+                                        health.current = float(i);
+                                        if (cb)
+                                            writer.DestroyEntity(i, e);
+                                    });
+    }
+};
+
+void BM_JobsDestroyPlayback(benchmark::State& state) {
+    DestroyScene scene(int(state.range(1)));
+    const int items = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ecs::CommandBuffer cb = Ecs::CommandBuffer::Create();
+        scene.Prepare(items, &cb);
+        Ecs::PlaybackReport report;
+        state.ResumeTiming();
+        cb.Playback(scene.em, report, &scene.jobs.Executor());
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_JobsDestroyPlayback)
+    ->Args({2'000, 1})
+    ->Args({2'000, 8})
+    ->Args({20'000, 1})
+    ->Args({20'000, 8})
+    ->ArgNames({"items", "workers"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_JobsImmediateDestroy(benchmark::State& state) {
+    DestroyScene scene(int(state.range(1)));
+    const int items = int(state.range(0));
+    std::vector<Ecs::Entity> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Prepare(items, nullptr);
+        const std::span<const Ecs::Entity> members = scene.owners.Entities();
+        made.assign(members.begin(), members.end());
+        state.ResumeTiming();
+        for (const Ecs::Entity e : made)
+            scene.em.DestroyEntity(e);
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_JobsImmediateDestroy)
+    ->Args({2'000, 1})
+    ->Args({2'000, 8})
+    ->Args({20'000, 1})
+    ->Args({20'000, 8})
+    ->ArgNames({"items", "workers"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

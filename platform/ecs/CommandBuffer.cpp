@@ -20,6 +20,9 @@ constexpr uint32_t kSerialMask = 0x00FFFFFFu;
 // Below this many waiting value writes they apply on the calling thread: waking the workers costs more.
 constexpr size_t kSpreadWrites = 512;
 constexpr int kMinGroupBatch = 64;
+// How far ahead in its run a destruction's record and row are fetched: the jobs that recorded it on
+// other cores read them last.
+constexpr uint32_t kDestroyAhead = 8;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -438,6 +441,16 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                                                                           : &runs[1];
         // The run plays on while it stays ahead of every other run.
         do {
+            if (run.at + 2 * kDestroyAhead < run.end) {
+                const Command& far = commands[run.at + 2 * kDestroyAhead];
+                if (far.op == Op::Destroy)
+                    store.PrefetchRecord(far.target);
+            }
+            if (run.at + kDestroyAhead < run.end) {
+                const Command& soon = commands[run.at + kDestroyAhead];
+                if (soon.op == Op::Destroy)
+                    store.PrefetchRow(soon.target);
+            }
             play(commands[run.at], run.shard);
             if (++run.at == run.end)
                 break;

@@ -11,6 +11,12 @@
 #include "platform/engine/Log.h"
 
 namespace Ecs {
+namespace {
+
+constexpr size_t kCreationsAhead = 8;
+
+}  // namespace
+
 void AlignedRelease::operator()(std::byte* memory) const {
     ::operator delete(memory, std::align_val_t(kColumnAlignment));
 }
@@ -174,6 +180,11 @@ Entity EntityStore::Create(int32_t archetype) {
     AssertStructuralChangeAllowed();
     int32_t index;
     if (m_freeCount > 0) {
+        // Creations come in runs: the record of a creation a few ahead is fetched now, as reading jobs
+        // on other cores may hold its line.
+        if (m_freeCount > kCreationsAhead)
+            PrefetchForWrite(
+                &m_records[size_t(m_free[(m_freeHead + kCreationsAhead) & (m_free.size() - 1)])]);
         index = PopFree();
     } else {
         index = int32_t(m_records.size());

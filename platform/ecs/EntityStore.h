@@ -27,6 +27,16 @@ inline constexpr int kBlocksPerSlab = 8;
 // Slabs start on cache lines.
 inline constexpr size_t kColumnAlignment = 64;
 
+// Asks for the cache line of `p` ready to be written: when other cores read it last, the write then
+// need not wait for them to let it go.
+inline void PrefetchForWrite(const void* p) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 1);
+#endif
+}
+
 // The columns of one block, by type id: null where no entity of the block has carried the type.
 struct BlockData {
     std::array<std::byte*, kMaxTypeCount> columns{};
@@ -156,6 +166,23 @@ public:
         if (m_archetypes[size_t(record.archetype)]->BufferOf(type) < 0)
             return nullptr;
         return &record.chunk->data->Buffers(type)[size_t(e.index % kChunkCapacity)];
+    }
+
+    // Fetches for writing what destroying `e` changes, in two steps some changes apart: its record, which
+    // the second step reads, then its row's values.
+    void PrefetchRecord(Entity e) const {
+        if (e.index >= 0 && size_t(e.index) < m_records.size())
+            PrefetchForWrite(&m_records[size_t(e.index)]);
+    }
+    void PrefetchRow(Entity e) const {
+        if (!Exists(e))
+            return;
+        const EntityRecord& record = m_records[size_t(e.index)];
+        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
+        const auto row = size_t(e.index % kChunkCapacity);
+        for (size_t c = 0; c < archetype.columnTypes.size(); ++c)
+            PrefetchForWrite(record.chunk->data->columns[size_t(archetype.columnTypes[c])] +
+                             row * archetype.columnSizes[c]);
     }
 
     // Adds `type`; a value, when given, is written whether the type was there or not. False when the

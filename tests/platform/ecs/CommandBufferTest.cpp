@@ -301,6 +301,46 @@ TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutSt
     EXPECT_EQ(queue.PendingBufferCount(), 0);
 }
 
+// Playback looks well ahead of each destruction in its run, so long runs mix every kind of target:
+// live, destroyed earlier in the run, stale, never made, null and this buffer's own new entities.
+TEST_F(CommandBufferTest, LongRunsOfDestructionsEndExactlyTheirLiveTargets) {
+    std::vector<Entity> made;
+    for (int i = 0; i < 60; ++i) {
+        made.push_back(em.CreateEntity(Archetype::Of<Foo, Velocity>()));
+        em.SetComponent(made.back(), Foo{i + 1});
+    }
+    const Entity stale = em.CreateEntity(Archetype::Of<Foo>());
+    em.DestroyEntity(stale);
+    CommandBuffer cb = CommandBuffer::Create();
+    int recorded = 0;
+    for (int i = 0; i < 60; i += 2) {
+        cb.DestroyEntity(made[size_t(i)]);
+        cb.DestroyEntity(i % 6 == 0 ? made[0] : i % 6 == 2 ? stale : Entity{1'000'000 + i, 1});
+        const Entity own = cb.CreateEntity(Archetype::Of<Foo>());
+        cb.SetComponent(own, Foo{-1});
+        cb.DestroyEntity(i % 4 == 0 ? own : Entity::Null());
+        recorded += 5;
+    }
+    const PlaybackReport report = cb.Playback(em);
+    EXPECT_EQ(report.played, recorded);
+    EXPECT_EQ(report.skipped, 0);
+    EXPECT_EQ(report.failed, 0);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(em.Exists(made[size_t(i)]), i % 2 == 1) << i;
+        if (i % 2 == 1) {
+            EXPECT_EQ(em.GetComponent<Foo>(made[size_t(i)]).value, i + 1);
+        }
+    }
+    // Half of the 30 new entities were destroyed again, in the same playback.
+    EXPECT_EQ(All(QueryDesc().All<Foo>().None<Velocity>()).size(), 15u);
+    // The freed rows were cleared: entities made in them start at zero.
+    for (int i = 0; i < 40; ++i) {
+        const Entity e = em.CreateEntity(Archetype::Of<Foo, Velocity>());
+        EXPECT_EQ(em.GetComponent<Foo>(e).value, 0);
+        EXPECT_EQ(em.GetComponent<Velocity>(e).Value.x, 0.0f);
+    }
+}
+
 TEST_F(CommandBufferTest, QueueRecordsAfreshInABufferNoOneElseHolds) {
     CommandBufferQueue queue(em);
     Entity old;

@@ -304,6 +304,14 @@ struct PairScene : TypesRegistered {
     const Ecs::Query all = em.CreateQuery({Ecs::QueryDesc().All<Health>(), Ecs::QueryDesc().All<Owner>()});
 };
 
+// The job-recording rows: a frame's worth and ten times more, recorded by 1 and by 8 workers.
+void JobPlaybackArgs(benchmark::internal::Benchmark* b) {
+    for (const int items : {2'000, 20'000})
+        for (const int workers : {1, 8})
+            b->Args({items, workers});
+    b->ArgNames({"items", "workers"})->Unit(benchmark::kMicrosecond);
+}
+
 void BM_JobsCommandBufferPlayback(benchmark::State& state) {
     PairScene scene;
     auto& [madeArchetype, ownerArchetype, marks, em, all] = scene;
@@ -331,13 +339,7 @@ void BM_JobsCommandBufferPlayback(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * items * 5);
 }
-BENCHMARK(BM_JobsCommandBufferPlayback)
-    ->Args({2'000, 1})
-    ->Args({2'000, 8})
-    ->Args({20'000, 1})
-    ->Args({20'000, 8})
-    ->ArgNames({"items", "workers"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JobsCommandBufferPlayback)->Apply(JobPlaybackArgs);
 
 void BM_JobsImmediateChanges(benchmark::State& state) {
     PairScene scene;
@@ -399,13 +401,7 @@ void BM_JobsDestroyPlayback(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * items);
 }
-BENCHMARK(BM_JobsDestroyPlayback)
-    ->Args({2'000, 1})
-    ->Args({2'000, 8})
-    ->Args({20'000, 1})
-    ->Args({20'000, 8})
-    ->ArgNames({"items", "workers"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JobsDestroyPlayback)->Apply(JobPlaybackArgs);
 
 void BM_JobsImmediateDestroy(benchmark::State& state) {
     DestroyScene scene(int(state.range(1)));
@@ -422,13 +418,7 @@ void BM_JobsImmediateDestroy(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * items);
 }
-BENCHMARK(BM_JobsImmediateDestroy)
-    ->Args({2'000, 1})
-    ->Args({2'000, 8})
-    ->Args({20'000, 1})
-    ->Args({20'000, 8})
-    ->ArgNames({"items", "workers"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JobsImmediateDestroy)->Apply(JobPlaybackArgs);
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "battle/world/MovementSystem.h"
 
-#include <algorithm>
-
 #include "battle/world/BattleContext.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/MotionComponents.h"
@@ -12,17 +10,6 @@
 
 using Ecs::Entity;
 using Ecs::Math::float2;
-
-namespace {
-
-// A few nanoseconds a member, the same for each: one range per worker, since claiming many small ranges
-// costs these jobs more on several workers than the work itself.
-int RangePerWorker(const Ecs::Jobs& jobs, const Ecs::Query& query) {
-    const int workers = jobs.Executor().WorkerCount();
-    return std::max(1, (query.Count() + workers - 1) / workers);
-}
-
-}  // namespace
 
 void MovementSystem::OnCreate() {
     m_movementCarrierQuery = DeclareQuery(
@@ -127,7 +114,7 @@ void MovementSystem::UpdateCarriers() {
 
 void MovementSystem::UpdateMovement(float deltaTime) {
     Dependency() = GetJobs().ForEachInRanges<MovementComp, Ecs::Translation>(
-        "MovementJob", m_movementQuery, RangePerWorker(GetJobs(), m_movementQuery),
+        "MovementJob", m_movementQuery, GetJobs().RangePerWorker(m_movementQuery.Count()),
         [deltaTime](MovementComp& movement, Ecs::Translation& pos) {
             float2 p = pos.Value.xy();
             if (!movement.sleep) {
@@ -150,7 +137,7 @@ void MovementSystem::UpdateMovement(float deltaTime) {
 
 void MovementSystem::UpdateSimpleMovement(float deltaTime) {
     Dependency() = GetJobs().ForEachInRanges<SimpleMovementComp, Ecs::Translation>(
-        "SimpleMovementJob", m_simpleMovementQuery, RangePerWorker(GetJobs(), m_simpleMovementQuery),
+        "SimpleMovementJob", m_simpleMovementQuery, GetJobs().RangePerWorker(m_simpleMovementQuery.Count()),
         [deltaTime](SimpleMovementComp& movement, Ecs::Translation& pos) {
             pos.Value.x += movement.velocity.x * deltaTime;
             pos.Value.y += movement.velocity.y * deltaTime;

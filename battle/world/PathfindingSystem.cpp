@@ -175,11 +175,9 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     auto ecbWriter = ecb.AsParallelWriter();
     // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
     std::atomic<bool> anyExpired{false};
-    // A timer's step per collector, almost never more: one range per worker, since claiming many small
-    // ranges costs this job more on several workers than the work itself.
-    const int workers = jobs.Executor().WorkerCount();
+    // A timer's step per collector, almost never more.
     jobs.ForEachInRanges<PathCollector>(
-        "CollectorExpireJob", m_collectorQuery, std::max(1, (int(m_expiries.size()) + workers - 1) / workers),
+        "CollectorExpireJob", m_collectorQuery, jobs.RangePerWorker(int(m_expiries.size())),
         [&](Entity e, int i, PathCollector& collector) {
             m_expiries[size_t(i)].expired = false;
             collector.validTimer -= deltaTime;

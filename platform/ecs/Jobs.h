@@ -50,10 +50,17 @@ public:
     JobHandle ForEach(std::string_view name, const Query& query, EntityJobMode mode, F&& fn,
                       JobHandle dependsOn = {});
     // A parallel ForEach in ranges of `batch` members, for members whose costs differ widely: small
-    // ranges let the workers even out at the job's end.
+    // ranges let the workers even out at the job's end; `RangePerWorker` for cheap members all alike.
     template <class... Ts, class F>
     JobHandle ForEachInRanges(std::string_view name, const Query& query, int batch, F&& fn,
                               JobHandle dependsOn = {});
+
+    // One range per worker for `members`: claiming many small ranges costs a job of a few nanoseconds
+    // a member more on several workers than the work itself.
+    int RangePerWorker(int members) const {
+        const int workers = m_executor->WorkerCount();
+        return std::max(1, (members + workers - 1) / workers);
+    }
 
     void CompleteAll() const {}
     // Frees a temporary container once the job that uses it is done.

@@ -36,12 +36,6 @@ using Hub = AfterBeginSimulationSystem;
 // `m_trace`.
 class AfterBeginSimulationSystemTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_THREAD__)
-        if (GetParam() != 0)
-            GTEST_SKIP() << "the system's oneTBB is not instrumented: its task hand-offs look like races";
-#endif
-    }
     AfterBeginSimulationSystemTest() {
         BattleFlags::SetInGame(true);
         std::unique_ptr<Ecs::JobExecutor> executor = std::make_unique<Ecs::InlineExecutor>();
@@ -102,18 +96,12 @@ protected:
         std::vector<Entity> recycled;
     };
 
-    Ecs::EntityManager& Em() {
-        return m_world->GetEntityManager();
-    }
-    void Frame(float dt = 0.02f) {
-        m_world->Update(dt);
-    }
+    Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
+    void Frame(float dt = 0.02f) { m_world->Update(dt); }
     static std::string Line(const char* what, Entity e) {
         return std::string(what) + " " + std::to_string(e.index);
     }
-    void Trace(const char* what, Entity e) {
-        m_trace.push_back(Line(what, e));
-    }
+    void Trace(const char* what, Entity e) { m_trace.push_back(Line(what, e)); }
 
     // A targetable unit of radius 0.5 with 100 life.
     template <class Side>
@@ -165,9 +153,7 @@ protected:
         avoid.remainingTime = 5.0f;
         return avoid;
     }
-    bool Dead(Entity e) {
-        return Em().HasComponent<DeadState>(e) && !Em().HasComponent<LifeStateComp>(e);
-    }
+    bool Dead(Entity e) { return Em().HasComponent<DeadState>(e) && !Em().HasComponent<LifeStateComp>(e); }
     // A friendly summon or projectile owned by `owner`.
     Entity Owned(Entity owner) {
         const Entity e = Em().CreateEntity(Ecs::Archetype::Of<FriendForcesTag, OwnerComp>());

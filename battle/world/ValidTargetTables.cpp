@@ -16,7 +16,14 @@ namespace {
 
 // How many units ahead the find fetches a unit's components.
 constexpr int kFetchAhead = 8;
-constexpr size_t kIntsPerLine = 64 / sizeof(int32_t);
+
+// Fetches every cache line of `values`, written on other cores, so that their misses overlap rather
+// than queue.
+template <class T>
+void FetchLines(const std::vector<T>& values) {
+    for (size_t i = 0; i < values.size(); i += 64 / sizeof(T))
+        __builtin_prefetch(values.data() + i);
+}
 
 }  // namespace
 
@@ -189,10 +196,8 @@ void ValidTargetTable::OrderKeys(const Area& colliderArea) {
     m_keyCounts.reserve(gridCells);
     m_cellKeys.clear();
     m_keyCounts.clear();
-    // The ranges' cell lists were written on other cores: their loads overlap rather than queue.
     for (const Chunk& chunk : m_chunks)
-        for (size_t i = 0; i < chunk.touched.size(); i += 64 / sizeof(CellCount))
-            __builtin_prefetch(chunk.touched.data() + i);
+        FetchLines(chunk.touched);
     // The ranges in unit order: a cell's first range gives its key's place.
     for (const Chunk& chunk : m_chunks)
         for (const CellCount& touched : chunk.touched) {
@@ -215,10 +220,9 @@ void ValidTargetTable::OrderKeys(const Area& colliderArea) {
 
 void ValidTargetTable::WriteChunk(int c) {
     const Chunk& chunk = m_chunks[size_t(c)];
-    // A cell's units of the earlier ranges go first in its list; their counts were written on other cores.
+    // A cell's units of the earlier ranges go first in its list.
     for (int e = 0; e < c; ++e)
-        for (size_t i = 0; i < m_chunks[size_t(e)].counts.size(); i += kIntsPerLine)
-            __builtin_prefetch(m_chunks[size_t(e)].counts.data() + i);
+        FetchLines(m_chunks[size_t(e)].counts);
     for (const auto [cell, count] : chunk.touched) {
         int32_t offset = 0;
         for (int e = 0; e < c; ++e)

@@ -183,8 +183,7 @@ Entity EntityStore::Create(int32_t archetype) {
         // Creations come in runs: the record of a creation a few ahead is fetched now, as reading jobs
         // on other cores may hold its line.
         if (m_freeCount > kCreationsAhead)
-            PrefetchForWrite(
-                &m_records[size_t(m_free[(m_freeHead + kCreationsAhead) & (m_free.size() - 1)])]);
+            PrefetchForWrite(&m_records[size_t(FreeSlot(kCreationsAhead))]);
         index = PopFree();
     } else {
         index = int32_t(m_records.size());
@@ -203,16 +202,16 @@ void EntityStore::PushFree(int32_t index) {
     if (m_freeCount == m_free.size()) {
         std::vector<int32_t> grown(std::max<size_t>(64, 2 * m_free.size()));
         for (size_t i = 0; i < m_freeCount; ++i)
-            grown[i] = m_free[(m_freeHead + i) & (m_free.size() - 1)];
+            grown[i] = FreeSlot(i);
         m_free = std::move(grown);
         m_freeHead = 0;
     }
-    m_free[(m_freeHead + m_freeCount) & (m_free.size() - 1)] = index;
+    FreeSlot(m_freeCount) = index;
     ++m_freeCount;
 }
 
 int32_t EntityStore::PopFree() {
-    const int32_t index = m_free[m_freeHead];
+    const int32_t index = FreeSlot(0);
     m_freeHead = (m_freeHead + 1) & (m_free.size() - 1);
     --m_freeCount;
     return index;

@@ -217,6 +217,8 @@ private:
     Entity Clone(Entity source);
     void PushFree(int32_t index);
     int32_t PopFree();
+    // The ring's `nth` place from its oldest freed index.
+    int32_t& FreeSlot(size_t nth) { return m_free[(m_freeHead + nth) & (m_free.size() - 1)]; }
 
     std::vector<std::unique_ptr<ArchetypeData>> m_archetypes;
     std::unordered_map<TypeSet, int32_t, TypeSetHash> m_archetypeIndex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "battle/world/Area.h"
 #include "battle/world/BattleSystem.h"
@@ -40,10 +41,12 @@ protected:
 
 private:
     template <bool Avoid>
-    void ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime);
+    void ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime, bool anyWalked);
 
     Area m_pathArea;
     Ecs::Query m_onScreenQuery;
     Ecs::Query m_offScreenQuery;
     Ecs::Query m_noColliderQuery;
+    // Whether a unit walked along its path cells in this frame's follow jobs.
+    std::atomic<bool> m_anyWalked{false};
 };

@@ -406,7 +406,9 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
     std::vector<Entity>& collectors = m_linkCollectors;
     if (collectors.size() < size_t(items))
         collectors.resize(size_t(items));
-    Dependency() = GetJobs().ParallelFor("LinkPathJob", items, 8, [&](int item) {
+    // A few links run on the calling thread: their job would cost more to start and end than they do.
+    const int linkBatch = items < kFewLinks ? items : 8;
+    Dependency() = GetJobs().ParallelFor("LinkPathJob", items, linkBatch, [&](int item) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
         const int i = item - batch.firstItem;
@@ -426,7 +428,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
             std::span<const PathCollectorPointBuffer>(m_walkPaths[size_t(m_sourceWalks[size_t(key)])]));
         collectors[size_t(item)] = collector;
     });
-    Dependency() = GetJobs().ParallelFor("LinkRecordJob", items, 8, [&](int item) {
+    Dependency() = GetJobs().ParallelFor("LinkRecordJob", items, linkBatch, [&](int item) {
         const LinkBatch& batch = batchOf(item);
         const LinkRecord& record = m_mappedJobCacheList[size_t(batch.record)];
         const int source = batch.startIndex + item - batch.firstItem;

@@ -113,6 +113,7 @@ private:
         int count = 0;
     };
     static constexpr int kRequestBlock = 128;
+    static constexpr int kFewLinks = 32;
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {
         Ecs::Math::int4 key;

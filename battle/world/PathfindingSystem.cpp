@@ -218,16 +218,18 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
 
 void PathfindingSystem::GroupTargets() {
     // Blocks of requests tally their destinations in the order first asked, side by side; merged in
-    // block order, the tallies give the same records, in the same order, as one pass would.
-    const int blocks = (int(m_requests.size()) + kRequestBlock - 1) / kRequestBlock;
+    // block order, the tallies give the same records, in the same order, as one pass would. One block
+    // per worker, as the collect's ranges: each worker tallies the requests its core wrote.
+    const int block = GetJobs().RangePerWorker(int(m_requests.size()));
+    const int blocks = (int(m_requests.size()) + block - 1) / block;
     if (int(m_blockTargets.size()) < blocks)
         m_blockTargets.resize(size_t(blocks));
     GetJobs().ParallelFor("CountTargetJob", blocks, 1, [&](int b) {
         std::vector<int32_t>& slots = CellSlots();  // by destination cell: its tally
         std::vector<TargetTally>& tallies = m_blockTargets[size_t(b)];
         tallies.clear();
-        const size_t end = std::min(m_requests.size(), size_t((b + 1) * kRequestBlock));
-        for (size_t i = size_t(b * kRequestBlock); i < end; ++i) {
+        const size_t end = std::min(m_requests.size(), size_t(b + 1) * size_t(block));
+        for (size_t i = size_t(b) * size_t(block); i < end; ++i) {
             const Request& request = m_requests[i];
             if (!request.asked)
                 continue;

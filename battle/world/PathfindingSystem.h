@@ -112,7 +112,6 @@ private:
         Ecs::Math::int2 target;
         int count = 0;
     };
-    static constexpr int kRequestBlock = 128;
     static constexpr int kFewLinks = 32;
     // What one collector (by query position) gave up in this cycle.
     struct Expiry {

@@ -187,27 +187,41 @@ TEST_F(PathfindingSystemTest, LargeDestinationsAreLinkedInBatches) {
 }
 
 TEST_F(PathfindingSystemTest, InterleavedDestinationsEachLinkTheirOwnMovers) {
-    // Every fifth mover heads for the pillar's right, the others for the lower right: 1200 and 300
-    // requests interleaved over the whole query, so the first destination takes two batches.
+    // The first and every fifth mover head for the pillar's right, the others for the lower right: 301
+    // and 1199 requests interleaved over the whole query, so the lower right takes two batches. On 8
+    // workers the requests are tallied in blocks, the pillar's right asked first only in the first:
+    // their merge must give the same paths and the same map, entry by entry, as one pass on 1 worker.
     const float2 lowerRight(25.5f, -18.0f);
     const float2 pillarRight(5.0f, 0.0f);
-    std::vector<Entity> movers;
-    while (movers.size() < 1500)
-        for (int x = 0; x < 60 && movers.size() < 1500; ++x)
-            for (int y = 0; y < 45 && movers.size() < 1500; ++y)
-                if (PathArea::Instance()->Check(x, y)) {
-                    float2 pos;
-                    PathArea::Instance()->m_pathArea.GetPointByCoord(int2(x, y), pos);
-                    movers.push_back(Mover(pos, movers.size() % 5 == 4 ? pillarRight : lowerRight));
-                }
-    EXPECT_EQ(Run(7), (std::vector<StateType>{W, M, L, L, L, G, W}));
-    EXPECT_EQ(Collectors(), 1500);
-    Ecs::EntityManager& em = m_world->GetEntityManager();
-    for (const Entity mover : movers) {
-        ASSERT_TRUE(em.GetComponent<PathInterpretState>(mover).hasPath);
-        const std::vector<int2> path = PathOf(mover);
-        ASSERT_FALSE(path.empty());
-        EXPECT_EQ(path.back(), em.GetComponent<PathInterpretState>(mover).destCoord);
+    std::vector<Ecs::Math::int4> firstKeys;
+    for (const int workers : {1, 8}) {
+        UseWorkers(workers);
+        std::vector<Entity> movers;
+        while (movers.size() < 1500)
+            for (int x = 0; x < 60 && movers.size() < 1500; ++x)
+                for (int y = 0; y < 45 && movers.size() < 1500; ++y)
+                    if (PathArea::Instance()->Check(x, y)) {
+                        float2 pos;
+                        PathArea::Instance()->m_pathArea.GetPointByCoord(int2(x, y), pos);
+                        const bool pillar = movers.size() % 5 == 4 || movers.empty();
+                        movers.push_back(Mover(pos, pillar ? pillarRight : lowerRight));
+                    }
+        EXPECT_EQ(Run(7), (std::vector<StateType>{W, M, L, L, L, G, W})) << workers;
+        EXPECT_EQ(Collectors(), 1500) << workers;
+        Ecs::EntityManager& em = m_world->GetEntityManager();
+        for (const Entity mover : movers) {
+            ASSERT_TRUE(em.GetComponent<PathInterpretState>(mover).hasPath) << workers;
+            const std::vector<int2> path = PathOf(mover);
+            ASSERT_FALSE(path.empty()) << workers;
+            EXPECT_EQ(path.back(), em.GetComponent<PathInterpretState>(mover).destCoord) << workers;
+        }
+        std::vector<Ecs::Math::int4> keys;
+        for (const auto& [key, collector] : m_system->ExistsPathMap().Entries())
+            keys.push_back(key);
+        if (firstKeys.empty())
+            firstKeys = keys;
+        else
+            EXPECT_EQ(keys, firstKeys);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "battle/world/PathInterpretSystem.h"
 
-#include <atomic>
 #include <cmath>
 #include <span>
 
@@ -90,11 +89,8 @@ void PathInterpretSystem::OnEnterGame(EGameMode) {
 }
 
 void PathInterpretSystem::OnStep(float deltaTime) {
-    // Walking a path costs a unit many times what waiting for one does: a frame after one in which no
-    // unit walked, when they are all alike, runs one range per worker instead of many small ones.
-    const bool anyWalked = m_anyWalked.exchange(false, std::memory_order_relaxed);
-    ScheduleFollow<true>("PathInterpretJob", m_onScreenQuery, deltaTime, anyWalked);
-    ScheduleFollow<false>("OutOfScreenPathInterpretJob", m_offScreenQuery, deltaTime, anyWalked);
+    ScheduleFollow<true>("PathInterpretJob", m_onScreenQuery, deltaTime);
+    ScheduleFollow<false>("OutOfScreenPathInterpretJob", m_offScreenQuery, deltaTime);
     Dependency() =
         GetJobs().ForEach<Ecs::Translation, PathInterpretState, SharedStateComp, MovementComp, EulerAngle2D>(
             "StraightPathInterpretJob", m_noColliderQuery, Ecs::EntityJobMode::Parallel,
@@ -117,107 +113,99 @@ void PathInterpretSystem::OnStep(float deltaTime) {
 }
 
 template <bool Avoid>
-void PathInterpretSystem::ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime,
-                                         bool anyWalked) {
+void PathInterpretSystem::ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime) {
     const Area& area = m_pathArea;
     const auto paths = GetEntityManager().GetBufferLookup<PathPointBuffer>(true);
-    std::atomic<bool>& walked = m_anyWalked;
-    const auto follow = [&area, &paths, &walked, deltaTime](
-                            Entity e, int, Ecs::Translation& pos, PathInterpretState& state,
-                            PathfindingComp& pathfinding, SharedStateComp& shared, MovementComp& movement,
-                            EulerAngle2D& angle, const ColliderComp& collider) {
-        if (shared.completed || RecoverNaN(pos, movement, shared))
-            return;
-        const float speed = SpeedOf(state);
-        if (FollowDirection(state, movement, angle, speed) || !state.hasPath)
-            return;
-        const float2 p = pos.Value.xy();
-        const float2 d = state.dest - p;
-        const float dSq = Ecs::Math::LengthSq(d);
-        if (dSq < kArriveDistanceSq) {
-            shared.completed = true;
-            return;
-        }
-        if (state.moveCoef < 1.0f) {
-            state.moveCoef += deltaTime / MOVE_COEF_RECOVER_TIME;
-            if (std::isnan(state.moveCoef) || state.moveCoef > 1.0f)
-                state.moveCoef = 1.0f;
-        }
-        if (pathfinding.begin == state.destCoord) {
-            // Off screen the push slow-down is ignored on the last stretch.
-            const float coef = Avoid ? state.moveCoef : 1.0f;
-            Steer(state, movement, angle, d * (speed * coef / std::sqrt(dSq)), speed);
-            return;
-        }
-        if (state.stopTime > 0.0f) {
-            state.stopTime -= deltaTime;
-            return;
-        }
-        // Written once a frame: the line stays shared in the other workers' caches.
-        if (!walked.load(std::memory_order_relaxed))
-            walked.store(true, std::memory_order_relaxed);
-        const std::span<const PathPointBuffer> path = paths[e].AsSpan();
-        const int length = int(path.size());
-        if (pathfinding.pathIndex < 0 || pathfinding.pathIndex >= length) {
-            shared.completed = true;
-            return;
-        }
-        // Cells within half the radius are passed; the last one only within 0.1.
-        const float skipSq = 0.25f * collider.radius * collider.radius;
-        float2 q;
-        float m = 0.0f;
-        for (;;) {
-            area.GetPointByCoord(path[size_t(pathfinding.pathIndex)].point, q);
-            m = Ecs::Math::DistanceSq(p, q);
-            if (m > skipSq)
-                break;
-            if (pathfinding.pathIndex == length - 1) {
-                if (m > kArriveDistanceSq)
-                    break;
-                pathfinding.pathIndex = length;
-                shared.completed = true;
-                return;
-            }
-            ++pathfinding.pathIndex;
-        }
-        float2 dir = (q - p) / std::sqrt(m);
-        if constexpr (Avoid) {
-            if (state.avoidTimer > 0.0f && state.avoidCollision.z > 0.0f) {
-                state.avoidTimer -= deltaTime;
-                const float2 centre = state.avoidCollision.xy();
-                const float2 start = state.avoidStartDelta;
-                // A centre to the right of the heading turns the candidates counter-clockwise.
-                const float side = dir.x * (centre.y - p.y) - dir.y * (centre.x - p.x);
-                const AngleTable& sinT = side < 0.0f ? s_sinCacheArr : s_nagSinCacheArr;
-                const AngleTable& cosT = side < 0.0f ? s_cosCacheArr : s_nagCosCacheArr;
-                const float ahead = -Ecs::Math::Dot(start, centre - p);
-                for (int i = CACHE_LENGTH - 1; i >= 2; --i) {
-                    const float s = sinT[size_t(i)];
-                    const float c = cosT[size_t(i)];
-                    const float2 turned(start.x * c - start.y * s, start.x * s + start.y * c);
-                    if (!(Ecs::Math::Dot(start, turned) > ahead))
-                        continue;
-                    const float2 candidate = centre + turned;
-                    const float e2 = Ecs::Math::DistanceSq(candidate, q);
-                    const float toCandidate = Ecs::Math::Length(candidate - p);
-                    // A candidate on the unit itself gives no direction; the path one stays.
-                    if (e2 <= state.avoidLastDisSquare && toCandidate > 0.0f) {
-                        state.avoidLastDisSquare = e2;
-                        dir = (candidate - p) / toCandidate;
+    Dependency() =
+        GetJobs()
+            .ForEach<Ecs::Translation, PathInterpretState, PathfindingComp, SharedStateComp, MovementComp,
+                     EulerAngle2D, ColliderComp>(
+                name, query, Ecs::EntityJobMode::Parallel,
+                [&area, &paths, deltaTime](Entity e, int, Ecs::Translation& pos, PathInterpretState& state,
+                                           PathfindingComp& pathfinding, SharedStateComp& shared,
+                                           MovementComp& movement, EulerAngle2D& angle,
+                                           const ColliderComp& collider) {
+                    if (shared.completed || RecoverNaN(pos, movement, shared))
+                        return;
+                    const float speed = SpeedOf(state);
+                    if (FollowDirection(state, movement, angle, speed) || !state.hasPath)
+                        return;
+                    const float2 p = pos.Value.xy();
+                    const float2 d = state.dest - p;
+                    const float dSq = Ecs::Math::LengthSq(d);
+                    if (dSq < kArriveDistanceSq) {
+                        shared.completed = true;
+                        return;
                     }
-                    break;
-                }
-            }
-        }
-        Steer(state, movement, angle, dir * (speed * state.moveCoef), speed);
-    };
-    Ecs::Jobs& jobs = GetJobs();
-    if (anyWalked)
-        Dependency() = jobs.ForEach<Ecs::Translation, PathInterpretState, PathfindingComp, SharedStateComp,
-                                    MovementComp, EulerAngle2D, ColliderComp>(
-            name, query, Ecs::EntityJobMode::Parallel, follow, Dependency());
-    else
-        Dependency() = jobs.ForEachInRanges<Ecs::Translation, PathInterpretState, PathfindingComp,
-                                            SharedStateComp, MovementComp, EulerAngle2D, ColliderComp>(
-            name, query, jobs.RangePerWorker(query.Count()), follow, Dependency());
+                    if (state.moveCoef < 1.0f) {
+                        state.moveCoef += deltaTime / MOVE_COEF_RECOVER_TIME;
+                        if (std::isnan(state.moveCoef) || state.moveCoef > 1.0f)
+                            state.moveCoef = 1.0f;
+                    }
+                    if (pathfinding.begin == state.destCoord) {
+                        // Off screen the push slow-down is ignored on the last stretch.
+                        const float coef = Avoid ? state.moveCoef : 1.0f;
+                        Steer(state, movement, angle, d * (speed * coef / std::sqrt(dSq)), speed);
+                        return;
+                    }
+                    if (state.stopTime > 0.0f) {
+                        state.stopTime -= deltaTime;
+                        return;
+                    }
+                    const std::span<const PathPointBuffer> path = paths[e].AsSpan();
+                    const int length = int(path.size());
+                    if (pathfinding.pathIndex < 0 || pathfinding.pathIndex >= length) {
+                        shared.completed = true;
+                        return;
+                    }
+                    // Cells within half the radius are passed; the last one only within 0.1.
+                    const float skipSq = 0.25f * collider.radius * collider.radius;
+                    float2 q;
+                    float m = 0.0f;
+                    for (;;) {
+                        area.GetPointByCoord(path[size_t(pathfinding.pathIndex)].point, q);
+                        m = Ecs::Math::DistanceSq(p, q);
+                        if (m > skipSq)
+                            break;
+                        if (pathfinding.pathIndex == length - 1) {
+                            if (m > kArriveDistanceSq)
+                                break;
+                            pathfinding.pathIndex = length;
+                            shared.completed = true;
+                            return;
+                        }
+                        ++pathfinding.pathIndex;
+                    }
+                    float2 dir = (q - p) / std::sqrt(m);
+                    if constexpr (Avoid) {
+                        if (state.avoidTimer > 0.0f && state.avoidCollision.z > 0.0f) {
+                            state.avoidTimer -= deltaTime;
+                            const float2 centre = state.avoidCollision.xy();
+                            const float2 start = state.avoidStartDelta;
+                            // A centre to the right of the heading turns the candidates counter-clockwise.
+                            const float side = dir.x * (centre.y - p.y) - dir.y * (centre.x - p.x);
+                            const AngleTable& sinT = side < 0.0f ? s_sinCacheArr : s_nagSinCacheArr;
+                            const AngleTable& cosT = side < 0.0f ? s_cosCacheArr : s_nagCosCacheArr;
+                            const float ahead = -Ecs::Math::Dot(start, centre - p);
+                            for (int i = CACHE_LENGTH - 1; i >= 2; --i) {
+                                const float s = sinT[size_t(i)];
+                                const float c = cosT[size_t(i)];
+                                const float2 turned(start.x * c - start.y * s, start.x * s + start.y * c);
+                                if (!(Ecs::Math::Dot(start, turned) > ahead))
+                                    continue;
+                                const float2 candidate = centre + turned;
+                                const float e2 = Ecs::Math::DistanceSq(candidate, q);
+                                const float toCandidate = Ecs::Math::Length(candidate - p);
+                                // A candidate on the unit itself gives no direction; the path one stays.
+                                if (e2 <= state.avoidLastDisSquare && toCandidate > 0.0f) {
+                                    state.avoidLastDisSquare = e2;
+                                    dir = (candidate - p) / toCandidate;
+                                }
+                                break;
+                            }
+                        }
+                    }
+                    Steer(state, movement, angle, dir * (speed * state.moveCoef), speed);
+                },
+                Dependency());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 
 #include "battle/world/Area.h"
 #include "battle/world/BattleSystem.h"
@@ -41,12 +40,10 @@ protected:
 
 private:
     template <bool Avoid>
-    void ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime, bool anyWalked);
+    void ScheduleFollow(const char* name, const Ecs::Query& query, float deltaTime);
 
     Area m_pathArea;
     Ecs::Query m_onScreenQuery;
     Ecs::Query m_offScreenQuery;
     Ecs::Query m_noColliderQuery;
-    // Whether a unit walked along its path cells in this frame's follow jobs.
-    std::atomic<bool> m_anyWalked{false};
 };

@@ -198,9 +198,8 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
     m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;
     const auto& exists = m_existsPathMap;
-    // A mover's collect costs about what any other's does: one range per worker.
-    jobs.ForEachInRanges<Ecs::Translation, PathInterpretState, PathfindingComp>(
-        "CollectTargetJob", m_srcWriterQuery, jobs.RangePerWorker(int(m_requests.size())),
+    jobs.ForEach<Ecs::Translation, PathInterpretState, PathfindingComp>(
+        "CollectTargetJob", m_srcWriterQuery, Ecs::EntityJobMode::Parallel,
         [&](Entity, int i, const Ecs::Translation& pos, const PathInterpretState& state,
             PathfindingComp& pathfinding) {
             m_requests[size_t(i)].asked = false;

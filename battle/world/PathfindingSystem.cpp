@@ -218,7 +218,7 @@ void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) 
 void PathfindingSystem::GroupTargets() {
     // Blocks of requests tally their destinations in the order first asked, side by side; merged in
     // block order, the tallies give the same records, in the same order, as one pass would. One block
-    // per worker, as the collect's ranges: each worker tallies the requests its core wrote.
+    // per worker: a block's tally costs little beside the claim of a range.
     const int block = GetJobs().RangePerWorker(int(m_requests.size()));
     const int blocks = (int(m_requests.size()) + block - 1) / block;
     if (int(m_blockTargets.size()) < blocks)

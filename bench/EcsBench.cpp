@@ -287,8 +287,9 @@ BENCHMARK(BM_ImmediateChanges)
     ->ArgName("commands")
     ->Unit(benchmark::kMillisecond);
 
-// What two parallel jobs of range(1) workers record for range(0) items, played back: each item makes
-// an entity with a value and an 8-element buffer, then a second entity whose value names the first.
+// What two parallel jobs of range(1) workers record for range(0) items, played back on their executor:
+// each item makes an entity with a value and an 8-element buffer, then a second entity whose value names
+// the first.
 // The same changes made at once through the entity manager are the reference.
 struct TypesRegistered {
     TypesRegistered() { RegisterTypes(); }
@@ -331,8 +332,9 @@ void BM_JobsCommandBufferPlayback(benchmark::State& state) {
             const Ecs::Entity owner = writer.CreateEntity(i, ownerArchetype);
             writer.SetComponent(i, owner, Owner{made[size_t(i)], i});
         });
+        Ecs::PlaybackReport report;
         state.ResumeTiming();
-        cb.Playback(em);
+        cb.Playback(em, report, &jobs.Executor());
         state.PauseTiming();
         em.DestroyEntity(all);
         state.ResumeTiming();

@@ -55,7 +55,8 @@ void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query&
 void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
                                std::span<const Ecs::Query* const> queries, Ecs::Jobs& jobs,
                                const Area& colliderArea) {
-    // A range per worker, of at least 64 units: ordering the keys costs in proportion to the ranges.
+    // One range per worker over all the tables, each table's share by its units, of at least 64 units:
+    // ordering the keys costs in proportion to the ranges, and a worker's second range would wait.
     constexpr int kMinChunk = 64;
     constexpr size_t kMaxTables = 2;
     assert(tables.size() == queries.size() && tables.size() <= kMaxTables);
@@ -64,11 +65,18 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
     // The ranges still to find, by table: the last range found orders the table's keys.
     std::atomic<int> unfound[kMaxTables];
     int items = 0;
+    int sideUnits[kMaxTables] = {};
+    int64_t allUnits = 0;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        sideUnits[t] = queries[t]->Count();
+        allUnits += sideUnits[t];
+    }
     for (size_t t = 0; t < tables.size(); ++t) {
         const Ecs::Query& query = *queries[t];
         assert((query.CarriesAll<Ecs::Translation, EulerAngle2D, ShapeComp>()));
-        const int units = query.Count();
-        tables[t]->Prepare(units, std::clamp(units / kMinChunk, 1, workers));
+        const int units = sideUnits[t];
+        const int share = allUnits == 0 ? 1 : int((int64_t(workers) * units + allUnits / 2) / allUnits);
+        tables[t]->Prepare(units, std::clamp(std::min(units / kMinChunk, share), 1, workers));
         runs[t] = query.IterationRuns();
         unfound[t].store(int(tables[t]->m_chunks.size()), std::memory_order_relaxed);
         items += int(tables[t]->m_chunks.size());

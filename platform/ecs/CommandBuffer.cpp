@@ -23,6 +23,10 @@ constexpr int kMinGroupBatch = 64;
 // How far ahead in its run a destruction's record and row are fetched: the jobs that recorded it on
 // other cores read them last.
 constexpr uint32_t kDestroyAhead = 8;
+// The commands were recorded on other cores: a run fetches its own some commands ahead, and the first
+// lines of the next run when it starts.
+constexpr uint32_t kCommandsAhead = 24;
+constexpr uint32_t kNextRunAhead = 12;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -169,16 +173,19 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         createdCount += size_t(createdCounts[s]);
         commandCount += data.shards[s].commands.size();
     }
-    std::vector<Entity>& made = scratch.made;
-    // What a placeholder stands for until its creation plays (a failed one's stands for null).
-    constexpr Entity kPending{0, -1};
-    made.assign(createdCount, kPending);
-    std::array<Entity*, kShards> madeBy{};
+    std::vector<Made>& made = scratch.made;
+    // What a placeholder stands for once its creation plays (a failed one's stands for null).
+    made.assign(createdCount, Made{Entity::Null(), kNotMade});
+    std::array<Made*, kShards> madeBy{};
     for (size_t s = 0, first = 0; s < kShards; first += size_t(createdCounts[s]), ++s)
         madeBy[s] = made.data() + first;
+    // Creations played so far: a value write resolves its placeholders as they stood when it was
+    // checked, even when it applies after later creations.
+    uint32_t creations = 0;
     const int32_t ownVersion = PlaceholderVersion(data.serial);
-    // The real entity for `e`; null for a failed creation or a misused placeholder.
-    const auto resolve = [&](Entity e) {
+    // The real entity for `e` after the first `played` creations; null for a failed creation or a
+    // misused placeholder.
+    const auto resolveAfter = [&](Entity e, uint32_t played) {
         if (!e.IsDeferred())
             return e;
         const auto ordinal = uint32_t(-e.index - 1);
@@ -188,12 +195,16 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             assert(false && "placeholder of another command buffer");
             return Entity::Null();
         }
-        const Entity real = madeBy[shard][slot];
-        if (real == kPending) {
+        const Made& real = madeBy[shard][slot];
+        if (real.step >= played) {
             assert(false && "placeholder used before the command that creates it");
             return Entity::Null();
         }
-        return real;
+        return real.entity;
+    };
+    const auto resolve = [&](Entity e) { return resolveAfter(e, creations); };
+    const auto makes = [&](const Command& command, uint32_t shardIndex, Entity entity) {
+        madeBy[shardIndex][command.created] = {entity, creations++};
     };
     const auto fail = [&](TypeId type, const std::string& message) {
         ++report.failed;
@@ -218,36 +229,49 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
     // side: each entity's writes in order on one thread. Creations and additions only place rows and
     // columns, so they let the writes wait; a removal from an entity with waiting writes, a
     // destruction and an instantiation (which reads its template) apply them first.
-    std::vector<std::byte>& copies = scratch.copies;
-    copies.clear();
-    size_t payloadBytes = 0;
-    for (const Shard& shard : data.shards)
-        payloadBytes += shard.payload.size();
-    // Never outgrown, so the kept writes may point into it.
-    copies.reserve(payloadBytes);
     std::vector<ValueWrite>& writes = scratch.writes;
     std::vector<uint32_t>& groups = scratch.groups;
     std::vector<uint32_t>& writtenIn = scratch.writtenIn;
     writes.clear();
     groups.clear();
     int32_t lastWritten = -1;
+    // Placeholders in a value are replaced where it lands, by the thread that writes it.
     const auto applyWrites = [&](uint32_t begin, uint32_t end) {
         for (uint32_t w = begin; w < end; ++w) {
             const ValueWrite& write = writes[w];
+            std::byte* written = nullptr;
             switch (write.kind) {
                 case Write::Copy:
-                    std::memcpy(write.destination, write.value, write.size);
+                    written = static_cast<std::byte*>(write.destination);
+                    std::memcpy(written, write.value, write.size);
                     break;
-                case Write::Assign:
-                    static_cast<std::vector<std::byte>*>(write.destination)
-                        ->assign(write.value, write.value + write.size);
+                case Write::Assign: {
+                    auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
+                    buffer.assign(write.value, write.value + write.size);
+                    written = buffer.data();
                     break;
+                }
                 case Write::Append: {
                     auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
                     buffer.insert(buffer.end(), write.value, write.value + write.size);
+                    written = buffer.data() + buffer.size() - write.size;
                     break;
                 }
             }
+            if (write.size == 0)
+                continue;
+            const TypeInfo& info = TypeRegistry::Info(write.type);
+            if (!info.entityOffsets.empty())
+                RemapEntityFields(written, write.type, write.size / info.size,
+                                  [&](Entity e) { return resolveAfter(e, write.creations); });
+#ifndef NDEBUG
+            for (size_t offset = 0; offset + sizeof(Entity) <= write.size; offset += sizeof(int32_t)) {
+                Entity e;
+                std::memcpy(&e, written + offset, sizeof e);
+                assert(!LooksLikePlaceholder(e) &&
+                       "a recorded value holds a placeholder in an unregistered field");
+            }
+#endif
         }
     };
     const auto flush = [&] {
@@ -275,7 +299,8 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
     const auto waitsForWrite = [&](Entity e) {
         return size_t(e.index) < writtenIn.size() && writtenIn[size_t(e.index)] == scratch.batch;
     };
-    const auto defer = [&](Entity target, Write kind, void* destination, std::span<const std::byte> value) {
+    const auto defer = [&](Entity target, Write kind, void* destination, const Command& command,
+                           const std::byte* value) {
         if (target.index != lastWritten) {
             // Writes of one entity stay together, so that one thread applies them in order.
             if (waitsForWrite(target))
@@ -286,7 +311,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             groups.push_back(uint32_t(writes.size()));
             lastWritten = target.index;
         }
-        writes.push_back({destination, value.data(), uint32_t(value.size()), kind});
+        writes.push_back({destination, value, command.payloadSize, command.type, creations, kind});
     };
     if (scratch.batch == 0)
         scratch.batch = 1;
@@ -294,26 +319,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
     report.played += int(commandCount);
     const auto play = [&](const Command& command, uint32_t shardIndex) {
         const Shard& shard = data.shards[shardIndex];
-        // A value is used in place unless it holds entities that placeholders may stand for.
-        std::span<const std::byte> value(shard.payload.data() + command.payloadOffset, command.payloadSize);
-        if (command.payloadSize > 0) {
-            const TypeInfo& info = TypeRegistry::Info(command.type);
-            if (!info.entityOffsets.empty()) {
-                std::byte* copy = copies.data() + copies.size();
-                copies.insert(copies.end(), value.begin(), value.end());
-                RemapEntityFields(copy, command.type, value.size() / info.size, resolve);
-                value = {copy, value.size()};
-            }
-#ifndef NDEBUG
-            for (size_t offset = 0; offset + sizeof(Entity) <= value.size(); offset += sizeof(int32_t)) {
-                Entity e;
-                std::memcpy(&e, value.data() + offset, sizeof e);
-                assert(!LooksLikePlaceholder(e) &&
-                       "a recorded value holds a placeholder in an unregistered field");
-            }
-#endif
-        }
-
+        const std::byte* value = shard.payload.data() + command.payloadOffset;
         switch (command.op) {
             case Op::CreateEntity: {
                 int32_t archetype = 0;
@@ -323,19 +329,19 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                         known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
                     archetype = known;
                 }
-                madeBy[shardIndex][command.created] = store.Create(archetype);
+                makes(command, shardIndex, store.Create(archetype));
                 return;
             }
             case Op::Instantiate: {
                 const Entity prefab = resolve(command.target);
                 if (!store.Exists(prefab)) {
-                    madeBy[shardIndex][command.created] = Entity::Null();
+                    makes(command, shardIndex, Entity::Null());
                     fail(kNoType,
                          "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
                     return;
                 }
                 flush();
-                madeBy[shardIndex][command.created] = store.Instantiate(prefab);
+                makes(command, shardIndex, store.Instantiate(prefab));
                 return;
             }
             default:
@@ -367,11 +373,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             case Op::AddValue:
                 store.Add(target, command.type, nullptr);
                 if (std::byte* component = store.ComponentPtr(target, command.type))
-                    defer(target, Write::Copy, component, value);
+                    defer(target, Write::Copy, component, command, value);
                 break;
             case Op::SetComponent:
                 if (std::byte* component = store.ComponentPtr(target, command.type))
-                    defer(target, Write::Copy, component, value);
+                    defer(target, Write::Copy, component, command, value);
                 else
                     fail(command.type, "SetComponent skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
@@ -383,11 +389,11 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                 break;
             case Op::SetBuffer:
                 store.Add(target, command.type, nullptr);
-                defer(target, Write::Assign, store.BufferPtr(target, command.type), value);
+                defer(target, Write::Assign, store.BufferPtr(target, command.type), command, value);
                 break;
             case Op::AppendToBuffer:
                 if (auto* buffer = store.BufferPtr(target, command.type))
-                    defer(target, Write::Append, buffer, value);
+                    defer(target, Write::Append, buffer, command, value);
                 else
                     fail(command.type, "AppendToBuffer skipped, entity " + Describe(target) + " has no " +
                                            std::string(TypeName(command.type)));
@@ -439,8 +445,15 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         const Cursor* next = runs.size() < 2                              ? nullptr
                              : runs.size() > 2 && later(runs[1], runs[2]) ? &runs[2]
                                                                           : &runs[1];
+        if (next) {
+            const std::vector<Command>& nextCommands = data.shards[next->shard].commands;
+            for (uint32_t at = next->at; at < std::min(next->end, next->at + kNextRunAhead); ++at)
+                __builtin_prefetch(&nextCommands[at]);
+        }
         // The run plays on while it stays ahead of every other run.
         do {
+            if (run.at + kCommandsAhead < run.end)
+                __builtin_prefetch(&commands[run.at + kCommandsAhead]);
             if (run.at + 2 * kDestroyAhead < run.end) {
                 const Command& far = commands[run.at + 2 * kDestroyAhead];
                 if (far.op == Op::Destroy)

@@ -132,16 +132,22 @@ private:
         void* destination;  // the component's bytes, or the buffer for Assign and Append
         const std::byte* value;
         uint32_t size;
+        TypeId type;
+        uint32_t creations;  // creations played when it was checked
         Write kind;
+    };
+    // A placeholder's entity, with the number of creations played before it.
+    static constexpr uint32_t kNotMade = ~0u;
+    struct Made {
+        Entity entity;
+        uint32_t step;
     };
     // What a playback works with, kept with the buffer so that a reused buffer plays back without
     // allocating.
     struct PlaybackScratch {
         std::vector<Cursor> runs;
-        std::vector<Entity> made;
+        std::vector<Made> made;
         std::array<std::vector<int32_t>, kShards> archetypes;
-        // Values with their placeholders replaced; never larger than the recorded values.
-        std::vector<std::byte> copies;
         std::vector<ValueWrite> writes;
         // Where each entity's writes start among the kept ones.
         std::vector<uint32_t> groups;

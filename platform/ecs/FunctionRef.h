@@ -25,9 +25,15 @@ public:
 
     R operator()(Args... args) const { return m_call(m_target, std::forward<Args>(args)...); }
 
+    using Invoker = R (*)(void*, Args...);
+    // Its two words, for an executor that hands the call to other threads by value: Invoke()(Target(),
+    // args...) calls the callable.
+    void* Target() const { return m_target; }
+    Invoker Invoke() const { return m_call; }
+
 private:
     void* m_target;
-    R (*m_call)(void*, Args...);
+    Invoker m_call;
 };
 
 }  // namespace Ecs

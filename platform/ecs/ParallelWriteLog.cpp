@@ -9,8 +9,9 @@ ParallelWriteLog::ParallelWriteLog(int lanes) : m_lanes(size_t(std::max(lanes, 1
 
 void ParallelWriteLog::Apply(JobExecutor& executor) {
     assert(!t_current.log && "writes are applied after the job");
-    // The job's end ordered the lanes' writes before this.
-    if (!m_wrote.exchange(false, std::memory_order_relaxed))
+    // The job's end ordered the lanes' writes before this. Read first: a write would take the line back
+    // from every worker that reads the lanes.
+    if (!m_wrote.load(std::memory_order_relaxed) || !m_wrote.exchange(false, std::memory_order_relaxed))
         return;
     m_pending.clear();
     size_t writes = 0;

@@ -120,8 +120,9 @@ private:
     static TypedStream<Apply, Record>& StreamOf(Lane& lane, void* target);
 
     std::vector<Lane> m_lanes;
-    // Any lane wrote since the last apply, so an apply after a job without writes reads no lane.
-    std::atomic<bool> m_wrote{false};
+    // Any lane wrote since the last apply, so an apply after a job without writes reads no lane. On a
+    // line of its own: the workers read the lanes' place every range.
+    alignas(64) std::atomic<bool> m_wrote{false};
     std::vector<Pending> m_pending;
     // Where each target's runs begin in m_pending, and its end.
     std::vector<size_t> m_targets;

@@ -13,9 +13,13 @@ namespace {
 
 // How long an idle worker stays ready for the next job before it sleeps: longer than the serial work
 // between the jobs of a frame, far shorter than the gap between frames. For the first spins it only
-// pauses, ready at once; then it yields, so that a busy machine runs the thread that has the work.
+// pauses, ready at once; then it also yields now and then, so that a busy machine runs the thread that
+// has the work. A yield takes about a microsecond, in which a new job waits: one every few hundred
+// pauses (some ten microseconds) is enough for that.
 constexpr auto kSpinTime = std::chrono::microseconds(500);
 constexpr auto kPauseTime = std::chrono::microseconds(50);
+constexpr int kSpinsPerLook = 64;
+constexpr int kLooksPerYield = 8;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -59,7 +63,8 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
     // A job too long for a slice's range counter runs as several.
     for (int first = 0; first < ranges; first += kMaxRanges) {
         const Job job{(m_job.sequence.load(std::memory_order_relaxed) >> 1) + 1,
-                      &body,
+                      body.Target(),
+                      body.Invoke(),
                       count,
                       step,
                       first,
@@ -87,7 +92,8 @@ void WorkerPoolExecutor::Publish(const Job& job) {
     // A seqlock on one line: a worker that reads any new field also reads the odd sequence after it.
     const uint64_t sequence = job.id * 2;
     m_job.sequence.store(sequence - 1, std::memory_order_relaxed);
-    m_job.body.store(job.body, std::memory_order_release);
+    m_job.target.store(job.target, std::memory_order_release);
+    m_job.invoke.store(job.invoke, std::memory_order_release);
     m_job.count.store(job.count, std::memory_order_release);
     m_job.batch.store(job.batch, std::memory_order_release);
     m_job.firstRange.store(job.firstRange, std::memory_order_release);
@@ -98,7 +104,8 @@ void WorkerPoolExecutor::Publish(const Job& job) {
 bool WorkerPoolExecutor::ReadJob(uint64_t sequence, Job& job) const {
     if (sequence % 2 != 0)
         return false;
-    job.body = m_job.body.load(std::memory_order_acquire);
+    job.target = m_job.target.load(std::memory_order_acquire);
+    job.invoke = m_job.invoke.load(std::memory_order_acquire);
     job.count = m_job.count.load(std::memory_order_acquire);
     job.batch = m_job.batch.load(std::memory_order_acquire);
     job.firstRange = m_job.firstRange.load(std::memory_order_acquire);
@@ -109,6 +116,9 @@ bool WorkerPoolExecutor::ReadJob(uint64_t sequence, Job& job) const {
 
 void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
     for (int k = 0; k < m_workerCount; ++k) {
+        // A new job means this one is over: looking through its slices would only make the worker late.
+        if (k > 0 && m_job.sequence.load(std::memory_order_relaxed) != job.id * 2)
+            return;
         const int owner = worker + k < m_workerCount ? worker + k : worker + k - m_workerCount;
         const int begin = SliceBegin(owner, job.ranges);
         const int end = SliceBegin(owner + 1, job.ranges);
@@ -131,7 +141,8 @@ void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
                 continue;
             const int64_t first = int64_t(job.firstRange + range) * job.batch;
             try {
-                (*job.body)(worker, int(first), int(std::min<int64_t>(first + job.batch, job.count)));
+                job.invoke(job.target, worker, int(first),
+                           int(std::min<int64_t>(first + job.batch, job.count)));
             } catch (...) {
                 const std::lock_guard lock(m_errorMutex);
                 if (!m_error)
@@ -149,21 +160,18 @@ void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
 
 uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
     const auto start = std::chrono::steady_clock::now();
-    bool yielding = false;
     for (int spin = 1;; ++spin) {
         const uint64_t now = m_job.sequence.load(std::memory_order_acquire);
         if (now != seen)
             return now;
-        if (spin % 64 == 0) {
+        if (spin % kSpinsPerLook == 0) {
             const auto waited = std::chrono::steady_clock::now() - start;
             if (waited > kSpinTime)
                 return seen;
-            yielding = waited > kPauseTime;
+            if (waited > kPauseTime && spin % (kSpinsPerLook * kLooksPerYield) == 0)
+                std::this_thread::yield();
         }
-        if (yielding)
-            std::this_thread::yield();
-        else
-            Pause();
+        Pause();
     }
 }
 

@@ -31,10 +31,13 @@ public:
     void ParallelFor(int count, int batch, FunctionRef<void(int, int, int)> body) override;
 
 private:
-    // What a worker needs of one job, read from one line.
+    using Body = FunctionRef<void(int, int, int)>;
+    // What a worker needs of one job, read from one line. The body comes by value: a reference to the
+    // caller's copy would cost each worker one more fetch from the caller's core.
     struct Job {
         uint64_t id = 0;
-        FunctionRef<void(int, int, int)>* body = nullptr;
+        void* target = nullptr;
+        Body::Invoker invoke = nullptr;
         int count = 0;
         int batch = 1;
         int firstRange = 0;
@@ -69,7 +72,8 @@ private:
     // The published job: even while it stands (twice its id), odd while the caller replaces it.
     struct alignas(64) Published {
         std::atomic<uint64_t> sequence{0};
-        std::atomic<FunctionRef<void(int, int, int)>*> body{nullptr};
+        std::atomic<void*> target{nullptr};
+        std::atomic<Body::Invoker> invoke{nullptr};
         std::atomic<int> count{0};
         std::atomic<int> batch{1};
         std::atomic<int> firstRange{0};

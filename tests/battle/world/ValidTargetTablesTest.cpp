@@ -213,14 +213,22 @@ TEST_P(ValidTargetTablesTest, ManyUnitsReadAsTheirCellsAddedInUnitOrder) {
     Ecs::EntityManager& em = m_world->GetEntityManager();
     Ecs::Math::Random random(11u);
     std::vector<Entity> units;
-    for (int round = 0; round < 3; ++round) {
+    // The last round keeps a few enemies to many friends, so that the sides take unequal shares of the
+    // ranges.
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const int friendEvery = round == 3 ? 8 : 2;
+        if (round == 3)
+            for (const Entity e : units)
+                if (em.Exists(e) && em.HasComponent<EnemyForcesTag>(e))
+                    em.DestroyEntity(e);
         for (int i = 0; i < 400; ++i) {
             const float2 pos(random.NextFloat(-16.0f, 16.0f), random.NextFloat(-12.0f, 12.0f));
             const ShapeComp shape = i % 3 == 2 ? ShapeComp(float2(random.NextFloat(0.2f, 3.0f), 0.4f))
                                                : ShapeComp(random.NextFloat(0.1f, 2.5f));
-            const Entity e = i % 2 == 0 ? Unit<FriendForcesTag>(pos, shape, float(i % 7) * 20.0f)
-                                        : Unit<EnemyForcesTag>(pos, shape, float(i % 7) * 20.0f);
+            const Entity e = (i % friendEvery == 0) != (round == 3)
+                                 ? Unit<FriendForcesTag>(pos, shape, float(i % 7) * 20.0f)
+                                 : Unit<EnemyForcesTag>(pos, shape, float(i % 7) * 20.0f);
             if (i % 5 == 0)
                 em.AddComponent<VillageTag>(e);  // never a target
             else if (i % 5 == 1)

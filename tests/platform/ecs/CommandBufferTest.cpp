@@ -272,6 +272,81 @@ TEST_F(CommandBufferTest, ValueWritesKeepTheirPlaceAroundStructuralChanges) {
     }
 }
 
+// Jobs record entities whose values and buffer elements name other new entities, and a creation that
+// fails; the values are written side by side and must name what each placeholder became.
+TEST_F(CommandBufferTest, PlaceholdersInValuesNameTheirEntitiesWhereverTheWritesApply) {
+    constexpr int kItems = 400;  // 1,600 writes, enough to spread over the workers
+    std::vector<std::vector<Entity>> madeByRun;
+    for (const int workers : {1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+        const Entity prefab = world.CreatePrefab(Archetype::Of<Foo>());
+        world.DestroyEntity(prefab);
+        CommandBuffer cb = CommandBuffer::Create();
+        const Entity failed = cb.Instantiate(prefab);
+        std::vector<Entity> held(kItems);
+        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        jobs.ParallelFor("Hold", kItems, 8, [&](int i) {
+            const Entity e = writer.CreateEntity(i, Archetype::Of<Foo, EntityStorageBuffer>());
+            writer.SetComponent(i, e, Foo{i});
+            const EntityStorageBuffer self{{i, e, 0}};
+            writer.SetBuffer(i, e, std::span<const EntityStorageBuffer>(&self, 1));
+            held[size_t(i)] = e;
+        });
+        jobs.ParallelFor("Follow", kItems, 8, [&](int i) {
+            const int key = kItems + i;
+            const Entity follower = writer.CreateEntity(key, Archetype::Of<SpawnDomainEvent>());
+            writer.SetComponent(key, follower, SpawnDomainEvent{held[size_t(i)], failed, i});
+            // A second run of writes to the held entity, naming the follower made just before.
+            writer.AppendToBuffer(key, held[size_t(i)], EntityStorageBuffer{{-i, follower, 1}});
+        });
+        Engine::LogCapture log;
+        PlaybackReport report;
+        cb.Playback(world, report, &jobs.Executor());
+        EXPECT_EQ(report.failed, 1);  // the instantiation
+        EXPECT_EQ(report.played, 1 + 6 * kItems);
+
+        std::vector<Entity> made;
+        int checked = 0;
+        world.CreateQuery(QueryDesc().All<SpawnDomainEvent>())
+            .ForEach<SpawnDomainEvent>([&](Entity follower, int, SpawnDomainEvent& event) {
+                const int i = event.domainType;
+                EXPECT_TRUE(event.followedEntity.IsNull()) << i;
+                ASSERT_TRUE(world.Exists(event.dependency)) << i;
+                EXPECT_EQ(world.GetComponent<Foo>(event.dependency).value, i);
+                const auto elements = world.GetBuffer<EntityStorageBuffer>(event.dependency).AsSpan();
+                ASSERT_EQ(elements.size(), 2u) << i;
+                EXPECT_EQ(elements[0].storageData.directId, i);
+                EXPECT_EQ(elements[0].storageData.entity, event.dependency);
+                EXPECT_EQ(elements[1].storageData.directId, -i);
+                EXPECT_EQ(elements[1].storageData.entity, follower);
+                made.push_back(event.dependency);
+                made.push_back(follower);
+                ++checked;
+            });
+        EXPECT_EQ(checked, kItems);
+        madeByRun.push_back(made);
+    }
+    EXPECT_EQ(madeByRun[0], madeByRun[1]);
+}
+
+// A value that names an entity created later in the playback refers to nothing yet, even when the
+// write applies after that creation.
+TEST_F(CommandBufferTest, ValueNamingALaterCreationIsRefused) {
+    const Entity unit = em.CreateEntity();
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity later = cb.CreateEntity();
+    // Recorded first under the lower key, so it plays before the creation.
+    cb.AsParallelWriter().AddComponent(-1, unit, FollowComp{later});
+#ifdef NDEBUG
+    cb.Playback(em);
+    EXPECT_TRUE(em.GetComponent<FollowComp>(unit).target.IsNull());
+#else
+    EXPECT_DEATH(cb.Playback(em), "placeholder used before the command that creates it");
+#endif
+}
+
 TEST_F(CommandBufferTest, GoneTargetsAreSkippedAndMissingComponentsFailWithoutStoppingPlayback) {
     const Entity e = em.CreateEntity(Archetype::Of<Foo>());
     const Entity f = em.CreateEntity(Archetype::Of<SummonData>());

@@ -1,10 +1,13 @@
 // One world frame of parallel per-entity work over 100,000 entities on 1 and on 8 workers, beside a
-// plain oneTBB parallel_for over the same data and work; and the fixed cost of a job, empty-bodied jobs
-// of the sizes a battle frame runs, beside empty oneTBB parallel_fors of as many items.
+// plain oneTBB parallel_for over the same data and work; the fixed cost of a job, empty-bodied jobs
+// of the sizes a battle frame runs, beside empty oneTBB parallel_fors of as many items; and a frame's
+// first job after the workers fell asleep, beside oneTBB after the same pause.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -129,6 +132,57 @@ BENCHMARK(BM_EmptyParallelFor)
     ->Arg(1)
     ->Arg(8)
     ->ArgName("workers")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The client's frames are 20 ms apart, longer than the workers stay ready, so each frame's first job
+// finds them asleep. Eight items of some microseconds each after an idle gap, which is not timed.
+constexpr auto kIdleGap = std::chrono::milliseconds(2);
+constexpr int kWakeItems = 8;
+constexpr int kWakeJobs = 250;
+
+void WakeItem(int item) {
+    float3 position(float(item), 1.0f, 0.0f);
+    float3 velocity(0.5f, 0.25f, 0.0f);
+    for (int i = 0; i < 64; ++i)
+        Step(position, velocity);
+    benchmark::DoNotOptimize(position);
+}
+
+void BM_JobAfterIdle(benchmark::State& state) {
+    Ecs::World world("Bench World", std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(0))));
+    Ecs::Jobs& jobs = world.GetJobs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(kIdleGap);
+        state.ResumeTiming();
+        jobs.ParallelFor("Wake", kWakeItems, 1, [](int item) { WakeItem(item); });
+    }
+    state.SetItemsProcessed(state.iterations() * kWakeItems);
+}
+BENCHMARK(BM_JobAfterIdle)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("workers")
+    ->Iterations(kWakeJobs)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_PlainJobAfterIdle(benchmark::State& state) {
+    oneapi::tbb::task_arena arena(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(kIdleGap);
+        state.ResumeTiming();
+        arena.execute([] { oneapi::tbb::parallel_for(0, kWakeItems, [](int item) { WakeItem(item); }); });
+    }
+    state.SetItemsProcessed(state.iterations() * kWakeItems);
+}
+BENCHMARK(BM_PlainJobAfterIdle)
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("workers")
+    ->Iterations(kWakeJobs)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

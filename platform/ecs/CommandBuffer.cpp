@@ -300,12 +300,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
 #endif
         }
     };
+    // Whether the workers apply the kept writes, and so read their list last.
+    const bool spreads = executor && executor->WorkerCount() > 1;
     const auto flush = [&] {
         if (writes.empty())
             return;
         const auto groupCount = int(groups.size());
         groups.push_back(uint32_t(writes.size()));
-        if (executor && executor->WorkerCount() > 1 && writes.size() >= kSpreadWrites) {
+        if (spreads && writes.size() >= kSpreadWrites) {
             const int batch = std::max(kMinGroupBatch, groupCount / (4 * executor->WorkerCount()));
             executor->ParallelFor(groupCount, batch, [&](int, int begin, int end) {
                 applyWrites(groups[size_t(begin)], groups[size_t(end)]);
@@ -334,12 +336,12 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             if (writtenIn.size() <= size_t(target.index))
                 writtenIn.resize(store.Records().size(), 0u);
             writtenIn[size_t(target.index)] = scratch.batch;
-            if (groups.size() + kGroupsAhead < groups.capacity())
+            if (spreads && groups.size() + kGroupsAhead < groups.capacity())
                 PrefetchForWrite(groups.data() + groups.size() + kGroupsAhead);
             groups.push_back(uint32_t(writes.size()));
             lastWritten = target.index;
         }
-        if (writes.size() + kWritesAhead < writes.capacity())
+        if (spreads && writes.size() + kWritesAhead < writes.capacity())
             PrefetchForWrite(writes.data() + writes.size() + kWritesAhead);
         writes.push_back({destination, value, command.payloadSize, command.type, creations, kind});
     };

@@ -27,6 +27,10 @@ constexpr uint32_t kDestroyAhead = 8;
 // lines of the next run when it starts.
 constexpr uint32_t kCommandsAhead = 24;
 constexpr uint32_t kNextRunAhead = 12;
+// The kept writes' memory was last read by the workers that applied the previous batch: it is fetched
+// for writing some places ahead.
+constexpr size_t kWritesAhead = 12;
+constexpr size_t kGroupsAhead = 32;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -63,6 +67,7 @@ bool CommandBuffer::Reuse() {
         shard.payload.clear();
         shard.archetypes.clear();
         shard.runStarts.clear();
+        shard.openCreation = -1;
         shard.createdCount = 0;
         shard.markedEpoch = kNoEpoch;
     }
@@ -120,7 +125,16 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
             log->Defer<&CommandBuffer::EndEpoch>(m_data.get(), epoch);
         }
     }
-    Command command{sortKey, op, type, target, -1, epoch, uint32_t(shard.payload.size()), uint32_t(size), -1};
+    Command command{.sortKey = sortKey,
+                    .op = op,
+                    .attached = 0,
+                    .type = type,
+                    .target = target,
+                    .created = -1,
+                    .epoch = epoch,
+                    .payloadOffset = uint32_t(shard.payload.size()),
+                    .payloadSize = uint32_t(size),
+                    .archetype = -1};
     if (size > 0) {
         const auto* bytes = static_cast<const std::byte*>(value);
         shard.payload.insert(shard.payload.end(), bytes, bytes + size);
@@ -140,6 +154,18 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
                        PlaceholderVersion(data.serial)};
     }
     const uint64_t order = OrderOf(sortKey, epoch);
+    // A value write to the creation just before it, under the same order, always plays right after it.
+    const bool writesValue =
+        op == Op::AddValue || op == Op::SetComponent || op == Op::SetBuffer || op == Op::AppendToBuffer;
+    if (writesValue && shard.openCreation >= 0 && target == shard.openPlaceholder &&
+        order == shard.lastOrder && shard.commands[size_t(shard.openCreation)].attached < UINT16_MAX) {
+        ++shard.commands[size_t(shard.openCreation)].attached;
+    } else if (op == Op::CreateEntity) {
+        shard.openCreation = int32_t(shard.commands.size());
+        shard.openPlaceholder = placeholder;
+    } else {
+        shard.openCreation = -1;
+    }
     if (shard.commands.empty() || order < shard.lastOrder)
         shard.runStarts.push_back(uint32_t(shard.commands.size()));
     shard.lastOrder = order;
@@ -274,12 +300,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
 #endif
         }
     };
+    // Whether the workers apply the kept writes, and so read their list last.
+    const bool spreads = executor && executor->WorkerCount() > 1;
     const auto flush = [&] {
         if (writes.empty())
             return;
         const auto groupCount = int(groups.size());
         groups.push_back(uint32_t(writes.size()));
-        if (executor && executor->WorkerCount() > 1 && writes.size() >= kSpreadWrites) {
+        if (spreads && writes.size() >= kSpreadWrites) {
             const int batch = std::max(kMinGroupBatch, groupCount / (4 * executor->WorkerCount()));
             executor->ParallelFor(groupCount, batch, [&](int, int begin, int end) {
                 applyWrites(groups[size_t(begin)], groups[size_t(end)]);
@@ -308,46 +336,62 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             if (writtenIn.size() <= size_t(target.index))
                 writtenIn.resize(store.Records().size(), 0u);
             writtenIn[size_t(target.index)] = scratch.batch;
+            if (spreads && groups.size() + kGroupsAhead < groups.capacity())
+                PrefetchForWrite(groups.data() + groups.size() + kGroupsAhead);
             groups.push_back(uint32_t(writes.size()));
             lastWritten = target.index;
         }
+        if (spreads && writes.size() + kWritesAhead < writes.capacity())
+            PrefetchForWrite(writes.data() + writes.size() + kWritesAhead);
         writes.push_back({destination, value, command.payloadSize, command.type, creations, kind});
     };
     if (scratch.batch == 0)
         scratch.batch = 1;
     // Every command plays, whether it takes effect or not.
     report.played += int(commandCount);
-    const auto play = [&](const Command& command, uint32_t shardIndex) {
-        const Shard& shard = data.shards[shardIndex];
-        const std::byte* value = shard.payload.data() + command.payloadOffset;
+    const auto lacks = [&](const char* operation, Entity target, TypeId type) {
+        fail(type, std::string(operation) + " skipped, entity " + Describe(target) + " has no " +
+                       std::string(TypeName(type)));
+    };
+    // A value write to the live `target` at `row`; false, with nothing done, when it must add its type
+    // first.
+    const auto writeValue = [&](const Command& command, Entity target, const EntityRow& row,
+                                const std::byte* value) {
         switch (command.op) {
-            case Op::CreateEntity: {
-                int32_t archetype = 0;
-                if (command.archetype >= 0) {
-                    int32_t& known = archetypes[shardIndex][size_t(command.archetype)];
-                    if (known < 0)
-                        known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
-                    archetype = known;
-                }
-                makes(command, shardIndex, store.Create(archetype));
-                return;
-            }
-            case Op::Instantiate: {
-                const Entity prefab = resolve(command.target);
-                if (!store.Exists(prefab)) {
-                    makes(command, shardIndex, Entity::Null());
-                    fail(kNoType,
-                         "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
-                    return;
-                }
-                flush();
-                makes(command, shardIndex, store.Instantiate(prefab));
-                return;
-            }
+            case Op::AddValue:
+            case Op::SetComponent:
+                if (std::byte* component = row.Component(command.type))
+                    defer(target, Write::Copy, component, command, value);
+                else if (command.op == Op::AddValue)
+                    return false;
+                else
+                    lacks("SetComponent", target, command.type);
+                return true;
+            case Op::SetBuffer:
+            case Op::AppendToBuffer:
+                if (auto* buffer = row.Buffer(command.type))
+                    defer(target, command.op == Op::SetBuffer ? Write::Assign : Write::Append, buffer,
+                          command, value);
+                else if (command.op == Op::SetBuffer)
+                    return false;
+                else
+                    lacks("AppendToBuffer", target, command.type);
+                return true;
             default:
-                break;
+                assert(false && "not a value write");
+                return true;
         }
-
+    };
+    const auto writeOrAdd = [&](const Command& command, Entity target, EntityRow& row,
+                                const std::byte* value) {
+        if (writeValue(command, target, row, value))
+            return;
+        store.Add(target, command.type, nullptr);
+        row = store.RowOf(target.index);
+        writeValue(command, target, row, value);
+    };
+    // Plays one command that creates nothing.
+    const auto playOn = [&](const Command& command, const std::byte* value) {
         const Entity target = resolve(command.target);
         if (command.op == Op::Destroy) {
             // Destroying what is already gone is silent: several owners may end one entity.
@@ -370,36 +414,55 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             case Op::AddBuffer:
                 store.Add(target, command.type, nullptr);
                 break;
-            case Op::AddValue:
-                store.Add(target, command.type, nullptr);
-                if (std::byte* component = store.ComponentPtr(target, command.type))
-                    defer(target, Write::Copy, component, command, value);
-                break;
-            case Op::SetComponent:
-                if (std::byte* component = store.ComponentPtr(target, command.type))
-                    defer(target, Write::Copy, component, command, value);
-                else
-                    fail(command.type, "SetComponent skipped, entity " + Describe(target) + " has no " +
-                                           std::string(TypeName(command.type)));
-                break;
             case Op::RemoveComponent:
                 if (waitsForWrite(target))
                     flush();
                 store.Remove(target, command.type);
                 break;
-            case Op::SetBuffer:
-                store.Add(target, command.type, nullptr);
-                defer(target, Write::Assign, store.BufferPtr(target, command.type), command, value);
+            default: {
+                EntityRow row = store.RowOf(target.index);
+                writeOrAdd(command, target, row, value);
                 break;
-            case Op::AppendToBuffer:
-                if (auto* buffer = store.BufferPtr(target, command.type))
-                    defer(target, Write::Append, buffer, command, value);
-                else
-                    fail(command.type, "AppendToBuffer skipped, entity " + Describe(target) + " has no " +
-                                           std::string(TypeName(command.type)));
-                break;
+            }
+        }
+    };
+    // Plays a command and returns how many of the next ones it played with it.
+    const auto play = [&](const Command& command, uint32_t shardIndex) -> uint32_t {
+        const Shard& shard = data.shards[shardIndex];
+        const std::byte* payload = shard.payload.data();
+        switch (command.op) {
+            case Op::CreateEntity: {
+                int32_t archetype = 0;
+                if (command.archetype >= 0) {
+                    int32_t& known = archetypes[shardIndex][size_t(command.archetype)];
+                    if (known < 0)
+                        known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
+                    archetype = known;
+                }
+                const Entity entity = store.Create(archetype);
+                makes(command, shardIndex, entity);
+                // Its own writes know their target and row without looking them up.
+                EntityRow row = store.RowOf(entity.index);
+                const Command* attached = &command + 1;
+                for (uint32_t k = 0; k < command.attached; ++k)
+                    writeOrAdd(attached[k], entity, row, payload + attached[k].payloadOffset);
+                return command.attached;
+            }
+            case Op::Instantiate: {
+                const Entity prefab = resolve(command.target);
+                if (!store.Exists(prefab)) {
+                    makes(command, shardIndex, Entity::Null());
+                    fail(kNoType,
+                         "Instantiate skipped, the template " + Describe(prefab) + " does not exist");
+                    return 0;
+                }
+                flush();
+                makes(command, shardIndex, store.Instantiate(prefab));
+                return 0;
+            }
             default:
-                break;
+                playOn(command, payload + command.payloadOffset);
+                return 0;
         }
     };
 
@@ -464,8 +527,8 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                 if (soon.op == Op::Destroy)
                     store.PrefetchRow(soon.target);
             }
-            play(commands[run.at], run.shard);
-            if (++run.at == run.end)
+            run.at += 1 + play(commands[run.at], run.shard);
+            if (run.at == run.end)
                 break;
             const Command& following = commands[run.at];
             run.order = OrderOf(following.sortKey, following.epoch);

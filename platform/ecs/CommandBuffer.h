@@ -88,6 +88,9 @@ private:
     struct Command {
         int32_t sortKey;
         Op op;
+        // A creation's: how many value writes to its own placeholder follow it in its shard under the
+        // same sort key and epoch, which play right after it.
+        uint16_t attached;
         TypeId type;
         Entity target;
         int32_t created;         // ordinal among its shard's creations, or -1
@@ -113,6 +116,9 @@ private:
         // in ascending order), found while recording, where the commands are at hand.
         std::vector<uint32_t> runStarts;
         uint64_t lastOrder = 0;
+        // The last command if it is a creation that may take further value writes, or -1.
+        int32_t openCreation = -1;
+        Entity openPlaceholder;
     };
     static constexpr uint32_t kNoEpoch = ~0u;
     // Sort key, then epoch, as one number.

@@ -274,7 +274,7 @@ bool EntityStore::Add(Entity e, TypeId type, const void* value) {
         MoveTo(e.index, ArchetypeWith(record.archetype, type, true));
     }
     if (value)
-        if (std::byte* target = ComponentAt(record, e.index, type))
+        if (std::byte* target = RowOf(e.index).Component(type))
             std::memcpy(target, value, TypeRegistry::Info(type).size);
     return true;
 }

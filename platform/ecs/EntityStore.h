@@ -126,6 +126,24 @@ struct EntityRecord {
     Chunk* chunk = nullptr;
 };
 
+// Where one live entity's values stand: its archetype and its row of its block.
+struct EntityRow {
+    const ArchetypeData* archetype;
+    BlockData* block;
+    size_t row;
+
+    // Null when the archetype lacks the type.
+    std::byte* Component(TypeId type) const {
+        const int column = archetype->ColumnOf(type);
+        if (column < 0)
+            return nullptr;
+        return block->columns[size_t(type)] + row * archetype->columnSizes[size_t(column)];
+    }
+    std::vector<std::byte>* Buffer(TypeId type) const {
+        return archetype->BufferOf(type) < 0 ? nullptr : &block->Buffers(type)[row];
+    }
+};
+
 // The storage behind every EntityManager, lookup, buffer and query handle of one world.
 // Main thread only for structural changes; reads and in-place writes are free while none happens.
 class EntityStore {
@@ -157,15 +175,16 @@ public:
     }
     // Null when the entity is gone or lacks the type.
     std::byte* ComponentPtr(Entity e, TypeId type) const {
-        return Exists(e) ? ComponentAt(m_records[size_t(e.index)], e.index, type) : nullptr;
+        return Exists(e) ? RowOf(e.index).Component(type) : nullptr;
     }
     std::vector<std::byte>* BufferPtr(Entity e, TypeId type) const {
-        if (!Exists(e))
-            return nullptr;
-        const EntityRecord& record = m_records[size_t(e.index)];
-        if (m_archetypes[size_t(record.archetype)]->BufferOf(type) < 0)
-            return nullptr;
-        return &record.chunk->data->Buffers(type)[size_t(e.index % kChunkCapacity)];
+        return Exists(e) ? RowOf(e.index).Buffer(type) : nullptr;
+    }
+    // The row of the live entity at `index`.
+    EntityRow RowOf(int32_t index) const {
+        const EntityRecord& record = m_records[size_t(index)];
+        return {m_archetypes[size_t(record.archetype)].get(), record.chunk->data,
+                size_t(index % kChunkCapacity)};
     }
 
     // Fetches for writing what destroying `e` changes, in two steps some changes apart: its record, which
@@ -196,14 +215,6 @@ public:
     bool StructureLocked() const { return m_structureLocks.load() > 0; }
 
 private:
-    std::byte* ComponentAt(const EntityRecord& record, int32_t index, TypeId type) const {
-        const ArchetypeData& archetype = *m_archetypes[size_t(record.archetype)];
-        const int column = archetype.ColumnOf(type);
-        if (column < 0)
-            return nullptr;
-        return record.chunk->data->columns[size_t(type)] +
-               size_t(index % kChunkCapacity) * archetype.columnSizes[size_t(column)];
-    }
     void AssertStructuralChangeAllowed() const;
     int32_t ArchetypeWith(int32_t from, TypeId type, bool add);
     Chunk& ChunkFor(ArchetypeData& archetype, int32_t index);

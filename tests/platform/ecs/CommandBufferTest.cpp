@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <span>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -519,6 +522,137 @@ TEST_F(CommandBufferTest, FailedInstantiateNullsItsPlaceholderEverywhere) {
     EXPECT_EQ(report.skipped, 2);
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
     EXPECT_EQ(em.CreateQuery(QueryDesc().All<SummonData>()).Count(), 0);
+}
+
+// Everything a playback leaves in the world, by entity index: version, types, values and buffers.
+std::string Describe(const EntityManager& world) {
+    std::string text;
+    const auto& records = world.Store().Records();
+    for (int32_t index = 0; index < int32_t(records.size()); ++index) {
+        const Entity e{index, records[size_t(index)].version};
+        text += std::to_string(index) + ":" + std::to_string(e.version);
+        if (!world.Exists(e)) {
+            text += " free\n";
+            continue;
+        }
+        if (world.HasComponent<Foo>(e))
+            text += " foo " + std::to_string(world.GetComponent<Foo>(e).value);
+        if (world.HasComponent<SummonData>(e))
+            text += " summon " + std::to_string(world.GetComponent<SummonData>(e).timer);
+        if (world.HasComponent<LetterBuffer>(e)) {
+            text += " letters ";
+            for (const LetterBuffer& l : world.GetBuffer<LetterBuffer>(e).AsSpan())
+                text += l.letter;
+        }
+        if (world.HasComponent<DurativeActionBuffer>(e)) {
+            text += " actions";
+            for (const DurativeActionBuffer& a : world.GetBuffer<DurativeActionBuffer>(e).AsSpan())
+                text += " " + std::to_string(a.actionId);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// A creation and the writes to its own placeholder that follow it under one key play as one; whatever
+// comes between (a destruction, an instantiation, a write to another entity), a write that fails and a
+// write that adds its type must leave the world and the report exactly as the same commands recorded
+// apart, on the main thread, do.
+TEST_F(CommandBufferTest, CreationsWithTheirOwnWritesPlayAsTheSameCommandsOneByOne) {
+    constexpr int kItems = 1200;
+    // One destruction and one instantiation in 200 items: the writes between spread over the workers.
+    constexpr int kFlushEvery = 200;
+    const auto record = [](CommandBuffer::ParallelWriter& w, int i, Entity victim, Entity other,
+                           Entity prefab) {
+        const Entity e = w.CreateEntity(i, Archetype::Of<Foo, LetterBuffer>());
+        const char letters[] = {'x', char('a' + i % 26)};
+        const std::span<const LetterBuffer> twoLetters(reinterpret_cast<const LetterBuffer*>(letters), 2);
+        if (i % kFlushEvery == 1) {
+            w.SetComponent(i, e, Foo{i});
+            w.DestroyEntity(i, victim);
+            w.SetComponent(i, e, Foo{-i});
+            return;
+        }
+        if (i % kFlushEvery == 2) {
+            w.SetComponent(i, e, Foo{i});
+            const Entity copy = w.Instantiate(i, prefab);
+            w.SetComponent(i, copy, Foo{2 * i});
+            w.AppendToBuffer(i, e, LetterBuffer{'i'});
+            return;
+        }
+        switch (i % 4) {
+            case 0:  // only its own writes, the last one an addition of what it has
+                w.SetComponent(i, e, Foo{i});
+                w.SetBuffer(i, e, twoLetters);
+                w.AppendToBuffer(i, e, LetterBuffer{'z'});
+                w.AddComponent(i, e, Foo{i + 1});
+                break;
+            case 1:  // writes to what it lacks fail, those after them still apply
+                w.SetComponent(i, e, SummonData{float(i), true});
+                w.AppendToBuffer(i, e, AlreadyEnchantBuffer{i});
+                w.SetComponent(i, e, Foo{i});
+                break;
+            case 2: {  // writes that add their types move it to other archetypes
+                const DurativeActionBuffer action{i};
+                w.SetBuffer(i, e, std::span<const DurativeActionBuffer>(&action, 1));
+                w.AddComponent(i, e, SummonData{float(i), false});
+                w.SetComponent(i, e, Foo{i});
+                w.AppendToBuffer(i, e, LetterBuffer{'q'});
+                break;
+            }
+            default:  // a write to another entity ends its own
+                w.SetComponent(i, e, Foo{i});
+                w.SetComponent(i, other, Foo{-i});
+                w.AppendToBuffer(i, e, LetterBuffer{'o'});
+                break;
+        }
+    };
+    std::string expected;
+    PlaybackReport expectedReport;
+    size_t expectedErrors = 0;
+    for (const int workers : {0, 1, 8}) {
+        SCOPED_TRACE(workers);
+        EntityManager world = EntityManager::Create();
+        const Entity prefab = world.CreatePrefab(Archetype::Of<Foo>());
+        world.SetComponent(prefab, Foo{7});
+        std::vector<Entity> victims(kItems);
+        std::vector<Entity> others(kItems);
+        for (int i = 0; i < kItems; ++i) {
+            victims[size_t(i)] = world.CreateEntity(Archetype::Of<Foo>());
+            others[size_t(i)] = world.CreateEntity(Archetype::Of<Foo>());
+        }
+        CommandBuffer cb = CommandBuffer::Create();
+        CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+        std::unique_ptr<Jobs> jobs;
+        if (workers == 0) {
+            // Each command recorded on the main thread plays on its own.
+            for (int i = 0; i < kItems; ++i)
+                record(writer, i, victims[size_t(i)], others[size_t(i)], prefab);
+        } else {
+            jobs = std::make_unique<Jobs>(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+            jobs->ParallelFor("Record", kItems, 8, [&](int i) {
+                record(writer, i, victims[size_t(i)], others[size_t(i)], prefab);
+            });
+        }
+        Engine::LogCapture log;
+        PlaybackReport report;
+        cb.Playback(world, report, jobs ? &jobs->Executor() : nullptr);
+        const std::string state = Describe(world);
+        if (workers == 0) {
+            expected = state;
+            expectedReport = report;
+            expectedErrors = log->Count(Engine::LogType::Error);
+            // Every item's writes, one failure per type logged once.
+            EXPECT_EQ(report.failed, 2 * (kItems / 4 - kItems / kFlushEvery));
+            EXPECT_EQ(expectedErrors, 2u);
+            continue;
+        }
+        EXPECT_EQ(state, expected);
+        EXPECT_EQ(report.played, expectedReport.played);
+        EXPECT_EQ(report.skipped, expectedReport.skipped);
+        EXPECT_EQ(report.failed, expectedReport.failed);
+        EXPECT_EQ(log->Count(Engine::LogType::Error), expectedErrors);
+    }
 }
 
 TEST_F(CommandBufferTest, CopiesShareOneRecordingAndParallelWritersAreSafe) {

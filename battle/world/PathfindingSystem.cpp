@@ -167,33 +167,31 @@ void PathfindingSystem::OnStep(float deltaTime) {
 
 void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
     Ecs::Jobs& jobs = GetJobs();
-    // Each collector and each mover writes its own slot, all of it, so the slots of earlier cycles need
-    // no clearing; they are read in query order after.
-    m_expiries.resize(size_t(m_collectorQuery.Count()));
     const auto poolWriter = m_collectorRecycler.GetParallelWriter();
     // Shared by reference: a copy per item would contend on the buffer's reference count.
     auto ecbWriter = ecb.AsParallelWriter();
     // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
     std::atomic<bool> anyExpired{false};
     // A timer's step per collector, almost never more.
-    jobs.ForEachInRanges<PathCollector>(
-        "CollectorExpireJob", m_collectorQuery, jobs.RangePerWorker(int(m_expiries.size())),
-        [&](Entity e, int i, PathCollector& collector) {
-            m_expiries[size_t(i)].expired = false;
-            collector.validTimer -= deltaTime;
-            if (collector.validTimer > 0.0f)
-                return;
-            ecbWriter.AddComponent<Ecs::Disabled>(i, e);
-            poolWriter.Enqueue(e);
-            m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
-            anyExpired.store(true, std::memory_order_relaxed);
-        });
+    jobs.ForEachInRanges<PathCollector>("CollectorExpireJob", m_collectorQuery,
+                                        jobs.RangePerWorker(m_collectorQuery.Count()),
+                                        [&](Entity e, int i, PathCollector& collector) {
+                                            collector.validTimer -= deltaTime;
+                                            if (collector.validTimer > 0.0f)
+                                                return;
+                                            ecbWriter.AddComponent<Ecs::Disabled>(i, e);
+                                            poolWriter.Enqueue(e);
+                                            anyExpired.store(true, std::memory_order_relaxed);
+                                        });
+    // Until playback the query holds the same collectors, so those past their time are the ones that
+    // just expired: found again in the rare cycle that has any, they need no record in every cycle.
     if (anyExpired.load(std::memory_order_relaxed))
-        Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
-            for (const Expiry& expiry : m_expiries)
-                if (expiry.expired)
-                    m_existsPathMap.Remove(expiry.key);
-        });
+        Dependency() = jobs.ForEach<PathCollector>(
+            "RemoveExpiredPathJob", m_collectorQuery, Ecs::EntityJobMode::MainThread,
+            [&](const PathCollector& collector) {
+                if (!(collector.validTimer > 0.0f))
+                    m_existsPathMap.Remove(PathKey(collector.begin, collector.end));
+            });
 
     m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;

@@ -113,11 +113,6 @@ private:
         int count = 0;
     };
     static constexpr int kFewLinks = 32;
-    // What one collector (by query position) gave up in this cycle.
-    struct Expiry {
-        Ecs::Math::int4 key;
-        bool expired = false;
-    };
 
     void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
     void MapTargets();
@@ -141,7 +136,6 @@ private:
     Area m_pathArea;
     // The cycle's working sets keep their memory from cycle to cycle.
     std::vector<Request> m_requests;  // by mover, rewritten whole by every collect: never cleared
-    std::vector<Expiry> m_expiries;
     // By source, each cycle from 0 on: start cells grouped by destination, first asked first.
     std::vector<Ecs::Math::int2> m_sources;
     std::vector<int32_t> m_sourceWalks;  // by source: its walk

@@ -142,19 +142,21 @@ void PathfindingSystem::ChangeState(StateType next) {
 void PathfindingSystem::OnStep(float deltaTime) {
     if (!m_inBattle)
         return;
-    auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
-    Ecs::CommandBuffer ecb = ecbSystem->CreateCommandBuffer();
     const StateType current = m_state;
     m_hasChanged = false;
+    // Only the collect and the links record commands: the other steps take no buffer to play back.
+    auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     switch (current) {
         case StateType::WaitCollectTarget:
-            CollectTargets(deltaTime, ecb);
+            CollectTargets(deltaTime, ecbSystem->CreateCommandBuffer());
+            ecbSystem->AddProducer(Dependency());
             break;
         case StateType::WaitMapped:
             MapTargets();
             break;
         case StateType::LinkPath:
-            LinkPaths(ecb);
+            LinkPaths(ecbSystem->CreateCommandBuffer());
+            ecbSystem->AddProducer(Dependency());
             break;
         case StateType::GetPath:
             GetPaths(deltaTime);
@@ -162,7 +164,6 @@ void PathfindingSystem::OnStep(float deltaTime) {
     }
     if (!m_hasChanged)
         m_lastState = current;
-    ecbSystem->AddProducer(Dependency());
 }
 
 void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {

@@ -144,7 +144,7 @@ void PathfindingSystem::OnStep(float deltaTime) {
         return;
     const StateType current = m_state;
     m_hasChanged = false;
-    // Only the collect and the links record commands: the other steps take no buffer to play back.
+    // Only the collect and the links record commands: the other steps leave no buffer to play back.
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     switch (current) {
         case StateType::WaitCollectTarget:
@@ -155,8 +155,7 @@ void PathfindingSystem::OnStep(float deltaTime) {
             MapTargets();
             break;
         case StateType::LinkPath:
-            LinkPaths(ecbSystem->CreateCommandBuffer());
-            ecbSystem->AddProducer(Dependency());
+            LinkPaths(*ecbSystem);
             break;
         case StateType::GetPath:
             GetPaths(deltaTime);
@@ -337,7 +336,7 @@ void PathfindingSystem::MapTargets() {
     ChangeState(StateType::LinkPath);
 }
 
-void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
+void PathfindingSystem::LinkPaths(Ecs::CommandBufferSystem& commands) {
     // One job links this frame's batch of every destination; each item writes only its own records.
     m_batches.clear();
     m_pooled.clear();
@@ -362,6 +361,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         ChangeState(StateType::GetPath);
         return;
     }
+    Ecs::CommandBuffer ecb = commands.CreateCommandBuffer();
     // The walks first needed now, then the links, each item writing only its own path or records. A
     // destination's walks are in the order of their first sources, so a batch's new walks are one run.
     int walkItems = 0;
@@ -439,6 +439,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
             key, recorder,
             PathCollectRecorder{PathKey(m_sources[size_t(source)], record.target), collectors[size_t(item)]});
     });
+    commands.AddProducer(Dependency());
     if (m_lastState != StateType::LinkPath)
         ChangeState(StateType::LinkPath);
 }

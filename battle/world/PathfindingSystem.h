@@ -18,6 +18,9 @@
 #include "platform/ecs/TypeSet.h"
 
 class BuffUpdateSystem;
+namespace Ecs {
+class CommandBufferSystem;
+}
 
 // The path service. Movers' (start cell, destination cell) pairs are gathered, each destination is
 // flooded once, paths are walked downhill from every start cell, straightened and kept on a shared
@@ -121,7 +124,8 @@ private:
     // One destination's start cells and the distinct walks among them, in its ranges of m_sources and
     // m_walks; runs in its flood's job item.
     void GroupSources(int record);
-    void LinkPaths(Ecs::CommandBuffer ecb);
+    // Takes a buffer only in a frame with links.
+    void LinkPaths(Ecs::CommandBufferSystem& commands);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
     void FreeCycle();

@@ -144,12 +144,11 @@ void PathfindingSystem::OnStep(float deltaTime) {
         return;
     const StateType current = m_state;
     m_hasChanged = false;
-    // Only the collect and the links record commands: the other steps leave no buffer to play back.
+    // Only the collect's expiries and the links record commands, and take a buffer when they do.
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     switch (current) {
         case StateType::WaitCollectTarget:
-            CollectTargets(deltaTime, ecbSystem->CreateCommandBuffer());
-            ecbSystem->AddProducer(Dependency());
+            CollectTargets(deltaTime, *ecbSystem);
             break;
         case StateType::WaitMapped:
             MapTargets();
@@ -165,33 +164,33 @@ void PathfindingSystem::OnStep(float deltaTime) {
         m_lastState = current;
 }
 
-void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
+void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBufferSystem& commands) {
     Ecs::Jobs& jobs = GetJobs();
-    const auto poolWriter = m_collectorRecycler.GetParallelWriter();
-    // Shared by reference: a copy per item would contend on the buffer's reference count.
-    auto ecbWriter = ecb.AsParallelWriter();
-    // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
-    std::atomic<bool> anyExpired{false};
     // A timer's step per collector, almost never more.
+    std::atomic<bool> anyExpired{false};
     jobs.ForEachInRanges<PathCollector>("CollectorExpireJob", m_collectorQuery,
                                         jobs.RangePerWorker(m_collectorQuery.Count()),
-                                        [&](Entity e, int i, PathCollector& collector) {
+                                        [&](PathCollector& collector) {
                                             collector.validTimer -= deltaTime;
-                                            if (collector.validTimer > 0.0f)
-                                                return;
-                                            ecbWriter.AddComponent<Ecs::Disabled>(i, e);
-                                            poolWriter.Enqueue(e);
-                                            anyExpired.store(true, std::memory_order_relaxed);
+                                            if (!(collector.validTimer > 0.0f))
+                                                anyExpired.store(true, std::memory_order_relaxed);
                                         });
     // Until playback the query holds the same collectors, so those past their time are the ones that
-    // just expired: found again in the rare cycle that has any, they need no record in every cycle.
-    if (anyExpired.load(std::memory_order_relaxed))
+    // just expired. Found again, in query order, in the rare cycle that has any, they leave the map and
+    // go to the pool, and the other cycles keep no record per collector and take no command buffer.
+    if (anyExpired.load(std::memory_order_relaxed)) {
+        Ecs::CommandBuffer ecb = commands.CreateCommandBuffer();
         Dependency() = jobs.ForEach<PathCollector>(
             "RemoveExpiredPathJob", m_collectorQuery, Ecs::EntityJobMode::MainThread,
-            [&](const PathCollector& collector) {
-                if (!(collector.validTimer > 0.0f))
-                    m_existsPathMap.Remove(PathKey(collector.begin, collector.end));
+            [&](Entity e, int, const PathCollector& collector) {
+                if (collector.validTimer > 0.0f)
+                    return;
+                ecb.AddComponent<Ecs::Disabled>(e);
+                m_collectorRecycler.m_queue.Enqueue(e);
+                m_existsPathMap.Remove(PathKey(collector.begin, collector.end));
             });
+        commands.AddProducer(Dependency());
+    }
 
     m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;

@@ -117,14 +117,13 @@ private:
     };
     static constexpr int kFewLinks = 32;
 
-    void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
+    void CollectTargets(float deltaTime, Ecs::CommandBufferSystem& commands);
     void MapTargets();
     // The cycle's destinations in the order first asked, with their start-cell counts.
     void GroupTargets();
     // One destination's start cells and the distinct walks among them, in its ranges of m_sources and
     // m_walks; runs in its flood's job item.
     void GroupSources(int record);
-    // Takes a buffer only in a frame with links.
     void LinkPaths(Ecs::CommandBufferSystem& commands);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);

@@ -142,19 +142,19 @@ void PathfindingSystem::ChangeState(StateType next) {
 void PathfindingSystem::OnStep(float deltaTime) {
     if (!m_inBattle)
         return;
-    auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
-    Ecs::CommandBuffer ecb = ecbSystem->CreateCommandBuffer();
     const StateType current = m_state;
     m_hasChanged = false;
+    // Only the collect's expiries and the links record commands, and take a buffer when they do.
+    auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     switch (current) {
         case StateType::WaitCollectTarget:
-            CollectTargets(deltaTime, ecb);
+            CollectTargets(deltaTime, *ecbSystem);
             break;
         case StateType::WaitMapped:
             MapTargets();
             break;
         case StateType::LinkPath:
-            LinkPaths(ecb);
+            LinkPaths(*ecbSystem);
             break;
         case StateType::GetPath:
             GetPaths(deltaTime);
@@ -162,38 +162,35 @@ void PathfindingSystem::OnStep(float deltaTime) {
     }
     if (!m_hasChanged)
         m_lastState = current;
-    ecbSystem->AddProducer(Dependency());
 }
 
-void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBuffer ecb) {
+void PathfindingSystem::CollectTargets(float deltaTime, Ecs::CommandBufferSystem& commands) {
     Ecs::Jobs& jobs = GetJobs();
-    // Each collector and each mover writes its own slot, all of it, so the slots of earlier cycles need
-    // no clearing; they are read in query order after.
-    m_expiries.resize(size_t(m_collectorQuery.Count()));
-    const auto poolWriter = m_collectorRecycler.GetParallelWriter();
-    // Shared by reference: a copy per item would contend on the buffer's reference count.
-    auto ecbWriter = ecb.AsParallelWriter();
-    // Written only when a collector expires, which is rare: most cycles skip the removal's pass.
-    std::atomic<bool> anyExpired{false};
     // A timer's step per collector, almost never more.
-    jobs.ForEachInRanges<PathCollector>(
-        "CollectorExpireJob", m_collectorQuery, jobs.RangePerWorker(int(m_expiries.size())),
-        [&](Entity e, int i, PathCollector& collector) {
-            m_expiries[size_t(i)].expired = false;
-            collector.validTimer -= deltaTime;
-            if (collector.validTimer > 0.0f)
-                return;
-            ecbWriter.AddComponent<Ecs::Disabled>(i, e);
-            poolWriter.Enqueue(e);
-            m_expiries[size_t(i)] = {PathKey(collector.begin, collector.end), true};
-            anyExpired.store(true, std::memory_order_relaxed);
-        });
-    if (anyExpired.load(std::memory_order_relaxed))
-        Dependency() = jobs.Schedule("RemoveExpiredPathJob", [&] {
-            for (const Expiry& expiry : m_expiries)
-                if (expiry.expired)
-                    m_existsPathMap.Remove(expiry.key);
-        });
+    std::atomic<bool> anyExpired{false};
+    jobs.ForEachInRanges<PathCollector>("CollectorExpireJob", m_collectorQuery,
+                                        jobs.RangePerWorker(m_collectorQuery.Count()),
+                                        [&](PathCollector& collector) {
+                                            collector.validTimer -= deltaTime;
+                                            if (!(collector.validTimer > 0.0f))
+                                                anyExpired.store(true, std::memory_order_relaxed);
+                                        });
+    // Until playback the query holds the same collectors, so those past their time are the ones that
+    // just expired. Found again, in query order, in the rare cycle that has any, they leave the map and
+    // go to the pool, and the other cycles keep no record per collector and take no command buffer.
+    if (anyExpired.load(std::memory_order_relaxed)) {
+        Ecs::CommandBuffer ecb = commands.CreateCommandBuffer();
+        Dependency() = jobs.ForEach<PathCollector>(
+            "RemoveExpiredPathJob", m_collectorQuery, Ecs::EntityJobMode::MainThread,
+            [&](Entity e, int, const PathCollector& collector) {
+                if (collector.validTimer > 0.0f)
+                    return;
+                ecb.AddComponent<Ecs::Disabled>(e);
+                m_collectorRecycler.m_queue.Enqueue(e);
+                m_existsPathMap.Remove(PathKey(collector.begin, collector.end));
+            });
+        commands.AddProducer(Dependency());
+    }
 
     m_requests.resize(size_t(m_srcWriterQuery.Count()));
     const Area area = m_pathArea;
@@ -338,7 +335,7 @@ void PathfindingSystem::MapTargets() {
     ChangeState(StateType::LinkPath);
 }
 
-void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
+void PathfindingSystem::LinkPaths(Ecs::CommandBufferSystem& commands) {
     // One job links this frame's batch of every destination; each item writes only its own records.
     m_batches.clear();
     m_pooled.clear();
@@ -363,6 +360,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
         ChangeState(StateType::GetPath);
         return;
     }
+    Ecs::CommandBuffer ecb = commands.CreateCommandBuffer();
     // The walks first needed now, then the links, each item writing only its own path or records. A
     // destination's walks are in the order of their first sources, so a batch's new walks are one run.
     int walkItems = 0;
@@ -440,6 +438,7 @@ void PathfindingSystem::LinkPaths(Ecs::CommandBuffer ecb) {
             key, recorder,
             PathCollectRecorder{PathKey(m_sources[size_t(source)], record.target), collectors[size_t(item)]});
     });
+    commands.AddProducer(Dependency());
     if (m_lastState != StateType::LinkPath)
         ChangeState(StateType::LinkPath);
 }

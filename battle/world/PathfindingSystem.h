@@ -18,6 +18,9 @@
 #include "platform/ecs/TypeSet.h"
 
 class BuffUpdateSystem;
+namespace Ecs {
+class CommandBufferSystem;
+}
 
 // The path service. Movers' (start cell, destination cell) pairs are gathered, each destination is
 // flooded once, paths are walked downhill from every start cell, straightened and kept on a shared
@@ -113,20 +116,15 @@ private:
         int count = 0;
     };
     static constexpr int kFewLinks = 32;
-    // What one collector (by query position) gave up in this cycle.
-    struct Expiry {
-        Ecs::Math::int4 key;
-        bool expired = false;
-    };
 
-    void CollectTargets(float deltaTime, Ecs::CommandBuffer ecb);
+    void CollectTargets(float deltaTime, Ecs::CommandBufferSystem& commands);
     void MapTargets();
     // The cycle's destinations in the order first asked, with their start-cell counts.
     void GroupTargets();
     // One destination's start cells and the distinct walks among them, in its ranges of m_sources and
     // m_walks; runs in its flood's job item.
     void GroupSources(int record);
-    void LinkPaths(Ecs::CommandBuffer ecb);
+    void LinkPaths(Ecs::CommandBufferSystem& commands);
     void GetPaths(float deltaTime);
     void ChangeState(EPathfindingStateType next);
     void FreeCycle();
@@ -141,7 +139,6 @@ private:
     Area m_pathArea;
     // The cycle's working sets keep their memory from cycle to cycle.
     std::vector<Request> m_requests;  // by mover, rewritten whole by every collect: never cleared
-    std::vector<Expiry> m_expiries;
     // By source, each cycle from 0 on: start cells grouped by destination, first asked first.
     std::vector<Ecs::Math::int2> m_sources;
     std::vector<int32_t> m_sourceWalks;  // by source: its walk

@@ -237,6 +237,54 @@ TEST_F(PathfindingSystemTest, ExpiredCollectorsLeaveTheMapAndArePooled) {
     EXPECT_EQ(m_system->ExistsPathMap().Count(), 1);
 }
 
+// A collector that expired in an earlier cycle stays pooled, past its time, while its key is taken
+// again: a later cycle's removal takes only the keys of the collectors expiring then.
+TEST_F(PathfindingSystemTest, OnlyThisCyclesExpiriesLeaveTheMap) {
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    const std::vector<Entity> movers = {Mover({-5.0f, 0.0f}, {5.0f, 0.0f}),
+                                        Mover({-5.0f, 3.0f}, {5.0f, 3.0f}),
+                                        Mover({-5.0f, -3.0f}, {5.0f, -3.0f})};
+    Run(5);
+    const Ecs::Query live = em.CreateQuery(Ecs::QueryDesc().All<PathCollector>());
+    auto collectors = live.ToEntityArray(Ecs::Allocator::Temp);
+    ASSERT_EQ(collectors.Length(), 3);
+    const auto keyOf = [&](Entity collector) {
+        const PathCollector c = em.GetComponent<PathCollector>(collector);
+        return Ecs::Math::int4(c.begin.x, c.begin.y, c.end.x, c.end.y);
+    };
+    // Less than one frame left: the next collect ends it.
+    const auto expireNext = [&](Entity collector) {
+        PathCollector c = em.GetComponent<PathCollector>(collector);
+        c.validTimer = 0.01f;
+        em.SetComponent(collector, c);
+    };
+    // The last collector's mover goes, then the collector expires: it stays pooled, the map loses it.
+    const Entity last = collectors[2];
+    const Ecs::Math::int4 lastKey = keyOf(last);
+    for (const Entity mover : movers) {
+        const PathfindingComp p = em.GetComponent<PathfindingComp>(mover);
+        if (Ecs::Math::int4(p.begin.x, p.begin.y, p.end.x, p.end.y) == lastKey)
+            em.DestroyEntity(mover);
+    }
+    expireNext(last);
+    EXPECT_EQ(Run(3), (std::vector<StateType>{W, M, G}));
+    EXPECT_EQ(live.Count(), 2);
+    ASSERT_FALSE(m_system->ExistsPathMap().ContainsKey(lastKey));
+    // The key is back under another entity; the first collector expires.
+    const Entity other = em.CreateEntity();
+    m_system->ExistsPathMap().TryAdd(lastKey, other);
+    const Ecs::Math::int4 firstKey = keyOf(collectors[0]);
+    const Ecs::Math::int4 secondKey = keyOf(collectors[1]);
+    expireNext(collectors[0]);
+    collectors.Dispose();
+    EXPECT_EQ(Run(1), std::vector<StateType>{W});
+    EXPECT_FALSE(m_system->ExistsPathMap().ContainsKey(firstKey));
+    EXPECT_TRUE(m_system->ExistsPathMap().ContainsKey(secondKey));
+    Entity found;
+    ASSERT_TRUE(m_system->ExistsPathMap().TryGetValue(lastKey, found));
+    EXPECT_EQ(found, other);
+}
+
 TEST_F(PathfindingSystemTest, PausedOrOutOfBattleTheServiceHolds) {
     Mover({-5.0f, 0.0f}, {5.0f, 0.0f});
     BattleFlags::SetGamePaused(true);

@@ -481,8 +481,16 @@ void PathfindingSystem::GetPaths(float deltaTime) {
 }
 
 void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
-    if (!m_existsPathMap.IsCreated())
-        return;
+    CollectRecordedPaths(ecb);
+    AddCollectedPaths([] { return false; });
+}
+
+int PathfindingSystem::CollectRecordedPaths(Ecs::CommandBuffer ecb) {
+    m_addedPaths = 0;
+    if (!m_existsPathMap.IsCreated()) {
+        m_recordedPaths.clear();
+        return 0;
+    }
     if (float(m_existsPathMap.Count()) > 0.8f * float(m_existsPathMap.Capacity()))
         m_existsPathMap.SetCapacity(m_existsPathMap.Capacity() * 2);
     // Room for every recorder of this frame before any is added.
@@ -499,15 +507,26 @@ void PathfindingSystem::AddRecordedPaths(Ecs::CommandBuffer ecb) {
                                                m_recordedPaths[size_t(i)] = recorder;
                                                ecbWriter.DestroyEntity(i, e);
                                            });
+    return recorders;
+}
+
+bool PathfindingSystem::AddCollectedPaths(Ecs::FunctionRef<bool()> enough) {
     constexpr size_t kAhead = 32;
+    // How many adds between two looks at `enough`.
+    constexpr size_t kStint = 32;
     const size_t count = m_recordedPaths.size();
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = m_addedPaths;
+    for (; i < count; ++i) {
+        if ((i - m_addedPaths) % kStint == kStint - 1 && enough())
+            break;
         if (i + 2 * kAhead < count)
             __builtin_prefetch(&m_recordedPaths[i + 2 * kAhead]);
         if (i + kAhead < count)
             m_existsPathMap.Prefetch(m_recordedPaths[i + kAhead].path);
         m_existsPathMap.TryAdd(m_recordedPaths[i].path, m_recordedPaths[i].collector);
     }
+    m_addedPaths = i;
+    return i == count;
 }
 
 void PathfindingSystem::StartLink(int2 start, int2 destination, const Pathfinding::MappedJob& flood,

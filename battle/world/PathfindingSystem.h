@@ -12,6 +12,7 @@
 #include "battle/world/SimpleEntityRecycler.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/Entity.h"
+#include "platform/ecs/FunctionRef.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/ecs/Query.h"
@@ -61,6 +62,11 @@ public:
     // adds each recorder's (path → collector) unless the key is there (the first added wins) and
     // destroys the recorder through `ecb`.
     void AddRecordedPaths(Ecs::CommandBuffer ecb);
+    // AddRecordedPaths in two steps: the recorders' job on the calling thread, giving how many there
+    // are, then the adds in order, in stints that may run on any one thread at a time beside other work
+    // that leaves the map alone; a stint ends when `enough` says so, and tells whether all are added.
+    int CollectRecordedPaths(Ecs::CommandBuffer ecb);
+    bool AddCollectedPaths(Ecs::FunctionRef<bool()> enough);
 
     // The path of `start` down the flood of `destination`, without the start cell (exposed for tests).
     static void StartLink(Ecs::Math::int2 start, Ecs::Math::int2 destination,
@@ -149,6 +155,7 @@ private:
     std::vector<Ecs::Entity> m_pooled;
     std::vector<Ecs::Entity> m_linkCollectors;         // by item of this frame's links
     std::vector<PathCollectRecorder> m_recordedPaths;  // by query position, this frame's
+    size_t m_addedPaths = 0;                           // how many of them are in the map
     Ecs::Query m_collectorQuery;
     Ecs::Query m_srcWriterQuery;
     Ecs::Query m_getPathQuery;

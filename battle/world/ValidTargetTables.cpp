@@ -52,9 +52,16 @@ void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query&
     ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea);
 }
 
+void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
+                                const Area& colliderArea, ValidTargetTable::Beside beside) {
+    ValidTargetTable* const tables[] = {&friends, &enemies};
+    const Ecs::Query* const queries[] = {&friendQuery, &enemyQuery};
+    ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea, &beside);
+}
+
 void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
                                std::span<const Ecs::Query* const> queries, Ecs::Jobs& jobs,
-                               const Area& colliderArea) {
+                               const Area& colliderArea, const Beside* beside) {
     // One range per worker over all the tables, each table's share by its units, of at least 64 units:
     // ordering the keys costs in proportion to the ranges, and a worker's second range would wait.
     constexpr int kMinChunk = 64;
@@ -88,17 +95,36 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
             item -= int(tables[t]->m_chunks.size());
         return std::pair(t, item);
     };
-    jobs.ParallelFor("BuildValidTargetsJob", items, 1, [&](int item) {
-        const auto [t, c] = chunkOf(item);
+    // `beside` first in both jobs: each range keeps its worker from one job to the next, and the calling
+    // thread's own range goes to whichever worker is free first.
+    const int besides = beside ? 1 : 0;
+    std::atomic<int> pending;
+    const auto othersDone = [&pending] { return pending.load(std::memory_order_acquire) == 0; };
+    pending.store(items, std::memory_order_relaxed);
+    jobs.ParallelFor("BuildValidTargetsJob", besides + items, 1, [&](int item) {
+        if (item < besides) {
+            (*beside)(othersDone);
+            return;
+        }
+        const auto [t, c] = chunkOf(item - besides);
         tables[t]->FindChunk(tables[t]->m_chunks[size_t(c)], runs[t], *queries[t]->Store(), colliderArea);
         if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
             tables[t]->OrderKeys(colliderArea);
+        if (beside)
+            pending.fetch_sub(1, std::memory_order_release);
     });
     // The same items again, so that each range mostly goes to the worker that found it and holds its
     // units, targets and cells: each copies its own units into their keys' lists.
-    jobs.ParallelFor("WriteValidTargetCellsJob", items, 1, [&](int item) {
-        const auto [t, c] = chunkOf(item);
+    pending.store(items, std::memory_order_relaxed);
+    jobs.ParallelFor("WriteValidTargetCellsJob", besides + items, 1, [&](int item) {
+        if (item < besides) {
+            (*beside)(othersDone);
+            return;
+        }
+        const auto [t, c] = chunkOf(item - besides);
         tables[t]->WriteChunk(c);
+        if (beside)
+            pending.fetch_sub(1, std::memory_order_release);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "battle/world/Area.h"
 #include "battle/world/ValidTargetData.h"
 #include "platform/ecs/EntityManager.h"
+#include "platform/ecs/FunctionRef.h"
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeMultiHashMap.h"
@@ -29,8 +30,12 @@ struct ValidTargetTable {
     // cells, the last range of a table found ordering the table's keys (hashing each cell once) on its
     // worker, off the caller's thread; one job over the same ranges writes each range's units into their
     // cells' lists.
+    // Work that leaves the tables and units alone, done in stints beside the rebuild's two jobs: called
+    // once in each job, on one worker, it should return soon after othersDone() turns true, once that
+    // job's ranges are done. It must not wait for that: on one worker the ranges run after it.
+    using Beside = Ecs::FunctionRef<void(Ecs::FunctionRef<bool()> othersDone)>;
     static void Rebuild(std::span<ValidTargetTable* const> tables, std::span<const Ecs::Query* const> queries,
-                        Ecs::Jobs& jobs, const Area& colliderArea);
+                        Ecs::Jobs& jobs, const Area& colliderArea, const Beside* beside = nullptr);
     // Empty tables, as after a battle reset.
     void Clear();
     void Dispose();
@@ -79,4 +84,7 @@ struct ValidTargetTables {
     // Both sides' Rebuild, side by side.
     void Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
                  const Area& colliderArea);
+    // The same, with `beside` in stints beside the rebuild's jobs.
+    void Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
+                 const Area& colliderArea, ValidTargetTable::Beside beside);
 };

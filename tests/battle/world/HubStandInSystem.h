@@ -23,13 +23,27 @@ protected:
         m_enemies = DeclareQuery(ValidTargetTable::Query<EnemyForcesTag>());
     }
     void OnUpdate() override {
+        auto* pathfinding = GetWorld().GetExistingSystem<PathfindingSystem>();
+        const int recorded = pathfinding
+                                 ? pathfinding->CollectRecordedPaths(
+                                       GetWorld()
+                                           .GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()
+                                           ->CreateCommandBuffer())
+                                 : 0;
         if (const PathArea* area = PathArea::Instance()) {
-            BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(), area->m_colliderArea);
+            // The recorded paths' serial adds, in stints beside the tables' jobs.
+            const auto addPaths = [pathfinding](Ecs::FunctionRef<bool()> othersDone) {
+                pathfinding->AddCollectedPaths(othersDone);
+            };
+            if (recorded > 0)
+                BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(),
+                                                           area->m_colliderArea, addPaths);
+            else
+                BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(),
+                                                           area->m_colliderArea);
         }
-        if (auto* pathfinding = GetWorld().GetExistingSystem<PathfindingSystem>())
-            pathfinding->AddRecordedPaths(GetWorld()
-                                              .GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()
-                                              ->CreateCommandBuffer());
+        if (recorded > 0)
+            pathfinding->AddCollectedPaths([] { return false; });
     }
     void OnDestroy() override {
         BattleContext::s_validTargetTables.friends.Dispose();

@@ -328,11 +328,18 @@ TEST_F(PathfindingSystemTest, RecordedPathsEnterTheMapFirstRecorderWinning) {
 }
 
 // Keys already in the map keep their collector and their place; the new keys follow in the order of
-// their first recorders, each under that recorder's collector, whatever the worker count.
+// their first recorders, each under that recorder's collector, whatever the worker count and however
+// the adds are cut into stints.
 TEST_F(PathfindingSystemTest, RecordedPathsKeepPresentKeysAndEnterInQueryOrder) {
     constexpr int kKeys = 3000;  // past the map's starting capacity of 2048
     const auto key = [](int k) { return Ecs::Math::int4(k % 60, k / 60, 3, 4); };
-    for (const int workers : {1, 8}) {
+    // looks: 0 adds all in one call; n > 0 ends each stint at its n-th look at `enough`.
+    const struct {
+        int workers;
+        int looks;
+    } cases[] = {{1, 0}, {8, 0}, {1, 1}, {8, 7}};
+    for (const auto [workers, looks] : cases) {
+        SCOPED_TRACE(testing::Message() << workers << " workers, stints of " << looks << " looks");
         UseWorkers(workers);
         Ecs::EntityManager& em = m_world->GetEntityManager();
         const Entity stale = em.CreateEntity();
@@ -350,7 +357,18 @@ TEST_F(PathfindingSystemTest, RecordedPathsKeepPresentKeysAndEnterInQueryOrder) 
                 if (pass == 0)
                     firsts[size_t(k)] = collector;
             }
-        m_system->AddRecordedPaths(Ecs::CommandBuffer::Create());
+        if (looks == 0) {
+            m_system->AddRecordedPaths(Ecs::CommandBuffer::Create());
+        } else {
+            ASSERT_EQ(m_system->CollectRecordedPaths(Ecs::CommandBuffer::Create()), 2 * kKeys);
+            int stints = 0;
+            for (bool done = false; !done; ++stints) {
+                int seen = 0;
+                done = m_system->AddCollectedPaths([&] { return ++seen == looks; });
+                ASSERT_LE(stints, 2 * kKeys);
+            }
+            EXPECT_GT(stints, 2);
+        }
 
         std::vector<std::pair<Ecs::Math::int4, Entity>> expected = {
             {key(2500), stale}, {key(5), stale}, {key(100), stale}};
@@ -358,10 +376,10 @@ TEST_F(PathfindingSystemTest, RecordedPathsKeepPresentKeysAndEnterInQueryOrder) 
             if (k != 2500 && k != 5 && k != 100)
                 expected.emplace_back(key(k), firsts[size_t(k)]);
         const auto entries = map.Entries();
-        ASSERT_EQ(entries.size(), expected.size()) << workers;
+        ASSERT_EQ(entries.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            ASSERT_EQ(entries[i].first, expected[i].first) << workers << " entry " << i;
-            ASSERT_EQ(entries[i].second, expected[i].second) << workers << " entry " << i;
+            ASSERT_EQ(entries[i].first, expected[i].first) << "entry " << i;
+            ASSERT_EQ(entries[i].second, expected[i].second) << "entry " << i;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,6 +60,26 @@ protected:
         m_tables.Rebuild(em.CreateQuery(ValidTargetTable::Query<FriendForcesTag>()),
                          em.CreateQuery(ValidTargetTable::Query<EnemyForcesTag>()), m_world->GetJobs(),
                          m_area);
+    }
+    // The rebuild with work beside its jobs: on a pool each call waits until the job's ranges are done,
+    // which only the other workers can bring about; inline it cannot wait, the ranges running after it.
+    void RebuildBeside() {
+        Ecs::EntityManager& em = m_world->GetEntityManager();
+        int calls = 0;
+        m_tables.Rebuild(em.CreateQuery(ValidTargetTable::Query<FriendForcesTag>()),
+                         em.CreateQuery(ValidTargetTable::Query<EnemyForcesTag>()), m_world->GetJobs(),
+                         m_area, [&](Ecs::FunctionRef<bool()> othersDone) {
+                             ++calls;
+                             if (GetParam() == 0) {
+                                 EXPECT_FALSE(othersDone());
+                                 return;
+                             }
+                             const auto start = std::chrono::steady_clock::now();
+                             while (!othersDone())
+                                 ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+                                     << "the ranges never ended";
+                         });
+        EXPECT_EQ(calls, 2);
     }
 
     // The cells a table lists `unit` under, each with how often.
@@ -208,7 +229,8 @@ TEST_P(ValidTargetTablesTest, TurnedRectangleIsListedUnderItsBoundingBox) {
 }
 
 // Many units over several archetypes, with holes left by the destroyed: the map reads as the units'
-// cells added one by one in unit order, each unit's cells last first, however the rebuild splits them.
+// cells added one by one in unit order, each unit's cells last first, however the rebuild splits them
+// and whatever runs beside it.
 TEST_P(ValidTargetTablesTest, ManyUnitsReadAsTheirCellsAddedInUnitOrder) {
     Ecs::EntityManager& em = m_world->GetEntityManager();
     Ecs::Math::Random random(11u);
@@ -243,7 +265,11 @@ TEST_P(ValidTargetTablesTest, ManyUnitsReadAsTheirCellsAddedInUnitOrder) {
         // Every round also runs on another grid: the tables follow the area they are given.
         m_area =
             round == 1 ? Area(int2(40, 30), float2(30.0f, 22.0f)) : Area(int2(15, 11), float2(30.0f, 22.0f));
-        Rebuild();
+        // Odd rounds with work beside the rebuild, which changes nothing of the tables.
+        if (round % 2 == 1)
+            RebuildBeside();
+        else
+            Rebuild();
         for (const ValidTargetTable* table : {&m_tables.friends, &m_tables.enemies}) {
             Ecs::NativeMultiHashMap<int2, ValidTargetData> expected(0, Ecs::Allocator::Temp);
             for (const ValidTargetData& target : table->targets) {

@@ -441,6 +441,8 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                 }
                 const Entity entity = store.Create(archetype);
                 makes(command, shardIndex, entity);
+                if (command.attached == 0)
+                    return 0;
                 // Its own writes know their target and row without looking them up.
                 EntityRow row = store.RowOf(entity.index);
                 const Command* attached = &command + 1;

@@ -1,7 +1,5 @@
 #include "platform/ecs/CommandBufferSystem.h"
 
-#include <utility>
-
 #include "platform/ecs/Jobs.h"
 
 namespace Ecs {
@@ -15,8 +13,10 @@ CommandBuffer CommandBufferSystem::CreateCommandBuffer() {
 }
 
 PlaybackReport CommandBufferSystem::Playback() {
-    for (const JobHandle& producer : std::exchange(m_producers, {}))
+    for (const JobHandle& producer : m_producers)
         producer.Complete();
+    // Cleared, not replaced: the list keeps its memory for the next frame's producers.
+    m_producers.clear();
     return m_queue->Playback(&GetJobs().Executor());
 }
 

@@ -149,17 +149,32 @@ void WakeItem(int item) {
     benchmark::DoNotOptimize(position);
 }
 
-void BM_JobAfterIdle(benchmark::State& state) {
-    Ecs::World world("Bench World", std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(0))));
-    Ecs::Jobs& jobs = world.GetJobs();
+// Times `runJob` after each untimed idle gap.
+template <class RunJob>
+void TimeJobsAfterIdle(benchmark::State& state, RunJob&& runJob) {
     for (auto _ : state) {
         state.PauseTiming();
         std::this_thread::sleep_for(kIdleGap);
         state.ResumeTiming();
-        jobs.ParallelFor("Wake", kWakeItems, 1, [](int item) { WakeItem(item); });
+        runJob();
     }
     state.SetItemsProcessed(state.iterations() * kWakeItems);
 }
+
+void BM_JobAfterIdle(benchmark::State& state) {
+    Ecs::World world("Bench World", std::make_unique<Ecs::WorkerPoolExecutor>(int(state.range(0))));
+    Ecs::Jobs& jobs = world.GetJobs();
+    TimeJobsAfterIdle(state,
+                      [&] { jobs.ParallelFor("Wake", kWakeItems, 1, [](int item) { WakeItem(item); }); });
+}
+
+void BM_PlainJobAfterIdle(benchmark::State& state) {
+    oneapi::tbb::task_arena arena(int(state.range(0)));
+    TimeJobsAfterIdle(state, [&] {
+        arena.execute([] { oneapi::tbb::parallel_for(0, kWakeItems, [](int item) { WakeItem(item); }); });
+    });
+}
+
 BENCHMARK(BM_JobAfterIdle)
     ->Arg(1)
     ->Arg(8)
@@ -167,17 +182,6 @@ BENCHMARK(BM_JobAfterIdle)
     ->Iterations(kWakeJobs)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-
-void BM_PlainJobAfterIdle(benchmark::State& state) {
-    oneapi::tbb::task_arena arena(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::this_thread::sleep_for(kIdleGap);
-        state.ResumeTiming();
-        arena.execute([] { oneapi::tbb::parallel_for(0, kWakeItems, [](int item) { WakeItem(item); }); });
-    }
-    state.SetItemsProcessed(state.iterations() * kWakeItems);
-}
 BENCHMARK(BM_PlainJobAfterIdle)
     ->Arg(1)
     ->Arg(8)

@@ -100,32 +100,31 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
     const int besides = beside ? 1 : 0;
     std::atomic<int> pending;
     const auto othersDone = [&pending] { return pending.load(std::memory_order_acquire) == 0; };
+    // Either job's body: `beside` at its items, `work` at each range's.
+    const auto besideFirst = [&](auto work) {
+        return [&, work](int item) {
+            if (item < besides) {
+                (*beside)(othersDone);
+                return;
+            }
+            const auto [t, c] = chunkOf(item - besides);
+            work(t, c);
+            if (beside)
+                pending.fetch_sub(1, std::memory_order_release);
+        };
+    };
     pending.store(items, std::memory_order_relaxed);
-    jobs.ParallelFor("BuildValidTargetsJob", besides + items, 1, [&](int item) {
-        if (item < besides) {
-            (*beside)(othersDone);
-            return;
-        }
-        const auto [t, c] = chunkOf(item - besides);
-        tables[t]->FindChunk(tables[t]->m_chunks[size_t(c)], runs[t], *queries[t]->Store(), colliderArea);
-        if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
-            tables[t]->OrderKeys(colliderArea);
-        if (beside)
-            pending.fetch_sub(1, std::memory_order_release);
-    });
+    jobs.ParallelFor("BuildValidTargetsJob", besides + items, 1, besideFirst([&](size_t t, int c) {
+                         tables[t]->FindChunk(tables[t]->m_chunks[size_t(c)], runs[t], *queries[t]->Store(),
+                                              colliderArea);
+                         if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                             tables[t]->OrderKeys(colliderArea);
+                     }));
     // The same items again, so that each range mostly goes to the worker that found it and holds its
     // units, targets and cells: each copies its own units into their keys' lists.
     pending.store(items, std::memory_order_relaxed);
-    jobs.ParallelFor("WriteValidTargetCellsJob", besides + items, 1, [&](int item) {
-        if (item < besides) {
-            (*beside)(othersDone);
-            return;
-        }
-        const auto [t, c] = chunkOf(item - besides);
-        tables[t]->WriteChunk(c);
-        if (beside)
-            pending.fetch_sub(1, std::memory_order_release);
-    });
+    jobs.ParallelFor("WriteValidTargetCellsJob", besides + items, 1,
+                     besideFirst([&](size_t t, int c) { tables[t]->WriteChunk(c); }));
 }
 
 void ValidTargetTable::Prepare(int units, int chunkCount) {

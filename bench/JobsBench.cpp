@@ -175,20 +175,16 @@ void BM_PlainJobAfterIdle(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_JobAfterIdle)
-    ->Arg(1)
-    ->Arg(8)
-    ->ArgName("workers")
-    ->Iterations(kWakeJobs)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK(BM_PlainJobAfterIdle)
-    ->Arg(1)
-    ->Arg(8)
-    ->ArgName("workers")
-    ->Iterations(kWakeJobs)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+void AfterIdleRuns(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1)
+        ->Arg(8)
+        ->ArgName("workers")
+        ->Iterations(kWakeJobs)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+}
+BENCHMARK(BM_JobAfterIdle)->Apply(AfterIdleRuns);
+BENCHMARK(BM_PlainJobAfterIdle)->Apply(AfterIdleRuns);
 
 // The same empty jobs as oneTBB runs them: items of the default grain, and 8 items of one each.
 void BM_PlainEmptyParallelFor(benchmark::State& state) {

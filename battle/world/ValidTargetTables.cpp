@@ -46,17 +46,10 @@ void ValidTargetTable::Rebuild(const Ecs::Query& query, Ecs::Jobs& jobs, const A
 }
 
 void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
-                                const Area& colliderArea) {
+                                const Area& colliderArea, const ValidTargetTable::Beside* beside) {
     ValidTargetTable* const tables[] = {&friends, &enemies};
     const Ecs::Query* const queries[] = {&friendQuery, &enemyQuery};
-    ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea);
-}
-
-void ValidTargetTables::Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
-                                const Area& colliderArea, ValidTargetTable::Beside beside) {
-    ValidTargetTable* const tables[] = {&friends, &enemies};
-    const Ecs::Query* const queries[] = {&friendQuery, &enemyQuery};
-    ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea, &beside);
+    ValidTargetTable::Rebuild(tables, queries, jobs, colliderArea, beside);
 }
 
 void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,

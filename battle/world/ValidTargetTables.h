@@ -81,10 +81,7 @@ struct ValidTargetTables {
     ValidTargetTable friends;
     ValidTargetTable enemies;
 
-    // Both sides' Rebuild, side by side.
+    // Both sides' Rebuild, side by side, with `beside`, if given, in stints beside the rebuild's jobs.
     void Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
-                 const Area& colliderArea);
-    // The same, with `beside` in stints beside the rebuild's jobs.
-    void Rebuild(const Ecs::Query& friendQuery, const Ecs::Query& enemyQuery, Ecs::Jobs& jobs,
-                 const Area& colliderArea, ValidTargetTable::Beside beside);
+                 const Area& colliderArea, const ValidTargetTable::Beside* beside = nullptr);
 };

@@ -35,12 +35,9 @@ protected:
             const auto addPaths = [pathfinding](Ecs::FunctionRef<bool()> othersDone) {
                 pathfinding->AddCollectedPaths(othersDone);
             };
-            if (recorded > 0)
-                BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(),
-                                                           area->m_colliderArea, addPaths);
-            else
-                BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(),
-                                                           area->m_colliderArea);
+            const ValidTargetTable::Beside beside(addPaths);
+            BattleContext::s_validTargetTables.Rebuild(m_friends, m_enemies, GetJobs(), area->m_colliderArea,
+                                                       recorded > 0 ? &beside : nullptr);
         }
         if (recorded > 0)
             pathfinding->AddCollectedPaths([] { return false; });

@@ -66,19 +66,21 @@ protected:
     void RebuildBeside() {
         Ecs::EntityManager& em = m_world->GetEntityManager();
         int calls = 0;
+        const auto work = [&](Ecs::FunctionRef<bool()> othersDone) {
+            ++calls;
+            if (GetParam() == 0) {
+                EXPECT_FALSE(othersDone());
+                return;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            while (!othersDone())
+                ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+                    << "the ranges never ended";
+        };
+        const ValidTargetTable::Beside beside(work);
         m_tables.Rebuild(em.CreateQuery(ValidTargetTable::Query<FriendForcesTag>()),
                          em.CreateQuery(ValidTargetTable::Query<EnemyForcesTag>()), m_world->GetJobs(),
-                         m_area, [&](Ecs::FunctionRef<bool()> othersDone) {
-                             ++calls;
-                             if (GetParam() == 0) {
-                                 EXPECT_FALSE(othersDone());
-                                 return;
-                             }
-                             const auto start = std::chrono::steady_clock::now();
-                             while (!othersDone())
-                                 ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
-                                     << "the ranges never ended";
-                         });
+                         m_area, &beside);
         EXPECT_EQ(calls, 2);
     }
 

@@ -35,7 +35,9 @@ void MovementSystem::OnStep(float deltaTime) {
         !m_traceCarrierQuery.IsEmpty())
         UpdateCarriers();
     UpdateMovement(deltaTime);
-    UpdateSimpleMovement(deltaTime);
+    // Often there are none, and a job over none still takes the store's lock and its query's runs.
+    if (!m_simpleMovementQuery.IsEmpty())
+        UpdateSimpleMovement(deltaTime);
 }
 
 void MovementSystem::UpdateCarriers() {

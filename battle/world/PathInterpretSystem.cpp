@@ -89,8 +89,13 @@ void PathInterpretSystem::OnEnterGame(EGameMode) {
 }
 
 void PathInterpretSystem::OnStep(float deltaTime) {
+    // Units off screen or without a collider are seldom there, and a job over none still takes the
+    // store's lock and its query's runs every frame.
     ScheduleFollow<true>("PathInterpretJob", m_onScreenQuery, deltaTime);
-    ScheduleFollow<false>("OutOfScreenPathInterpretJob", m_offScreenQuery, deltaTime);
+    if (!m_offScreenQuery.IsEmpty())
+        ScheduleFollow<false>("OutOfScreenPathInterpretJob", m_offScreenQuery, deltaTime);
+    if (m_noColliderQuery.IsEmpty())
+        return;
     Dependency() =
         GetJobs().ForEach<Ecs::Translation, PathInterpretState, SharedStateComp, MovementComp, EulerAngle2D>(
             "StraightPathInterpretJob", m_noColliderQuery, Ecs::EntityJobMode::Parallel,

@@ -74,6 +74,7 @@ Pathfinding::MappedJob Pathfinding::MappedWithValidMap(int2 target, Ecs::Allocat
     job.m_pollingNodesValid = true;
     job.m_costMap = Ecs::NativeArray<int32_t>(s_gridSize.x * s_gridSize.y, allocator);
     job.m_costMapValid = true;
+    job.UseValidMap();
     job.Retarget(target);
     return job;
 }
@@ -85,6 +86,7 @@ bool Pathfinding::CanRemapInPlace(const MappedJob& job) {
 
 void Pathfinding::Remap(MappedJob& job, int2 target) {
     if (CanRemapInPlace(job)) {
+        job.UseValidMap();
         job.Retarget(target);
         return;
     }
@@ -96,7 +98,6 @@ void Pathfinding::Remap(MappedJob& job, int2 target) {
 void Pathfinding::MappedJob::Retarget(int2 target) {
     assert(InGrid(target) && "a flood's destination lies in the path grid");
     m_startNode = s_map[size_t(target.x)][size_t(target.y)];
-    m_map = s_validMap;
     m_pollingNodes.Clear();
     std::fill(m_costMap.begin(), m_costMap.end(), kNoCost);
 }

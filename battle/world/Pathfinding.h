@@ -28,8 +28,11 @@ public:
         bool m_costMapValid = false;
 
         // Points the flood at `target` and forgets what it reached, keeping its memory (see
-        // CanRemapInPlace); calls no hook, so a job may run it.
+        // CanRemapInPlace) and its walkable map; calls no hook, so a job may run it.
         void Retarget(Ecs::Math::int2 target);
+        // Takes the path finder's current walkable map. Every flood shares that one map's count of
+        // users, so the floods of one frame take it on one thread rather than fight over it in a job.
+        void UseValidMap() { m_map = s_validMap; }
         void Execute();
         bool Has(Ecs::Math::int2 cell) const { return Cost(cell) != kNoCost; }
         int32_t Cost(Ecs::Math::int2 cell) const {

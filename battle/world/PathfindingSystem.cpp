@@ -311,7 +311,9 @@ void PathfindingSystem::MapTargets() {
             record.flood = std::move(m_floodPool.back());
             m_floodPool.pop_back();
             record.retarget = Pathfinding::CanRemapInPlace(record.flood);
-            if (!record.retarget)
+            if (record.retarget)
+                record.flood.UseValidMap();
+            else
                 Pathfinding::Remap(record.flood, record.target);
         }
         const int count = record.linkSrcCount;

@@ -32,7 +32,7 @@ constexpr uint32_t kNextRunAhead = 12;
 constexpr size_t kWritesAhead = 12;
 constexpr size_t kGroupsAhead = 32;
 // Shorter creation runs play command by command: placing one as a whole costs more than it saves.
-constexpr uint32_t kPlacedTogether = 16;
+constexpr uint32_t kPlacedTogether = 8;
 // Longer runs are cut, so that the workers that write the runs' values finish together.
 constexpr uint32_t kLongestRun = 64;
 // Below this many placed creations their records and values are written on the calling thread.

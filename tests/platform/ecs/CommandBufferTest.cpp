@@ -807,6 +807,94 @@ TEST_F(CommandBufferTest, RunsOfCreationsPlayAsTheSameCommandsOneByOne) {
     }
 }
 
+// Destructions recorded in a job, then creations on the indices they free, in runs and alone: the rows
+// taken again must start clear, and duplicates, stale handles and linked groups must end exactly as
+// played one by one.
+TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
+    constexpr int kEntities = 1000;
+    for (const auto& [workers, alternate] : {std::pair{1, false}, {8, false}, {8, true}}) {
+        SCOPED_TRACE(workers);
+        SCOPED_TRACE(alternate);
+        std::string expected;
+        for (const bool oneByOne : {true, false}) {
+            EntityManager world = EntityManager::Create();
+            std::vector<Entity> made;
+            for (int i = 0; i < kEntities; ++i) {
+                made.push_back(world.CreateEntity(Archetype::Of<Foo, FollowComp, LetterBuffer>()));
+                world.SetComponent(made.back(), Foo{i + 1});
+                world.SetComponent(made.back(), FollowComp{made.front()});
+                world.GetBuffer<LetterBuffer>(made.back()).Add(LetterBuffer{char('a' + i % 26)});
+            }
+            // Every 100th heads a group that takes the next one along.
+            for (int i = 0; i < kEntities; i += 100) {
+                world.AddBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i)]});
+                world.GetBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i + 1)]});
+            }
+            const Entity stale = made[5];
+            world.DestroyEntity(stale);
+            Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+            CommandBuffer cb = CommandBuffer::Create();
+            CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+            const auto destroy = [&](int i) {
+                // Each item but every 10th ends one entity, every 7th one twice and every 50th a stale
+                // handle too.
+                if (i % 10 != 9)
+                    writer.DestroyEntity(i, made[size_t(i)]);
+                if (i % 7 == 0)
+                    writer.DestroyEntity(i, made[size_t(i)]);
+                if (i % 50 == 0)
+                    writer.DestroyEntity(i, stale);
+            };
+            // Made after every destruction, on the freed indices: in runs of one archetype, or alternating
+            // archetypes, so that they play one by one.
+            std::vector<Entity> created(kEntities / 2);
+            const auto create = [&](int i) {
+                const int key = kEntities + i;
+                const Entity e = writer.CreateEntity(key, !alternate || i % 2 == 0
+                                                              ? Archetype::Of<Foo, FollowComp, LetterBuffer>()
+                                                              : Archetype::Of<Foo, LetterBuffer>());
+                if (i % 3 == 0)
+                    writer.SetComponent(key, e, Foo{-i});
+                created[size_t(i)] = e;
+            };
+            // After the creations, the rest: their writes apply first, so the freed rows must be clear by
+            // then.
+            const auto destroyRest = [&](int i) {
+                writer.DestroyEntity(2 * kEntities + i, made[size_t(10 * i + 9)]);
+            };
+            // Writes recorded apart from the creations.
+            const auto touch = [&](int i) {
+                if (i % 4 == 0)
+                    writer.SetComponent(3 * kEntities + i, created[size_t(i)], Foo{1000 + i});
+            };
+            if (oneByOne) {
+                for (int i = 0; i < kEntities; ++i)
+                    destroy(i);
+                for (int i = 0; i < kEntities / 2; ++i)
+                    create(i);
+                for (int i = 0; i < kEntities / 10; ++i)
+                    destroyRest(i);
+                for (int i = 0; i < kEntities / 2; ++i)
+                    touch(i);
+            } else {
+                jobs.ParallelFor("Destroy", kEntities, 8, destroy);
+                jobs.ParallelFor("Create", kEntities / 2, 8, create);
+                jobs.ParallelFor("DestroyRest", kEntities / 10, 8, destroyRest);
+                jobs.ParallelFor("Touch", kEntities / 2, 8, touch);
+            }
+            PlaybackReport report;
+            cb.Playback(world, report, oneByOne ? nullptr : &jobs.Executor());
+            const std::string state = Describe(world) + DescribeStructure(world) + "played " +
+                                      std::to_string(report.played) + " skipped " +
+                                      std::to_string(report.skipped);
+            if (oneByOne)
+                expected = state;
+            else
+                EXPECT_EQ(state, expected);
+        }
+    }
+}
+
 TEST_F(CommandBufferTest, CopiesShareOneRecordingAndParallelWritersAreSafe) {
     CommandBuffer cb = CommandBuffer::Create();
     std::vector<std::thread> threads;

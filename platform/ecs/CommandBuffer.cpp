@@ -31,6 +31,12 @@ constexpr uint32_t kNextRunAhead = 12;
 // for writing some places ahead.
 constexpr size_t kWritesAhead = 12;
 constexpr size_t kGroupsAhead = 32;
+// Shorter creation runs play command by command: placing one as a whole costs more than it saves.
+constexpr uint32_t kPlacedTogether = 8;
+// Longer runs are cut, so that the workers that write the runs' values finish together.
+constexpr uint32_t kLongestRun = 64;
+// Below this many placed creations their records and values are written on the calling thread.
+constexpr uint32_t kSpreadCreations = 256;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -67,6 +73,8 @@ bool CommandBuffer::Reuse() {
         shard.payload.clear();
         shard.archetypes.clear();
         shard.runStarts.clear();
+        shard.creationRuns.clear();
+        shard.creationRunOpen = false;
         shard.openCreation = -1;
         shard.createdCount = 0;
         shard.markedEpoch = kNoEpoch;
@@ -160,17 +168,64 @@ Entity CommandBuffer::Record(int sortKey, Op op, Entity target, TypeId type, con
     if (writesValue && shard.openCreation >= 0 && target == shard.openPlaceholder &&
         order == shard.lastOrder && shard.commands[size_t(shard.openCreation)].attached < UINT16_MAX) {
         ++shard.commands[size_t(shard.openCreation)].attached;
+        if (shard.creationRunOpen) {
+            CreationRun& run = shard.creationRuns.back();
+            if (TakesWrite(shard.archetypes[size_t(run.archetype)], op, type)) {
+                run.end = uint32_t(shard.commands.size()) + 1;
+            } else {
+                // A write that may fail or move its entity: the creation plays on its own.
+                run.end = uint32_t(shard.openCreation);
+                if (--run.count == 0)
+                    shard.creationRuns.pop_back();
+                shard.creationRunOpen = false;
+            }
+        }
     } else if (op == Op::CreateEntity) {
         shard.openCreation = int32_t(shard.commands.size());
         shard.openPlaceholder = placeholder;
+        ExtendCreationRuns(shard, command, order);
     } else {
         shard.openCreation = -1;
+        shard.creationRunOpen = false;
     }
     if (shard.commands.empty() || order < shard.lastOrder)
         shard.runStarts.push_back(uint32_t(shard.commands.size()));
     shard.lastOrder = order;
     shard.commands.push_back(command);
     return placeholder;
+}
+
+bool CommandBuffer::TakesWrite(const Archetype& archetype, Op op, TypeId type) {
+    if (!archetype.Has(type))
+        return false;
+    const TypeKind kind = TypeRegistry::Info(type).kind;
+    return op == Op::SetBuffer || op == Op::AppendToBuffer ? kind == TypeKind::BufferElement
+                                                           : kind == TypeKind::Component;
+}
+
+void CommandBuffer::ExtendCreationRuns(Shard& shard, const Command& creation, uint64_t order) {
+    if (creation.archetype < 0) {
+        shard.creationRunOpen = false;
+        return;
+    }
+    const auto at = uint32_t(shard.commands.size());
+    if (shard.creationRunOpen) {
+        CreationRun& run = shard.creationRuns.back();
+        // The same or the next sort key: no other shard's command can play inside the run.
+        const uint64_t nextKey = uint64_t(1) << 32;
+        if (run.archetype == creation.archetype && run.end == at && run.count < kLongestRun &&
+            (order == shard.lastOrder || order == shard.lastOrder + nextKey)) {
+            run.end = at + 1;
+            ++run.count;
+            return;
+        }
+    }
+    shard.creationRuns.push_back({.begin = at,
+                                  .end = at + 1,
+                                  .firstCreated = creation.created,
+                                  .count = 1,
+                                  .archetype = creation.archetype});
+    shard.creationRunOpen = true;
 }
 
 PlaybackReport CommandBuffer::Playback(EntityManager& entities) {
@@ -228,7 +283,6 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         }
         return real.entity;
     };
-    const auto resolve = [&](Entity e) { return resolveAfter(e, creations); };
     const auto makes = [&](const Command& command, uint32_t shardIndex, Entity entity) {
         madeBy[shardIndex][command.created] = {entity, creations++};
     };
@@ -262,47 +316,101 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
     groups.clear();
     int32_t lastWritten = -1;
     // Placeholders in a value are replaced where it lands, by the thread that writes it.
-    const auto applyWrites = [&](uint32_t begin, uint32_t end) {
-        for (uint32_t w = begin; w < end; ++w) {
-            const ValueWrite& write = writes[w];
-            std::byte* written = nullptr;
-            switch (write.kind) {
-                case Write::Copy:
-                    written = static_cast<std::byte*>(write.destination);
-                    std::memcpy(written, write.value, write.size);
-                    break;
-                case Write::Assign: {
-                    auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
-                    buffer.assign(write.value, write.value + write.size);
-                    written = buffer.data();
-                    break;
-                }
-                case Write::Append: {
-                    auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
-                    buffer.insert(buffer.end(), write.value, write.value + write.size);
-                    written = buffer.data() + buffer.size() - write.size;
-                    break;
-                }
+    const auto applyWrite = [&](const ValueWrite& write) {
+        std::byte* written = nullptr;
+        switch (write.kind) {
+            case Write::Copy:
+                written = static_cast<std::byte*>(write.destination);
+                std::memcpy(written, write.value, write.size);
+                break;
+            case Write::Assign: {
+                auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
+                buffer.assign(write.value, write.value + write.size);
+                written = buffer.data();
+                break;
             }
-            if (write.size == 0)
-                continue;
-            const TypeInfo& info = TypeRegistry::Info(write.type);
-            if (!info.entityOffsets.empty())
-                RemapEntityFields(written, write.type, write.size / info.size,
-                                  [&](Entity e) { return resolveAfter(e, write.creations); });
+            case Write::Append: {
+                auto& buffer = *static_cast<std::vector<std::byte>*>(write.destination);
+                buffer.insert(buffer.end(), write.value, write.value + write.size);
+                written = buffer.data() + buffer.size() - write.size;
+                break;
+            }
+        }
+        if (write.size == 0)
+            return;
+        const TypeInfo& info = TypeRegistry::Info(write.type);
+        if (!info.entityOffsets.empty())
+            RemapEntityFields(written, write.type, write.size / info.size,
+                              [&](Entity e) { return resolveAfter(e, write.creations); });
 #ifndef NDEBUG
-            for (size_t offset = 0; offset + sizeof(Entity) <= write.size; offset += sizeof(int32_t)) {
-                Entity e;
-                std::memcpy(&e, written + offset, sizeof e);
-                assert(!LooksLikePlaceholder(e) &&
-                       "a recorded value holds a placeholder in an unregistered field");
-            }
+        for (size_t offset = 0; offset + sizeof(Entity) <= write.size; offset += sizeof(int32_t)) {
+            Entity e;
+            std::memcpy(&e, written + offset, sizeof e);
+            assert(!LooksLikePlaceholder(e) &&
+                   "a recorded value holds a placeholder in an unregistered field");
+        }
 #endif
+    };
+    const auto applyWrites = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t w = begin; w < end; ++w)
+            applyWrite(writes[w]);
+    };
+    // Placed creation runs: the records before the values, so that the values' placeholders find their
+    // entities.
+    std::vector<PlacedRun>& placedRuns = scratch.placedRuns;
+    std::vector<int32_t>& placedIndices = scratch.placedIndices;
+    placedRuns.clear();
+    placedIndices.clear();
+    const auto recordRun = [&](const PlacedRun& run) {
+        Made* made = madeBy[run.shard] + run.firstCreated;
+        for (uint32_t i = 0; i < run.count; ++i)
+            made[i] = {store.WriteRecord(placedIndices[run.firstIndex + i], run.archetype), run.step + i};
+    };
+    const auto writeRun = [&](const PlacedRun& run) {
+        const Shard& shard = data.shards[run.shard];
+        const Command* command = shard.commands.data() + run.begin;
+        for (uint32_t i = 0; i < run.count; ++i) {
+            const EntityRow row = store.RowOf(placedIndices[run.firstIndex + i]);
+            for (uint32_t k = 1; k <= command->attached; ++k) {
+                const Command& write = command[k];
+                const bool isBuffer = write.op == Op::SetBuffer || write.op == Op::AppendToBuffer;
+                applyWrite({.destination = isBuffer ? static_cast<void*>(row.Buffer(write.type))
+                                                    : static_cast<void*>(row.Component(write.type)),
+                            .value = shard.payload.data() + write.payloadOffset,
+                            .size = write.payloadSize,
+                            .type = write.type,
+                            .creations = run.step + i + 1,
+                            .kind = write.op == Op::SetBuffer        ? Write::Assign
+                                    : write.op == Op::AppendToBuffer ? Write::Append
+                                                                     : Write::Copy});
+            }
+            command += 1 + command->attached;
         }
     };
     // Whether the workers apply the kept writes, and so read their list last.
     const bool spreads = executor && executor->WorkerCount() > 1;
     const auto flush = [&] {
+        if (!placedRuns.empty()) {
+            const auto runCount = int(placedRuns.size());
+            if (spreads && placedIndices.size() >= kSpreadCreations) {
+                executor->ParallelFor(runCount, 1, [&](int, int begin, int end) {
+                    for (int r = begin; r < end; ++r)
+                        recordRun(placedRuns[size_t(r)]);
+                });
+                executor->ParallelFor(runCount, 1, [&](int, int begin, int end) {
+                    for (int r = begin; r < end; ++r)
+                        writeRun(placedRuns[size_t(r)]);
+                });
+            } else {
+                // A value only holds placeholders of earlier creations: one run after another will do.
+                for (const PlacedRun& run : placedRuns) {
+                    recordRun(run);
+                    writeRun(run);
+                }
+            }
+            placedRuns.clear();
+            placedIndices.clear();
+        }
         if (writes.empty())
             return;
         const auto groupCount = int(groups.size());
@@ -323,6 +431,12 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             std::fill(writtenIn.begin(), writtenIn.end(), 0u);
             scratch.batch = 1;
         }
+    };
+    // A placeholder of a placed run stands for its entity only once the run's records are written.
+    const auto resolve = [&](Entity e) {
+        if (e.IsDeferred() && !placedRuns.empty())
+            flush();
+        return resolveAfter(e, creations);
     };
     const auto waitsForWrite = [&](Entity e) {
         return size_t(e.index) < writtenIn.size() && writtenIn[size_t(e.index)] == scratch.batch;
@@ -426,20 +540,36 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             }
         }
     };
+    const auto archetypeOf = [&](uint32_t shardIndex, int32_t entry) {
+        int32_t& known = archetypes[shardIndex][size_t(entry)];
+        if (known < 0)
+            known = store.ArchetypeIndex(data.shards[shardIndex].archetypes[size_t(entry)]);
+        return known;
+    };
+    // Gives a creation run's entities their places, in the order one by one would, and leaves the rest
+    // for later.
+    const auto place = [&](const CreationRun& run, uint32_t shardIndex) {
+        const int32_t archetype = archetypeOf(shardIndex, run.archetype);
+        const auto firstIndex = uint32_t(placedIndices.size());
+        placedIndices.resize(firstIndex + run.count);
+        store.PlaceRun(archetype, std::span(placedIndices).subspan(firstIndex));
+        placedRuns.push_back({.shard = shardIndex,
+                              .begin = run.begin,
+                              .firstCreated = run.firstCreated,
+                              .count = run.count,
+                              .archetype = archetype,
+                              .firstIndex = firstIndex,
+                              .step = creations});
+        creations += run.count;
+    };
     // Plays a command and returns how many of the next ones it played with it.
     const auto play = [&](const Command& command, uint32_t shardIndex) -> uint32_t {
         const Shard& shard = data.shards[shardIndex];
         const std::byte* payload = shard.payload.data();
         switch (command.op) {
             case Op::CreateEntity: {
-                int32_t archetype = 0;
-                if (command.archetype >= 0) {
-                    int32_t& known = archetypes[shardIndex][size_t(command.archetype)];
-                    if (known < 0)
-                        known = store.ArchetypeIndex(shard.archetypes[size_t(command.archetype)]);
-                    archetype = known;
-                }
-                const Entity entity = store.Create(archetype);
+                const Entity entity =
+                    store.Create(command.archetype < 0 ? 0 : archetypeOf(shardIndex, command.archetype));
                 makes(command, shardIndex, entity);
                 if (command.attached == 0)
                     return 0;
@@ -479,12 +609,15 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
     runs.clear();
     for (uint32_t s = 0; s < kShards; ++s) {
         const Shard& shard = data.shards[s];
+        uint32_t creationRun = 0;
         for (size_t r = 0; r < shard.runStarts.size(); ++r) {
             const uint32_t at = shard.runStarts[r];
             const uint32_t end =
                 r + 1 < shard.runStarts.size() ? shard.runStarts[r + 1] : uint32_t(shard.commands.size());
             const Command& first = shard.commands[at];
-            runs.push_back({OrderOf(first.sortKey, first.epoch), s, at, end});
+            while (creationRun < shard.creationRuns.size() && shard.creationRuns[creationRun].begin < at)
+                ++creationRun;
+            runs.push_back({OrderOf(first.sortKey, first.epoch), s, at, end, creationRun});
         }
     }
     // Puts `moving` at `i` and moves it down until no run below it is earlier.
@@ -515,8 +648,28 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             for (uint32_t at = next->at; at < std::min(next->end, next->at + kNextRunAhead); ++at)
                 __builtin_prefetch(&nextCommands[at]);
         }
+        const std::vector<CreationRun>& creationRuns = data.shards[run.shard].creationRuns;
         // The run plays on while it stays ahead of every other run.
         do {
+            while (run.creationRun < creationRuns.size() && creationRuns[run.creationRun].begin < run.at)
+                ++run.creationRun;
+            if (run.creationRun < creationRuns.size()) {
+                const CreationRun& creationRun = creationRuns[run.creationRun];
+                if (creationRun.begin == run.at && creationRun.count >= kPlacedTogether) {
+                    const Command& last = commands[creationRun.end - 1];
+                    const Cursor lastOfRun{OrderOf(last.sortKey, last.epoch), run.shard, creationRun.end - 1,
+                                           run.end, 0};
+                    if (!next || !later(lastOfRun, *next)) {
+                        place(creationRun, run.shard);
+                        run.at = creationRun.end;
+                        if (run.at == run.end)
+                            break;
+                        const Command& following = commands[run.at];
+                        run.order = OrderOf(following.sortKey, following.epoch);
+                        continue;
+                    }
+                }
+            }
             if (run.at + kCommandsAhead < run.end)
                 __builtin_prefetch(&commands[run.at + kCommandsAhead]);
             if (run.at + 2 * kDestroyAhead < run.end) {

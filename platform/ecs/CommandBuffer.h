@@ -99,6 +99,16 @@ private:
         uint32_t payloadSize;
         int32_t archetype;  // index into its shard's archetypes, or -1
     };
+    // Creations of one archetype under consecutive sort keys of one epoch, each followed only by writes
+    // of types its archetype has: playback places them as a whole and leaves their records and values
+    // to the workers.
+    struct CreationRun {
+        uint32_t begin;  // its first command
+        uint32_t end;
+        int32_t firstCreated;  // ordinal of its first creation among its shard's
+        uint32_t count;
+        int32_t archetype;  // index into its shard's archetypes
+    };
     // The workers of a parallel job record into shards of their own, so that they neither wait on one
     // lock nor share a counter; the main thread records into the first. A shard's commands stand in
     // its recording order.
@@ -119,6 +129,9 @@ private:
         // The last command if it is a creation that may take further value writes, or -1.
         int32_t openCreation = -1;
         Entity openPlaceholder;
+        std::vector<CreationRun> creationRuns;
+        // Whether the last creation run may take further creations.
+        bool creationRunOpen = false;
     };
     static constexpr uint32_t kNoEpoch = ~0u;
     // Sort key, then epoch, as one number.
@@ -131,6 +144,7 @@ private:
         uint32_t shard;
         uint32_t at;
         uint32_t end;
+        uint32_t creationRun;  // the shard's first creation run not before `at`
     };
     // A value write that playback has checked and keeps for later, with others to distinct entities.
     enum class Write : uint8_t { Copy, Assign, Append };
@@ -148,6 +162,16 @@ private:
         Entity entity;
         uint32_t step;
     };
+    // A creation run whose entities have their places and wait for their records and values.
+    struct PlacedRun {
+        uint32_t shard;
+        uint32_t begin;
+        int32_t firstCreated;
+        uint32_t count;
+        int32_t archetype;    // the store's
+        uint32_t firstIndex;  // into the placed indices
+        uint32_t step;        // creations played before it
+    };
     // What a playback works with, kept with the buffer so that a reused buffer plays back without
     // allocating.
     struct PlaybackScratch {
@@ -155,6 +179,8 @@ private:
         std::vector<Made> made;
         std::array<std::vector<int32_t>, kShards> archetypes;
         std::vector<ValueWrite> writes;
+        std::vector<PlacedRun> placedRuns;
+        std::vector<int32_t> placedIndices;
         // Where each entity's writes start among the kept ones.
         std::vector<uint32_t> groups;
         // By entity index: the batch of kept writes that last wrote to it.
@@ -178,6 +204,10 @@ private:
     Entity Record(int sortKey, Op op, Entity target, TypeId type, const void* value, size_t size,
                   const Archetype* archetype = nullptr);
     void AssertOwnPlaceholder(Entity e) const;
+    // Whether a creation of `archetype` takes the write `op` of `type` without failing or moving.
+    static bool TakesWrite(const Archetype& archetype, Op op, TypeId type);
+    // Adds the creation about to be appended to `shard` to its creation runs.
+    static void ExtendCreationRuns(Shard& shard, const Command& creation, uint64_t order);
     // Applied when a job that recorded in `epoch` ends: what is recorded after it plays after it.
     static void EndEpoch(void* data, const uint32_t& epoch);
 

@@ -198,6 +198,29 @@ Entity EntityStore::Create(int32_t archetype) {
     return {index, record.version};
 }
 
+void EntityStore::PlaceRun(int32_t archetypeIndex, std::span<int32_t> indices) {
+    AssertStructuralChangeAllowed();
+    size_t i = 0;
+    for (; i < indices.size() && m_freeCount > 0; ++i)
+        indices[i] = PopFree();
+    if (i < indices.size()) {
+        const auto fresh = int32_t(m_records.size());
+        m_records.resize(m_records.size() + indices.size() - i);
+        for (int32_t next = fresh; i < indices.size(); ++i)
+            indices[i] = next++;
+    }
+    ArchetypeData& archetype = *m_archetypes[size_t(archetypeIndex)];
+    Chunk* chunk = nullptr;
+    for (const int32_t index : indices) {
+        if (!chunk || chunk->block != index / kChunkCapacity)
+            chunk = &ChunkFor(archetype, index);
+        chunk->SetOccupied(index % kChunkCapacity, true);
+    }
+    m_structureVersion += indices.size();
+    archetype.entityCount += int32_t(indices.size());
+    archetype.version = m_structureVersion;
+}
+
 void EntityStore::PushFree(int32_t index) {
     if (m_freeCount == m_free.size()) {
         std::vector<int32_t> grown(std::max<size_t>(64, 2 * m_free.size()));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -162,6 +163,19 @@ public:
     uint64_t StructureVersion() const { return m_structureVersion; }
 
     Entity Create(int32_t archetype);
+    // Places `indices.size()` entities of `archetype` where as many calls of Create would, filling in
+    // their indices. Their records are left to WriteRecord, which threads may call side by side for
+    // distinct indices, before anything else reads the store.
+    void PlaceRun(int32_t archetype, std::span<int32_t> indices);
+    Entity WriteRecord(int32_t index, int32_t archetype) {
+        EntityRecord& record = m_records[size_t(index)];
+        // As in Create: a fresh index starts at version 1.
+        if (record.version == 0)
+            record.version = 1;
+        record.archetype = archetype;
+        record.chunk = m_archetypes[size_t(archetype)]->chunks[size_t(index / kChunkCapacity)].get();
+        return {index, record.version};
+    }
     Entity Instantiate(Entity source);
     void Destroy(Entity entity);
     void DestroyAll();

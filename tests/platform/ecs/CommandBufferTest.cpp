@@ -655,6 +655,246 @@ TEST_F(CommandBufferTest, CreationsWithTheirOwnWritesPlayAsTheSameCommandsOneByO
     }
 }
 
+// Where the store stands beyond its entities: its structure version, each archetype's entity count and
+// version and its query order, and where the next creations land.
+std::string DescribeStructure(EntityManager& world) {
+    EntityStore& store = world.Store();
+    std::string text = "structure " + std::to_string(store.StructureVersion()) + "\n";
+    for (int32_t a = 0; a < store.ArchetypeCount(); ++a)
+        text += "archetype " + std::to_string(a) + ": " + std::to_string(store.ArchetypeAt(a).entityCount) +
+                " v" + std::to_string(store.ArchetypeAt(a).version) + "\n";
+    const Query follows = world.CreateQuery(QueryDesc().All<FollowComp>());
+    follows.ForEach<FollowComp>([&](Entity e, int, const FollowComp& follow) {
+        text += std::to_string(e.index) + " follows " + std::to_string(follow.target.index) + ":" +
+                std::to_string(follow.target.version) + "\n";
+    });
+    for (int i = 0; i < 80; ++i) {
+        const Entity e = world.CreateEntity();
+        text += std::to_string(e.index) + ":" + std::to_string(e.version) + " ";
+    }
+    return text;
+}
+
+// Long runs of creations of one archetype with only their own writes are placed as a whole and their
+// records and values written by the workers; whatever breaks a run, the world, the store's structure,
+// the free ring and the report must stay exactly as the same commands played one by one leave them.
+TEST_F(CommandBufferTest, RunsOfCreationsPlayAsTheSameCommandsOneByOne) {
+    // Three creations an item: 4,500 entities, 18 blocks, past the free ring's indices.
+    constexpr int kItems = 1500;
+    // What breaks a run, once in kBreakEvery items: long enough runs between to place as a whole.
+    constexpr int kBreakEvery = 50;
+    enum class Break {
+        None,
+        Destruction,
+        FailedWrite,
+        AddingWrite,
+        Instantiation,
+        OtherArchetype,
+        OtherEntity
+    };
+    const Archetype kind = Archetype::Of<Foo, FollowComp, LetterBuffer>();
+    for (const Break breaker : {Break::None, Break::Destruction, Break::FailedWrite, Break::AddingWrite,
+                                Break::Instantiation, Break::OtherArchetype, Break::OtherEntity}) {
+        SCOPED_TRACE(int(breaker));
+        struct Fixture {
+            Entity prefab, leader;
+            std::vector<Entity> victims;
+            std::vector<Entity> firsts = std::vector<Entity>(kItems);
+        };
+        const auto record = [&](CommandBuffer::ParallelWriter& w, int i, Fixture& f) {
+            const bool breaks = i % kBreakEvery == kBreakEvery / 2;
+            const Entity first = w.CreateEntity(
+                i, breaks && breaker == Break::OtherArchetype ? Archetype::Of<Foo, FollowComp>() : kind);
+            w.SetComponent(i, first, Foo{i});
+            // The leader is recorded on the main thread before the job, and so made before every item.
+            w.SetComponent(i, first, FollowComp{f.leader});
+            const char letters[] = {'r', char('a' + i % 26)};
+            w.SetBuffer(i, first,
+                        std::span<const LetterBuffer>(reinterpret_cast<const LetterBuffer*>(letters), 2));
+            if (breaks) {
+                switch (breaker) {
+                    case Break::Destruction:
+                        w.DestroyEntity(i, f.victims[size_t(i) % f.victims.size()]);
+                        break;
+                    case Break::FailedWrite:
+                        w.SetComponent(i, first, SummonData{float(i), true});
+                        break;
+                    case Break::AddingWrite:
+                        w.AddComponent(i, first, SummonData{float(i), false});
+                        break;
+                    case Break::Instantiation:
+                        w.SetComponent(i, w.Instantiate(i, f.prefab), Foo{2 * i});
+                        break;
+                    case Break::OtherEntity:
+                        w.SetComponent(i, f.victims[size_t(i) % f.victims.size()], Foo{-2 * i});
+                        break;
+                    default:
+                        break;
+                }
+            }
+            // The second follows the first, made in the same run.
+            const Entity second = w.CreateEntity(i, kind);
+            w.SetComponent(i, second, FollowComp{first});
+            w.AppendToBuffer(i, second, LetterBuffer{'s'});
+            w.AddComponent(i, second, Foo{-i});
+            f.firsts[size_t(i)] = first;
+        };
+        // Recorded after every item: follows firsts placed in other runs, some of them later in the job.
+        const auto recordLast = [&](CommandBuffer::ParallelWriter& w, int i, const Fixture& f) {
+            const int key = kItems + i;
+            const Entity last = w.CreateEntity(key, kind);
+            w.SetComponent(key, last, FollowComp{f.firsts[size_t(kItems - 1 - i)]});
+        };
+        std::string expected;
+        PlaybackReport expectedReport;
+        size_t expectedErrors = 0;
+        for (const int workers : {0, 1, 8}) {
+            SCOPED_TRACE(workers);
+            EntityManager world = EntityManager::Create();
+            Fixture f;
+            f.prefab = world.CreatePrefab(Archetype::Of<Foo>());
+            world.SetComponent(f.prefab, Foo{7});
+            // A free ring that wraps: 60 freed in a ring of 64, 40 taken again, 40 more freed.
+            std::vector<Entity> made;
+            for (int i = 0; i < 300; ++i)
+                made.push_back(world.CreateEntity(kind));
+            for (int i = 0; i < 60; ++i)
+                world.DestroyEntity(made[size_t(3 * i)]);
+            for (int i = 0; i < 40; ++i)
+                world.CreateEntity(Archetype::Of<Foo>());
+            for (int i = 0; i < 40; ++i)
+                world.DestroyEntity(made[size_t(3 * i + 1)]);
+            for (int i = 0; i < 100; ++i)
+                f.victims.push_back(made[size_t(200 + i)]);
+            CommandBuffer cb = CommandBuffer::Create();
+            f.leader = cb.CreateEntity(kind);
+            cb.SetComponent(f.leader, Foo{-1});
+            CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+            std::unique_ptr<Jobs> jobs;
+            if (workers == 0) {
+                for (int i = 0; i < kItems; ++i)
+                    record(writer, i, f);
+                for (int i = 0; i < kItems; ++i)
+                    recordLast(writer, i, f);
+            } else {
+                jobs = std::make_unique<Jobs>(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+                jobs->ParallelFor("Record", kItems, 8, [&](int i) { record(writer, i, f); });
+                jobs->ParallelFor("RecordLast", kItems, 8, [&](int i) { recordLast(writer, i, f); });
+            }
+            Engine::LogCapture log;
+            PlaybackReport report;
+            cb.Playback(world, report, jobs ? &jobs->Executor() : nullptr);
+            const std::string state = Describe(world) + DescribeStructure(world);
+            if (workers == 0) {
+                expected = state;
+                expectedReport = report;
+                expectedErrors = log->Count(Engine::LogType::Error);
+                continue;
+            }
+            EXPECT_EQ(state, expected);
+            EXPECT_EQ(report.played, expectedReport.played);
+            EXPECT_EQ(report.skipped, expectedReport.skipped);
+            EXPECT_EQ(report.failed, expectedReport.failed);
+            EXPECT_EQ(log->Count(Engine::LogType::Error), expectedErrors);
+        }
+        // Each item's 8 + 2 commands and a breaker's one or two, after the leader's 2.
+        const int breaks = kItems / kBreakEvery;
+        const int extra = breaker == Break::Instantiation                              ? 2
+                          : breaker == Break::None || breaker == Break::OtherArchetype ? 0
+                                                                                       : 1;
+        EXPECT_EQ(expectedReport.played, 2 + 10 * kItems + extra * breaks);
+        EXPECT_EQ(expectedReport.failed, breaker == Break::FailedWrite ? breaks : 0);
+    }
+}
+
+// Destructions recorded in a job, then creations on the indices they free, in runs and alone: the rows
+// taken again must start clear, and duplicates, stale handles and linked groups must end exactly as
+// played one by one.
+TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
+    constexpr int kEntities = 1000;
+    for (const auto& [workers, alternate] : {std::pair{1, false}, {8, false}, {8, true}}) {
+        SCOPED_TRACE(workers);
+        SCOPED_TRACE(alternate);
+        std::string expected;
+        for (const bool oneByOne : {true, false}) {
+            EntityManager world = EntityManager::Create();
+            std::vector<Entity> made;
+            for (int i = 0; i < kEntities; ++i) {
+                made.push_back(world.CreateEntity(Archetype::Of<Foo, FollowComp, LetterBuffer>()));
+                world.SetComponent(made.back(), Foo{i + 1});
+                world.SetComponent(made.back(), FollowComp{made.front()});
+                world.GetBuffer<LetterBuffer>(made.back()).Add(LetterBuffer{char('a' + i % 26)});
+            }
+            // Every 100th heads a group that takes the next one along.
+            for (int i = 0; i < kEntities; i += 100) {
+                world.AddBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i)]});
+                world.GetBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i + 1)]});
+            }
+            const Entity stale = made[5];
+            world.DestroyEntity(stale);
+            Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
+            CommandBuffer cb = CommandBuffer::Create();
+            CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+            const auto destroy = [&](int i) {
+                // Each item but every 10th ends one entity, every 7th one twice and every 50th a stale
+                // handle too.
+                if (i % 10 != 9)
+                    writer.DestroyEntity(i, made[size_t(i)]);
+                if (i % 7 == 0)
+                    writer.DestroyEntity(i, made[size_t(i)]);
+                if (i % 50 == 0)
+                    writer.DestroyEntity(i, stale);
+            };
+            // Made after every destruction, on the freed indices: in runs of one archetype, or alternating
+            // archetypes, so that they play one by one.
+            std::vector<Entity> created(kEntities / 2);
+            const auto create = [&](int i) {
+                const int key = kEntities + i;
+                const Entity e = writer.CreateEntity(key, !alternate || i % 2 == 0
+                                                              ? Archetype::Of<Foo, FollowComp, LetterBuffer>()
+                                                              : Archetype::Of<Foo, LetterBuffer>());
+                if (i % 3 == 0)
+                    writer.SetComponent(key, e, Foo{-i});
+                created[size_t(i)] = e;
+            };
+            // After the creations, the rest: their writes apply first, so the freed rows must be clear by
+            // then.
+            const auto destroyRest = [&](int i) {
+                writer.DestroyEntity(2 * kEntities + i, made[size_t(10 * i + 9)]);
+            };
+            // Writes recorded apart from the creations.
+            const auto touch = [&](int i) {
+                if (i % 4 == 0)
+                    writer.SetComponent(3 * kEntities + i, created[size_t(i)], Foo{1000 + i});
+            };
+            if (oneByOne) {
+                for (int i = 0; i < kEntities; ++i)
+                    destroy(i);
+                for (int i = 0; i < kEntities / 2; ++i)
+                    create(i);
+                for (int i = 0; i < kEntities / 10; ++i)
+                    destroyRest(i);
+                for (int i = 0; i < kEntities / 2; ++i)
+                    touch(i);
+            } else {
+                jobs.ParallelFor("Destroy", kEntities, 8, destroy);
+                jobs.ParallelFor("Create", kEntities / 2, 8, create);
+                jobs.ParallelFor("DestroyRest", kEntities / 10, 8, destroyRest);
+                jobs.ParallelFor("Touch", kEntities / 2, 8, touch);
+            }
+            PlaybackReport report;
+            cb.Playback(world, report, oneByOne ? nullptr : &jobs.Executor());
+            const std::string state = Describe(world) + DescribeStructure(world) + "played " +
+                                      std::to_string(report.played) + " skipped " +
+                                      std::to_string(report.skipped);
+            if (oneByOne)
+                expected = state;
+            else
+                EXPECT_EQ(state, expected);
+        }
+    }
+}
+
 TEST_F(CommandBufferTest, CopiesShareOneRecordingAndParallelWritersAreSafe) {
     CommandBuffer cb = CommandBuffer::Create();
     std::vector<std::thread> threads;

@@ -554,6 +554,22 @@ std::string Describe(const EntityManager& world) {
     return text;
 }
 
+// What a playback leaves, to hold against the same commands played one by one: the world described, its
+// report and the errors it logged.
+struct Played {
+    std::string state;
+    PlaybackReport report;
+    size_t errors = 0;
+};
+
+void ExpectSamePlayback(const Played& played, const Played& expected) {
+    EXPECT_EQ(played.state, expected.state);
+    EXPECT_EQ(played.report.played, expected.report.played);
+    EXPECT_EQ(played.report.skipped, expected.report.skipped);
+    EXPECT_EQ(played.report.failed, expected.report.failed);
+    EXPECT_EQ(played.errors, expected.errors);
+}
+
 // A creation and the writes to its own placeholder that follow it under one key play as one; whatever
 // comes between (a destruction, an instantiation, a write to another entity), a write that fails and a
 // write that adds its type must leave the world and the report exactly as the same commands recorded
@@ -607,9 +623,7 @@ TEST_F(CommandBufferTest, CreationsWithTheirOwnWritesPlayAsTheSameCommandsOneByO
                 break;
         }
     };
-    std::string expected;
-    PlaybackReport expectedReport;
-    size_t expectedErrors = 0;
+    Played expected;
     for (const int workers : {0, 1, 8}) {
         SCOPED_TRACE(workers);
         EntityManager world = EntityManager::Create();
@@ -637,21 +651,15 @@ TEST_F(CommandBufferTest, CreationsWithTheirOwnWritesPlayAsTheSameCommandsOneByO
         Engine::LogCapture log;
         PlaybackReport report;
         cb.Playback(world, report, jobs ? &jobs->Executor() : nullptr);
-        const std::string state = Describe(world);
+        const Played played{Describe(world), report, log->Count(Engine::LogType::Error)};
         if (workers == 0) {
-            expected = state;
-            expectedReport = report;
-            expectedErrors = log->Count(Engine::LogType::Error);
+            expected = played;
             // Every item's writes, one failure per type logged once.
             EXPECT_EQ(report.failed, 2 * (kItems / 4 - kItems / kFlushEvery));
-            EXPECT_EQ(expectedErrors, 2u);
+            EXPECT_EQ(played.errors, 2u);
             continue;
         }
-        EXPECT_EQ(state, expected);
-        EXPECT_EQ(report.played, expectedReport.played);
-        EXPECT_EQ(report.skipped, expectedReport.skipped);
-        EXPECT_EQ(report.failed, expectedReport.failed);
-        EXPECT_EQ(log->Count(Engine::LogType::Error), expectedErrors);
+        ExpectSamePlayback(played, expected);
     }
 }
 
@@ -745,9 +753,7 @@ TEST_F(CommandBufferTest, RunsOfCreationsPlayAsTheSameCommandsOneByOne) {
             const Entity last = w.CreateEntity(key, kind);
             w.SetComponent(key, last, FollowComp{f.firsts[size_t(kItems - 1 - i)]});
         };
-        std::string expected;
-        PlaybackReport expectedReport;
-        size_t expectedErrors = 0;
+        Played expected;
         for (const int workers : {0, 1, 8}) {
             SCOPED_TRACE(workers);
             EntityManager world = EntityManager::Create();
@@ -784,26 +790,20 @@ TEST_F(CommandBufferTest, RunsOfCreationsPlayAsTheSameCommandsOneByOne) {
             Engine::LogCapture log;
             PlaybackReport report;
             cb.Playback(world, report, jobs ? &jobs->Executor() : nullptr);
-            const std::string state = Describe(world) + DescribeStructure(world);
-            if (workers == 0) {
-                expected = state;
-                expectedReport = report;
-                expectedErrors = log->Count(Engine::LogType::Error);
-                continue;
-            }
-            EXPECT_EQ(state, expected);
-            EXPECT_EQ(report.played, expectedReport.played);
-            EXPECT_EQ(report.skipped, expectedReport.skipped);
-            EXPECT_EQ(report.failed, expectedReport.failed);
-            EXPECT_EQ(log->Count(Engine::LogType::Error), expectedErrors);
+            const Played played{Describe(world) + DescribeStructure(world), report,
+                                log->Count(Engine::LogType::Error)};
+            if (workers == 0)
+                expected = played;
+            else
+                ExpectSamePlayback(played, expected);
         }
         // Each item's 8 + 2 commands and a breaker's one or two, after the leader's 2.
         const int breaks = kItems / kBreakEvery;
         const int extra = breaker == Break::Instantiation                              ? 2
                           : breaker == Break::None || breaker == Break::OtherArchetype ? 0
                                                                                        : 1;
-        EXPECT_EQ(expectedReport.played, 2 + 10 * kItems + extra * breaks);
-        EXPECT_EQ(expectedReport.failed, breaker == Break::FailedWrite ? breaks : 0);
+        EXPECT_EQ(expected.report.played, 2 + 10 * kItems + extra * breaks);
+        EXPECT_EQ(expected.report.failed, breaker == Break::FailedWrite ? breaks : 0);
     }
 }
 
@@ -815,7 +815,7 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
     for (const auto& [workers, alternate] : {std::pair{1, false}, {8, false}, {8, true}}) {
         SCOPED_TRACE(workers);
         SCOPED_TRACE(alternate);
-        std::string expected;
+        Played expected;
         for (const bool oneByOne : {true, false}) {
             EntityManager world = EntityManager::Create();
             std::vector<Entity> made;
@@ -882,15 +882,15 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
                 jobs.ParallelFor("DestroyRest", kEntities / 10, 8, destroyRest);
                 jobs.ParallelFor("Touch", kEntities / 2, 8, touch);
             }
+            Engine::LogCapture log;
             PlaybackReport report;
             cb.Playback(world, report, oneByOne ? nullptr : &jobs.Executor());
-            const std::string state = Describe(world) + DescribeStructure(world) + "played " +
-                                      std::to_string(report.played) + " skipped " +
-                                      std::to_string(report.skipped);
+            const Played played{Describe(world) + DescribeStructure(world), report,
+                                log->Count(Engine::LogType::Error)};
             if (oneByOne)
-                expected = state;
+                expected = played;
             else
-                EXPECT_EQ(state, expected);
+                ExpectSamePlayback(played, expected);
         }
     }
 }

@@ -313,10 +313,10 @@ void ColliderSystem::ColliderFrame::ForEachNearUnit(float2 point, float radius, 
     const int x1 = NearCell(point.x + extent, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
     const int y0 = NearCell(point.y - extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
     const int y1 = NearCell(point.y + extent, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
-    for (int y = y0; y <= y1; ++y) {
-        const int row = y * NearRowWidth();
-        const int end = m_nearStart[size_t(row + x1 + 1)];
-        for (int k = m_nearStart[size_t(row + x0)]; k < end; ++k)
+    for (int x = x0; x <= x1; ++x) {
+        const int column = x * NearColumnHeight();
+        const int end = m_nearStart[size_t(column + y1 + 1)];
+        for (int k = m_nearStart[size_t(column + y0)]; k < end; ++k)
             fn(m_nearSlots[size_t(k)]);
     }
 }
@@ -339,21 +339,24 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
 }
 
 void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside) {
-    const int width = NearRowWidth();
-    const int rows = m_nearSize.y;
-    const int bands = std::min(rows, jobs.Executor().WorkerCount());
+    const int height = NearColumnHeight();
+    const int columns = m_nearSize.x;
+    const int bands = std::min(columns, jobs.Executor().WorkerCount());
     const int n = m_unitCount;
-    m_nearStart.resize(size_t(width * rows));
+    m_nearStart.resize(size_t(height * columns));
     m_nearSlots.resize(size_t(bands) * size_t(n));
     m_bandRadius.resize(size_t(bands));
-    // Every band reads all places but writes only its own rows' entries and slots, and only where
+    // Every band reads all places but writes only its own columns' entries and slots, and only where
     // they changed: most stay as the readers of the last frame cached them. The first item, which the
-    // calling thread starts before the workers wake, also runs `alongside`.
+    // calling thread starts before the workers wake, also runs `alongside`. Bands of columns, not
+    // rows: where query order follows the field's x (as the sample crowd's and the collision
+    // benchmark's do), the worker that sorts a band pushes most of its units, and their pushes read
+    // entries that their own core wrote.
     jobs.ParallelFor("SortNearUnitsJob", bands, 1, [&](int band) {
         if (band == 0)
             alongside();
-        const int first = band * rows / bands * width;
-        const int last = (band + 1) * rows / bands * width;
+        const int first = band * columns / bands * height;
+        const int last = (band + 1) * columns / bands * height;
         static thread_local std::vector<int32_t> cursor;
         static thread_local std::vector<int32_t> members;
         cursor.assign(size_t(last - first), 0);
@@ -372,7 +375,7 @@ void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::Function
             maxRadius = std::max(maxRadius, m_nearRadii[size_t(i)]);
         }
         Keep(m_bandRadius[size_t(band)], maxRadius);
-        // A row's end entry counts nothing, so it starts the next row, or the band's end.
+        // A column's end entry counts nothing, so it starts the next column, or the band's end.
         int at = band * n;
         for (int c = first; c < last; ++c) {
             Keep(m_nearStart[size_t(c)], at);

@@ -61,17 +61,17 @@ public:
             const float at = (value - origin) * inverse;
             return at >= 0.0f ? (at < float(cells) ? int(at) : cells - 1) : 0;
         }
-        // Each near-grid row ends with an entry of its own, so that a row's cells stay contiguous
-        // wherever its band of rows keeps its units.
-        int NearRowWidth() const { return m_nearSize.x + 1; }
+        // Each near-grid column ends with an entry of its own, so that a column's cells stay
+        // contiguous wherever its band of columns keeps its units.
+        int NearColumnHeight() const { return m_nearSize.y + 1; }
         int NearCellOf(Ecs::Math::float2 point) const {
-            return NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y) * NearRowWidth() +
-                   NearCell(point.x, m_nearOrigin.x, m_nearInverse, m_nearSize.x);
+            return NearCell(point.x, m_nearOrigin.x, m_nearInverse, m_nearSize.x) * NearColumnHeight() +
+                   NearCell(point.y, m_nearOrigin.y, m_nearInverse, m_nearSize.y);
         }
         // Sizes the near grid over `rect` for this frame's units.
         void PlanNearGrid(Ecs::Math::float4 rect, int units);
-        // Sorts the units by the near-grid places the collider job gave them, a band of rows per job
-        // item, running `alongside` with the first; keeps the largest radius.
+        // Sorts the units by the near-grid places the collider job gave them, a band of columns per
+        // job item, running `alongside` with the first; keeps the largest radius.
         void SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside);
         template <class F>
         void ForEachNearUnit(Ecs::Math::float2 point, float radius, F&& fn) const;
@@ -90,8 +90,8 @@ public:
         std::vector<int32_t> m_coordSrcStart;
         std::vector<int32_t> m_coordSrc;
         std::vector<Block> m_obstacleBlocks;
-        // Units that can push, counting-sorted by near-grid cell (row-major), and the largest radius
-        // among them. Band b of rows keeps its units in m_nearSlots[b × units, ...).
+        // Units that can push, counting-sorted by near-grid cell (column-major), and the largest
+        // radius among them. Band b of columns keeps its units in m_nearSlots[b × units, ...).
         Ecs::Math::float2 m_nearOrigin;
         float m_nearInverse = 0.0f;
         Ecs::Math::int2 m_nearSize{1, 1};

@@ -366,6 +366,10 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         for (uint32_t i = 0; i < run.count; ++i)
             made[i] = {store.WriteRecord(placedIndices[run.firstIndex + i], run.archetype), run.step + i};
     };
+    // How a value write lands: copied into a component, or assigned to or appended to a buffer.
+    const auto kindOf = [](Op op) {
+        return op == Op::SetBuffer ? Write::Assign : op == Op::AppendToBuffer ? Write::Append : Write::Copy;
+    };
     const auto writeRun = [&](const PlacedRun& run) {
         const Shard& shard = data.shards[run.shard];
         const Command* command = shard.commands.data() + run.begin;
@@ -373,16 +377,14 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             const EntityRow row = store.RowOf(placedIndices[run.firstIndex + i]);
             for (uint32_t k = 1; k <= command->attached; ++k) {
                 const Command& write = command[k];
-                const bool isBuffer = write.op == Op::SetBuffer || write.op == Op::AppendToBuffer;
-                applyWrite({.destination = isBuffer ? static_cast<void*>(row.Buffer(write.type))
-                                                    : static_cast<void*>(row.Component(write.type)),
+                const Write kind = kindOf(write.op);
+                applyWrite({.destination = kind == Write::Copy ? static_cast<void*>(row.Component(write.type))
+                                                               : static_cast<void*>(row.Buffer(write.type)),
                             .value = shard.payload.data() + write.payloadOffset,
                             .size = write.payloadSize,
                             .type = write.type,
                             .creations = run.step + i + 1,
-                            .kind = write.op == Op::SetBuffer        ? Write::Assign
-                                    : write.op == Op::AppendToBuffer ? Write::Append
-                                                                     : Write::Copy});
+                            .kind = kind});
             }
             command += 1 + command->attached;
         }
@@ -484,8 +486,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             case Op::SetBuffer:
             case Op::AppendToBuffer:
                 if (auto* buffer = row.Buffer(command.type))
-                    defer(target, command.op == Op::SetBuffer ? Write::Assign : Write::Append, buffer,
-                          command, value);
+                    defer(target, kindOf(command.op), buffer, command, value);
                 else if (command.op == Op::SetBuffer)
                     return false;
                 else

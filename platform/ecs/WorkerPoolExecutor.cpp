@@ -40,7 +40,7 @@ WorkerPoolExecutor::WorkerPoolExecutor(int workerCount)
 }
 
 WorkerPoolExecutor::~WorkerPoolExecutor() {
-    m_stop = true;
+    m_job.stop = true;
     // Odd: no job stands, and every worker looks again.
     m_job.sequence.fetch_add(1);
     m_job.sequence.notify_all();
@@ -59,7 +59,6 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
     }
     [[maybe_unused]] const bool nested = m_running.exchange(true);
     assert(!nested && "a parallel job inside a parallel job of the same pool");
-    m_error = nullptr;
     // A job too long for a slice's range counter runs as several.
     for (int first = 0; first < ranges; first += kMaxRanges) {
         const Job job{(m_job.sequence.load(std::memory_order_relaxed) >> 1) + 1,
@@ -71,16 +70,21 @@ void WorkerPoolExecutor::ParallelFor(int count, int batch, FunctionRef<void(int,
                       std::min(kMaxRanges, ranges - first)};
         // Stable between jobs: no range is taken for a job that is over.
         const uint32_t done = m_doneRanges.load(std::memory_order_relaxed) + uint32_t(job.ranges);
+        // The caller's first range is its own before the job is out, taken without a read-modify-write,
+        // which would wait for the job's publication to reach the workers.
+        m_slices[0].state.store(job.id << kRangeBits | 1, std::memory_order_relaxed);
         Publish(job);
         // The first look wakes the sleepers at once; a worker counting itself asleep meanwhile may have
         // missed the job, so the read-modify-write after the caller's slice reads the latest count, and
         // a worker counted after it sees the job.
         if (m_sleepers.load(std::memory_order_relaxed) > 0)
             m_job.sequence.notify_all();
-        RunRanges(0, job);
+        RunRange(0, job, 0);
+        // The caller counts its own ranges itself: the shared line only waits for the workers'.
+        const uint32_t own = 1 + uint32_t(RunRanges(0, job));
         if (m_sleepers.fetch_add(0) > 0)
             m_job.sequence.notify_all();
-        while (m_doneRanges.load(std::memory_order_acquire) != done)
+        while (m_doneRanges.load(std::memory_order_acquire) != done - own)
             Pause();
     }
     m_running = false;
@@ -114,18 +118,30 @@ bool WorkerPoolExecutor::ReadJob(uint64_t sequence, Job& job) const {
     return m_job.sequence.load(std::memory_order_relaxed) == sequence;
 }
 
-void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
+void WorkerPoolExecutor::RunRange(int worker, const Job& job, int range) {
+    const int64_t first = int64_t(job.firstRange + range) * job.batch;
+    try {
+        job.invoke(job.target, worker, int(first), int(std::min<int64_t>(first + job.batch, job.count)));
+    } catch (...) {
+        const std::lock_guard lock(m_errorMutex);
+        if (!m_error)
+            m_error = std::current_exception();
+    }
+}
+
+int WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
+    int ran = 0;
     for (int k = 0; k < m_workerCount; ++k) {
         // A new job means this one is over: looking through its slices would only make the worker late.
         if (k > 0 && m_job.sequence.load(std::memory_order_relaxed) != job.id * 2)
-            return;
+            break;
         const int owner = worker + k < m_workerCount ? worker + k : worker + k - m_workerCount;
         const int begin = SliceBegin(owner, job.ranges);
         const int end = SliceBegin(owner + 1, job.ranges);
         if (begin >= end)
             continue;
         Slice& slice = m_slices[size_t(owner)];
-        uint32_t done = 0;
+        int done = 0;
         uint64_t state = slice.state.load(std::memory_order_acquire);
         bool over = false;
         for (;;) {
@@ -139,23 +155,17 @@ void WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
             if (!slice.state.compare_exchange_weak(state, job.id << kRangeBits | uint64_t(range + 1),
                                                    std::memory_order_acquire))
                 continue;
-            const int64_t first = int64_t(job.firstRange + range) * job.batch;
-            try {
-                job.invoke(job.target, worker, int(first),
-                           int(std::min<int64_t>(first + job.batch, job.count)));
-            } catch (...) {
-                const std::lock_guard lock(m_errorMutex);
-                if (!m_error)
-                    m_error = std::current_exception();
-            }
+            RunRange(worker, job, range);
             ++done;
             state = slice.state.load(std::memory_order_acquire);
         }
-        if (done > 0)
-            m_doneRanges.fetch_add(done, std::memory_order_release);
+        ran += done;
+        if (done > 0 && worker != 0)
+            m_doneRanges.fetch_add(uint32_t(done), std::memory_order_release);
         if (over)
-            return;
+            break;
     }
+    return ran;
 }
 
 uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
@@ -187,7 +197,7 @@ void WorkerPoolExecutor::WorkerLoop(int worker) {
             m_sleepers.fetch_sub(1);
             now = m_job.sequence.load(std::memory_order_acquire);
         }
-        if (m_stop.load())
+        if (m_job.stop.load())
             return;
         Job job;
         // Being written: look again.

@@ -53,8 +53,10 @@ private:
     // The job published as `sequence`, or false while it is being written or replaced.
     bool ReadJob(uint64_t sequence, Job& job) const;
     void Publish(const Job& job);
-    // Runs ranges of `job` while any are left.
-    void RunRanges(int worker, const Job& job);
+    // Runs ranges of `job` while any are left and returns how many. A worker's ranges count in
+    // m_doneRanges as each slice is through; the caller keeps its own count off that line.
+    int RunRanges(int worker, const Job& job);
+    void RunRange(int worker, const Job& job, int range);
     int SliceBegin(int worker, int ranges) const {
         // Rounded up, so that the caller's slice is never empty.
         return int((int64_t(ranges) * worker + m_workerCount - 1) / m_workerCount);
@@ -66,10 +68,13 @@ private:
 
     const int m_workerCount;
     std::unique_ptr<Slice[]> m_slices;
+    // The caller's own, off the lines the workers read: a write there would cost each worker a fetch.
+    alignas(64) std::atomic<bool> m_running{false};
     std::mutex m_errorMutex;
     std::exception_ptr m_error;
 
-    // The published job: even while it stands (twice its id), odd while the caller replaces it.
+    // The published job: even while it stands (twice its id), odd while the caller replaces it. The
+    // stop flag rides on its line, which a worker reads anyway when the sequence moves.
     struct alignas(64) Published {
         std::atomic<uint64_t> sequence{0};
         std::atomic<void*> target{nullptr};
@@ -78,12 +83,11 @@ private:
         std::atomic<int> batch{1};
         std::atomic<int> firstRange{0};
         std::atomic<int> ranges{0};
+        std::atomic<bool> stop{false};
     } m_job;
     // Ranges done since the pool started; the caller waits for its job's share.
     alignas(64) std::atomic<uint32_t> m_doneRanges{0};
     alignas(64) std::atomic<int> m_sleepers{0};
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_stop{false};
     std::vector<std::jthread> m_threads;
 };
 

@@ -37,6 +37,10 @@ constexpr uint32_t kPlacedTogether = 8;
 constexpr uint32_t kLongestRun = 64;
 // Below this many placed creations their records and values are written on the calling thread.
 constexpr uint32_t kSpreadCreations = 256;
+// Below this many destructions in a row they play one by one; their records and rows were last used on
+// other cores, so the workers end longer runs.
+constexpr size_t kSpreadDestructions = 256;
+constexpr int kDoomBatch = 32;
 
 [[maybe_unused]] bool LooksLikePlaceholder(Entity e) {
     return e.index < 0 && (uint32_t(e.version) & ~kSerialMask) == kPlaceholderMarker;
@@ -505,19 +509,64 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         row = store.RowOf(target.index);
         writeValue(command, target, row, value);
     };
+    const auto destroy = [&](Entity target) {
+        // A linked group may take entities with waiting writes along.
+        if (store.Exists(target))
+            flush();
+        store.Destroy(target);
+    };
+    std::vector<Entity>& doomedTargets = scratch.doomedTargets;
+    std::vector<DoomedEntity>& doomed = scratch.doomed;
+    doomedTargets.clear();
+    // Plays the destructions kept for the workers, before any other command.
+    const auto destroyDoomed = [&] {
+        if (doomedTargets.empty())
+            return;
+        const auto count = int(doomedTargets.size());
+        std::atomic<bool> takesOthers{false};
+        if (doomedTargets.size() >= kSpreadDestructions) {
+            doomed.resize(doomedTargets.size());
+            executor->ParallelFor(count, kDoomBatch, [&](int, int begin, int end) {
+                bool alone = true;
+                for (int i = begin; i < end; ++i)
+                    alone &= store.Doom(doomedTargets[size_t(i)], doomed[size_t(i)]);
+                if (!alone)
+                    takesOthers.store(true, std::memory_order_relaxed);
+            });
+        }
+        if (doomedTargets.size() < kSpreadDestructions || takesOthers.load(std::memory_order_relaxed)) {
+            for (size_t i = 0; i < doomedTargets.size(); ++i) {
+                if (i + 2 * kDestroyAhead < doomedTargets.size())
+                    store.PrefetchRecord(doomedTargets[i + 2 * kDestroyAhead]);
+                if (i + kDestroyAhead < doomedTargets.size())
+                    store.PrefetchRow(doomedTargets[i + kDestroyAhead]);
+                destroy(doomedTargets[i]);
+            }
+        } else {
+            // The rows of the doomed may have waiting writes.
+            flush();
+            store.VacateRun(doomed);
+            executor->ParallelFor(count, kDoomBatch, [&](int, int begin, int end) {
+                for (int i = begin; i < end; ++i)
+                    store.ClearDoomed(doomed[size_t(i)]);
+            });
+        }
+        doomedTargets.clear();
+    };
     // Plays one command that creates nothing.
     const auto playOn = [&](const Command& command, const std::byte* value) {
+        if (command.op == Op::Destroy && spreads && !command.target.IsDeferred()) {
+            doomedTargets.push_back(command.target);
+            return;
+        }
+        destroyDoomed();
         const Entity target = resolve(command.target);
         if (command.op == Op::Destroy) {
             // Destroying what is already gone is silent: several owners may end one entity.
-            if (command.target.IsDeferred() && target.IsNull()) {
+            if (command.target.IsDeferred() && target.IsNull())
                 ++report.skipped;
-            } else {
-                // A linked group may take entities with waiting writes along.
-                if (store.Exists(target))
-                    flush();
-                store.Destroy(target);
-            }
+            else
+                destroy(target);
             return;
         }
         if (!store.Exists(target)) {
@@ -569,6 +618,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         const std::byte* payload = shard.payload.data();
         switch (command.op) {
             case Op::CreateEntity: {
+                destroyDoomed();
                 const Entity entity =
                     store.Create(command.archetype < 0 ? 0 : archetypeOf(shardIndex, command.archetype));
                 makes(command, shardIndex, entity);
@@ -582,6 +632,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                 return command.attached;
             }
             case Op::Instantiate: {
+                destroyDoomed();
                 const Entity prefab = resolve(command.target);
                 if (!store.Exists(prefab)) {
                     makes(command, shardIndex, Entity::Null());
@@ -661,6 +712,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
                     const Cursor lastOfRun{OrderOf(last.sortKey, last.epoch), run.shard, creationRun.end - 1,
                                            run.end, 0};
                     if (!next || !later(lastOfRun, *next)) {
+                        destroyDoomed();
                         place(creationRun, run.shard);
                         run.at = creationRun.end;
                         if (run.at == run.end)
@@ -673,12 +725,13 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             }
             if (run.at + kCommandsAhead < run.end)
                 __builtin_prefetch(&commands[run.at + kCommandsAhead]);
-            if (run.at + 2 * kDestroyAhead < run.end) {
+            // Spread destructions leave the records and rows to the workers.
+            if (!spreads && run.at + 2 * kDestroyAhead < run.end) {
                 const Command& far = commands[run.at + 2 * kDestroyAhead];
                 if (far.op == Op::Destroy)
                     store.PrefetchRecord(far.target);
             }
-            if (run.at + kDestroyAhead < run.end) {
+            if (!spreads && run.at + kDestroyAhead < run.end) {
                 const Command& soon = commands[run.at + kDestroyAhead];
                 if (soon.op == Op::Destroy)
                     store.PrefetchRow(soon.target);
@@ -696,6 +749,7 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
         if (!runs.empty())
             siftDown(0, run);
     }
+    destroyDoomed();
     flush();
 }
 

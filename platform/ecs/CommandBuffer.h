@@ -185,6 +185,9 @@ private:
         std::vector<uint32_t> groups;
         // By entity index: the batch of kept writes that last wrote to it.
         std::vector<uint32_t> writtenIn;
+        // Destructions of entities that are not placeholders, in a row: the workers play them together.
+        std::vector<Entity> doomedTargets;
+        std::vector<DoomedEntity> doomed;
         uint32_t batch = 0;
     };
     struct Data {

@@ -264,6 +264,48 @@ void EntityStore::Destroy(Entity entity) {
     }
 }
 
+bool EntityStore::Doom(Entity e, DoomedEntity& doomed) const {
+    doomed = {e.index, -1, nullptr};
+    if (!Exists(e))
+        return true;
+    const EntityRecord& record = m_records[size_t(e.index)];
+    if (m_archetypes[size_t(record.archetype)]->BufferOf(m_linkedGroupType) >= 0)
+        return false;
+    doomed.archetype = record.archetype;
+    doomed.chunk = record.chunk;
+    return true;
+}
+
+void EntityStore::VacateRun(std::span<DoomedEntity> doomed) {
+    AssertStructuralChangeAllowed();
+    for (DoomedEntity& entity : doomed) {
+        if (entity.archetype < 0)
+            continue;
+        // A second destruction of one entity finds its row vacated already and changes nothing.
+        const int row = entity.index % kChunkCapacity;
+        if (!entity.chunk->IsOccupied(row)) {
+            entity.archetype = -1;
+            continue;
+        }
+        entity.chunk->SetOccupied(row, false);
+        ArchetypeData& archetype = *m_archetypes[size_t(entity.archetype)];
+        --archetype.entityCount;
+        archetype.version = ++m_structureVersion;
+        PushFree(entity.index);
+    }
+}
+
+void EntityStore::ClearDoomed(const DoomedEntity& doomed) {
+    if (doomed.archetype < 0)
+        return;
+    ClearRow(*m_archetypes[size_t(doomed.archetype)], nullptr, *doomed.chunk->data,
+             size_t(doomed.index % kChunkCapacity));
+    EntityRecord& record = m_records[size_t(doomed.index)];
+    record.archetype = -1;
+    record.chunk = nullptr;
+    ++record.version;
+}
+
 void EntityStore::DestroyAll() {
     AssertStructuralChangeAllowed();
     ++m_structureVersion;

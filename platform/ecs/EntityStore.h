@@ -127,6 +127,14 @@ struct EntityRecord {
     Chunk* chunk = nullptr;
 };
 
+// One of many destructions played together: the record of its target as it stood, or an archetype of -1
+// when it changes nothing.
+struct DoomedEntity {
+    int32_t index;
+    int32_t archetype;
+    Chunk* chunk;
+};
+
 // Where one live entity's values stand: its archetype and its row of its block.
 struct EntityRow {
     const ArchetypeData* archetype;
@@ -178,6 +186,13 @@ public:
     }
     Entity Instantiate(Entity source);
     void Destroy(Entity entity);
+    // Destroys many entities exactly as one Destroy after another would, in three steps: Doom for each,
+    // which threads may call side by side; VacateRun for all, in order; then ClearDoomed for each, side by
+    // side again, before anything else reads the store. Doom is false when destroying `e` takes others
+    // along: such a run plays one by one.
+    bool Doom(Entity e, DoomedEntity& doomed) const;
+    void VacateRun(std::span<DoomedEntity> doomed);
+    void ClearDoomed(const DoomedEntity& doomed);
     void DestroyAll();
 
     bool Exists(Entity e) const {

@@ -809,12 +809,21 @@ TEST_F(CommandBufferTest, RunsOfCreationsPlayAsTheSameCommandsOneByOne) {
 
 // Destructions recorded in a job, then creations on the indices they free, in runs and alone: the rows
 // taken again must start clear, and duplicates, stale handles and linked groups must end exactly as
-// played one by one.
+// played one by one, whether the long run of destructions plays on the workers (no linked groups) or
+// one by one.
 TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
     constexpr int kEntities = 1000;
-    for (const auto& [workers, alternate] : {std::pair{1, false}, {8, false}, {8, true}}) {
+    struct Case {
+        int workers;
+        bool alternate;
+        bool grouped;
+    };
+    for (const auto& [workers, alternate, grouped] :
+         {Case{1, false, true}, Case{8, false, true}, Case{8, true, true}, Case{8, false, false},
+          Case{8, true, false}}) {
         SCOPED_TRACE(workers);
         SCOPED_TRACE(alternate);
+        SCOPED_TRACE(grouped);
         Played expected;
         for (const bool oneByOne : {true, false}) {
             EntityManager world = EntityManager::Create();
@@ -826,7 +835,7 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
                 world.GetBuffer<LetterBuffer>(made.back()).Add(LetterBuffer{char('a' + i % 26)});
             }
             // Every 100th heads a group that takes the next one along.
-            for (int i = 0; i < kEntities; i += 100) {
+            for (int i = 0; grouped && i < kEntities; i += 100) {
                 world.AddBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i)]});
                 world.GetBuffer<LinkedGroup>(made[size_t(i)]).Add({made[size_t(i + 1)]});
             }
@@ -835,6 +844,12 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
             Jobs jobs(world.Store(), std::make_unique<WorkerPoolExecutor>(workers));
             CommandBuffer cb = CommandBuffer::Create();
             CommandBuffer::ParallelWriter writer = cb.AsParallelWriter();
+            // Writes that wait when the destructions play: they must land before the freed rows are
+            // cleared.
+            const auto mark = [&](int i) {
+                if (i % 3 == 0)
+                    writer.SetComponent(i - kEntities, made[size_t(i)], Foo{-1});
+            };
             const auto destroy = [&](int i) {
                 // Each item but every 10th ends one entity, every 7th one twice and every 50th a stale
                 // handle too.
@@ -869,6 +884,8 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
             };
             if (oneByOne) {
                 for (int i = 0; i < kEntities; ++i)
+                    mark(i);
+                for (int i = 0; i < kEntities; ++i)
                     destroy(i);
                 for (int i = 0; i < kEntities / 2; ++i)
                     create(i);
@@ -877,6 +894,7 @@ TEST_F(CommandBufferTest, DestructionsPlayAsTheSameCommandsOneByOne) {
                 for (int i = 0; i < kEntities / 2; ++i)
                     touch(i);
             } else {
+                jobs.ParallelFor("Mark", kEntities, 8, mark);
                 jobs.ParallelFor("Destroy", kEntities, 8, destroy);
                 jobs.ParallelFor("Create", kEntities / 2, 8, create);
                 jobs.ParallelFor("DestroyRest", kEntities / 10, 8, destroyRest);

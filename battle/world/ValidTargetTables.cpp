@@ -155,6 +155,9 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
     auto run =
         std::upper_bound(runs.begin(), runs.end(), chunk.begin,
                          [](int item, const Ecs::QueryChunk& r) { return item < r.firstIndexInQuery; });
+    // Out of the loop: the table's handles sit beside memory that the ordering worker writes meanwhile.
+    ValidTargetData* const out = targets.begin();
+    Block* const blocks = m_blocks.data();
     for (run = run == runs.begin() ? run : run - 1; run != runs.end() && run->firstIndexInQuery < chunk.end;
          ++run) {
         const Ecs::QueryChunk& at = *run;
@@ -169,13 +172,15 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
             if (row + kFetchAhead < to) {
                 __builtin_prefetch(positions + row + kFetchAhead);
                 __builtin_prefetch(angles + row + kFetchAhead);
-                __builtin_prefetch(&targets[i + kFetchAhead], 1);
+                __builtin_prefetch(out + i + kFetchAhead, 1);
             }
-            const ValidTargetData data{i, store.EntityAt(at.FirstEntityIndex() + row),
-                                       positions[row].Value.xy(), angles[row].Value, shapes[row]};
-            Block& block = m_blocks[size_t(i)];
-            colliderArea.GetOccupyBlock(data.pos, data.shape, data.eulerAngle, block.from, block.to);
-            targets[i] = data;
+            // Straight from the components: a copy through the stack would reload it whole, and that load
+            // would wait for every store still queued, the misses to the targets' lines among them.
+            const Ecs::Entity entity = store.EntityAt(at.FirstEntityIndex() + row);
+            Block& block = blocks[i];
+            colliderArea.GetOccupyBlock(positions[row].Value.xy(), shapes[row], angles[row].Value, block.from,
+                                        block.to);
+            out[i] = {i, entity, positions[row].Value.xy(), angles[row].Value, shapes[row]};
         }
     }
 
@@ -194,7 +199,7 @@ void ValidTargetTable::FindChunk(Chunk& chunk, std::span<const Ecs::QueryChunk> 
     int32_t total = 0;
     ForEachCell(chunk, rows, [&](int, int32_t cell) {
         if (chunk.counts[size_t(cell)]++ == 0)
-            chunk.touched.push_back({cell, 0});
+            chunk.touched.push_back({cell, 0, 0, 0});
         ++total;
     });
     chunk.units.resize(size_t(total));
@@ -217,46 +222,49 @@ void ValidTargetTable::OrderKeys(const Area& colliderArea) {
     // By cell, zero between fills; this worker's own, as whichever worker finds last orders.
     static thread_local std::vector<int32_t> cellTotals;
     cellTotals.resize(gridCells);
+    // Written through pointers: growing them would write the table's own fields, whose lines the other
+    // side's ranges read meanwhile.
     m_keyOfCell.resize(gridCells);
-    m_cellKeys.reserve(gridCells);
-    m_keyCounts.reserve(gridCells);
-    m_cellKeys.clear();
-    m_keyCounts.clear();
+    m_cellKeys.resize(gridCells);
+    m_keyCounts.resize(gridCells);
+    int32_t* const keyOfCell = m_keyOfCell.data();
+    int2* const cellKeys = m_cellKeys.data();
+    int32_t* const keyCounts = m_keyCounts.data();
+    int32_t keys = 0;
     for (const Chunk& chunk : m_chunks)
         FetchLines(chunk.touched);
-    // The ranges in unit order: a cell's first range gives its key's place.
-    for (const Chunk& chunk : m_chunks)
-        for (const CellCount& touched : chunk.touched) {
+    // The ranges in unit order: a cell's first range gives its key's place, and each range learns where
+    // its units go, so that the writes read no other range's counts.
+    for (Chunk& chunk : m_chunks)
+        for (CellCount& touched : chunk.touched) {
             int32_t& total = cellTotals[size_t(touched.cell)];
             if (total == 0) {
-                // Written only when changed: every range reads it, and the key of a cell seldom moves.
-                if (m_keyOfCell[size_t(touched.cell)] != int32_t(m_cellKeys.size()))
-                    m_keyOfCell[size_t(touched.cell)] = int32_t(m_cellKeys.size());
-                m_cellKeys.push_back(int2(touched.cell / rows, touched.cell % rows));
+                // Written only when changed: the key of a cell seldom moves, and the next frame's ordering
+                // may run on another worker.
+                if (keyOfCell[touched.cell] != keys)
+                    keyOfCell[touched.cell] = keys;
+                cellKeys[keys++] = int2(touched.cell / rows, touched.cell % rows);
             }
+            touched.key = keyOfCell[touched.cell];
+            touched.offset = total;
             total += touched.count;
         }
-    for (const int2 key : m_cellKeys) {
-        int32_t& total = cellTotals[size_t(key.x * rows + key.y)];
-        m_keyCounts.push_back(total);
+    for (int32_t k = 0; k < keys; ++k) {
+        int32_t& total = cellTotals[size_t(cellKeys[k].x * rows + cellKeys[k].y)];
+        keyCounts[k] = total;
         total = 0;
     }
-    gridMap.SetGroups(m_cellKeys, m_keyCounts);
+    gridMap.SetGroups(std::span(cellKeys, size_t(keys)), std::span(keyCounts, size_t(keys)));
 }
 
 void ValidTargetTable::WriteChunk(int c) {
     const Chunk& chunk = m_chunks[size_t(c)];
-    // A cell's units of the earlier ranges go first in its list.
-    for (int e = 0; e < c; ++e)
-        FetchLines(m_chunks[size_t(e)].counts);
-    for (const auto [cell, count] : chunk.touched) {
-        int32_t offset = 0;
-        for (int e = 0; e < c; ++e)
-            offset += m_chunks[size_t(e)].counts[size_t(cell)];
-        ValidTargetData* out = gridMap.GroupValues(m_keyOfCell[size_t(cell)]).data() + offset;
-        const int32_t* unit = chunk.units.data() + chunk.starts[size_t(cell)];
-        for (int32_t n = count; n > 0; --n)
-            *out++ = targets[*unit++];
+    const ValidTargetData* const found = targets.begin();
+    for (const CellCount& touched : chunk.touched) {
+        ValidTargetData* out = gridMap.GroupValues(touched.key).data() + touched.offset;
+        const int32_t* unit = chunk.units.data() + chunk.starts[size_t(touched.cell)];
+        for (int32_t n = touched.count; n > 0; --n)
+            *out++ = found[*unit++];
     }
 }
 

@@ -52,6 +52,9 @@ private:
     struct CellCount {
         int32_t cell;
         int32_t count;
+        // As the keys are ordered: the cell's key, and where the range's units start in its list.
+        int32_t key;
+        int32_t offset;
     };
     struct alignas(64) Chunk {
         int begin = 0;
@@ -62,9 +65,11 @@ private:
         std::vector<int32_t> units;      // its units grouped by cell, in unit order
     };
     std::vector<Chunk> m_chunks;
-    std::vector<int32_t> m_keyOfCell;         // by occupied cell: its key's place in the map
-    std::vector<Ecs::Math::int2> m_cellKeys;  // the occupied cells, in the order the fill first lists them
-    std::vector<int32_t> m_keyCounts;         // by key: how many units it lists
+    // The key order's own, with room for every cell: by occupied cell its key's place in the map, the
+    // occupied cells in the order the fill first lists them, and by key how many units it lists.
+    std::vector<int32_t> m_keyOfCell;
+    std::vector<Ecs::Math::int2> m_cellKeys;
+    std::vector<int32_t> m_keyCounts;
 
     // Sizes the tables for `units` and splits them into `chunkCount` ranges.
     void Prepare(int units, int chunkCount);

@@ -247,15 +247,11 @@ void EntityStore::Destroy(Entity entity) {
     std::vector<std::byte> members;
     if (auto* group = BufferPtr(entity, m_linkedGroupType))
         members = std::move(*group);
-    ++m_structureVersion;
-    {
-        const EntityRecord& record = m_records[size_t(entity.index)];
-        ClearRow(*m_archetypes[size_t(record.archetype)], nullptr, *record.chunk->data,
-                 size_t(entity.index % kChunkCapacity));
-    }
-    Vacate(entity.index);
-    ++m_records[size_t(entity.index)].version;
-    PushFree(entity.index);
+    // The same two steps as a run of destructions, for one.
+    const EntityRecord& record = m_records[size_t(entity.index)];
+    DoomedEntity doomed{entity.index, record.archetype, record.chunk};
+    VacateRun(std::span(&doomed, 1));
+    ClearDoomed(doomed);
     // The root is gone first, so a member whose own group names the root ends the walk.
     for (size_t offset = 0; offset + sizeof(Entity) <= members.size(); offset += sizeof(Entity)) {
         Entity member;

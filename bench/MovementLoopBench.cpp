@@ -1,7 +1,12 @@
 // The battle world's whole movement loop on the sample battlefield: a crowd finds paths, follows them,
 // moves and collides for 16 frames of 0.02 s from a fixed start, on 1 and 8 workers and at 1,000,
-// 2,000 and 10,000 units, against the same work in plain single-threaded loops over vectors.
+// 2,000 and 10,000 units, against the same work in plain loops over vectors, on one thread and spread
+// by oneTBB over 1 and 8.
 #include <benchmark/benchmark.h>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,24 +75,25 @@ void BM_MovementLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(units) * kFrames);
 }
 
-// The same loop in plain code on one thread: one flood per destination and one walk per start cell
-// and destination, then per frame the follow step along the path cells, the integration with decay,
-// and the collision on the collider grid with the averaged push and the push out of the rocks.
-void BM_PlainMovementLoop(benchmark::State& state) {
+// The same loop in plain code over vectors: one flood per destination and one walk per start cell and
+// destination, then per frame the follow step along the path cells, the integration with decay, and the
+// collision on the collider grid with the averaged push and the push out of the rocks. `forEach(n, fn)`
+// calls fn(i) for every i in [0, n), in any order and on any thread: every step writes only item i.
+template <class ForEach>
+void PlainMovementLoop(benchmark::State& state, int units, ForEach&& forEach) {
     const Bench::SampleBattlefield field;
     const PathArea& pathArea = *PathArea::Instance();
     const Area& area = pathArea.m_pathArea;
     const Area& colliderArea = pathArea.m_colliderArea;
-    const std::vector<MovementBattle::Walker> walkers = MovementBattle::Plan(int(state.range(0)));
+    const std::vector<MovementBattle::Walker> walkers = MovementBattle::Plan(units);
     const size_t n = walkers.size();
     constexpr float r = MovementBattle::kRadius;
     constexpr float s = MovementBattle::kSpeed;
     std::vector<float2> pos(n), velocity(n), before(n);
-    std::vector<std::vector<int2>> paths(n);
+    std::vector<const std::vector<int2>*> paths(n);
     std::vector<int> pathIndex(n);
     std::vector<std::vector<int>> cells(size_t(colliderArea.gridCount));
     std::vector<int2> from(n), to(n);
-    std::vector<int> seen(n, -1);
     std::vector<float4> rocks;
     for (int i = 0; i < pathArea.m_obstacleList.Length(); ++i)
         rocks.push_back(pathArea.m_obstacleList[i]);
@@ -100,72 +106,85 @@ void BM_PlainMovementLoop(benchmark::State& state) {
             pathIndex[i] = 0;
         }
         state.ResumeTiming();
-        std::map<std::tuple<int, int, int, int>, std::vector<int2>> walked;
+        // The floods and walks first keyed, then each made as one item.
         std::map<std::pair<int, int>, Pathfinding::MappedJob> floods;
+        std::map<std::tuple<int, int, int, int>, std::vector<int2>> walked;
+        std::vector<decltype(walked)::iterator> walkOf(n);
         for (size_t i = 0; i < n; ++i) {
             const int2 d = walkers[i].destCoord;
-            auto flood = floods.find({d.x, d.y});
-            if (flood == floods.end()) {
-                flood = floods
-                            .emplace(std::pair(d.x, d.y),
-                                     Pathfinding::MappedWithValidMap(d, Ecs::Allocator::Persistent))
-                            .first;
-                flood->second.Execute();
-            }
+            floods.try_emplace({d.x, d.y});
             int2 c;
             area.GetCoordByPoint(pos[i], c);
-            auto [path, made] = walked.try_emplace({c.x, c.y, d.x, d.y});
-            if (made)
-                PathfindingSystem::StartLink(c, d, flood->second, area.gridCount / 2, path->second);
-            paths[i] = path->second;
+            walkOf[i] = walked.try_emplace({c.x, c.y, d.x, d.y}).first;
         }
+        std::vector<decltype(floods)::iterator> floodList;
+        for (auto it = floods.begin(); it != floods.end(); ++it)
+            floodList.push_back(it);
+        forEach(floodList.size(), [&](size_t f) {
+            auto& [key, flood] = *floodList[f];
+            flood = Pathfinding::MappedWithValidMap(int2(key.first, key.second), Ecs::Allocator::Persistent);
+            flood.Execute();
+        });
+        std::vector<decltype(walked)::iterator> walkList;
+        for (auto it = walked.begin(); it != walked.end(); ++it)
+            walkList.push_back(it);
+        forEach(walkList.size(), [&](size_t w) {
+            auto& [key, path] = *walkList[w];
+            const auto [sx, sy, dx, dy] = key;
+            PathfindingSystem::StartLink(int2(sx, sy), int2(dx, dy), floods.at({dx, dy}), area.gridCount / 2,
+                                         path);
+        });
+        for (size_t i = 0; i < n; ++i)
+            paths[i] = &walkOf[i]->second;
         for (auto& [key, flood] : floods) {
             flood.DisposeQueue();
             flood.DisposeCostMap();
         }
         for (int frame = 0; frame < kFrames; ++frame) {
-            for (size_t i = 0; i < n; ++i) {
+            forEach(n, [&](size_t i) {
+                const std::vector<int2>& path = *paths[i];
                 const float2 p = pos[i];
                 const float2 d = walkers[i].dest - p;
-                if (Ecs::Math::LengthSq(d) < 0.01f || pathIndex[i] >= int(paths[i].size()))
-                    continue;
+                if (Ecs::Math::LengthSq(d) < 0.01f || pathIndex[i] >= int(path.size()))
+                    return;
                 float2 q;
                 for (;;) {
-                    area.GetPointByCoord(paths[i][size_t(pathIndex[i])], q);
-                    if (Ecs::Math::DistanceSq(p, q) > 0.25f * r * r ||
-                        pathIndex[i] + 1 == int(paths[i].size()))
+                    area.GetPointByCoord(path[size_t(pathIndex[i])], q);
+                    if (Ecs::Math::DistanceSq(p, q) > 0.25f * r * r || pathIndex[i] + 1 == int(path.size()))
                         break;
                     ++pathIndex[i];
                 }
                 const float m = Ecs::Math::DistanceSq(p, q);
                 if (m == 0.0f)
-                    continue;
+                    return;
                 ECSUtility::MoveTowards(velocity[i], (q - p) * (s / std::sqrt(m)), 2.0f * s, velocity[i]);
-            }
-            for (size_t i = 0; i < n; ++i) {
+            });
+            forEach(n, [&](size_t i) {
                 pos[i] += velocity[i] * kFrameTime;
                 velocity[i] *= 0.9f;
-            }
-            for (auto& c : cells)
-                c.clear();
-            for (size_t i = 0; i < n; ++i) {
+                before[i] = pos[i];
                 colliderArea.GetCoordByPoint(pos[i] + float2(-r, r), from[i]);
                 colliderArea.GetCoordByPoint(pos[i] + float2(r, -r), to[i]);
+            });
+            // The cell lists in unit order, as one thread fills them.
+            for (auto& c : cells)
+                c.clear();
+            for (size_t i = 0; i < n; ++i)
                 for (int x = from[i].x; x <= to[i].x; ++x)
                     for (int y = from[i].y; y <= to[i].y; ++y)
                         cells[size_t(x * grid.y + y)].push_back(int(i));
-            }
-            before = pos;
-            for (size_t i = 0; i < n; ++i) {
+            forEach(n, [&](size_t i) {
                 const float2 p = before[i];
                 float2 push;
                 int count = 0;
                 for (int x = from[i].x; x <= to[i].x; ++x)
                     for (int y = from[i].y; y <= to[i].y; ++y)
                         for (const int j : cells[size_t(x * grid.y + y)]) {
-                            if (j == int(i) || seen[size_t(j)] == int(i))
+                            // A neighbour counts in the first cell the two share.
+                            const int2 first(std::max(from[i].x, from[size_t(j)].x),
+                                             std::max(from[i].y, from[size_t(j)].y));
+                            if (j == int(i) || first.x != x || first.y != y)
                                 continue;
-                            seen[size_t(j)] = int(i);
                             const float2 g = before[size_t(j)] - p;
                             const float gSq = Ecs::Math::LengthSq(g);
                             if (gSq == 0.0f || gSq >= 4.0f * r * r)
@@ -186,12 +205,37 @@ void BM_PlainMovementLoop(benchmark::State& state) {
                 if (count > 0)
                     velocity[i] *= 0.5f;
                 pos[i] = np;
-            }
-            std::fill(seen.begin(), seen.end(), -1);
+            });
         }
         benchmark::DoNotOptimize(pos.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(n) * kFrames);
+}
+
+// On one thread, in plain loops.
+void BM_PlainMovementLoop(benchmark::State& state) {
+    PlainMovementLoop(state, int(state.range(0)), [](size_t n, auto&& fn) {
+        for (size_t i = 0; i < n; ++i)
+            fn(i);
+    });
+}
+
+// Every step a bare oneTBB parallel_for on `workers` threads: what the host gives the same work spread
+// with no entity store, queries or commands in the way. Static blocks give a thread the same units in
+// every step, so that their lines stay on its core.
+void BM_PlainParallelMovementLoop(benchmark::State& state) {
+    oneapi::tbb::task_arena arena(int(state.range(1)));
+    arena.execute([&] {
+        PlainMovementLoop(state, int(state.range(0)), [](size_t n, auto&& fn) {
+            oneapi::tbb::parallel_for(
+                oneapi::tbb::blocked_range<size_t>(0, n),
+                [&](const oneapi::tbb::blocked_range<size_t>& part) {
+                    for (size_t i = part.begin(); i < part.end(); ++i)
+                        fn(i);
+                },
+                oneapi::tbb::static_partitioner());
+        });
+    });
 }
 
 BENCHMARK(BM_MovementLoop)
@@ -204,6 +248,11 @@ BENCHMARK(BM_PlainMovementLoop)
     ->Arg(2000)
     ->Arg(10000)
     ->ArgNames({"units"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainParallelMovementLoop)
+    ->ArgsProduct({{2000}, {1, 8}})
+    ->ArgNames({"units", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/engine/Log.h"
 
 // A property a target checks: a failure aborts, which libFuzzer and the replay both report as a fault.
 #define TAVRIX_FUZZ_CHECK(condition)                                                                      \
@@ -16,6 +19,17 @@
                     std::abort()))
 
 namespace Fuzz {
+
+// Readers log a line per refused input, which slows fuzzing tenfold: a target whose reader logs
+// calls this first. The engine log stays silent for the rest of the process.
+inline void SilenceLog() {
+    class Silent final : public Engine::ILogSink {
+    public:
+        void Write(Engine::LogType, std::string_view) override {}
+    };
+    static const bool silenced = (Engine::Debug::SetSink(std::make_shared<Silent>()), true);
+    (void)silenced;
+}
 
 // Splits one fuzz input into the values a target needs; reading past the end gives zeros and empty text.
 class FuzzInput {

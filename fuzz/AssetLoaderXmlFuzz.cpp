@@ -7,31 +7,22 @@
 
 #include "foundation/XMLParser.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/runtime/Errors.h"
 #include "resources/AssetLoader.h"
 
 namespace {
 
-class Silent final : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 // Without an application both roots are empty, so a name resolves to "/" + name.
 bool InsideFolders(const std::string& resolved) {
-    return resolved.size() > 1 && resolved[0] == '/' && Engine::ResourceStore::StaysInside(resolved.substr(1));
+    return resolved.size() > 1 && resolved[0] == '/' &&
+           Engine::ResourceStore::StaysInside(resolved.substr(1));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto silent = [] {
-        auto sink = std::make_shared<Silent>();
-        Engine::Debug::SetSink(sink);
-        return sink;
-    }();
+    Fuzz::SilenceLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     NsLib::ResMgr::AssetLoader loader;
     loader.LoadXml(text);
@@ -51,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& bundle : *bundles) {
         const auto subFiles = bundle->GetNodeList("SubFiles>0>SubFile");
         for (size_t i = 0; subFiles && i < subFiles->Count(); ++i) {
-            const auto record = loader.FindAssetInfo(subFiles->At(int(i))->GetValue("@fileName").value_or(""));
+            const auto record =
+                loader.FindAssetInfo(subFiles->At(int(i))->GetValue("@fileName").value_or(""));
             if (!record) {
                 continue;
             }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
 #include "platform/engine/ResourceStore.h"
 #include "resources/DependBinaryFile.h"
 
@@ -45,6 +46,7 @@ std::string Write(const std::vector<File::Block>& blocks) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::SilenceLog();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<File::Block> blocks(1);
     blocks[0].header.abFileName = "untouched";

@@ -14,18 +14,12 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/TemplateConversion.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/TemplateReader.h"
 #include "platform/engine/Transform.h"
 #include "presentation/AnimationConfig.h"
 #include "presentation/PresentationKinds.h"
 
 namespace {
-
-class Silent final : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
 
 int Objects(const Engine::WorldObject& object) {
     int count = 1;
@@ -39,8 +33,8 @@ int Objects(const Engine::WorldObject& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (Engine::Debug::SetSink(std::make_shared<Silent>()),
-                                    RegisterEntityDataKinds(), RegisterPresentationKinds(), true);
+    Fuzz::SilenceLog();
+    static const bool registered = (RegisterEntityDataKinds(), RegisterPresentationKinds(), true);
     (void)registered;
     static Ecs::World world("Fuzz");
     AnimationData::Initialize(world, nullptr);

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 // A property a target checks: a failure aborts, which libFuzzer and the replay both report as a fault.
 #define TAVRIX_FUZZ_CHECK(condition)                                                                      \
@@ -16,6 +22,17 @@
                     std::abort()))
 
 namespace Fuzz {
+
+// Readers log a line per refused input, which slows fuzzing tenfold: a target whose reader logs
+// calls this first. The engine log stays silent for the rest of the process.
+inline void SilenceLog() {
+    class Silent final : public Engine::ILogSink {
+    public:
+        void Write(Engine::LogType, std::string_view) override {}
+    };
+    static const bool silenced = (Engine::Debug::SetSink(std::make_shared<Silent>()), true);
+    (void)silenced;
+}
 
 // Splits one fuzz input into the values a target needs; reading past the end gives zeros and empty text.
 class FuzzInput {
@@ -59,5 +76,32 @@ private:
     std::size_t m_size;
     std::size_t m_position = 0;
 };
+
+// A folder of the process's own for the files a target writes, removed when the process ends.
+inline const std::filesystem::path& ScratchFolder() {
+    struct Folder {
+        Folder() {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tavrix-fuzz-" + std::to_string(::getpid()));
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// An application's folders, all inside the scratch folder, with a still clock.
+inline Engine::Settings ScratchSettings() {
+    Engine::Settings settings = Engine::Settings::Defaults(ScratchFolder() / "data");
+    settings.persistentDataPath = ScratchFolder() / "persistent";
+    settings.temporaryCachePath = ScratchFolder() / "temp";
+    settings.clock = [] { return 0.0; };
+    return settings;
+}
 
 }  // namespace Fuzz

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/ResourceStore.h"
 #include "resources/ResourcesLoader.h"
 
@@ -22,7 +21,7 @@ bool StaysInside(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Engine::LogCapture quiet;  // refusals log an error each
+    Fuzz::SilenceLog();
     const std::string path(reinterpret_cast<const char*>(data), size);
     if (Engine::ResourceStore::CheckPath(path)) {
         TAVRIX_FUZZ_CHECK(StaysInside(path));

@@ -10,14 +10,8 @@
 
 #include "battle/world/SerializableData.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/engine/Log.h"
 
 namespace {
-
-class Silent final : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
 
 bool Same(float a, float b) {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -26,8 +20,7 @@ bool Same(float a, float b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const auto previous = Engine::Debug::SetSink(std::make_shared<Silent>());
-    (void)previous;
+    Fuzz::SilenceLog();
     const auto fields =
         nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (fields.is_discarded() || !fields.is_object()) {

@@ -652,6 +652,10 @@ std::shared_ptr<T> AssetLoader::LoadObject(const std::string& fileName, Resource
     }
     AddRefAssetCache(record.get(), isNew, cacheType);
     auto object = std::dynamic_pointer_cast<T>(record->LoadObject(name, typeid(T)));
+    if (!object && cacheType == ResourceCacheType::rctRefAdd) {
+        // No object comes back to release the reference with, so it is given back here.
+        Caches().CacheDecRefCount(record->Cache(), 1, true);
+    }
     if (cacheType != ResourceCacheType::rctNone) {
         if (object) {
             Caches()._OnLoadObject(object.get(), EnsureCache(*record));

@@ -1,10 +1,10 @@
 #include "platform/engine/AssetBundle.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "platform/engine/Crc32.h"
+#include "platform/engine/FileBytes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/ResourceStore.h"
@@ -111,20 +111,24 @@ AssetBundle::~AssetBundle() {
 
 std::string AssetBundle::Write(const std::vector<std::string>& dependencies,
                                const std::vector<Entry>& assets) {
-    std::string out(kMagic);
-    PutU32(out, kVersion);
-    PutU32(out, static_cast<uint32_t>(dependencies.size()));
+    std::string table;
+    PutU32(table, static_cast<uint32_t>(dependencies.size()));
     for (const std::string& dependency : dependencies) {
-        PutText(out, dependency);
+        PutText(table, dependency);
     }
-    PutU32(out, static_cast<uint32_t>(assets.size()));
+    PutU32(table, static_cast<uint32_t>(assets.size()));
     uint64_t offset = 0;
     for (const Entry& asset : assets) {
-        PutText(out, asset.name);
-        PutU64(out, offset);
-        PutU64(out, asset.bytes.size());
+        PutText(table, asset.name);
+        PutU64(table, offset);
+        PutU64(table, asset.bytes.size());
+        PutU32(table, Crc32(asset.bytes));
         offset += asset.bytes.size();
     }
+    std::string out(kMagic);
+    PutU32(out, kVersion);
+    PutU32(out, Crc32(table));
+    out += table;
     for (const Entry& asset : assets) {
         out += asset.bytes;
     }
@@ -141,8 +145,17 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
     }
     if (!in.U32(version) || version != kVersion) {
         error = "the bundle version " + std::to_string(version) + " is not " + std::to_string(kVersion);
+        if (version < kVersion) {
+            error += ": it has no checksums and must be packed again";
+        }
         return nullptr;
     }
+    uint32_t tableChecksum = 0;
+    if (!in.U32(tableChecksum)) {
+        error = "the table of contents does not fit the file";
+        return nullptr;
+    }
+    const size_t tableStart = in.At();
     // Every name costs at least its 4-byte count, so no count beyond the bytes left is believed.
     uint32_t count = 0;
     if (!in.U32(count) || count > in.Left() / 4) {
@@ -156,7 +169,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
             return nullptr;
         }
     }
-    constexpr size_t kEntryBytes = 4 + 8 + 8;
+    constexpr size_t kEntryBytes = 4 + 8 + 8 + 4;
     if (!in.U32(count) || count > in.Left() / kEntryBytes) {
         error = "the table of contents does not fit the file";
         return nullptr;
@@ -165,15 +178,21 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
         std::string name;
         uint64_t offset = 0;
         uint64_t size = 0;
+        uint32_t checksum = 0;
     };
     std::vector<Span> spans(count);
     for (Span& span : spans) {
-        if (!in.Text(span.name) || !in.U64(span.offset) || !in.U64(span.size)) {
+        if (!in.Text(span.name) || !in.U64(span.offset) || !in.U64(span.size) || !in.U32(span.checksum)) {
             error = "the table of contents does not fit the file";
             return nullptr;
         }
     }
     const size_t base = in.At();
+    // Checked before any name or span is believed: a damaged name would otherwise go unseen.
+    if (Crc32(std::string_view(bytes).substr(tableStart, base - tableStart)) != tableChecksum) {
+        error = "the table of contents fails its checksum";
+        return nullptr;
+    }
     const uint64_t area = in.Left();
     std::set<std::string> names;
     for (const Span& span : spans) {
@@ -205,7 +224,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::string name, std::string byt
     std::vector<Asset> assets;
     assets.reserve(spans.size());
     for (Span& span : spans) {
-        assets.push_back({std::move(span.name), {}});
+        assets.push_back({std::move(span.name), {}, span.checksum});
     }
     auto bundle = std::shared_ptr<AssetBundle>(
         new AssetBundle(std::move(name), std::move(bytes), std::move(dependencies), std::move(assets)));
@@ -226,12 +245,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
             "' can't be loaded because another AssetBundle with the same files is already loaded.");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes)) {
         Debug::LogError("Unable to open archive file: " + file.string());
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
     auto bundle = Read(file.filename().string(), std::move(bytes), error);
     if (!bundle) {
@@ -293,6 +311,11 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view name, std::type_
         if (std::type_index(typeid(loaded)) == type) {
             return object;
         }
+    }
+    if (Crc32(asset->bytes) != asset->checksum) {
+        Debug::LogError("The asset '" + asset->name + "' of the AssetBundle '" + Name() +
+                        "' fails its checksum.");
+        return nullptr;
     }
     const std::string_view extension = Extension(asset->name);
     const std::string stem(std::string_view(asset->name).substr(0, asset->name.size() - extension.size()));

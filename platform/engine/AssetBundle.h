@@ -20,15 +20,16 @@ class AssetBundleRequest;
 
 // The project's bundle file: one file holding named, typed assets. Layout, little-endian, a string
 // being a u32 byte count and its UTF-8 bytes:
-//   "TVXB", u32 version (kVersion), u32 dependency count, the names of the bundles it needs,
-//   u32 asset count, per asset its name (file name with extension), u64 offset and u64 size,
-//   then the assets' bytes, offsets counting from the start of that area; no two assets share bytes
-//   or a name (ignoring case).
+//   "TVXB", u32 version (kVersion), u32 CRC-32 of the table of contents (every byte after it up to
+//   the assets' bytes), then that table: u32 dependency count, the names of the bundles it needs,
+//   u32 asset count, per asset its name (file name with extension), u64 offset, u64 size and the
+//   CRC-32 of its bytes; then the assets' bytes, offsets counting from the start of that area; no two
+//   assets share bytes or a name (ignoring case).
 // An asset reads as the kind its extension is authored as in the built-in store. Names are matched
 // ignoring case, with or without their extension, a full name first. Main thread only.
 class AssetBundle : public Object {
 public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
 
     ~AssetBundle() override;
 
@@ -40,7 +41,8 @@ public:
     // The bytes of a bundle file.
     static std::string Write(const std::vector<std::string>& dependencies, const std::vector<Entry>& assets);
     // Null with `error` set when the bytes are not a bundle of this version or their table of
-    // contents does not fit them (an asset outside the data, two assets overlapping or of one name).
+    // contents fails its checksum or does not fit them (an asset outside the data, two assets
+    // overlapping or of one name).
     static std::shared_ptr<AssetBundle> Read(std::string name, std::string bytes, std::string& error);
 
     // Null with a logged error for a missing or malformed file, or one whose bundle is already loaded.
@@ -52,7 +54,8 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     const std::vector<std::string>& GetAllDependencies() const { return m_dependencies; }
 
-    // The same object while it lives; null for a missing name, another kind or bytes that do not read.
+    // The same object while it lives; null for a missing name, another kind or bytes that do not read,
+    // and, with a logged error, for bytes that fail their checksum.
     std::shared_ptr<Object> LoadAsset(std::string_view name, std::type_index type);
     template <class T>
     std::shared_ptr<T> LoadAsset(std::string_view name) {
@@ -73,6 +76,7 @@ private:
     struct Asset {
         std::string name;
         std::string_view bytes;
+        uint32_t checksum = 0;
     };
 
     AssetBundle(std::string name, std::string data, std::vector<std::string> dependencies,

@@ -10,7 +10,8 @@ namespace Engine {
 
 // Persistent key/value preferences: 32-bit integers, floats and strings under text keys, kept in
 // one JSON file of the persistent data folder. A value read with another type than it was stored
-// with gives the default.
+// with gives the default. Every value reads back as it was set: keys and texts that are not UTF-8,
+// and infinite or NaN floats, are stored escaped (see Preferences.cpp).
 class Preferences {
 public:
     // Reads the file when it exists; a file that cannot be read is logged and leaves the store empty.

@@ -1,11 +1,10 @@
 #include "platform/engine/SceneManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileBytes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NextFrameOperation.h"
 #include "platform/engine/ResourceStore.h"
@@ -92,10 +91,10 @@ bool CheckLoadable(const State* state, std::string_view name) {
 }
 
 bool ReadScene(const State& state, std::string_view name, Templates& templates) {
-    std::ifstream in(SceneFile(state, name), std::ios::binary);
-    const nlohmann::json json = nlohmann::json::parse(std::istreambuf_iterator<char>(in),
-                                                      std::istreambuf_iterator<char>(), nullptr, false);
-    std::string error = "not valid JSON";
+    std::string bytes;
+    const bool read = ReadFileBytes(SceneFile(state, name), bytes);
+    const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
+    std::string error = read ? "not valid JSON" : "its file cannot be read";
     const auto objects = json.is_object() ? json.find("objects") : json.end();
     bool fits = !json.is_discarded();
     if (fits && (objects == json.end() || !objects->is_array())) {

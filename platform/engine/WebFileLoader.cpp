@@ -1,11 +1,10 @@
 #include "platform/engine/WebFileLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/FileBytes.h"
 
 namespace Engine {
 namespace {
@@ -49,12 +48,9 @@ WebFileLoader::WebFileLoader(std::string url) : m_url(std::move(url)) {
         m_error = "\"" + file.string() + "\" lies outside the application package";
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!ReadFileBytes(file, m_bytes)) {
         m_error = "cannot open \"" + file.string() + "\"";
-        return;
     }
-    m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::shared_ptr<WebFileLoader> WebFileLoader::Open(std::string_view url) {

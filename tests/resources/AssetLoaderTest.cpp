@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -504,11 +506,45 @@ TEST_F(AssetLoaderTest, TheFacadeAsksTheBundlesFirst) {
     WriteBundle(Streaming() / "configs.ab", {{"role.roleconfig.json", "bundled"}});
     const std::string name = "resources/Configs/role.RoleConfig.json";
     const auto builtin = Mgr().LoadText(name, ResourceCacheType::rctNone);
+    ASSERT_TRUE(builtin);
+    EXPECT_NE(*builtin, "bundled");
     ASSERT_TRUE(Bundles().LoadBinarySync(
         Manifest({{"configs.ab", {{"resources/configs/role.roleconfig.json", ""}}}})));
     EXPECT_EQ(Mgr().LoadText(name, ResourceCacheType::rctNone), std::optional<std::string>("bundled"));
     Mgr().AutoUpdateClear();
     EXPECT_EQ(Mgr().LoadText(name, ResourceCacheType::rctNone), builtin);
+}
+
+TEST_F(AssetLoaderTest, ALoadThatFindsNoObjectGivesItsReferenceBack) {
+    // The fixture's built-in store has its own copy of the damaged name.
+    std::string damaged = Engine::AssetBundle::Write({}, {{"role.roleconfig.json", "bundled"}});
+    damaged[damaged.find("bundled")] = 'B';
+    std::ofstream(Streaming() / "configs.ab", std::ios::binary) << damaged;
+    WriteBundle(Streaming() / "a.ab", {{"x.txt", "from a"}});
+    ASSERT_TRUE(Bundles().LoadBinarySync(Manifest({
+        {"configs.ab", {{"resources/configs/role.roleconfig.json", ""}}},
+        {"a.ab", {{"resources/a/x.txt", ""}, {"resources/a/missing.txt", ""}}},
+    })));
+    const auto builtin = Engine::Testing::FixtureResources() / "Configs" / "role.RoleConfig.json";
+    std::ifstream in(builtin, std::ios::binary);
+    const std::string builtinText{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* bundle;
+        std::optional<std::string> served;
+    };
+    const Case cases[] = {
+        {"listed in a bundle that lacks it", "resources/a/missing.txt", "a.ab", std::nullopt},
+        {"failing its checksum", "resources/Configs/role.RoleConfig.json", "configs.ab", builtinText},
+    };
+    Engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Mgr().LoadText(c.file, ResourceCacheType::rctRefAdd), c.served);
+        EXPECT_EQ(Refs(Record(c.bundle)), 0);
+    }
+    EXPECT_TRUE(log->Contains("fails its checksum"));
 }
 
 }  // namespace

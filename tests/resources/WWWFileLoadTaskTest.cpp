@@ -65,7 +65,6 @@ TEST_F(WWWFileLoadTaskTest, StreamingAssetsPathFollowsThePlatform) {
                                  : c.base == Base::PackageFile ? Data() + "!assets"
                                                                : "Assets/StreamingAssets";
         EXPECT_EQ(WWWFileLoadTask::GetStreamingAssetsPath(c.usePlatform, c.fromFile), base + c.folder);
-        EXPECT_EQ(WWWFileLoadTask::GetStreamingAssetsPath(c.usePlatform, c.fromFile), base + c.folder);
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/FileBytes.h"
+#include "platform/engine/ResourceStore.h"
 #include "resources/DependBinaryFile.h"
 
 namespace Tools {
@@ -20,6 +21,8 @@ constexpr std::string_view kSettings = "_bundle.json";
 constexpr std::string_view kManifest = "AssetBundles.xml";
 
 struct Bundle {
+    // The first authored path of each asset name, lower-cased: the reader matches names ignoring case.
+    std::map<std::string, std::string> paths;
     std::vector<Engine::AssetBundle::Entry> assets;
     std::vector<File::SubFileInfo> subFiles;
     std::vector<File::DependInfo> depends;
@@ -30,12 +33,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && in.is_open();
 }
 
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
@@ -63,7 +60,7 @@ std::string ShaderName(const std::string& text) {
 
 bool ReadSettings(const std::filesystem::path& file, Bundle& bundle, std::string& error) {
     std::string text;
-    if (!ReadFile(file, text)) {
+    if (!Engine::ReadFileBytes(file, text)) {
         error = "cannot read \"" + file.string() + "\"";
         return false;
     }
@@ -94,7 +91,13 @@ bool ReadSettings(const std::filesystem::path& file, Bundle& bundle, std::string
                 !weight->is_number_integer()) {
                 return fail();
             }
-            bundle.depends.push_back({name->get<std::string>(), weight->get<int32_t>()});
+            const std::string& dependency = name->get_ref<const std::string&>();
+            if (!Engine::ResourceStore::StaysInside(dependency)) {
+                error = "the dependency \"" + dependency + "\" of \"" + file.string() +
+                        "\" leaves the bundles folder";
+                return false;
+            }
+            bundle.depends.push_back({dependency, weight->get<int32_t>()});
         }
     }
     return true;
@@ -121,6 +124,34 @@ std::string Manifest(const std::map<std::string, Bundle>& bundles) {
     return out.str();
 }
 
+// Reads the written file back as the loader will, so a bundle that cannot be loaded is never reported
+// as packed.
+bool ReadBack(const std::filesystem::path& file, const std::string& written,
+              const std::vector<Engine::AssetBundle::Entry>& assets, std::string& error) {
+    std::string bytes;
+    std::string problem;
+    if (!Engine::ReadFileBytes(file, bytes) || bytes != written) {
+        problem = "its bytes differ from those written";
+    } else if (const auto bundle = Engine::AssetBundle::Read(file.filename().string(), bytes, problem)) {
+        for (const auto& asset : assets) {
+            if (problem.empty() && !bundle->Contains(asset.name)) {
+                problem = "the asset \"" + asset.name + "\" is missing";
+            }
+        }
+    }
+    if (!problem.empty()) {
+        error = "\"" + file.string() + "\" does not read back: " + problem;
+        return false;
+    }
+    return true;
+}
+
+bool WriteBundle(const std::filesystem::path& file, const std::vector<std::string>& dependencies,
+                 const std::vector<Engine::AssetBundle::Entry>& assets, std::string& error) {
+    const std::string bytes = Engine::AssetBundle::Write(dependencies, assets);
+    return WriteFile(file, bytes, error) && ReadBack(file, bytes, assets, error);
+}
+
 }  // namespace
 
 bool PackBundles(const std::filesystem::path& authored, const std::string& prefix,
@@ -139,10 +170,17 @@ bool PackBundles(const std::filesystem::path& authored, const std::string& prefi
     }
     std::sort(files.begin(), files.end());
     std::map<std::string, Bundle> bundles;
+    // Folders by bundle name: two whose names differ only in case would fill one bundle.
+    std::map<std::string, std::string> folders;
     for (const auto& file : files) {
         const std::filesystem::path relative = file.lexically_relative(authored);
         const std::string folder = relative.parent_path().generic_string();
         const std::string name = folder.empty() ? "root.ab" : Lower(folder) + ".ab";
+        if (const auto [first, added] = folders.emplace(name, folder); !added && first->second != folder) {
+            error = "the folders \"" + first->second + "\" and \"" + folder +
+                    "\" differ only in case; both would be the bundle \"" + name + "\"";
+            return false;
+        }
         Bundle& bundle = bundles[name];
         if (relative.filename() == kSettings) {
             if (!ReadSettings(file, bundle, error)) {
@@ -150,13 +188,20 @@ bool PackBundles(const std::filesystem::path& authored, const std::string& prefi
             }
             continue;
         }
+        const std::string path = relative.generic_string();
+        if (const auto [first, added] = bundle.paths.emplace(Lower(relative.filename().string()), path);
+            !added) {
+            error = "the files \"" + first->second + "\" and \"" + path +
+                    "\" differ only in case; the bundle \"" + name + "\" cannot hold both";
+            return false;
+        }
         std::string bytes;
-        if (!ReadFile(file, bytes)) {
+        if (!Engine::ReadFileBytes(file, bytes)) {
             error = "cannot read \"" + file.string() + "\"";
             return false;
         }
         const std::string shader = file.extension() == ".shader" ? ShaderName(bytes) : std::string();
-        bundle.subFiles.push_back({prefix + Lower(relative.generic_string()), shader});
+        bundle.subFiles.push_back({prefix + Lower(path), shader});
         bundle.assets.push_back({relative.filename().string(), std::move(bytes)});
     }
     // A folder holding only its settings has nothing to bundle.
@@ -166,12 +211,12 @@ bool PackBundles(const std::filesystem::path& authored, const std::string& prefi
         for (const auto& depend : bundle.depends) {
             dependencies.push_back(depend.abFileName);
         }
-        if (!WriteFile(output / name, Engine::AssetBundle::Write(dependencies, bundle.assets), error)) {
+        if (!WriteBundle(output / name, dependencies, bundle.assets, error)) {
             return false;
         }
     }
-    return WriteFile(output / std::string(kManifest),
-                     Engine::AssetBundle::Write({}, {{std::string(kManifest), Manifest(bundles)}}), error);
+    return WriteBundle(output / std::string(kManifest), {}, {{std::string(kManifest), Manifest(bundles)}},
+                       error);
 }
 
 }  // namespace Tools

@@ -14,8 +14,11 @@ namespace Tools {
 //   "dependencies": [{"bundle": "shared.ab", "refCount": 1}, ...];
 // - a ".shader" file whose text holds `Shader "Name"` lists that shader name;
 // - the manifest, binary "_D01", is the asset "AssetBundles.xml" of the bundle "AssetBundles.xml".
-// Bundles and entries come in name order, so the same folder always gives the same bytes.
-// False with `error` set when the folder cannot be read or an output cannot be written.
+// Bundles and entries come in name order, so the same folder always gives the same bytes, and each
+// bundle written is read back before the next.
+// False with `error` set when the folder cannot be read, an output cannot be written or does not read
+// back, two folders or two files of one bundle have names equal ignoring case (the error names both),
+// or a dependency leaves the bundles folder.
 bool PackBundles(const std::filesystem::path& authored, const std::string& prefix,
                  const std::filesystem::path& output, std::string& error);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Ptr.h"
@@ -143,15 +144,30 @@ TEST_F(AssetBundleTest, UnloadKeepsOrDestroysTheLoadedObjects) {
     }
 }
 
+// The bytes with the table of contents' checksum made to fit it again, the table ending `data`
+// bytes before the end: damage that only the other checks can find.
+std::string Resealed(std::string bytes, size_t data) {
+    constexpr size_t kTable = 12;
+    const uint32_t checksum = Crc32(std::string_view(bytes).substr(kTable, bytes.size() - data - kTable));
+    for (int i = 0; i < 4; ++i) {
+        bytes[8 + i] = static_cast<char>((checksum >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
 TEST_F(AssetBundleTest, MalformedFilesAreRefused) {
     const std::string whole = AssetBundle::Write({"a.ab"}, kAssets);
-    std::string version = whole;
-    version[4] = 2;
-    std::string outside = AssetBundle::Write({}, {{"x.txt", "abc"}});
-    outside[outside.size() - 3 - 8] = 9;  // the size of the only asset, 3, becomes 9
+    const auto withVersion = [&](char version) {
+        std::string bytes = whole;
+        bytes[4] = version;
+        return bytes;
+    };
     std::string overlap = AssetBundle::Write({}, {{"a.txt", "abc"}, {"b.txt", "def"}});
-    // "b.txt"'s offset, 3, becomes 1: header 16 bytes, the first entry 4 + 5 + 8 + 8, then 4 + 5.
-    overlap[16 + 25 + 9] = 1;
+    // "b.txt"'s offset, 3, becomes 1: header 12 bytes, two counts, the first entry 4 + 5 + 8 + 8 + 4,
+    // then 4 + 5.
+    overlap[12 + 8 + 29 + 9] = 1;
+    std::string name = whole;
+    name[name.find("notes.txt")] = 'N';
     struct Case {
         std::string name;
         std::string bytes;
@@ -160,16 +176,17 @@ TEST_F(AssetBundleTest, MalformedFilesAreRefused) {
     std::vector<Case> cases = {
         {"empty", "", "not an asset bundle"},
         {"magic", "TVXA" + whole.substr(4), "not an asset bundle"},
-        {"version", version, "the bundle version 2 is not 1"},
-        {"outside", outside, "the asset \"x.txt\" lies outside the file"},
-        {"overlap", overlap, "the assets \"a.txt\" and \"b.txt\" overlap"},
+        {"newer version", withVersion(3), "the bundle version 3 is not 2"},
+        {"old version", withVersion(1),
+         "the bundle version 1 is not 2: it has no checksums and must be packed again"},
+        {"damaged name", name, "the table of contents fails its checksum"},
+        {"overlap", Resealed(overlap, 6), "the assets \"a.txt\" and \"b.txt\" overlap"},
         {"one name twice", AssetBundle::Write({}, {{"a.txt", "abc"}, {"A.TXT", "def"}}),
          "the asset \"A.TXT\" is listed twice"},
     };
     // Cut anywhere before the assets' bytes, the table of contents no longer fits.
-    const size_t data =
-        whole.size() - (kAssets[0].bytes.size() + kAssets[1].bytes.size() + kAssets[2].bytes.size());
-    for (size_t length = 4 + 4; length < data; ++length) {
+    const size_t data = kAssets[0].bytes.size() + kAssets[1].bytes.size() + kAssets[2].bytes.size();
+    for (size_t length = 4 + 4; length < whole.size() - data; ++length) {
         cases.push_back({"cut at " + std::to_string(length), whole.substr(0, length), ""});
     }
     for (const Case& c : cases) {
@@ -184,6 +201,51 @@ TEST_F(AssetBundleTest, MalformedFilesAreRefused) {
     LogCapture log;
     EXPECT_FALSE(AssetBundle::LoadFromFile(WriteBundle("bad.ab", "TVXB")));
     EXPECT_TRUE(log->Contains("Failed to read data for the AssetBundle"));
+}
+
+TEST_F(AssetBundleTest, AnAssetMustLieWithinTheData) {
+    // One asset of 3 bytes; its offset and size are the table's last 20 bytes but the checksum's 4.
+    const std::string bytes = AssetBundle::Write({}, {{"x.txt", "abc"}});
+    struct Case {
+        const char* name;
+        uint8_t offset;
+        uint8_t size;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"fits exactly", 1, 2, true}, {"one byte past", 1, 3, false},   {"one byte too long", 0, 4, false},
+        {"far outside", 0, 9, false}, {"empty at the end", 3, 0, true}, {"empty past the end", 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string edited = bytes;
+        edited[edited.size() - 3 - 4 - 16] = static_cast<char>(c.offset);
+        edited[edited.size() - 3 - 4 - 8] = static_cast<char>(c.size);
+        std::string error;
+        const auto bundle = AssetBundle::Read("x", Resealed(edited, 3), error);
+        EXPECT_EQ(bool(bundle), c.fits) << error;
+        if (!c.fits) {
+            EXPECT_EQ(error, "the asset \"x.txt\" lies outside the file");
+        }
+    }
+}
+
+TEST_F(AssetBundleTest, AnAssetThatFailsItsChecksumIsRefusedAlone) {
+    std::string bytes = AssetBundle::Write({}, kAssets);
+    bytes[bytes.find("hello bundle")] = 'j';
+    std::string error;
+    const auto bundle = AssetBundle::Read("ui.ab", bytes, error);
+    ASSERT_TRUE(bundle) << error;
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset<TextAsset>("notes.txt"));
+    EXPECT_TRUE(log->Contains("The asset 'notes.txt' of the AssetBundle 'ui.ab' fails its checksum."));
+    EXPECT_TRUE(bundle->LoadAsset<Material>("Glow.mat"));
+}
+
+TEST_F(AssetBundleTest, AFolderIsRefusedLikeAMissingFile) {
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromFile(m_folder.Path()));
+    EXPECT_TRUE(log->Contains("Unable to open archive file: " + m_folder.Path().string()));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <variant>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "tests/platform/engine/EngineTestSupport.h"
@@ -34,6 +38,81 @@ TEST_F(PreferencesTest, ValuesSurviveAReloadWithTheirTypes) {
     EXPECT_EQ(prefs.GetInt("Missing", -3), -3);
     EXPECT_EQ(prefs.GetInt("Name", 9), 9) << "another type reads as the default";
     EXPECT_EQ(prefs.GetString("LocalCurVersion", "none"), "none");
+}
+
+TEST_F(PreferencesTest, EveryValueSetReadsBackEqual) {
+    using Value = std::variant<int, float, std::string>;
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"-inf", -std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+        {"-nan", -std::numeric_limits<float>::quiet_NaN()},
+        {"negative zero", -0.0f},
+        {"whole float", 3.0f},
+        {"smallest", std::numeric_limits<float>::denorm_min()},
+        {"bytes", std::string("\xff\xfe\x00x", 4)},
+        {std::string("key \xc3", 5), 7},
+        // Its readable member name is the one the key above would take first.
+        {"key \xef\xbf\xbd", std::string("\x80")},
+        {std::string("\xe9t\xe9", 3), std::numeric_limits<float>::infinity()},
+        {"", std::string()},
+    };
+    {
+        Preferences prefs(m_file);
+        for (const auto& [key, value] : values) {
+            std::visit(
+                [&prefs, &key](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>) {
+                        prefs.SetInt(key, v);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        prefs.SetFloat(key, v);
+                    } else {
+                        prefs.SetString(key, v);
+                    }
+                },
+                value);
+        }
+        ASSERT_TRUE(prefs.Save());
+    }
+    LogCapture log;
+    const Preferences prefs(m_file);
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(prefs.HasKey(key));
+        if (const float* number = std::get_if<float>(&value)) {
+            const float read = prefs.GetFloat(key, 1.0f);
+            EXPECT_EQ(std::isnan(read), std::isnan(*number));
+            EXPECT_EQ(std::signbit(read), std::signbit(*number));
+            if (!std::isnan(*number)) {
+                EXPECT_EQ(read, *number);
+            }
+        } else if (const int* integer = std::get_if<int>(&value)) {
+            EXPECT_EQ(prefs.GetInt(key), *integer);
+        } else {
+            EXPECT_EQ(prefs.GetString(key, "default"), std::get<std::string>(value));
+        }
+    }
+    EXPECT_EQ(log->Entries().size(), 0u);
+}
+
+TEST_F(PreferencesTest, DamagedEscapesAreSkipped) {
+    std::filesystem::create_directories(m_file.parent_path());
+    std::ofstream(m_file) << R"({"odd hex": {"bytes": "f"}, "not hex": {"bytes": "zz"},
+        "name": {"float": "infinity"}, "two": {"value": 1, "float": "inf"}, "bad key": {"key": 1, "value": 2},
+        "ok": {"key": "6f6b", "value": 2}})";
+    LogCapture log;
+    Preferences prefs(m_file);
+    EXPECT_EQ(log->Count(LogType::Warning), 5u);
+    EXPECT_EQ(prefs.GetInt("ok"), 2);
+}
+
+TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsAnUnreadableFile) {
+    std::filesystem::create_directories(m_file);
+    LogCapture log;
+    Preferences prefs(m_file);
+    EXPECT_TRUE(log->Contains("Preferences: cannot read " + m_file.string()));
+    EXPECT_FALSE(prefs.HasKey("LocalCurVersion"));
 }
 
 TEST_F(PreferencesTest, ApplicationSavesThemAtShutdown) {

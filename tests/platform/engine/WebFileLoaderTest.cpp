@@ -21,6 +21,7 @@ protected:
         std::ofstream(Streaming() / "ui.ab", std::ios::binary)
             << AssetBundle::Write({}, {{"notes.txt", "inside"}});
         std::ofstream(Streaming() / "empty.txt", std::ios::binary);
+        std::filesystem::create_directories(Streaming() / "folder");
         std::ofstream(m_folder.Path() / "outside.txt", std::ios::binary) << "secret";
     }
     std::filesystem::path Streaming() const { return m_app->StreamingAssetsPath(); }
@@ -58,7 +59,7 @@ TEST_F(WebFileLoaderTest, AnythingOutsideThePackageReadsNothing) {
     const std::string refused[] = {
         (m_folder.Path() / "outside.txt").string(), (Streaming() / ".." / ".." / "outside.txt").string(),
         "https://example.invalid/version.txt",      "version.txt",
-        (Streaming() / "missing.txt").string(),
+        (Streaming() / "missing.txt").string(),     (Streaming() / "folder").string(),
     };
     for (const std::string& url : refused) {
         SCOPED_TRACE(url);

@@ -116,5 +116,41 @@ TEST_F(BundlePackerTest, BadInputIsReported) {
     EXPECT_NE(error.find("cannot read the folder"), std::string::npos);
 }
 
+TEST_F(BundlePackerTest, BundlesTheLoaderCouldNotReadAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"files equal ignoring case",
+         {{"Units/Hero.txt", "a"}, {"Units/hero.TXT", "b"}},
+         {"\"Units/Hero.txt\"", "\"Units/hero.TXT\""}},
+        {"folders equal ignoring case",
+         {{"Units/a.txt", "a"}, {"units/b.txt", "b"}},
+         {"\"Units\"", "\"units\""}},
+        {"a dependency above the bundles",
+         {{"Units/a.txt", "a"},
+          {"Units/_bundle.json", R"({"dependencies": [{"bundle": "../x.ab", "refCount": 1}]})"}},
+         {"\"../x.ab\"", "_bundle.json\""}},
+        {"an absolute dependency",
+         {{"Units/a.txt", "a"},
+          {"Units/_bundle.json", R"({"dependencies": [{"bundle": "/x.ab", "refCount": 1}]})"}},
+         {"\"/x.ab\"", "_bundle.json\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Authored());
+        for (const auto& [file, text] : c.files) {
+            Author(file, text);
+        }
+        std::string error;
+        EXPECT_FALSE(PackBundles(Authored(), "resources/", Output(), error));
+        for (const std::string& named : c.named) {
+            EXPECT_NE(error.find(named), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tools

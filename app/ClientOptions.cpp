@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/runtime/Text.h"
+
 namespace {
 
 // Empty when `text` is a whole number of `least` or more that fits; else what `option` says is wrong.
@@ -11,10 +13,9 @@ std::string ParseCount(std::string_view option, std::string_view text, int least
     const char* const end = text.data() + text.size();
     int value = 0;
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    const std::string quoted = "'" + std::string(text) + "'";
     if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
         return std::string(option) + " takes a whole number of " + std::to_string(least) + " or more, not " +
-               quoted;
+               Runtime::Quote(text);
     }
     if (error == std::errc::result_out_of_range || value < least) {
         return std::string(option) + " " + std::string(text) + " is out of range (" + std::to_string(least) +
@@ -51,7 +52,7 @@ ClientOptions::Parsed ClientOptions::Parse(std::span<const std::string_view> arg
                 return parsed;
             }
         } else {
-            parsed.error = "unknown argument '" + std::string(argument) + "'";
+            parsed.error = "unknown argument " + Runtime::Quote(argument);
             return parsed;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime/Text.h"
+
 ClientReport::Section& ClientReport::Section::Summary(std::string text) {
     m_summary = std::move(text);
     return *this;
@@ -24,10 +26,11 @@ ClientReport::Section& ClientReport::AddSection(std::string title) {
     return m_sections.emplace_back(std::move(title));
 }
 
-void ClientReport::Error(std::string message, std::string hint) {
-    m_errors.push_back("tavrix: " + std::move(message));
+void ClientReport::Error(const std::string& message, const std::string& hint) {
+    // Errors carry outside text (names, values, runtime messages): each stays one line.
+    m_errors.push_back("tavrix: " + Runtime::EscapeControls(message));
     if (!hint.empty()) {
-        m_errors.push_back("hint: " + std::move(hint));
+        m_errors.push_back("hint: " + Runtime::EscapeControls(hint));
     }
 }
 

@@ -37,8 +37,8 @@ public:
     // The new section; references stay valid while the report lives.
     Section& AddSection(std::string title);
     void SetStatus(std::string status) { m_status = std::move(status); }
-    // An error line, with an optional hint line after it.
-    void Error(std::string message, std::string hint = {});
+    // An error line, with an optional hint line after it; line breaks in either are escaped.
+    void Error(const std::string& message, const std::string& hint = {});
     bool HasErrors() const { return !m_errors.empty(); }
 
     // Writes the report to `out` and the errors to `err`; false when `out` could not take all of it.

@@ -3,13 +3,14 @@
 #include <system_error>
 
 #include "platform/engine/Settings.h"
+#include "platform/runtime/Text.h"
 
 namespace {
 
 constexpr const char* kResources = "Resources";
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    return Runtime::Quote(path.string());
 }
 
 std::filesystem::path Absolute(const std::filesystem::path& path) {

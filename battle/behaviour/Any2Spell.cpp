@@ -74,12 +74,8 @@ void Any2Spell::TryUseFinalAbility(StateFrame& frame, const Lookups& lookups, En
     SpellState spell;
     if (lookups.spell.TryGetComponent(e, spell) && spell.state != uint8_t(SpellState::State::End)) {
         const int running = ECSExtensions::IndexOf(abilities, spell.abilityId);
-        if (running >= 0 && AbilityInstanceExtensions::IsSpelling(abilities[running])) {
-            AbilityInstance& instance = abilities[running];
-            instance.interruptAbility = true;
-            instance.state = uint8_t(AbilityInstance::State::Idle);
-            instance.stateTimer = 0.0f;
-        }
+        if (running >= 0)
+            AbilityInstanceExtensions::ForceStop(abilities[running]);
     }
     float2 source;
     if (effects.stunMask != 0 || frame.LiveTaunt(effects, source))

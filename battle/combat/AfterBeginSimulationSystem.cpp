@@ -210,13 +210,11 @@ void AfterBeginSimulationSystem::DamagePass() {
 void AfterBeginSimulationSystem::DecideDeath(const DamageEvent& event, LifeStateComp life) {
     Ecs::EntityManager& em = GetEntityManager();
     const Entity victim = event.victim;
-    while (life.currentLife <= 0.0f) {
-        // A prevention fires at most once per unit and update; one whose heal would not lift the life
-        // above 0 (or is no number) is refused and dropped, since it could never end the decision.
-        const bool savedBefore =
-            std::any_of(m_avoidDieCacheList.begin(), m_avoidDieCacheList.end(),
-                        [&](const AvoidDieComp& avoid) { return avoid.victimEntity == victim; });
-        bool prevents = !savedBefore && em.HasComponent<AvoidDieComp>(victim);
+    // A prevention that fires leaves the life above 0, so the decision is taken once: one whose heal
+    // would not lift the life above 0 (or is no number) is refused and dropped. The damage pass skips a
+    // unit saved earlier in the update.
+    if (life.currentLife <= 0.0f) {
+        bool prevents = em.HasComponent<AvoidDieComp>(victim);
         AvoidDieComp avoid;
         if (prevents) {
             avoid = em.GetComponent<AvoidDieComp>(victim);

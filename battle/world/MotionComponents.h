@@ -22,11 +22,20 @@ struct MovementComp {
     // A vector shorter than 0.01 neither stops nor wakes the unit; code that must stop it writes
     // the velocity directly.
     void SetVelocity(float x, float y) {
-        if (x * x + y * y < 0.0001f)
+        if (IsNegligible(x, y))
             return;
         velocity = {x, y};
         sleep = false;
     }
+    void AddVelocity(float x, float y) {
+        if (IsNegligible(x, y))
+            return;
+        velocity += Ecs::Math::float2(x, y);
+        sleep = false;
+    }
+
+private:
+    static bool IsNegligible(float x, float y) { return x * x + y * y < 0.0001f; }
 };
 
 struct SimpleMovementComp {

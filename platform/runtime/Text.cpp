@@ -217,4 +217,45 @@ std::string ToUpperInvariant(std::string_view text) {
     return out;
 }
 
+std::string EscapeControls(std::string_view text) {
+    // "\x" and two hex digits, or "\u" and four.
+    const auto escape = [](std::string& out, char kind, char32_t value) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out += '\\';
+        out += kind;
+        for (int shift = kind == 'x' ? 4 : 12; shift >= 0; shift -= 4) {
+            out += kHex[(value >> shift) & 0xF];
+        }
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t begin = pos;
+        const char32_t c = NextCodePoint(text, pos);
+        const std::string_view bytes = text.substr(begin, pos - begin);
+        if (c == ReplacementCharacter && bytes != "\xEF\xBF\xBD") {
+            for (const char byte : bytes) {
+                escape(out, 'x', static_cast<unsigned char>(byte));
+            }
+        } else if (c == U'\n') {
+            out += "\\n";
+        } else if (c == U'\r') {
+            out += "\\r";
+        } else if (c == U'\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            escape(out, 'x', c);
+        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            escape(out, 'u', c);
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
+}
+
+std::string Quote(std::string_view text) {
+    return "'" + EscapeControls(text) + "'";
+}
+
 }  // namespace Runtime

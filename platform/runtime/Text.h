@@ -40,4 +40,12 @@ int CompareIgnoreCase(std::string_view a, std::string_view b);
 std::string ToLowerInvariant(std::string_view text);
 std::string ToUpperInvariant(std::string_view text);
 
+// The text with what could break a line of a message escaped: control characters (C0, DEL, C1) and
+// the line and paragraph separators ("\n", "\t", "\r", "\x1B", "\u2028"), and each byte of invalid
+// UTF-8 ("\xFF"). Everything else, backslashes included, stays as it is, so escaping twice changes
+// nothing more.
+std::string EscapeControls(std::string_view text);
+// The text in single quotes, escaped as above: how a message quotes outside input.
+std::string Quote(std::string_view text);
+
 }  // namespace Runtime

@@ -143,6 +143,11 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         {{"--workers", "0"}, "{tmp}", Captured, 2, "tavrix: --workers 0 is out of range (1 to 2147483647)", kHelp},
         {{"--workers", "two"}, "{tmp}", Captured, 2, "tavrix: --workers takes a whole number of 1 or more, not 'two'",
          kHelp},
+        // Control characters in what is quoted come back escaped, so each error stays one line.
+        {{"--bo\ngus"}, "{tmp}", Captured, 2, "tavrix: unknown argument '--bo\\ngus'", kHelp},
+        {{"--frames", "1\r\n2"}, "{tmp}", Captured, 2, "{whole} '1\\r\\n2'", kHelp},
+        {{"--data", "{tmp}/new\nline\x1B"}, "{tmp}", Captured, 1,
+         "tavrix: data folder '{tmp}/new\\nline\\x1B' does not exist", nullptr},
         {{"--data", "{tmp}/missing"}, "{tmp}", Captured, 1,
          "tavrix: data folder '{tmp}/missing' does not exist", nullptr},
         {{"--data", "plain.txt"}, "{tmp}", Captured, 1,

@@ -332,10 +332,19 @@ TEST_F(Any2SpellTest, UnitThatStartedMovingThisFrameCastsFromTheNextUpdate) {
 TEST_F(Any2SpellTest, FinalAbilityOnRequestOnlyAndItInterruptsTheRunningCast) {
     BehaviourWorld battle;
     const std::vector<AbilitySpellData> any = {{Target::None, Condition::NearestTarget}};
-    const Entity hero = Caster(
-        battle,
-        {Ability(1, EAbilityType::BasicAttack, any, [](AbilitySetting& s) { s.beginSpellTime = 5.0f; }),
-         Ability(2, EAbilityType::FinalAbility, any, [](AbilitySetting& s) { s.costEnergy = 80.0f; })});
+    // The basic attack's behaviour notes each update that tells it of an interruption.
+    AbilityTestBehaviours::Install(kKnight);
+    int interruptions = 0;
+    AbilityTestBehaviours::s_onUpdate = [&](AbilityInstance& instance, BaseComponentData&) {
+        interruptions += instance.isInterrupt ? 1 : 0;
+    };
+    const Entity hero = Caster(battle, {Ability(1, EAbilityType::BasicAttack, any,
+                                                [](AbilitySetting& s) {
+                                                    s.abilityTemplate = kKnight;
+                                                    s.beginSpellTime = 5.0f;
+                                                }),
+                                        Ability(2, EAbilityType::FinalAbility, any,
+                                                [](AbilitySetting& s) { s.costEnergy = 80.0f; })});
     battle.Em().AddComponent<DisableAutoUseFinalAbilityTag>(hero);
     battle.Steps(3);
     // Never automatically: the basic attack is cast and waits its long cast time.
@@ -344,9 +353,11 @@ TEST_F(Any2SpellTest, FinalAbilityOnRequestOnlyAndItInterruptsTheRunningCast) {
 
     // Asked for without the energy: the running cast is stopped all the same, the request used up.
     battle.Em().AddComponent<TryUseFinalAbilityTag>(hero);
+    EXPECT_EQ(interruptions, 0);
     battle.Step();
     EXPECT_EQ(battle.Em().GetBuffer<AbilityBuffer>(hero)[0].abilityInstance.state,
               uint8_t(AbilityInstance::State::Idle));
+    EXPECT_EQ(interruptions, 1);
     battle.Step();
     EXPECT_FALSE(battle.Has<TryUseFinalAbilityTag>(hero));
     EXPECT_EQ(battle.Get<SpellState>(hero).abilityId, 1);

@@ -184,23 +184,27 @@ TEST_F(StateSystemTest, ClockRestartsOnTheFrameAfterATransition) {
 TEST_F(StateSystemTest, DeadEnemyGetsOneRemovalRequestAfterOneSecondOfGameTime) {
     const Entity e = DeadUnit(false);
     // The manual change marked the record; the first clock step restarts it. Game speed 2 makes
-    // frames of 0.125 s count 0.25 s: 1.0 s after four of them.
+    // frames of 0.125 s count 0.25 s.
     BattleFlags::SetGameSpeed(2.0f);
-    m_battle.Steps(3, 0.125f);
-    m_battle.Step(0.125f);
-    EXPECT_EQ(DestroyRequests(), 0);  // recorded, played back next frame
-    EXPECT_TRUE(m_battle.Get<SharedStateComp>(e).completed);
-    m_battle.Steps(5, 0.125f);
-    ASSERT_EQ(DestroyRequests(), 1);
+    struct Moment {
+        const char* name;
+        int frames;  // after the previous moment
+        bool completed;
+        int requests;
+    };
+    const Moment timeline[] = {
+        {"0.75 s: left alone", 3, false, 0},
+        {"1 s: recorded, played back next frame", 1, true, 0},
+        {"later: one request, never repeated", 5, true, 1},
+    };
+    for (const Moment& m : timeline) {
+        m_battle.Steps(m.frames, 0.125f);
+        EXPECT_EQ(m_battle.Get<SharedStateComp>(e).completed, m.completed) << m.name;
+        ASSERT_EQ(DestroyRequests(), m.requests) << m.name;
+    }
     const Entity request =
         m_battle.Em().CreateQuery(Ecs::QueryDesc().All<DestroyEntityEvent>()).FirstEntity();
     EXPECT_EQ(m_battle.Get<DestroyEntityEvent>(request).entity, e);
-}
-
-TEST_F(StateSystemTest, DeadEnemyBeforeOneSecondIsLeftAlone) {
-    DeadUnit(false);
-    m_battle.Steps(5, 0.125f);  // 0.625 s
-    EXPECT_EQ(DestroyRequests(), 0);
 }
 
 TEST_F(StateSystemTest, DeadFriendWaitsForRevivalOnlyWhileTheFlagIsSetAndNeverAsABuilding) {

@@ -482,46 +482,47 @@ TEST_P(AfterBeginSimulationSystemTest, AResetLeavesEmptyTablesUntilTheNextUnpaus
     EXPECT_FALSE(Hub::s_validEnemyTargets.IsCreated());
 }
 
-// A lethal hit switches the unit to dead at once; its life, bars and previous state go at the end of the
-// event pass, before the dead callback. A second lethal hit of the same update is dropped.
+// A lethal hit switches the unit to dead at once, paused or not; its life, bars and previous state go at
+// the end of the event pass, before the dead callback. A second lethal hit of the same update is dropped.
 TEST_P(AfterBeginSimulationSystemTest, ALethalHitKillsOnceAndTheDeadCallbackSeesTheLifeGone) {
-    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
-    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 4.0f}, -5.0f, 9090);
-    const Entity hpBar = Em().GetComponent<HPBarCarrier>(enemy).hpBar;
-    const Entity mpBar = Em().GetComponent<MPBarCarrier>(enemy).mpBar;
     bool lifeAtCallback = true;
     Hub::OnEntityDeadEvent.Add(
         [&](DamageEvent e) { lifeAtCallback = Em().HasComponent<LifeStateComp>(e.victim); });
-    Event(Hit(hero, enemy, 10.0f));
-    Event(Hit(hero, enemy, 10.0f));
-    Frame();
-    EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", enemy), Line("dead", enemy)}));
-    EXPECT_FALSE(lifeAtCallback);
-    EXPECT_TRUE(Dead(enemy));
-    EXPECT_FALSE(Em().HasComponent<IdleState>(enemy));
-    EXPECT_FALSE(Em().HasComponent<HPBarCarrier>(enemy));
-    EXPECT_FALSE(Em().HasComponent<MPBarCarrier>(enemy));
-    EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(hpBar));
-    EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(mpBar));
-    EXPECT_EQ(Hub::s_enemyHpBarRecycler.Count(), 1);
-    EXPECT_EQ(Hub::s_playerHpBarRecycler.Count(), 0);
-    EXPECT_EQ(Hub::s_mpBarRecycler.Count(), 1);
-    EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
-    EXPECT_EQ(Buffered<DamageEventBuffer>(), std::vector<Entity>{enemy});
-    ASSERT_EQ(Hub::GetDeadEnemyCachePos().size(), 1u);
-    EXPECT_EQ(Hub::GetDeadEnemyCachePos()[0], float2(3.0f, 4.0f));
-    EXPECT_TRUE(Targets(Hub::s_validEnemyTargets).empty());  // the rebuild of the same update
-}
-
-TEST_P(AfterBeginSimulationSystemTest, DeathsAreDecidedWhilePaused) {
     const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
-    const Entity enemy = Fighter<EnemyForcesTag>({3.0f, 0.0f}, -5.0f, 9090);
-    BattleFlags::SetGamePaused(true);
-    Event(Hit(hero, enemy, 10.0f));
-    Frame();
-    EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", enemy), Line("dead", enemy)}));
-    EXPECT_TRUE(Dead(enemy));
-    EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        m_trace.clear();
+        lifeAtCallback = true;
+        const int enemyBars = Hub::s_enemyHpBarRecycler.Count();
+        const int mpBars = Hub::s_mpBarRecycler.Count();
+        const size_t ring = Hub::GetDeadEnemyCachePos().size();
+        const float2 pos(3.0f, paused ? 5.0f : 4.0f);
+        const Entity enemy = Fighter<EnemyForcesTag>(pos, -5.0f, 9090);
+        const Entity hpBar = Em().GetComponent<HPBarCarrier>(enemy).hpBar;
+        const Entity mpBar = Em().GetComponent<MPBarCarrier>(enemy).mpBar;
+        BattleFlags::SetGamePaused(paused);
+        Event(Hit(hero, enemy, 10.0f));
+        Event(Hit(hero, enemy, 10.0f));
+        Frame();
+        EXPECT_EQ(m_trace, (std::vector<std::string>{Line("damage", enemy), Line("dead", enemy)}));
+        EXPECT_FALSE(lifeAtCallback);
+        EXPECT_TRUE(Dead(enemy));
+        EXPECT_FALSE(Em().HasComponent<IdleState>(enemy));
+        EXPECT_FALSE(Em().HasComponent<HPBarCarrier>(enemy));
+        EXPECT_FALSE(Em().HasComponent<MPBarCarrier>(enemy));
+        EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(hpBar));
+        EXPECT_TRUE(Em().HasComponent<Ecs::Disabled>(mpBar));
+        EXPECT_EQ(Hub::s_enemyHpBarRecycler.Count(), enemyBars + 1);
+        EXPECT_EQ(Hub::s_playerHpBarRecycler.Count(), 0);
+        EXPECT_EQ(Hub::s_mpBarRecycler.Count(), mpBars + 1);
+        EXPECT_EQ(Buffered<DeadEventBuffer>(), std::vector<Entity>{enemy});
+        EXPECT_EQ(Buffered<DamageEventBuffer>(), std::vector<Entity>{enemy});
+        ASSERT_EQ(Hub::GetDeadEnemyCachePos().size(), ring + 1);
+        EXPECT_EQ(Hub::GetDeadEnemyCachePos()[ring], pos);
+        if (!paused) {
+            EXPECT_TRUE(Targets(Hub::s_validEnemyTargets).empty());  // the rebuild of the same update
+        }
+    }
 }
 
 TEST_P(AfterBeginSimulationSystemTest, UndeadKeepsFriendlyUnitsAtOneLifeAndLeavesTheirPreventionUnused) {

@@ -99,7 +99,7 @@ TEST(ElementUtilityTest, ElementsOutsideOneToFiveRaiseOutsideJobsAndFallBackInsi
         }
         Ecs::Math::float4 text;
         EXPECT_FALSE(ElementUtility::TryGetTextColor(c.element, text));
-        EXPECT_EQ(text.x + text.y + text.z + text.w, 4.0f);  // neutral white
+        EXPECT_EQ(text, Ecs::Math::float4(1.0f, 1.0f, 1.0f, 1.0f));  // neutral white
     }
     for (A kind : {A::ElementDamage, A::AttackDamage, A(44), A(23)}) {
         EXPECT_THROW(ElementUtility::GetElementType(kind), Runtime::ArgumentException) << int(kind);

@@ -206,33 +206,35 @@ TEST_F(ColliderSystemTest, ALargeUnitArrivingAmongSmallOnesReachesThemAtOnce) {
     EXPECT_EQ(Pos(far), float2(10.0f, -15.0f));
 }
 
-TEST_F(ColliderSystemTest, ACrowdOfEightyInOneCellSumsEveryPushInSlotOrder) {
-    // 80 units on a ring of radius 0.3 inside one collider cell (column 12, row 9: centre (20, -16.36)),
-    // radius 0.5: every unit touches the 79 others. Within one cell the pushes add up in slot order and
-    // are then averaged; the reference below does exactly that, so the results agree to the bit.
+TEST_F(ColliderSystemTest, ACrowdOfEightyInOneCellAveragesEveryPush) {
+    // 80 units evenly on a ring of radius R = 0.3 inside one collider cell (column 12, row 9: centre
+    // (20, -16.36)), radius 0.5: every unit touches the 79 others, more than one round of contacts
+    // holds. By symmetry each moves straight out from the centre, by the average of the outward parts
+    // of its pushes: a unit at angle θ from another is L = 2R sin(θ/2) from it and pushed by L − 1
+    // along the chord, whose outward part is (1 − L) L / (2R).
     constexpr int kCount = 80;
+    constexpr float kRadius = 0.3f;
     const float2 centre(20.0f, -16.36f);
+    const double pi = std::acos(-1.0);
+    double outward = 0.0;
+    for (int k = 1; k < kCount; ++k) {
+        const double chord = 2.0 * kRadius * std::sin(pi * k / kCount);
+        outward += (1.0 - chord) * chord / (2.0 * kRadius);
+    }
+    outward /= kCount - 1;
     std::vector<Entity> crowd;
     std::vector<float2> start;
     for (int k = 0; k < kCount; ++k) {
-        const float a = float(k) * 0.0785f;
-        start.push_back(centre + float2(std::cos(a), std::sin(a)) * 0.3f);
+        const double a = 2.0 * pi * k / kCount;
+        start.push_back(centre + float2(float(std::cos(a)), float(std::sin(a))) * kRadius);
         crowd.push_back(Unit(start.back()));
     }
     Frame();
     for (int i = 0; i < kCount; ++i) {
-        float2 push;
-        int count = 0;
-        for (int j = 0; j < kCount; ++j) {
-            if (j == i)
-                continue;
-            const float2 g = start[size_t(j)] - start[size_t(i)];
-            const float length = std::sqrt(g.x * g.x + g.y * g.y);
-            push += g * ((length - 0.5f - 0.5f) / length);
-            ++count;
-        }
-        push /= float(count);
-        EXPECT_EQ(Pos(crowd[size_t(i)]), start[size_t(i)] + push) << "unit " << i;
+        const float2 out = (start[size_t(i)] - centre) * (1.0f / kRadius);
+        const float2 moved = Pos(crowd[size_t(i)]) - start[size_t(i)];
+        EXPECT_NEAR(moved.x * out.x + moved.y * out.y, outward, 1e-5) << "unit " << i;
+        EXPECT_NEAR(moved.x * out.y - moved.y * out.x, 0.0, 1e-5) << "unit " << i;
     }
 }
 

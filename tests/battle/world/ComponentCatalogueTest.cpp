@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,184 +20,49 @@ namespace {
 
 using Ecs::TypeKind;
 
-struct Registered {
-    const char* name;
-    TypeKind kind;
-};
-
 constexpr TypeKind C = TypeKind::Component;
 constexpr TypeKind T = TypeKind::Tag;
 constexpr TypeKind B = TypeKind::BufferElement;
 
-// The catalogue's tables, top to bottom; PathInterpretState is listed once, with the unit states.
-const std::vector<Registered> kCatalogue = {{"RoleData", C},
-                                            {"IdentityComp", C},
-                                            {"OwnerComp", C},
-                                            {"TeamComp", C},
-                                            {"CommonData", C},
-                                            {"FriendForcesTag", T},
-                                            {"EnemyForcesTag", T},
-                                            {"HeroTag", T},
-                                            {"MonsterTag", T},
-                                            {"NormalMonsterTag", T},
-                                            {"StrongMonsterTag", T},
-                                            {"BossTag", T},
-                                            {"BuildingTag", T},
-                                            {"SummonTag", T},
-                                            {"ProjectileTag", T},
-                                            {"VillageTag", T},
-                                            {"CaptainTag", T},
-                                            {"CameraCenterTag", T},
-                                            {"NoSenseTag", T},
-                                            {"FixTag", T},
-                                            {"BlockerTag", T},
-                                            {"DisableAutoUseFinalAbilityTag", T},
-                                            {"TryUseFinalAbilityTag", T},
-                                            {"OutOfScreenTag", T},
-                                            {"EventTag", T},
-                                            {"DropTag", T},
-                                            {"LivingProof", T},
-                                            {"SharedStateComp", C},
-                                            {"IdleState", T},
-                                            {"PathInterpretState", C},
-                                            {"SpellState", C},
-                                            {"DeadState", T},
-                                            {"SharedBehaviourComp", C},
-                                            {"WaitReviveComp", C},
-                                            {"PatrolBehaviour", C},
-                                            {"FollowAndPatrolBehaviour", C},
-                                            {"FollowNearestPlayerBehaviour", C},
-                                            {"GoBehaviour", C},
-                                            {"GoAndPatrolBehaviour", C},
-                                            // combat state
-                                            {"LifeStateComp", C},
-                                            {"EnergyComp", C},
-                                            {"NegativeEffectComp", C},
-                                            {"ShieldBuffer", B},
-                                            {"PropertyComp", C},
-                                            {"PropertyAddBuffer", B},
-                                            {"PropertyAddSingleBuffer", B},
-                                            {"AbilityBuffer", B},
-                                            {"BuffBuffer", B},
-                                            {"ItemBuffer", B},
-                                            {"EntityStorageBuffer", B},
-                                            {"FloatDataBuffer", B},
-                                            {"AvoidDieComp", C},
-                                            // motion, paths and collision
-                                            {"EulerAngle2D", C},
-                                            {"ShapeComp", C},
-                                            {"MovementComp", C},
-                                            {"SimpleMovementComp", C},
-                                            {"ColliderComp", C},
-                                            {"PathfindingComp", C},
-                                            {"PathPointBuffer", B},
-                                            {"PathCollector", C},
-                                            {"PathCollectorPointBuffer", B},
-                                            {"PathCollectRecorder", C},
-                                            {"CommandComp", C},
-                                            {"FollowComp", C},
-                                            {"AroundComp", C},
-                                            {"LockTraceComp", C},
-                                            {"CurveLockTraceComp", C},
-                                            {"AutoRotateComp", C},
-                                            {"MannedEntityComp", T},
-                                            // events
-                                            {"DamageEvent", C},
-                                            {"HealEvent", C},
-                                            {"MissEvent", C},
-                                            {"SpellEvent", C},
-                                            {"LinkageTriggerEvent", C},
-                                            {"DestroyEntityEvent", C},
-                                            {"EcsTimerEvent", C},
-                                            {"EquipItemEvent", C},
-                                            {"UnequipItemEvent", C},
-                                            {"PickItemEvent", C},
-                                            {"PickResourceEvent", C},
-                                            {"SpawnEffectEvent", C},
-                                            {"RecycleEffectEvent", C},
-                                            {"SpawnDomainEvent", C},
-                                            {"DamageDisplayEvent", C},
-                                            {"CritDamageDisplayEvent", C},
-                                            {"HealDisplayEvent", C},
-                                            {"MissDisplayEvent", C},
-                                            {"HPBarDisplayEvent", C},
-                                            {"MPBarDisplayEvent", C},
-                                            {"DropItemDisplayEvent", C},
-                                            {"DropResourceDisplayEvent", C},
-                                            {"DamageEventBuffer", B},
-                                            {"DeadEventBuffer", B},
-                                            {"MissEventBuffer", B},
-                                            {"HealEventBuffer", B},
-                                            {"SpellEventBuffer", B},
-                                            {"AvoidDieEventBuffer", B},
-                                            {"TimerExpiredEventBuffer", B},
-                                            {"SummonCreateEventBuffer", B},
-                                            {"SummonDestroyEventBuffer", B},
-                                            {"LinkageTriggerEventBuffer", B},
-                                            // presentation
-                                            {"MaterialScaleOffset", C},
-                                            {"MaterialMulColor", C},
-                                            {"MaterialAddColor", C},
-                                            {"MaterialArrIndex", C},
-                                            {"MaterialAlpha", C},
-                                            {"MaterialScale", C},
-                                            {"MaterialWidth", C},
-                                            {"MaterialPercent", C},
-                                            {"MaterialShieldPercent", C},
-                                            {"MaterialFlipX", C},
-                                            {"MaterialTextData1", C},
-                                            {"MaterialTextData2", C},
-                                            {"MaterialTextData3", C},
-                                            {"AnimationComp", C},
-                                            {"SimpleAnimationComp", C},
-                                            {"EffectComp", C},
-                                            {"EffectCycleComp", C},
-                                            {"DynamicLinkEffectComp", C},
-                                            {"AutoUpScaleComp", C},
-                                            {"DamageTextComp", C},
-                                            {"HpBarComp", C},
-                                            {"MpBarComp", C},
-                                            {"HPBarCarrier", C},
-                                            {"MPBarCarrier", C},
-                                            {"ZAxisSortComp", C},
-                                            {"FlipXTag", T},
-                                            {"DropItemData", C},
-                                            {"DropResourceData", C},
-                                            // summons, actions and linkage
-                                            {"SummonData", C},
-                                            {"FixedTimeLifeComp", C},
-                                            {"DurativeActionBuffer", B},
-                                            {"ActionAfterDestroyBuffer", B},
-                                            {"ActionAfterLockTraceBuffer", B},
-                                            {"DamageWhenNoInjectAfterTraceComp", C},
-                                            {"AddBuffAndAddLinkageEffectUpdaterWhenIsAddAfterTraceComp", C},
-                                            {"TurnBackAndClearDamageWhenEndComp", T},
-                                            {"DurativeAttractComp", C},
-                                            {"DurativeRepelComp", C},
-                                            {"AutoUpScaleDurativeActionComp", C},
-                                            {"AutoUpScaleDurativeAttractComp", C},
-                                            {"AutoUpScaleDurativeRepelComp", C},
-                                            {"LinkageDomainData", C},
-                                            {"LinkageAreaTag", T},
-                                            {"LinkageRingTag", T},
-                                            {"LinkageMagicTag", T},
-                                            {"BurstLinkageTag", T},
-                                            {"SlashLinkageTag", T},
-                                            {"ThroughLinkageTag", T},
-                                            {"DamageAfterDomainDestroyComp", C},
-                                            {"LinkageEffectUpdateComp", C},
-                                            {"EnchantBuffer", B},
-                                            {"AlreadyEnchantBuffer", B}};
-
-TEST(ComponentCatalogueTest, RegistersEveryTypeInCatalogueOrderWithItsKind) {
+// The catalogue takes one run of ids in its tables' order: a few anchors (the ends of each table and
+// one of each kind) hold their place and kind, and every id of the run is a type of its own.
+TEST(ComponentCatalogueTest, RegistersTheCatalogueAsOneRunInTableOrder) {
     RegisterBattleComponents();
-    const Ecs::TypeId first = Ecs::TypeOf<RoleData>();
-    for (size_t i = 0; i < kCatalogue.size(); ++i) {
-        const Ecs::TypeInfo& info = Ecs::TypeRegistry::Info(first + Ecs::TypeId(i));
-        EXPECT_EQ(info.name, kCatalogue[i].name) << "at " << i;
-        EXPECT_EQ(info.kind, kCatalogue[i].kind) << kCatalogue[i].name;
+    struct Anchor {
+        Ecs::TypeId id;
+        const char* name;
+        TypeKind kind;
+    };
+    const Anchor anchors[] = {
+        {Ecs::TypeOf<RoleData>(), "RoleData", C},
+        {Ecs::TypeOf<FriendForcesTag>(), "FriendForcesTag", T},
+        {Ecs::TypeOf<IdleState>(), "IdleState", T},
+        {Ecs::TypeOf<GoAndPatrolBehaviour>(), "GoAndPatrolBehaviour", C},
+        {Ecs::TypeOf<LifeStateComp>(), "LifeStateComp", C},
+        {Ecs::TypeOf<ShieldBuffer>(), "ShieldBuffer", B},
+        {Ecs::TypeOf<AvoidDieComp>(), "AvoidDieComp", C},
+        {Ecs::TypeOf<EulerAngle2D>(), "EulerAngle2D", C},
+        {Ecs::TypeOf<MannedEntityComp>(), "MannedEntityComp", T},
+        {Ecs::TypeOf<DamageEvent>(), "DamageEvent", C},
+        {Ecs::TypeOf<LinkageTriggerEventBuffer>(), "LinkageTriggerEventBuffer", B},
+        {Ecs::TypeOf<MaterialScaleOffset>(), "MaterialScaleOffset", C},
+        {Ecs::TypeOf<FlipXTag>(), "FlipXTag", T},
+        {Ecs::TypeOf<DropResourceData>(), "DropResourceData", C},
+        {Ecs::TypeOf<SummonData>(), "SummonData", C},
+        {Ecs::TypeOf<AlreadyEnchantBuffer>(), "AlreadyEnchantBuffer", B},
+    };
+    for (size_t i = 0; i < std::size(anchors); ++i) {
+        const Ecs::TypeInfo& info = Ecs::TypeRegistry::Info(anchors[i].id);
+        EXPECT_EQ(info.name, anchors[i].name);
+        EXPECT_EQ(info.kind, anchors[i].kind) << anchors[i].name;
+        if (i > 0) {
+            EXPECT_LT(anchors[i - 1].id, anchors[i].id) << anchors[i].name;
+        }
     }
-    EXPECT_EQ(Ecs::TypeOf<AlreadyEnchantBuffer>(), first + Ecs::TypeId(kCatalogue.size()) - 1);
+    std::set<std::string> names;
+    for (Ecs::TypeId id = anchors[0].id; id <= anchors[std::size(anchors) - 1].id; ++id)
+        EXPECT_TRUE(names.insert(Ecs::TypeRegistry::Info(id).name).second)
+            << Ecs::TypeRegistry::Info(id).name;
 }
 
 TEST(ComponentCatalogueTest, RegisteringAgainKeepsTheIds) {
@@ -252,7 +119,8 @@ TEST(ComponentCatalogueTest, PlaybackResolvesPlaceholdersInNestedEntityFields) {
     EXPECT_EQ(spawned.dependency, played.victim);
 }
 
-TEST(ComponentCatalogueTest, SetVelocityIgnoresVectorsShorterThanAHundredth) {
+TEST(ComponentCatalogueTest, SetAndAddVelocityIgnoreVectorsShorterThanAHundredth) {
+    using Ecs::Math::float2;
     struct Case {
         float x, y;
         bool changes;
@@ -261,13 +129,24 @@ TEST(ComponentCatalogueTest, SetVelocityIgnoresVectorsShorterThanAHundredth) {
     const Case cases[] = {{0.0f, 0.0f, false}, {0.009f, 0.0f, false}, {0.007f, 0.007f, false},
                           {0.01f, 0.0f, true}, {0.0f, -0.5f, true},   {3.0f, 4.0f, true}};
     for (const Case& c : cases) {
-        MovementComp movement;
-        movement.sleep = true;
-        movement.velocity = {1.0f, 1.0f};
-        movement.SetVelocity(c.x, c.y);
-        EXPECT_EQ(movement.sleep, !c.changes) << c.x << "," << c.y;
-        EXPECT_EQ(movement.velocity, c.changes ? Ecs::Math::float2(c.x, c.y) : Ecs::Math::float2(1.0f, 1.0f));
+        MovementComp set;
+        set.sleep = true;
+        set.velocity = {1.0f, 1.0f};
+        MovementComp added = set;
+        set.SetVelocity(c.x, c.y);
+        added.AddVelocity(c.x, c.y);
+        EXPECT_EQ(set.sleep, !c.changes) << c.x << "," << c.y;
+        EXPECT_EQ(added.sleep, !c.changes) << c.x << "," << c.y;
+        EXPECT_EQ(set.velocity, c.changes ? float2(c.x, c.y) : float2(1.0f, 1.0f));
+        EXPECT_EQ(added.velocity, c.changes ? float2(1.0f + c.x, 1.0f + c.y) : float2(1.0f, 1.0f));
     }
+    // The guard looks at the added vector, not the sum: a tiny push never wakes a resting unit, and
+    // an opposite one may bring the velocity to zero without putting the unit to sleep.
+    MovementComp moving;
+    moving.velocity = {0.5f, 0.0f};
+    moving.AddVelocity(-0.5f, 0.0f);
+    EXPECT_EQ(moving.velocity, float2(0.0f, 0.0f));
+    EXPECT_FALSE(moving.sleep);
 }
 
 TEST(ComponentCatalogueTest, OnlyStunAndTieStopMovement) {

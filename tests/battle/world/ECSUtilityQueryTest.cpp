@@ -141,30 +141,35 @@ TEST_F(ECSUtilityQueryTest, EmptySideFindsNothing) {
         ECSUtility::FindNearest({}, {0, 0}, Mode::None, m_table.targets.AsReadOnly(), NoSense(), result));
 }
 
-TEST_F(ECSUtilityQueryTest, NearestTakesTheFirstRingThatHoldsUnits) {
-    // Centre (0.9, 0) is in cell (7, 5); a unit in that cell 1.7 away wins over one in the next cell 0.2
-    // away.
-    const Entity sameCell = Unit({-0.8f, 0.0f}, ShapeComp(0.1f));
-    Unit({1.1f, 0.0f}, ShapeComp(0.1f));
-    Build();
-    ValidTargetResultData result;
-    ASSERT_TRUE(ECSUtility::GetNearestTarget(m_area, m_table.gridMap, m_table.targets.AsReadOnly(),
-                                             {0.9f, 0.0f}, result));
-    EXPECT_EQ(result.rawData.entity, sameCell);
-    EXPECT_FLOAT_EQ(result.disSq, 1.7f * 1.7f);
-    EXPECT_FLOAT_EQ(result.delta.x, -1.7f);
-}
-
-TEST_F(ECSUtilityQueryTest, NearestRingSearchKeepsTheNearestOfTheFirstNonEmptyRing) {
-    // Centre cell (7, 5) is empty. Ring 1 holds a unit in (8, 5); ring 2 a nearer one can't exist, but a
-    // ring-1 unit farther than a ring-2 unit still wins.
-    const Entity ring1 = Unit({2.9f, 0.9f}, ShapeComp(0.1f));  // cell (8, 5)
-    Unit({-3.1f, 0.0f}, ShapeComp(0.1f));                      // cell (5, 5), ring 2, 3.1 away
-    Build();
-    ValidTargetResultData result;
-    ASSERT_TRUE(ECSUtility::GetNearestTarget(m_area, m_table.gridMap, m_table.targets.AsReadOnly(),
-                                             {0.0f, 0.0f}, result));
-    EXPECT_EQ(result.rawData.entity, ring1);  // √(2.9² + 0.9²) ≈ 3.04 < 3.1, and it is in ring 1 anyway
+// The search stops at the first ring of cells that holds units and takes the nearest there, though a
+// unit of a later ring may be nearer.
+TEST_F(ECSUtilityQueryTest, NearestTakesTheNearestOfTheFirstRingThatHoldsUnits) {
+    struct Case {
+        const char* name;
+        float2 centre;
+        float2 expected;  // the unit found; the other one is nearer the centre or in a later ring
+        float2 other;
+    };
+    const Case cases[] = {
+        // Centre (0.9, 0) is in cell (7, 5), with a unit 1.7 away; the one 0.2 away is in the next cell.
+        {"own cell over a nearer neighbour", {0.9f, 0.0f}, {-0.8f, 0.0f}, {1.1f, 0.0f}},
+        // Centre (0, 0), cell (7, 5), is empty; ring 1 holds (8, 5) at 3.04, ring 2 holds (5, 5) at 3.1.
+        {"ring 1 over ring 2", {0.0f, 0.0f}, {2.9f, 0.9f}, {-3.1f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        m_world.GetEntityManager().DestroyAllEntities();
+        const Entity expected = Unit(c.expected, ShapeComp(0.1f));
+        Unit(c.other, ShapeComp(0.1f));
+        Build();
+        ValidTargetResultData result;
+        ASSERT_TRUE(ECSUtility::GetNearestTarget(m_area, m_table.gridMap, m_table.targets.AsReadOnly(),
+                                                 c.centre, result))
+            << c.name;
+        EXPECT_EQ(result.rawData.entity, expected) << c.name;
+        const float2 delta = c.expected - c.centre;
+        EXPECT_FLOAT_EQ(result.disSq, delta.x * delta.x + delta.y * delta.y) << c.name;
+        EXPECT_FLOAT_EQ(result.delta.x, delta.x) << c.name;
+    }
 }
 
 TEST_F(ECSUtilityQueryTest, FilteredNearestBoundsAndFilters) {

@@ -76,11 +76,13 @@ TEST_F(InputSystemTest, TheStickBecomesTheCaptainsCommand) {
 }
 
 TEST_F(InputSystemTest, OnlyTheLivingFriendlyCaptainIsCommanded) {
+    const Entity captain = Captain<LifeStateComp, FriendForcesTag, CaptainTag>();
     const Entity dead = Captain<FriendForcesTag, CaptainTag>();
     const Entity enemy = Captain<LifeStateComp, EnemyForcesTag, CaptainTag>();
     const Entity member = Captain<LifeStateComp, FriendForcesTag>();
     Stick(true, {0.0f, -1.0f});
     Frame();
+    EXPECT_TRUE(Command(captain).direction == float2(0.0f, -1.0f));
     for (const Entity e : {dead, enemy, member}) {
         EXPECT_EQ(Command(e).type, kMovement);
         EXPECT_TRUE(Command(e).direction == float2(1.0f, 1.0f));
@@ -107,6 +109,9 @@ TEST_F(InputSystemTest, NothingIsCommandedOutOfBattle) {
     Stick(false, {});
     Frame();
     EXPECT_EQ(Command(e).type, kMovement);
+    BattleFlags::SetInGame(true);
+    Frame();
+    EXPECT_EQ(Command(e).type, kNone);
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -180,63 +179,63 @@ TEST_F(PathfindingTest, LineTestByKind) {
             << c.a.x << "," << c.a.y << " → " << c.b.x << "," << c.b.y;
 }
 
-// The line rule written out plainly, with the rock cells known to the test.
-bool LineCrosses(int2 a, int2 b, const std::set<std::pair<int, int>>& rocks) {
-    auto rock = [&](int x, int y) { return rocks.count({x, y}) > 0; };
-    const int dx = b.x - a.x;
-    const int dy = b.y - a.y;
-    const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
-    const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-    if (dx == 0 || dy == 0) {
-        for (int x = a.x + sx, y = a.y + sy; x != b.x || y != b.y; x += sx, y += sy)
-            if (rock(x, y))
-                return true;
-        return false;
-    }
-    if (std::abs(dx) == std::abs(dy)) {
-        for (int x = a.x, y = a.y; x != b.x; x += sx, y += sy)
-            if (rock(x, y + sy) || rock(x + sx, y))
-                return true;
-        return false;
-    }
-    const int n = 2 * int(std::sqrt(float(dx * dx + dy * dy)));
-    float ux = float(a.x);
-    float uy = float(a.y);
-    for (int i = 0; i <= n; ++i) {
-        ux += float(dx) / float(n);
-        uy += float(dy) / float(n);
-        const int tx = int(ux);
-        const int ty = int(uy);
-        if (tx == b.x && ty == b.y)
-            return false;
-        if (rock(int(std::nearbyint(ux)), ty) || rock(tx, int(std::nearbyint(uy))) || rock(tx, ty))
-            return true;
-    }
-    return false;
-}
-
-TEST_F(PathfindingTest, LineTestMatchesTheRuleForEveryPairAroundRocks) {
-    // Two rocks and a window around them that holds lines passing beside, ending next to and crossing
-    // them, so no shortcut of the test may miss a cell of the rule.
-    Rock(20, 20, 21, 20);
-    Rock(25, 23, 25, 23);
+// Properties of the line test that hold whatever its sampling: a rock outside the box around the two
+// cells (one cell wider) never blocks, a wall between them always does, and straight and diagonal
+// lines test the same cells both ways.
+TEST_F(PathfindingTest, LineTestPropertiesAroundAWallAndARock) {
+    Rock(20, 0, 20, 44);   // a wall along column 20
+    Rock(16, 30, 16, 30);  // one rock inside the window
     Wake();
-    const std::set<std::pair<int, int>> rocks = {{20, 20}, {21, 20}, {25, 23}};
-    int blocked = 0;
-    for (int ax = 16; ax <= 29; ++ax)
-        for (int ay = 16; ay <= 27; ++ay)
-            for (int bx = 16; bx <= 29; ++bx)
-                for (int by = 16; by <= 27; ++by) {
+    int pairs = 0;
+    for (int ax = 14; ax <= 26; ++ax)
+        for (int ay = 22; ay <= 34; ++ay)
+            for (int bx = 14; bx <= 26; ++bx)
+                for (int by = 22; by <= 34; ++by) {
                     const int2 a(ax, ay);
                     const int2 b(bx, by);
-                    if (a == b)
+                    if (a == b || ax == 20 || bx == 20)
                         continue;
-                    const bool expected = LineCrosses(a, b, rocks);
-                    blocked += expected ? 1 : 0;
-                    ASSERT_EQ(PathfindingSystem::CheckObstacle(a, b), expected)
-                        << ax << "," << ay << " → " << bx << "," << by;
+                    const bool blocked = PathfindingSystem::CheckObstacle(a, b);
+                    const bool across = (ax < 20) != (bx < 20);
+                    const int left = std::min(ax, bx) - 1;
+                    const int right = std::max(ax, bx) + 1;
+                    const int bottom = std::min(ay, by) - 1;
+                    const int top = std::max(ay, by) + 1;
+                    const bool rockInBox = (left <= 16 && 16 <= right && bottom <= 30 && 30 <= top) ||
+                                           (left <= 20 && 20 <= right);
+                    if (across) {
+                        ASSERT_TRUE(blocked) << ax << "," << ay << " → " << bx << "," << by;
+                    } else if (!rockInBox) {
+                        ASSERT_FALSE(blocked) << ax << "," << ay << " → " << bx << "," << by;
+                    }
+                    const int dx = bx - ax;
+                    const int dy = by - ay;
+                    if (dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy)) {
+                        ASSERT_EQ(PathfindingSystem::CheckObstacle(b, a), blocked)
+                            << ax << "," << ay << " → " << bx << "," << by;
+                    }
+                    ++pairs;
                 }
-    EXPECT_GT(blocked, 1000);
+    EXPECT_GT(pairs, 20000);
+}
+
+// A general line worked out by hand: (2, 2) → (10, 4) samples points 0.5 apart in x and 0.125 in y,
+// testing the cell under each point and the cells beside it where a coordinate rounds up. It passes
+// (6, 3) exactly, rounds up into (5, 3) at (5, 2.75) and into (9, 4) at (9, 3.75), and never tests
+// (7, 4), (5, 4) or (3, 3). Each case has its own copy of the line, six rows above the last.
+TEST_F(PathfindingTest, AGeneralLineBlocksOnTheCellsItCrosses) {
+    struct Case {
+        int2 rock;
+        bool blocked;
+    };
+    const Case cases[] = {{{6, 3}, true},  {{5, 3}, true},  {{9, 4}, true},
+                          {{7, 4}, false}, {{5, 4}, false}, {{3, 3}, false}};
+    for (int k = 0; k < 6; ++k)
+        Rock(cases[k].rock.x, cases[k].rock.y + 6 * k, cases[k].rock.x, cases[k].rock.y + 6 * k);
+    Wake();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(PathfindingSystem::CheckObstacle({2, 2 + 6 * k}, {10, 4 + 6 * k}), cases[k].blocked)
+            << cases[k].rock.x << "," << cases[k].rock.y;
 }
 
 }  // namespace

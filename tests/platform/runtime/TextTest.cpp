@@ -81,5 +81,28 @@ TEST(TextTest, CaseHelpersFoldAsciiOnly) {
     EXPECT_EQ(ToUpperInvariant("abC-1"), "ABC-1");
 }
 
+TEST(TextTest, QuoteKeepsAMessageOnOneLine) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain", "'plain'"},
+        {"", "''"},
+        {"two\nlines", "'two\\nlines'"},
+        {"a\r\n\tb", "'a\\r\\n\\tb'"},
+        {"bell\x07 esc\x1B del\x7F nul"s + '\0', "'bell\\x07 esc\\x1B del\\x7F nul\\x00'"},
+        // C1 controls and the Unicode line breaks, as UTF-8.
+        {"next\xC2\x85line\xE2\x80\xA8para\xE2\x80\xA9", "'next\\u0085line\\u2028para\\u2029'"},
+        // Invalid bytes are escaped byte by byte; valid text, a real U+FFFD and backslashes are kept.
+        {"\xFF\xC3(", "'\\xFF\\xC3('"},
+        {"d\xC3\xA9j\xC3\xA0 " + R + " C:\\x", "'d\xC3\xA9j\xC3\xA0 " + R + " C:\\x'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Quote(c.text), c.quoted) << c.quoted;
+        EXPECT_EQ(EscapeControls(EscapeControls(c.text)), EscapeControls(c.text)) << c.quoted;
+    }
+}
+
 }  // namespace
 }  // namespace Runtime

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/script/Host.h"
 #include "platform/script/ManagedException.h"
 #include "platform/script/Object.h"
 #include "tests/platform/script/ScriptTestSupport.h"
@@ -107,10 +108,19 @@ TEST(DomainTest, ObjectsOutliveTheirDomainWithoutUse) {
         const auto domain = ScriptTest::FixtureDomain();
         kept = Script::Object::New(*domain->FindType("Fixture.Square"));
     }
-    // Releasing the handle after the unload must not touch the unloaded domain's handle table.
-    kept.reset();
+    // The unload freed the handle, and the next domain's objects take the freed slots: releasing it
+    // again would free one of theirs, which the collector then takes.
     const auto domain = ScriptTest::FixtureDomain();
-    EXPECT_EQ(domain->FindType("Fixture.Square")->GetStaticField("created").Cast<int>(), 0);
+    const Script::Type square = *domain->FindType("Fixture.Square");
+    std::vector<std::shared_ptr<Script::Object>> fresh;
+    for (int i = 0; i < 64; ++i)
+        fresh.push_back(Script::Object::New(square, Runtime::Value(double(i))));
+    kept.reset();
+    Script::Host::Collect();
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_NE(fresh[size_t(i)]->Get(), nullptr) << i;
+        EXPECT_EQ(fresh[size_t(i)]->GetField("side").Cast<double>(), double(i));
+    }
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "battle/world/DestroyActionSystem.h"
 #include "battle/world/DropSystem.h"
 #include "battle/world/DurativeSystem.h"
-#include "battle/world/EffectSystem.h"
 #include "battle/world/FinalSystem.h"
 #include "battle/world/HPBarSystem.h"
 #include "battle/world/InputSystem.h"
@@ -29,6 +28,7 @@
 #include "battle/world/SummonSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"
+#include "presentation/EffectSystem.h"
 
 // Every group and system of the game, in the order the world set-up creates them. Members without an
 // ordering constraint between them keep this order.

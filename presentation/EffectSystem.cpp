@@ -11,6 +11,7 @@
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
+#include "presentation/Flipbook.h"
 
 using Ecs::Entity;
 
@@ -138,18 +139,8 @@ void EffectSystem::OnStep(float deltaTime) {
     Dependency() = jobs.ForEach<EffectComp, MaterialArrIndex>(
         "EffectFlipbookJob", m_flipbookQuery, Ecs::EntityJobMode::Parallel,
         [deltaTime](EffectComp& flipbook, MaterialArrIndex& slice) {
-            if (flipbook.timer >= flipbook.interval) {
-                ++flipbook.index;
-                if (flipbook.index < flipbook.length) {
-                    slice.Value = float(flipbook.index);
-                    flipbook.timer -= flipbook.interval;
-                } else if (flipbook.loop) {
-                    // The wrap shows slice 0 for one frame and keeps the timer.
-                    flipbook.index = flipbook.skipFrame;
-                    slice.Value = 0.0f;
-                }
-            }
-            flipbook.timer += deltaTime;
+            AdvanceFlipbook(flipbook.index, flipbook.timer, slice.Value, flipbook.loop, flipbook.length,
+                            flipbook.interval, flipbook.skipFrame, deltaTime);
         },
         Dependency());
 

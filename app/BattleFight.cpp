@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "app/ClientReport.h"
 #include "app/FightBehaviour.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/combat/DisplayRequests.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
@@ -15,6 +17,7 @@
 #include "battle/world/EntityData.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/IListenerSystem.h"
+#include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -39,6 +42,44 @@ struct UnitRecord {
     int deaths = 0;
     int revivals = 0;
 };
+
+// What the battle asked the view to show.
+struct ViewRecord {
+    int effects = 0;
+    int hitEffects = 0;
+    int damageNumbers = 0;
+    int critNumbers = 0;
+    int healNumbers = 0;
+    int missNumbers = 0;
+    int hpBars = 0;
+    int mpBars = 0;
+    // Display requests live into the next frame: each is counted once.
+    std::unordered_set<Entity> seen;
+
+    void CountRequests(const Ecs::EntityManager& em, const Ecs::Query& requests) {
+        for (const Entity e : requests.Entities()) {
+            if (!seen.insert(e).second)
+                continue;
+            damageNumbers += em.HasComponent<DamageDisplayEvent>(e) ? 1 : 0;
+            critNumbers += em.HasComponent<CritDamageDisplayEvent>(e) ? 1 : 0;
+            healNumbers += em.HasComponent<HealDisplayEvent>(e) ? 1 : 0;
+            missNumbers += em.HasComponent<MissDisplayEvent>(e) ? 1 : 0;
+            hpBars += em.HasComponent<HPBarDisplayEvent>(e) ? 1 : 0;
+            mpBars += em.HasComponent<MPBarDisplayEvent>(e) ? 1 : 0;
+        }
+    }
+};
+
+// As the role spawners do for a hero: both bars, at the heights its template gives them, starting full.
+void RequestBars(Ecs::EntityManager& em, Entity hero) {
+    const Ecs::Math::float3 pos = em.GetComponent<Ecs::Translation>(hero).Value;
+    const CommonData offsets =
+        em.HasComponent<CommonData>(hero) ? em.GetComponent<CommonData>(hero) : CommonData{};
+    const Entity hp = em.CreateEntity(Hub::s_displayEventArchetype);
+    em.AddComponent(hp, HPBarDisplayEvent{{pos.x, pos.y + offsets.hpBarOffset, -7.0f}, 1.0f, hero});
+    const Entity mp = em.CreateEntity(Hub::s_displayEventArchetype);
+    em.AddComponent(mp, MPBarDisplayEvent{{pos.x, pos.y + offsets.mpBarOffset, -7.0f}, 1.0f, hero});
+}
 
 // The fight's units are never pooled: a recycled unit stays where it lies.
 struct FightSpawnManager final : ISpawnManager {
@@ -173,6 +214,7 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
         if (isFriend) {
             em.AddComponent<FriendForcesTag>(unit);
             em.AddComponent<CaptainTag>(unit);
+            RequestBars(em, unit);
         } else {
             em.AddComponent<EnemyForcesTag>(unit);
         }
@@ -196,10 +238,19 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
             std::find_if(units.begin(), units.end(), [e](const UnitRecord& u) { return u.entity == e; });
         return found == units.end() ? nullptr : &*found;
     };
-    const Subscription<DamageEvent> damages(Hub::OnEntityDamageEvent, [&record](DamageEvent event) {
+    ViewRecord view;
+    const Subscription<DamageEvent> damages(Hub::OnEntityDamageEvent, [&](DamageEvent event) {
         if (UnitRecord* attacker = record(event.murder))
             attacker->damageDealt += event.damage;
+        if (!em.HasComponent<FriendForcesTag>(event.victim) &&
+            DisplayRequests::HitEffectId(event.elementType) != 0)
+            ++view.hitEffects;
     });
+    // The hub's update begins after the playback of the effect requests of the frame before.
+    const Ecs::Query effectRequests = em.CreateQuery(Ecs::QueryDesc().All<SpawnEffectEvent>());
+    const Subscription<float> updates(Hub::OnUpdateEvent,
+                                      [&](float) { view.effects += effectRequests.Count(); });
+    const Ecs::Query displayRequests = em.CreateQuery(Ecs::QueryDesc().All<EventTag>());
     const Subscription<HealEvent> heals(Hub::OnEntityHealEvent, [&record](HealEvent event) {
         if (UnitRecord* doctor = record(event.doctor))
             doctor->healDealt += event.healPoint;
@@ -229,6 +280,7 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
                 break;
             }
             application.Step(frameTime);
+            view.CountRequests(em, displayRequests);
             // The hub takes a dead unit's life component away: keep the last life it had.
             for (UnitRecord& unit : units) {
                 if (em.HasComponent<LifeStateComp>(unit.entity))
@@ -245,6 +297,11 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
             unit.isFriend ? "hero" : "monster", unit.name, em.GetComponent<RoleData>(unit.entity).roleId,
             unit.startLife, unit.endLife, unit.damageDealt, unit.healDealt, unit.deaths, unit.revivals));
     }
+    section.Line(Runtime::Format(
+        "view: {0} effects and {1} hit effects requested, {2} damage, {3} critical, {4} heal and {5} miss "
+        "numbers, {6} HP and {7} MP bars",
+        view.effects, view.hitEffects, view.damageNumbers, view.critNumbers, view.healNumbers,
+        view.missNumbers, view.hpBars, view.mpBars));
     const double seconds = frames * double(frameTime);
     if (!ended) {
         section.Summary(Runtime::Format("no winner: the battle did not end within {0} frames ({1:0.00} s)",

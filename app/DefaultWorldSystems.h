@@ -4,9 +4,7 @@
 #include "battle/behaviour/StateSystem.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/BeforeBeginSimulationSystem.h"
-#include "battle/world/AnimationSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/BeforeTRSSimulationSystem.h"
 #include "battle/world/BlockerSystem.h"
 #include "battle/world/BuffUpdateSystem.h"
 #include "battle/world/ColliderSystem.h"
@@ -15,9 +13,7 @@
 #include "battle/world/DestroyActionSystem.h"
 #include "battle/world/DropSystem.h"
 #include "battle/world/DurativeSystem.h"
-#include "battle/world/EffectSystem.h"
 #include "battle/world/FinalSystem.h"
-#include "battle/world/HPBarSystem.h"
 #include "battle/world/InputSystem.h"
 #include "battle/world/LinkageEffectSystem.h"
 #include "battle/world/LinkageEnchantSystem.h"
@@ -29,6 +25,10 @@
 #include "battle/world/SummonSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"
+#include "presentation/AnimationSystem.h"
+#include "presentation/BeforeTRSSimulationSystem.h"
+#include "presentation/EffectSystem.h"
+#include "presentation/HPBarSystem.h"
 
 // Every group and system of the game, in the order the world set-up creates them. Members without an
 // ordering constraint between them keep this order.

@@ -50,6 +50,8 @@ void AfterBeginSimulationSystem::OnCreate() {
     m_linkageTriggerHolderQuery = DeclareQuery(Ecs::QueryDesc().All<LinkageTriggerEventBuffer>());
     m_friendTargetQuery = DeclareQuery(ValidTargetTable::Query<FriendForcesTag>());
     m_enemyTargetQuery = DeclareQuery(ValidTargetTable::Query<EnemyForcesTag>());
+    s_displayEventArchetype = Ecs::Archetype::Of<EventTag>();
+    m_displayRequests.OnCreate(GetEntityManager());
     m_independJobList.reserve(16);
     s_friendSpellList.reserve(16);
     s_friendLinkageTriggerList.reserve(16);
@@ -73,9 +75,7 @@ void AfterBeginSimulationSystem::OnEnterGame(EGameMode) {
     for (const Ecs::TypeId type : {Ecs::TypeOf<LifeStateComp>(), Ecs::TypeOf<HPBarCarrier>(),
                                    Ecs::TypeOf<MPBarCarrier>(), Ecs::TypeOf<AvoidDieComp>()})
         m_removedCacheMap[type].reserve(type == Ecs::TypeOf<LifeStateComp>() ? 128 : 16);
-    s_playerHpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
-    s_enemyHpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
-    s_mpBarRecycler = SimpleEntityRecycler(Ecs::Allocator::Persistent);
+    m_displayRequests.OnEnterGame(GetWorld());
     s_heroStatisticMap = {};
     s_linkageStatisticMap = {};
 }
@@ -95,8 +95,7 @@ void AfterBeginSimulationSystem::OnExitGame() {
     m_avoidDieCacheList = {};
     m_pickResourceCacheMap.clear();
     m_removedCacheMap.clear();
-    for (SimpleEntityRecycler* pool : {&s_playerHpBarRecycler, &s_enemyHpBarRecycler, &s_mpBarRecycler})
-        pool->Dispose();
+    m_displayRequests.OnExitGame();
     BattleContext::s_validTargetTables.friends.Dispose();
     BattleContext::s_validTargetTables.enemies.Dispose();
     s_baseComponentData = {};
@@ -113,6 +112,7 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
     OnUpdateEvent.Invoke(deltaTime);
     if (!BattleFlags::InGame())
         return;
+    m_random = Ecs::Math::Random(Ecs::Math::Random::GenerateSeed());
 
     m_damageEventCacheList.clear();
     m_deadEventCacheList.clear();
@@ -127,6 +127,7 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
     s_enemyBeHitCount = 0;
     s_friendSpellList.clear();
     s_friendLinkageTriggerList.clear();
+    m_displayRequests.Begin(s_hideDamageTextMask > 0);
 
     Ecs::EntityManager& em = GetEntityManager();
     if (!m_damageEventQuery.IsEmpty()) {
@@ -156,10 +157,12 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
             CaptainRule();
         ReviveWait(deltaTime * BattleFlags::GameSpeed());
     }
+    m_displayRequests.CreateEntities(em, s_displayEventArchetype);
     BatchRemoval();
     for (const DamageEvent& dead : m_deadEventCacheList)
         OnEntityDeadEvent.Invoke(dead);
     PickPass();
+    m_displayRequests.ServeEffectRequests(em, s_inSuperPowerSaver);
 
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     const Ecs::CommandBuffer ecb = ecbSystem->CreateCommandBuffer();
@@ -167,6 +170,7 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
     if (!BattleFlags::GamePaused())
         RebuildTargetTables();
     FillBaseComponentData();
+    m_independJobList.push_back(m_displayRequests.ScheduleBars(GetJobs(), em, ecb, Dependency()));
     if (auto* pathfinding = GetWorld().GetExistingSystem<PathfindingSystem>())
         pathfinding->AddRecordedPaths(ecb);
     ScheduleRefills();
@@ -190,10 +194,12 @@ void AfterBeginSimulationSystem::DamagePass() {
         OnEntityDamageEvent.Invoke(event);
         m_damageEventCacheList.push_back(event);
         const bool friendly = em.HasComponent<FriendForcesTag>(victim);
-        if (friendly)
+        if (friendly) {
             ++s_friendBeHitCount;
-        else
+        } else {
             ++s_enemyBeHitCount;
+            m_displayRequests.RequestHitEffect(em, event, m_random);
+        }
         if (em.HasComponent<LifeStateComp>(victim)) {
             LifeStateComp life = em.GetComponent<LifeStateComp>(victim);
             if (friendly && life.currentLife <= 0.0f && s_undead) {
@@ -204,6 +210,7 @@ void AfterBeginSimulationSystem::DamagePass() {
             }
         }
         AddDamageStatistic(event);
+        m_displayRequests.AddDamage(em, event);
     });
 }
 
@@ -262,7 +269,7 @@ void AfterBeginSimulationSystem::EntityDead(Entity victim) {
         const Entity bar = em.GetComponent<HPBarCarrier>(victim).hpBar;
         if (em.Exists(bar)) {
             em.AddComponent<Ecs::Disabled>(bar);
-            (friendly ? s_playerHpBarRecycler : s_enemyHpBarRecycler).m_queue.Enqueue(bar);
+            (friendly ? s_playerHpBarRecycler : s_enemyHpBarRecycler).Recycle(bar);
         }
         RemoveLater(Ecs::TypeOf<HPBarCarrier>(), victim);
     }
@@ -270,7 +277,7 @@ void AfterBeginSimulationSystem::EntityDead(Entity victim) {
         const Entity bar = em.GetComponent<MPBarCarrier>(victim).mpBar;
         if (em.Exists(bar)) {
             em.AddComponent<Ecs::Disabled>(bar);
-            s_mpBarRecycler.m_queue.Enqueue(bar);
+            s_mpBarRecycler.Recycle(bar);
         }
         RemoveLater(Ecs::TypeOf<MPBarCarrier>(), victim);
     }
@@ -324,6 +331,7 @@ void AfterBeginSimulationSystem::ReviveWait(float deltaTime) {
             pos = length == 0.0f ? c : float3(c.xy() + d / length * 1.2f * radius, c.z);
         }
         em.SetComponent(unit, Ecs::Translation{pos});
+        m_displayRequests.AddBars(unit, pos);
         OnEntityReviveEvent.Invoke(ReviveEventData{unit, pos});
     });
 }
@@ -345,6 +353,7 @@ void AfterBeginSimulationSystem::HealPass() {
         OnEntityHealEvent.Invoke(event);
         m_healEventCacheList.push_back(event);
         AddHealStatistic(event);
+        m_displayRequests.AddHeal(em, event);
     });
 }
 
@@ -355,6 +364,7 @@ void AfterBeginSimulationSystem::MissPass() {
             return;
         OnEntityMissEvent.Invoke(event);
         m_missEventCacheList.push_back(event);
+        m_displayRequests.AddMiss(em, event);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "battle/combat/DisplayRequests.h"
 #include "battle/combat/HubEvent.h"
 #include "battle/combat/IHeroManager.h"
 #include "battle/combat/ISpawnManager.h"
@@ -19,6 +20,7 @@
 #include "battle/world/SimpleEntityRecycler.h"
 #include "platform/ecs/JobHandle.h"
 #include "platform/ecs/Query.h"
+#include "platform/ecs/Random.h"
 #include "platform/ecs/TypeRegistry.h"
 
 // The combat event hub: the first game system after the playback of the previous frame's commands.
@@ -119,10 +121,16 @@ public:
         BattleContext::s_validTargetTables.enemies.gridMap;
     static inline BaseComponentData s_baseComponentData;
 
-    // Pools of disabled bars: HP bars of friendly units, of the others, and energy bars.
-    static inline SimpleEntityRecycler s_playerHpBarRecycler;
-    static inline SimpleEntityRecycler s_enemyHpBarRecycler;
-    static inline SimpleEntityRecycler s_mpBarRecycler;
+    // Pools of disabled bars: HP bars of friendly units, of the others, and energy bars; the bar
+    // templates.
+    static inline SimpleEntityRecycler& s_playerHpBarRecycler = DisplayRequests::s_playerHpBarRecycler;
+    static inline SimpleEntityRecycler& s_enemyHpBarRecycler = DisplayRequests::s_enemyHpBarRecycler;
+    static inline SimpleEntityRecycler& s_mpBarRecycler = DisplayRequests::s_mpBarRecycler;
+    static inline Ecs::Entity& s_playerHpBarTemplate = DisplayRequests::s_playerHpBarTemplate;
+    static inline Ecs::Entity& s_monsterHpBarTemplate = DisplayRequests::s_monsterHpBarTemplate;
+    static inline Ecs::Entity& s_mpBarTemplate = DisplayRequests::s_mpBarTemplate;
+    // The display request entities: an `EventTag` and one request component each.
+    static inline Ecs::Archetype s_displayEventArchetype;
 
     // The positions of the last enemies killed by friendly units, in slot order (not by age).
     static std::span<const Ecs::Math::float2> GetDeadEnemyCachePos();
@@ -157,6 +165,8 @@ private:
     template <class Buffer, class Record>
     void ScheduleRefill(const char* name, const Ecs::Query& holders, const std::vector<Record>& records);
 
+    DisplayRequests m_displayRequests;
+    Ecs::Math::Random m_random;
     ISpawnManager* m_spawnManager = nullptr;
     IHeroManager* m_heroManager = nullptr;
     Area m_colliderArea;

@@ -246,6 +246,10 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 140.0 damage and 0.0 heal, 1 "
         "deaths, "
         "0 revivals",
+        // A number per hit, a hit effect per hit on the golem, and the hero's two bars at its spawn.
+        "  view: 0 effects and 9 hit effects requested, 13 damage, 0 critical, 0 heal and 0 miss numbers, 1 "
+        "HP "
+        "and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
         SCOPED_TRACE(std::string("--workers ") + workers);
@@ -281,6 +285,8 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
                   "0 deaths, 0 revivals",
                   "  monster Monster/LightGolem (2002): life 800.0 -> 702.0, dealt 48.0 damage and 0.0 heal, "
                   "0 deaths, 0 revivals",
+                  "  view: 0 effects and 98 hit effects requested, 146 damage, 0 critical, 0 heal and 0 miss "
+                  "numbers, 1 HP and 1 MP bars",
               }));
 }
 

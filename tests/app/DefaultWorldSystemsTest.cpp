@@ -11,6 +11,7 @@
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 
@@ -93,6 +94,13 @@ protected:
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
+        // A view entity of every kind: an effect, a bar and a flipbook.
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<EffectComp, EffectCycleComp, MaterialArrIndex>());
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<HpBarComp, MaterialPercent, MaterialShieldPercent, Ecs::Translation>());
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<AnimationComp, MaterialArrIndex, EulerAngle2D, Ecs::Rotation>());
     }
 };
 

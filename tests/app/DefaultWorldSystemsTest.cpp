@@ -93,6 +93,14 @@ protected:
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
+        // A unit that can carry buffs.
+        Ecs::EntityManager& em = world.GetEntityManager();
+        const Ecs::Entity unit = em.CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, PropertyComp, LifeStateComp, NegativeEffectComp>());
+        em.AddBuffer<BuffBuffer>(unit);
+        em.AddBuffer<PropertyAddSingleBuffer>(unit);
+        em.AddBuffer<ShieldBuffer>(unit);
+        em.AddBuffer<EntityStorageBuffer>(unit);
     }
 };
 

@@ -55,6 +55,28 @@ struct BuffUnit {
     NegativeEffectComp* effects = nullptr;
 };
 
+// The buffers a pass reaches on the unit it visits.
+struct BuffLookups {
+    Ecs::BufferLookup<BuffBuffer> buffs;
+    Ecs::BufferLookup<PropertyAddSingleBuffer> singles;
+    Ecs::BufferLookup<ShieldBuffer> shields;
+    Ecs::BufferLookup<EntityStorageBuffer> storage;
+
+    explicit BuffLookups(const Ecs::EntityManager& em)
+        : buffs(em.GetBufferLookup<BuffBuffer>()),
+          singles(em.GetBufferLookup<PropertyAddSingleBuffer>()),
+          shields(em.GetBufferLookup<ShieldBuffer>()),
+          storage(em.GetBufferLookup<EntityStorageBuffer>()) {}
+    BuffUnit Unit(Entity e, int index, NegativeEffectComp& effects) const {
+        return {e,
+                index,
+                singles[e].Reinterpret<PropertyAddSingle>(),
+                shields[e].Reinterpret<ShieldData>(),
+                storage[e],
+                &effects};
+    }
+};
+
 // Takes back what the buff added; its instance stays for the caller to remove.
 void Undo(BuffUnit& unit, BuffInstance& buff, Ecs::CommandBuffer::ParallelWriter& ecb) {
     const BuffSetting& setting = buff.settingRef.Value();
@@ -244,10 +266,7 @@ void BuffUpdateSystem::UpdateBuff_Alive(float deltaTime, Ecs::CommandBuffer::Par
     const auto positions = em.GetComponentLookup<Translation>(kReadOnly);
     const auto properties = em.GetComponentLookup<PropertyComp>(kReadOnly);
     const auto owners = em.GetComponentLookup<OwnerComp>(kReadOnly);
-    const auto buffBuffers = em.GetBufferLookup<BuffBuffer>();
-    const auto singleBuffers = em.GetBufferLookup<PropertyAddSingleBuffer>();
-    const auto shieldBuffers = em.GetBufferLookup<ShieldBuffer>();
-    const auto storageBuffers = em.GetBufferLookup<EntityStorageBuffer>();
+    const BuffLookups lookups(em);
     const uint32_t seed = m_seed;
     const float dt = deltaTime;
     Dependency() = GetJobs().ForEach<LifeStateComp, NegativeEffectComp>(
@@ -257,13 +276,8 @@ void BuffUpdateSystem::UpdateBuff_Alive(float deltaTime, Ecs::CommandBuffer::Par
             Random random = Random::CreateFromIndex(seed + uint32_t(index));
             const Ecs::Math::float2 pos = positions[e].Value.xy();
             const Property property = properties[e].finalProperty;
-            BuffUnit unit{e,
-                          index,
-                          singleBuffers[e].Reinterpret<PropertyAddSingle>(),
-                          shieldBuffers[e].Reinterpret<ShieldData>(),
-                          storageBuffers[e],
-                          &effects};
-            const auto buffs = buffBuffers[e].Reinterpret<BuffInstance>();
+            BuffUnit unit = lookups.Unit(e, index, effects);
+            const auto buffs = lookups.buffs[e].Reinterpret<BuffInstance>();
             for (int i = buffs.Length() - 1; i >= 0; --i) {
                 BuffInstance b = buffs[i];
                 const BuffSetting& s = b.settingRef.Value();
@@ -311,21 +325,13 @@ void BuffUpdateSystem::UpdateBuff_Alive(float deltaTime, Ecs::CommandBuffer::Par
 
 void BuffUpdateSystem::UpdateBuff_Dead(float, Ecs::CommandBuffer::ParallelWriter& ecb) {
     const Ecs::EntityManager& em = GetEntityManager();
-    const auto buffBuffers = em.GetBufferLookup<BuffBuffer>();
-    const auto singleBuffers = em.GetBufferLookup<PropertyAddSingleBuffer>();
-    const auto shieldBuffers = em.GetBufferLookup<ShieldBuffer>();
-    const auto storageBuffers = em.GetBufferLookup<EntityStorageBuffer>();
+    const BuffLookups lookups(em);
     Dependency() = GetJobs().ForEach<NegativeEffectComp>(
         "BuffUpdateJob_Dead", m_deadQuery, Ecs::EntityJobMode::Parallel,
         [&](Entity e, int index, NegativeEffectComp& effects) {
             effects.isSlowed = false;
-            BuffUnit unit{e,
-                          index,
-                          singleBuffers[e].Reinterpret<PropertyAddSingle>(),
-                          shieldBuffers[e].Reinterpret<ShieldData>(),
-                          storageBuffers[e],
-                          &effects};
-            const auto buffs = buffBuffers[e].Reinterpret<BuffInstance>();
+            BuffUnit unit = lookups.Unit(e, index, effects);
+            const auto buffs = lookups.buffs[e].Reinterpret<BuffInstance>();
             for (int i = 0; i < buffs.Length(); ++i)
                 Undo(unit, buffs[i], ecb);
             buffs.Clear();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "battle/combat/BuffUpdateSystem.h"
 #include "battle/world/BattleFlags.h"
-#include "battle/world/BuffUpdateSystem.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/ECSUtility.h"

@@ -101,6 +101,14 @@ protected:
             Ecs::Archetype::Of<HpBarComp, MaterialPercent, MaterialShieldPercent, Ecs::Translation>());
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<AnimationComp, MaterialArrIndex, EulerAngle2D, Ecs::Rotation>());
+        // A unit that can carry buffs.
+        Ecs::EntityManager& em = world.GetEntityManager();
+        const Ecs::Entity unit = em.CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, PropertyComp, LifeStateComp, NegativeEffectComp>());
+        em.AddBuffer<BuffBuffer>(unit);
+        em.AddBuffer<PropertyAddSingleBuffer>(unit);
+        em.AddBuffer<ShieldBuffer>(unit);
+        em.AddBuffer<EntityStorageBuffer>(unit);
     }
 };
 

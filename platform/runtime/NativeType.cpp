@@ -147,6 +147,17 @@ const NativeType* NativeType::Find(std::string_view fullName) {
     return found == registry.byName.end() ? nullptr : found->second.get();
 }
 
+std::vector<const NativeType*> NativeType::All() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<const NativeType*> types;
+    types.reserve(registry.byName.size());
+    for (const auto& [name, type] : registry.byName) {
+        types.push_back(type.get());
+    }
+    return types;
+}
+
 const NativeType* NativeType::Find(std::type_index cppType) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);

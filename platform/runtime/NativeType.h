@@ -89,6 +89,8 @@ public:
     std::vector<const NativeMethod*> FindMethodInfo(std::string_view name) const;
 
     static const NativeType* Find(std::string_view fullName);
+    // Every registered type, by name.
+    static std::vector<const NativeType*> All();
     // The registered type of a C++ class, for the dynamic type of a boxed object.
     static const NativeType* Find(std::type_index cppType);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ public:
 private:
     std::shared_ptr<Detail::DomainState> m_domain;
     MonoMethod* m_method;
+};
+
+// A property as reflection sees it; a missing accessor is none.
+struct Property {
+    std::string name;
+    Type type;
+    std::optional<Method> getter;
+    std::optional<Method> setter;
 };
 
 }  // namespace Script

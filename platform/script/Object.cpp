@@ -42,6 +42,20 @@ Object::~Object() {
     }
 }
 
+std::shared_ptr<Object> Object::NewArray(const Type& elementType, std::size_t length) {
+    MonoClass* element = elementType.Class();
+    const Detail::DomainScope scope(elementType.Domain()->domain);
+    MonoArray* array = mono_array_new(elementType.Domain()->domain, element, static_cast<uintptr_t>(length));
+    return std::make_shared<Object>(elementType.Domain(), reinterpret_cast<MonoObject*>(array));
+}
+
+std::size_t Object::ArrayLength() const {
+    if (!GetType().IsArray()) {
+        throw Runtime::InvalidCastException("The object is not an array.");
+    }
+    return mono_array_length(reinterpret_cast<MonoArray*>(Get()));
+}
+
 std::shared_ptr<Object> Object::New(const Type& type) {
     const Detail::DomainScope scope(type.Domain()->domain);
     auto object = std::make_shared<Object>(type.Domain(), Allocate(type));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,8 +27,12 @@ public:
     static std::shared_ptr<Object> New(const Type& type, const Runtime::Value& argument);
     // Allocates without running any constructor: every field holds its zero value.
     static std::shared_ptr<Object> NewUninitialized(const Type& type);
+    // A one-dimensional array of `length` zero values.
+    static std::shared_ptr<Object> NewArray(const Type& elementType, std::size_t length);
 
     Type GetType() const;
+    // The element count of an array.
+    std::size_t ArrayLength() const;
     Runtime::Value GetField(std::string_view name) const;
     void SetField(std::string_view name, const Runtime::Value& value);
     // Calls an instance or static method by name; errors as Method::Invoke, NotSupportedException

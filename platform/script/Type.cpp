@@ -1,5 +1,7 @@
 #include "platform/script/Type.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Errors.h"
 #include "platform/script/CustomAttributeBlob.h"
 #include "platform/script/ManagedException.h"
@@ -166,6 +168,20 @@ bool Type::IsDelegate() const {
     return !IsByRef() && mono_class_is_delegate(Class());
 }
 
+bool Type::IsPointer() const {
+    Detail::CheckEntry(*m_domain);
+    return !mono_type_is_byref(m_type) && mono_type_get_type(m_type) == MONO_TYPE_PTR;
+}
+
+bool Type::IsSerializable() const {
+    return !IsByRef() && (mono_class_get_flags(Class()) & MONO_TYPE_ATTR_SERIALIZABLE) != 0;
+}
+
+bool Type::IsInLoadedAssembly() const {
+    MonoImage* image = mono_class_get_image(Class());
+    return std::find(m_domain->loaded.begin(), m_domain->loaded.end(), image) != m_domain->loaded.end();
+}
+
 bool Type::IsByRef() const {
     Detail::CheckEntry(*m_domain);
     return mono_type_is_byref(m_type);
@@ -210,13 +226,60 @@ std::vector<Method> Type::Methods() const {
 
 std::vector<Field> Type::Fields() const {
     MonoClass* klass = Class();
+    // Field types resolve their assemblies in this domain.
+    const Detail::DomainScope scope(m_domain->domain);
     std::vector<Field> fields;
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(klass, &iterator)) {
+        const std::uint32_t flags = mono_field_get_flags(field);
         fields.push_back(Field{mono_field_get_name(field), Type(m_domain, mono_field_get_type(field)),
-                               (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0});
+                               (flags & MONO_FIELD_ATTR_STATIC) != 0,
+                               (flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK) == MONO_FIELD_ATTR_PUBLIC,
+                               (flags & MONO_FIELD_ATTR_NOT_SERIALIZED) != 0,
+                               Detail::ReadAttributes(mono_custom_attrs_from_field(klass, field),
+                                                      mono_class_get_image(klass), m_domain)});
     }
     return fields;
+}
+
+std::vector<Property> Type::Properties() const {
+    MonoClass* klass = Class();
+    const Detail::DomainScope scope(m_domain->domain);
+    std::vector<Property> properties;
+    const auto view = [&](MonoMethod* method) {
+        return method ? std::optional<Method>(Method(m_domain, method)) : std::nullopt;
+    };
+    void* iterator = nullptr;
+    while (MonoProperty* property = mono_class_get_properties(klass, &iterator)) {
+        std::optional<Method> getter = view(mono_property_get_get_method(property));
+        std::optional<Method> setter = view(mono_property_get_set_method(property));
+        Type type = getter ? getter->ReturnType() : setter->ParameterTypes().back();
+        properties.push_back(Property{mono_property_get_name(property), std::move(type), std::move(getter),
+                                      std::move(setter)});
+    }
+    return properties;
+}
+
+std::vector<Type> Type::Interfaces() const {
+    const Detail::DomainScope scope(m_domain->domain);
+    std::vector<Type> interfaces;
+    std::vector<MonoClass*> pending;
+    for (MonoClass* klass = Class(); klass; klass = mono_class_get_parent(klass)) {
+        pending.push_back(klass);
+    }
+    while (!pending.empty()) {
+        MonoClass* klass = pending.back();
+        pending.pop_back();
+        void* iterator = nullptr;
+        while (MonoClass* implemented = mono_class_get_interfaces(klass, &iterator)) {
+            Type type(m_domain, mono_class_get_type(implemented));
+            if (std::find(interfaces.begin(), interfaces.end(), type) == interfaces.end()) {
+                interfaces.push_back(type);
+                pending.push_back(implemented);
+            }
+        }
+    }
+    return interfaces;
 }
 
 std::vector<EnumConstant> Type::EnumConstants() const {

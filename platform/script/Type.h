@@ -21,6 +21,7 @@ struct DomainState;
 class Method;
 struct Attribute;
 struct Field;
+struct Property;
 struct EnumConstant;
 
 // A view of a managed type inside one domain; valid while the domain lives. Full names are
@@ -42,6 +43,12 @@ public:
     bool IsAbstract() const;
     bool IsDelegate() const;
     bool IsByRef() const;
+    // An unmanaged pointer ("T*").
+    bool IsPointer() const;
+    // Marked [Serializable].
+    bool IsSerializable() const;
+    // Defined in an assembly loaded with Domain::LoadAssembly, not in corlib or the support assembly.
+    bool IsInLoadedAssembly() const;
     // The element of an array, the referred type of a by-reference type; none otherwise.
     std::optional<Type> ElementType() const;
     // The type arguments of a constructed generic type, in order.
@@ -52,6 +59,10 @@ public:
     std::vector<Method> Methods() const;
     // The type's own static and instance fields in declaration order.
     std::vector<Field> Fields() const;
+    // The type's own properties in declaration order.
+    std::vector<Property> Properties() const;
+    // Every interface the type implements, through its bases and other interfaces too.
+    std::vector<Type> Interfaces() const;
     // The constants of an enumeration in declaration order.
     std::vector<EnumConstant> EnumConstants() const;
 
@@ -85,6 +96,10 @@ struct Field {
     std::string name;
     Type type;
     bool isStatic;
+    bool isPublic = false;
+    // Marked [NonSerialized].
+    bool isNotSerialized = false;
+    std::vector<Attribute> attributes;
 };
 
 struct EnumConstant {

@@ -1,0 +1,329 @@
+#include "hotupdate/reflection/TypeInfo.h"
+
+#include <functional>
+#include <memory>
+
+#include "platform/runtime/Errors.h"
+#include "platform/script/Method.h"
+#include "platform/script/Object.h"
+
+namespace qorm::IL {
+namespace {
+
+std::shared_ptr<Script::Object> ScriptInstance(const Runtime::Value& instance) {
+    auto object = instance.Cast<std::shared_ptr<Script::Object>>();
+    if (!object) {
+        throw Runtime::NullReferenceException("Non-static field requires a target.");
+    }
+    return object;
+}
+
+std::vector<TypeInfo> Infos(const std::vector<Script::Type>& types) {
+    return {types.begin(), types.end()};
+}
+
+}  // namespace
+
+const Runtime::NativeType* TypeInfo::Native() const {
+    const auto* native = std::get_if<const Runtime::NativeType*>(&m_type);
+    return native ? *native : nullptr;
+}
+
+const Script::Type* TypeInfo::Script() const {
+    return std::get_if<Script::Type>(&m_type);
+}
+
+bool TypeInfo::IsInterpreted() const {
+    return Script() && Script()->IsInLoadedAssembly();
+}
+
+std::string TypeInfo::FullName() const {
+    if (const auto* native = Native()) {
+        return native->FullName();
+    }
+    return Script() ? Script()->FullName() : std::string();
+}
+
+std::string TypeInfo::Name() const {
+    if (const auto* native = Native()) {
+        return std::string(native->Name());
+    }
+    return Script() ? Script()->Name() : std::string();
+}
+
+std::string TypeInfo::Namespace() const {
+    if (const auto* native = Native()) {
+        const std::string& name = native->FullName();
+        const std::size_t point = name.find_last_of('.', name.find_first_of("+["));
+        return point == std::string::npos ? std::string() : name.substr(0, point);
+    }
+    return Script() ? Script()->Namespace() : std::string();
+}
+
+TypeInfo TypeInfo::BaseType() const {
+    if (const auto* native = Native()) {
+        const Runtime::NativeType* base = native->BaseType();
+        if (base) {
+            return *base;
+        }
+        const bool root =
+            native == &Runtime::NativeType::Object() || native->Kind() == Runtime::TypeKind::Void;
+        return root ? TypeInfo() : TypeInfo(Runtime::NativeType::Object());
+    }
+    if (const auto* script = Script()) {
+        std::optional<Script::Type> base = script->BaseType();
+        return base ? TypeInfo(std::move(*base)) : TypeInfo();
+    }
+    return {};
+}
+
+bool TypeInfo::IsEnum() const {
+    if (const auto* native = Native()) {
+        return native->Kind() == Runtime::TypeKind::Enum;
+    }
+    return Script() && Script()->IsEnum();
+}
+
+bool TypeInfo::IsInterface() const {
+    return Script() && Script()->IsInterface();
+}
+
+bool TypeInfo::IsAbstract() const {
+    return Script() && Script()->IsAbstract();
+}
+
+bool TypeInfo::IsArray() const {
+    if (const auto* native = Native()) {
+        return native->Kind() == Runtime::TypeKind::Array;
+    }
+    return Script() && Script()->IsArray();
+}
+
+bool TypeInfo::IsValueType() const {
+    if (const auto* native = Native()) {
+        return native->IsValueType();
+    }
+    return Script() && Script()->IsValueType();
+}
+
+bool TypeInfo::IsPointer() const {
+    return Script() && Script()->IsPointer();
+}
+
+bool TypeInfo::IsSerializable() const {
+    return Script() && Script()->IsSerializable();
+}
+
+bool TypeInfo::IsGenericType() const {
+    return Script() && !Script()->GenericArguments().empty();
+}
+
+TypeInfo TypeInfo::ElementType() const {
+    if (const auto* native = Native()) {
+        return native->ElementType() ? TypeInfo(*native->ElementType()) : TypeInfo();
+    }
+    if (const auto* script = Script()) {
+        std::optional<Script::Type> element = script->ElementType();
+        return element ? TypeInfo(std::move(*element)) : TypeInfo();
+    }
+    return {};
+}
+
+std::vector<TypeInfo> TypeInfo::GenericArguments() const {
+    return Script() ? Infos(Script()->GenericArguments()) : std::vector<TypeInfo>();
+}
+
+TypeInfo TypeInfo::GetInterface(const std::string& fullName) const {
+    if (const auto* native = Native()) {
+        for (const Runtime::NativeType::Base& base : native->Bases()) {
+            if (base.type->FullName() == fullName) {
+                return *base.type;
+            }
+        }
+        return {};
+    }
+    if (const auto* script = Script()) {
+        for (Script::Type& implemented : script->Interfaces()) {
+            if (implemented.FullName() == fullName) {
+                return implemented;
+            }
+        }
+    }
+    return {};
+}
+
+bool TypeInfo::HasAttribute(const TypeInfo& attribute) const {
+    if (!Script()) {
+        return false;
+    }
+    for (const Script::Attribute& own : Script()->CustomAttributes()) {
+        if (TypeInfo(own.type) == attribute) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<FieldInfo> TypeInfo::Fields() const {
+    std::vector<FieldInfo> fields;
+    if (const auto* script = Script()) {
+        for (Script::Field& field : script->Fields()) {
+            fields.emplace_back(*this, std::move(field));
+        }
+    }
+    return fields;
+}
+
+std::vector<PropertyInfo> TypeInfo::Properties() const {
+    std::vector<PropertyInfo> properties;
+    if (const auto* script = Script()) {
+        for (Script::Property& property : script->Properties()) {
+            properties.emplace_back(std::move(property));
+        }
+    }
+    return properties;
+}
+
+std::vector<MethodInfo> TypeInfo::Methods() const {
+    std::vector<MethodInfo> methods;
+    if (const auto* native = Native()) {
+        for (const Runtime::NativeMethod* method : native->Methods()) {
+            if (!method->IsConstructor()) {
+                methods.emplace_back(*method);
+            }
+        }
+    } else if (const auto* script = Script()) {
+        for (Script::Method& method : script->Methods()) {
+            if (!method.IsConstructor()) {
+                methods.emplace_back(std::move(method));
+            }
+        }
+    }
+    return methods;
+}
+
+std::vector<MethodInfo> TypeInfo::Constructors() const {
+    std::vector<MethodInfo> constructors;
+    if (const auto* native = Native()) {
+        for (const Runtime::NativeMethod* constructor : native->Constructors()) {
+            constructors.emplace_back(*constructor);
+        }
+    } else if (const auto* script = Script()) {
+        for (Script::Method& method : script->Methods()) {
+            if (method.IsConstructor() && !method.IsStatic()) {
+                constructors.emplace_back(std::move(method));
+            }
+        }
+    }
+    return constructors;
+}
+
+bool TypeInfo::operator==(const TypeInfo& other) const {
+    if (m_type.index() != other.m_type.index()) {
+        return false;
+    }
+    if (const auto* script = Script()) {
+        return *script == *other.Script();
+    }
+    return Native() == other.Native();
+}
+
+std::size_t TypeInfo::Hash() const {
+    if (const auto* script = Script()) {
+        return std::hash<const void*>()(script->Handle());
+    }
+    return std::hash<const void*>()(Native());
+}
+
+FieldInfo::FieldInfo(TypeInfo declaringType, Script::Field field)
+    : m_declaringType(std::move(declaringType)), m_field(std::move(field)) {}
+
+bool FieldInfo::HasAttribute(const TypeInfo& attribute) const {
+    for (const Script::Attribute& own : m_field.attributes) {
+        if (TypeInfo(own.type) == attribute) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Runtime::Value FieldInfo::AttributeArgument(const TypeInfo& attribute) const {
+    for (const Script::Attribute& own : m_field.attributes) {
+        if (TypeInfo(own.type) == attribute && !own.arguments.empty()) {
+            return own.arguments.front();
+        }
+    }
+    return {};
+}
+
+Runtime::Value FieldInfo::GetValue(const Runtime::Value& instance) const {
+    if (m_field.isStatic) {
+        return m_declaringType.Script()->GetStaticField(m_field.name);
+    }
+    return ScriptInstance(instance)->GetField(m_field.name);
+}
+
+void FieldInfo::SetValue(const Runtime::Value& instance, const Runtime::Value& value) const {
+    if (m_field.isStatic) {
+        m_declaringType.Script()->SetStaticField(m_field.name, value);
+    } else {
+        ScriptInstance(instance)->SetField(m_field.name, value);
+    }
+}
+
+Runtime::Value PropertyInfo::GetValue(const Runtime::Value& instance) const {
+    if (!m_property.getter) {
+        throw Runtime::ArgumentException("Get Method not found for '" + m_property.name + "'");
+    }
+    return m_property.getter->Invoke(instance, {});
+}
+
+void PropertyInfo::SetValue(const Runtime::Value& instance, const Runtime::Value& value) const {
+    if (!m_property.setter) {
+        throw Runtime::ArgumentException("Set Method not found for '" + m_property.name + "'");
+    }
+    Runtime::Value args[] = {value};
+    m_property.setter->Invoke(instance, args);
+}
+
+std::string MethodInfo::Name() const {
+    if (const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method)) {
+        return (*native)->Name();
+    }
+    return std::get<Script::Method>(m_method).Name();
+}
+
+bool MethodInfo::IsStatic() const {
+    if (const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method)) {
+        return (*native)->IsStatic();
+    }
+    return std::get<Script::Method>(m_method).IsStatic();
+}
+
+std::vector<TypeInfo> MethodInfo::ParameterTypes() const {
+    if (const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method)) {
+        std::vector<TypeInfo> types;
+        for (const Runtime::NativeType* type : (*native)->ParameterTypes()) {
+            types.emplace_back(*type);
+        }
+        return types;
+    }
+    return Infos(std::get<Script::Method>(m_method).ParameterTypes());
+}
+
+Runtime::Value MethodInfo::Invoke(const Runtime::Value& instance, std::span<Runtime::Value> args) const {
+    if (const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method)) {
+        return (*native)->Invoke(instance, args);
+    }
+    const Script::Method& method = std::get<Script::Method>(m_method);
+    if (!method.IsConstructor()) {
+        return method.Invoke(instance, args);
+    }
+    if (args.size() > 1) {
+        throw Runtime::ArgumentException("Parameter count mismatch.");
+    }
+    const Script::Type type = method.DeclaringType();
+    return Runtime::Value::Box(args.empty() ? Script::Object::New(type) : Script::Object::New(type, args[0]));
+}
+
+}  // namespace qorm::IL

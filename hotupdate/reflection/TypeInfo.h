@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/NativeMethod.h"
+#include "platform/runtime/NativeType.h"
+#include "platform/runtime/Value.h"
+#include "platform/script/Type.h"
+
+namespace qorm::IL {
+
+class FieldInfo;
+class PropertyInfo;
+class MethodInfo;
+
+// One type as reflection sees it, native (the registry of platform/runtime) or of the script domain;
+// empty stands for none. Equal when it is the same type.
+class TypeInfo {
+public:
+    TypeInfo() = default;
+    TypeInfo(const Runtime::NativeType& type) : m_type(&type) {}
+    TypeInfo(Script::Type type) : m_type(std::move(type)) {}
+
+    explicit operator bool() const { return !std::holds_alternative<std::monostate>(m_type); }
+    const Runtime::NativeType* Native() const;
+    const Script::Type* Script() const;
+    // A type of the hot-update assembly (not corlib's or the support assembly's).
+    bool IsInterpreted() const;
+
+    std::string FullName() const;
+    std::string Name() const;
+    std::string Namespace() const;
+    TypeInfo BaseType() const;
+    bool IsEnum() const;
+    bool IsInterface() const;
+    bool IsAbstract() const;
+    bool IsArray() const;
+    bool IsValueType() const;
+    bool IsPointer() const;
+    bool IsSerializable() const;
+    bool IsGenericType() const;
+    TypeInfo ElementType() const;
+    std::vector<TypeInfo> GenericArguments() const;
+    // The implemented interface of exactly that full name.
+    TypeInfo GetInterface(const std::string& fullName) const;
+    // Whether the type's own attributes hold one of that type.
+    bool HasAttribute(const TypeInfo& attribute) const;
+
+    // The type's own members, in declaration order.
+    std::vector<FieldInfo> Fields() const;
+    std::vector<PropertyInfo> Properties() const;
+    std::vector<MethodInfo> Methods() const;
+    std::vector<MethodInfo> Constructors() const;
+
+    bool operator==(const TypeInfo& other) const;
+    std::size_t Hash() const;
+
+private:
+    std::variant<std::monostate, const Runtime::NativeType*, Script::Type> m_type;
+};
+
+struct TypeInfoHash {
+    std::size_t operator()(const TypeInfo& type) const { return type.Hash(); }
+};
+
+// A field of a script type; native types report none.
+class FieldInfo {
+public:
+    FieldInfo(TypeInfo declaringType, Script::Field field);
+
+    const std::string& Name() const { return m_field.name; }
+    TypeInfo FieldType() const { return m_field.type; }
+    const TypeInfo& DeclaringType() const { return m_declaringType; }
+    bool IsStatic() const { return m_field.isStatic; }
+    bool IsPublic() const { return m_field.isPublic; }
+    bool IsNotSerialized() const { return m_field.isNotSerialized; }
+    bool HasAttribute(const TypeInfo& attribute) const;
+    // The first argument of the field's attribute of that type, null without one.
+    Runtime::Value AttributeArgument(const TypeInfo& attribute) const;
+
+    Runtime::Value GetValue(const Runtime::Value& instance) const;
+    void SetValue(const Runtime::Value& instance, const Runtime::Value& value) const;
+
+private:
+    TypeInfo m_declaringType;
+    Script::Field m_field;
+};
+
+// A property of a script type; native types report none.
+class PropertyInfo {
+public:
+    explicit PropertyInfo(Script::Property property) : m_property(std::move(property)) {}
+
+    const std::string& Name() const { return m_property.name; }
+    TypeInfo PropertyType() const { return m_property.type; }
+    Runtime::Value GetValue(const Runtime::Value& instance) const;
+    void SetValue(const Runtime::Value& instance, const Runtime::Value& value) const;
+
+private:
+    Script::Property m_property;
+};
+
+// A method or constructor, native or of the script domain. A constructor returns the new object.
+class MethodInfo {
+public:
+    MethodInfo(const Runtime::NativeMethod& method) : m_method(&method) {}
+    MethodInfo(Script::Method method) : m_method(std::move(method)) {}
+
+    std::string Name() const;
+    bool IsStatic() const;
+    std::vector<TypeInfo> ParameterTypes() const;
+    Runtime::Value Invoke(const Runtime::Value& instance, std::span<Runtime::Value> args) const;
+
+private:
+    std::variant<const Runtime::NativeMethod*, Script::Method> m_method;
+};
+
+}  // namespace qorm::IL

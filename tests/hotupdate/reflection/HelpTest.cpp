@@ -1,0 +1,165 @@
+#include "hotupdate/reflection/Help.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hotupdate/reflection/RefType.h"
+#include "platform/engine/Log.h"
+#include "platform/script/Object.h"
+#include "tests/hotupdate/reflection/ReflectionTestSupport.h"
+
+namespace {
+
+using qorm::IL::FieldInfo;
+using qorm::IL::Help;
+using qorm::IL::TypeInfo;
+
+class HelpTest : public ReflectionTest::Fixture {};
+
+TEST_F(HelpTest, AliasesAndFullNamesNameTheSameNativeTypes) {
+    Help::SetDomain(nullptr);
+    Help::Init();
+    for (const auto& [alias, full] : {std::pair{"int", "System.Int32"},
+                                      {"bool", "System.Boolean"},
+                                      {"string", "System.String"},
+                                      {"char", "System.Char"}}) {
+        EXPECT_EQ(Help::GetType(alias), Help::GetType(full)) << alias;
+        EXPECT_TRUE(Help::IsBaseType(Help::GetType(alias))) << alias;
+    }
+}
+
+TEST_F(HelpTest, ScriptTypesWinOverNativeOnesButTheBaseTypes) {
+    const TypeInfo boolean = Help::GetType("System.Boolean");
+    ASSERT_TRUE(boolean.IsInterpreted());
+    EXPECT_NE(boolean, Help::GetType("bool"));
+    const TypeInfo int32 = Help::GetType("System.Int32");
+    EXPECT_NE(int32.Native(), nullptr);
+    EXPECT_EQ(int32, Help::GetType("int"));
+}
+
+TEST_F(HelpTest, NestedTypesAreFoundUnderBothSeparators) {
+    const TypeInfo slash = Help::GetType("Reflect.Outer/Inner");
+    ASSERT_TRUE(slash);
+    EXPECT_EQ(slash, Help::GetType("Reflect.Outer+Inner"));
+    EXPECT_EQ(Help::GetTypeFullName(slash), "Reflect.Outer+Inner");
+}
+
+TEST_F(HelpTest, UnknownNamesLogAndResolvedOnesStay) {
+    TypeInfo type;
+    EXPECT_FALSE(Help::TryGetTypeByFullName("Reflect.Nothing", type));
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+    EXPECT_FALSE(Help::GetType("Reflect.Nothing"));
+    EXPECT_TRUE(log->Contains("type:Reflect.Nothing not find!"));
+
+    // Known to the domain only, not listed: corlib's list interface.
+    ASSERT_TRUE(Help::TryGetTypeByFullName("System.Collections.IList", type));
+    Help::SetDomain(nullptr);
+    EXPECT_TRUE(Help::TryGetTypeByFullName("System.Collections.IList", type));
+}
+
+TEST_F(HelpTest, CreateMakesTheTypesEmptyValue) {
+    const Runtime::Value array = Help::Create(Field("Reflect.Rules", "numbers").FieldType());
+    EXPECT_EQ(array.Cast<std::shared_ptr<Script::Object>>()->ArrayLength(), 0u);
+    EXPECT_EQ(Help::Create(Help::GetType("string")).Cast<std::string>(), "");
+    EXPECT_EQ(Help::Create(Help::GetType("int")).Cast<std::int32_t>(), 0);
+    EXPECT_TRUE(Help::Create(Help::GetType("Reflect.IShape")).IsNull());
+    EXPECT_TRUE(Help::Create(Help::GetType("Reflect.Shape")).IsNull());
+    const Runtime::Value holder = Help::Create(Help::GetType("Reflect.Holder"));
+    EXPECT_EQ(holder.Cast<std::shared_ptr<Script::Object>>()->GetField("made").Cast<std::string>(),
+              "default");
+    EXPECT_TRUE(Help::Create(Help::GetType("Reflect.NoDefault")).IsNull());
+    EXPECT_TRUE(log->Contains("type:NoDefault not GetConstructor"));
+}
+
+TEST_F(HelpTest, CreateInstaincePicksTheConstructorOfTheParentsBase) {
+    const TypeInfo holder = Help::GetType("Reflect.Holder");
+    const Runtime::Value parent = Help::Create(Help::GetType("Reflect.DerivedArg"));
+    const Runtime::Value made = Help::CreateInstaince(holder, parent);
+    EXPECT_EQ(made.Cast<std::shared_ptr<Script::Object>>()->GetField("made").Cast<std::string>(), "base");
+    EXPECT_NE(Help::GetConstructor(holder, Help::GetType("Reflect.DerivedArg")), nullptr);
+
+    const Runtime::Value fallback = Help::CreateInstaince(holder, std::string("unrelated"));
+    EXPECT_EQ(fallback.Cast<std::shared_ptr<Script::Object>>()->GetField("made").Cast<std::string>(),
+              "default");
+
+    EXPECT_TRUE(Help::CreateInstaince(Help::GetType("Reflect.NoDefault")).IsNull());
+    EXPECT_TRUE(log->Contains("NoDefault: not find Constructor!"));
+}
+
+std::vector<std::string> Names(const std::vector<FieldInfo>& fields) {
+    std::vector<std::string> names;
+    for (const FieldInfo& field : fields) {
+        names.push_back(field.Name());
+    }
+    return names;
+}
+
+TEST_F(HelpTest, SerialisableFieldsFollowTheRules) {
+    const std::vector<std::string> names = Names(Help::GetSerializeField(Help::GetType("Reflect.Rules")));
+    const struct {
+        const char* field;
+        bool taken;
+    } cases[] = {
+        {"shared", false},           // static
+        {"handle", false},           // native-sized integer
+        {"changed", false},          // delegate
+        {"skipped", false},          // non-serialised
+        {"hidden", false},           // non-public, unmarked
+        {"kept", true},              // non-public, marked
+        {"number", true},            // base type
+        {"text", true},              // read-only counts too
+        {"kind", true},              // enum
+        {"shape", true},             // interface
+        {"abstractShape", true},     // abstract
+        {"marked", true},            // serialisable class
+        {"unmarked", false},         // other class
+        {"numbers", true},           // array of a base type
+        {"list", true},              // list of a base type
+        {"unmarkedList", true},      // the list class itself is marked serialisable
+        {"markedList", true},        // list of a serialisable class
+        {"dictionary", true},        // dictionary of base types
+        {"handleOfKnown", true},     // handle without a name
+        {"handleOfMissing", false},  // handle naming an unknown type
+        {"handleOfMarked", true},    // handle naming a known type
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::find(names.begin(), names.end(), c.field) != names.end(), c.taken) << c.field;
+    }
+    EXPECT_TRUE(log->Contains("class:Reflect.Rules field:handleOfMissing Reflect.Missing不存在此类型!"));
+}
+
+TEST_F(HelpTest, BaseClassFieldsComeFirst) {
+    EXPECT_EQ(Names(Help::GetSerializeField(Help::GetType("Reflect.Derived"))),
+              (std::vector<std::string>{"baseField", "derivedField"}));
+}
+
+// The generic list interface carries its arity in its name, so a class derived from a list keeps
+// its fields, as stored data expects.
+TEST_F(HelpTest, ClassDerivedFromAListKeepsItsFields) {
+    EXPECT_EQ(Names(Help::GetSerializeField(Help::GetType("Reflect.Numbers"))),
+              std::vector<std::string>{"extra"});
+    EXPECT_TRUE(Names(Help::GetSerializeField(Field("Reflect.Rules", "numbers").FieldType())).empty());
+}
+
+TEST_F(HelpTest, TypeQueries) {
+    const TypeInfo rules = Help::GetType("Reflect.Rules");
+    EXPECT_TRUE(Help::isListType(Field("Reflect.Rules", "list").FieldType()));
+    EXPECT_FALSE(Help::isListType(Field("Reflect.Rules", "numbers").FieldType()));
+    EXPECT_TRUE(Help::IsArrayOrList(Field("Reflect.Rules", "numbers").FieldType()));
+    EXPECT_TRUE(Help::isDictionaryType(Field("Reflect.Rules", "dictionary").FieldType()));
+    EXPECT_TRUE(Help::IsILType(Field("Reflect.Rules", "unmarkedList").FieldType()));
+    EXPECT_FALSE(Help::IsILType(Field("Reflect.Rules", "list").FieldType()));
+    EXPECT_EQ(Help::GetElementByList(Field("Reflect.Rules", "list").FieldType()), Help::GetType("int"));
+    EXPECT_TRUE(Help::isType(Help::GetType("Reflect.Derived"), Help::GetType("Reflect.Base")));
+    EXPECT_FALSE(Help::isType(Help::GetType("Reflect.Base"), Help::GetType("Reflect.Base")));
+    const std::vector<TypeInfo> derived = Help::GetBaseType("Reflect.Base");
+    EXPECT_EQ(derived.size(), 3u);  // Base, Derived, DerivedArg
+    EXPECT_EQ(Help::GetInstanceType(Help::Create(rules)), rules);
+    EXPECT_EQ(Help::GetInstanceType(std::int32_t{3}), Help::GetType("int"));
+}
+
+}  // namespace

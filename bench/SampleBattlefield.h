@@ -6,6 +6,7 @@
 #include "battle/world/PathArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
+#include "tests/TestPaths.h"
 
 namespace Bench {
 
@@ -14,7 +15,7 @@ struct SampleBattlefield {
     SampleBattlefield() {
         PathArea::Register();
         Engine::Settings settings = Engine::Settings::Defaults(std::filesystem::temp_directory_path());
-        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
+        settings.resourcesPath = ::Testing::SourceFolder() / "data" / "Resources";
         app = std::make_unique<Engine::Application>(settings);
         Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single);
     }

@@ -18,6 +18,7 @@
 #include "resources/ResourceMgr.h"
 #include "tables/ConfigInitializer.h"
 #include "tables/ConfigValue.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ private:
 };
 
 const std::filesystem::path& SampleResources() {
-    static const std::filesystem::path folder = std::filesystem::path(TAVRIX_DATA) / "Resources";
+    static const std::filesystem::path folder = ::Testing::SourceFolder() / "data" / "Resources";
     return folder;
 }
 

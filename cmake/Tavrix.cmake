@@ -14,17 +14,21 @@ endfunction()
 
 if(TAVRIX_SANITIZE)
   list(JOIN TAVRIX_SANITIZE "," _tavrix_sanitizers)
-  add_compile_options(-fsanitize=${_tavrix_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Line tables suffice for the sanitizers' reports, and compile faster into much smaller folders.
+  add_compile_options(-fsanitize=${_tavrix_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all -g1)
   add_link_options(-fsanitize=${_tavrix_sanitizers})
 endif()
 
-if(TAVRIX_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "TAVRIX_FUZZ needs Clang (libFuzzer)")
-  endif()
-  # Coverage for libFuzzer everywhere; only the fuzz targets link its main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+if(TAVRIX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "TAVRIX_FUZZ needs Clang (libFuzzer)")
 endif()
+
+# libFuzzer's coverage in the code it explores: the libraries and the fuzz targets, not the tests.
+function(tavrix_fuzz_coverage target)
+  if(TAVRIX_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
 
 # tavrix_library(<name> SOURCES ... [DEPS ...] [INTERFACE])
 # A header-only folder passes INTERFACE and no sources.
@@ -40,17 +44,22 @@ function(tavrix_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavrix_apply_options(${name})
+  tavrix_fuzz_coverage(${name})
 endfunction()
+
+# tavrix_threaded_tests builds the test binaries labelled threaded alone, for ThreadSanitizer.
+add_custom_target(tavrix_threaded_tests)
 
 # tavrix_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
 function(tavrix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  if(threaded IN_LIST ARG_LABELS)
+    add_dependencies(tavrix_threaded_tests ${name})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrix_test_paths GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   tavrix_apply_options(${name})
-  target_compile_definitions(${name} PRIVATE TAVRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-                                             TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "battle/world/BattleEnums.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "tables/AbilityConfigItem.h"
 #include "tables/RoleConfigItem.h"
 #include "tables/RoleInfoConfigItem.h"
 #include "tables/RolePropertyItem.h"
+#include "tables/TableEnums.h"
 
 namespace Config {
 

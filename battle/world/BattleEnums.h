@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "tables/TableEnums.h"
+
 // Enumerations whose numbers are written in the static tables; the underlying types are the widths the
-// records keep. COUNT stands for the system's __COUNT__ (one past the last kind), which C++ reserves.
+// records keep; those the tables read themselves live in tables/TableEnums.h. COUNT stands for the
+// system's __COUNT__ (one past the last kind), which C++ reserves.
 
 enum class EAbilityType : uint32_t {
     BasicAttack = 0,
@@ -37,23 +40,11 @@ enum class EBuffEffect : uint8_t {
     Tie = 128
 };
 
-enum class EElementType : uint8_t { Water = 1, Fire = 2, Storm = 3, Light = 4, Dark = 5, COUNT = 6 };
-
 enum class EItemAbilityType : uint16_t { None = 0, ReplaceAbility = 1 };
 
 enum class EDomainType : int32_t { Area = 1, Ring = 2, Magic = 3 };
 
 enum class ELinkageTriggerType : uint8_t { Burst = 1, Through = 2, Slash = 3 };
-
-enum class ERoleVocation : uint8_t {
-    All = 0,
-    Tank = 1,
-    Priest = 2,
-    Mage = 3,
-    Warrior = 4,
-    Hunter = 5,
-    COUNT = 6
-};
 
 enum class EDifficulty : int32_t { Easy = 1, Normal = 2, Hard = 3, Hell = 4 };
 
@@ -169,12 +160,7 @@ enum class EAbilityTemplateType : uint16_t {
     Monster_DurativeLink = 1021,
 };
 
-namespace Manager {
-enum class EQuality : uint8_t { White = 1, Green = 2, Blue = 3, Purple = 4, Orange = 5, Red = 6, COUNT = 7 };
-}  // namespace Manager
-
 namespace Config {
-enum class ERoleEntityType : int32_t { Hero = 0, Monster = 1, Building = 2 };
 enum class EMonsterLevelType : int32_t { Normal = 1, Strong = 2, Boss = 3 };
 }  // namespace Config
 

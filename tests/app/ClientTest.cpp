@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestPaths.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = TAVRIX_SOURCE;
+const fs::path kSource = ::Testing::SourceFolder();
+const std::string kClient = (::Testing::BuildFolder() / "app" / "tavrix").string();
 
 enum class Output { Captured, Full, Closed };
 
@@ -60,12 +62,12 @@ Outcome RunClient(const std::vector<std::string>& arguments, const fs::path& fol
         }
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_DATA_HOME");
-        std::vector<char*> argv{const_cast<char*>(TAVRIX_CLIENT)};
+        std::vector<char*> argv{const_cast<char*>(kClient.c_str())};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(TAVRIX_CLIENT, argv.data());
+        execv(kClient.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

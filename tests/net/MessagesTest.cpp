@@ -7,6 +7,7 @@
 
 #include "net/Messages.h"
 #include "platform/runtime/Errors.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
 };
 
 TEST_F(MessagesTest, TableMatchesItsDataFile) {
-    std::ifstream in(TAVRIX_MESSAGE_TABLE);
+    std::ifstream in(::Testing::SourceFolder() / "net" / "MessageTable.csv");
     ASSERT_TRUE(in);
     std::string line;
     int rows = 0;

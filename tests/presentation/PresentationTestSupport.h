@@ -4,6 +4,7 @@
 
 #include "presentation/AnimationData.h"
 #include "presentation/PresentationKinds.h"
+#include "tests/TestPaths.h"
 #include "tests/battle/world/TemplateTestSupport.h"
 
 // A battle being entered with the presentation's template kinds and its animation records.
@@ -18,7 +19,7 @@ protected:
         TemplateTest::TearDown();
     }
 
-    void Enter(const std::filesystem::path& resources = std::filesystem::path(TAVRIX_DATA) / "Resources") {
+    void Enter(const std::filesystem::path& resources = ::Testing::SourceFolder() / "data" / "Resources") {
         TemplateTest::Enter(resources);
         AnimationData::Initialize(*m_world, nullptr);
     }

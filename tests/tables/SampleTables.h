@@ -15,10 +15,11 @@
 #include "resources/ResourceMgr.h"
 #include "tables/ConfigFinder.h"
 #include "tables/ConfigInitializer.h"
+#include "tests/TestPaths.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 inline const std::filesystem::path& SampleResources() {
-    static const std::filesystem::path folder = std::filesystem::path(TAVRIX_DATA) / "Resources";
+    static const std::filesystem::path folder = ::Testing::SourceFolder() / "data" / "Resources";
     return folder;
 }
 

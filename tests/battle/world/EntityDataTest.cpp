@@ -10,6 +10,7 @@
 #include "battle/world/UnitComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StringHash.h"
+#include "tests/TestPaths.h"
 #include "tests/battle/world/TemplateTestSupport.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(EntityDataTest, AMissingTemplateAndKeyCollisionsAreLoggedAndTheFirstKeeps
     roles[1]["s_prefab_path"] = "Test/Q15215";
     roles[2]["s_prefab_path"] = "Test/Missing";
     roles.erase(roles.begin() + 3, roles.end());
-    Enter(std::filesystem::path(TAVRIX_FIXTURES) / "entitydata");
+    Enter(::Testing::SourceFolder() / "tests" / "fixtures" / "entitydata");
     Engine::LogCapture log;
     Initialize();
 
@@ -96,7 +97,7 @@ TEST_F(EntityDataTest, AMissingTemplateAndKeyCollisionsAreLoggedAndTheFirstKeeps
 }
 
 TEST_F(EntityDataTest, OneNameInTwoFoldersGetsOneKeyPerPrefix) {
-    Enter(std::filesystem::path(TAVRIX_FIXTURES) / "entitydata");
+    Enter(::Testing::SourceFolder() / "tests" / "fixtures" / "entitydata");
     Initialize();
     const Ecs::Entity projectile = Find(EntityData::EntityTemplateMap, "Projectile/Fireball");
     const Ecs::Entity effect = Find(EntityData::EffectTemplateMap, "Ability/Fireball");

@@ -5,6 +5,7 @@
 #include "battle/world/PathArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
+#include "tests/TestPaths.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 // An application on the bundled sample game with its battlefield scene loaded.
@@ -13,7 +14,7 @@ public:
     BattlefieldScene() {
         PathArea::Register();
         Engine::Settings settings = Engine::Testing::TestSettings(m_folder.Path());
-        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
+        settings.resourcesPath = ::Testing::SourceFolder() / "data" / "Resources";
         m_app = std::make_unique<Engine::Application>(settings);
         m_loaded = Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single);
     }

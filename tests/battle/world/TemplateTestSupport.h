@@ -18,6 +18,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Resources.h"
 #include "resources/ResourceMgr.h"
+#include "tests/TestPaths.h"
 #include "tests/battle/world/BattleTables.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
@@ -60,7 +61,7 @@ protected:
     }
 
     // Loads the tables and builds the settings records; templates load from `resources`.
-    void Enter(const std::filesystem::path& resources = std::filesystem::path(TAVRIX_DATA) / "Resources") {
+    void Enter(const std::filesystem::path& resources = ::Testing::SourceFolder() / "data" / "Resources") {
         Engine::Settings settings = Engine::Testing::TestSettings(m_folder.Path());
         settings.resourcesPath = resources;
         m_app = std::make_unique<Engine::Application>(settings);

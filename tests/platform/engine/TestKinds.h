@@ -10,6 +10,7 @@
 #include "platform/engine/ComponentFactory.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/ICloneableComponent.h"
+#include "tests/TestPaths.h"
 
 namespace Engine::Testing {
 
@@ -71,7 +72,7 @@ inline void RegisterTestKinds() {
 }
 
 inline std::filesystem::path FixtureResources() {
-    return std::filesystem::path(TAVRIX_FIXTURES) / "resources";
+    return ::Testing::SourceFolder() / "tests" / "fixtures" / "resources";
 }
 
 }  // namespace Engine::Testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/script/Domain.h"
+#include "tests/TestPaths.h"
 
 namespace ScriptTest {
 
@@ -21,7 +22,8 @@ inline std::vector<std::byte> ReadFile(const std::string& path) {
 }
 
 inline const std::vector<std::byte>& FixtureImage() {
-    static const std::vector<std::byte> image = ReadFile(TAVRIX_SCRIPT_FIXTURE);
+    static const std::vector<std::byte> image =
+        ReadFile(::Testing::BuildFolder() / "tests" / "platform" / "script" / "ScriptFixture.dll");
     return image;
 }
 

@@ -94,13 +94,15 @@ protected:
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
-        // A view entity of every kind: an effect, a bar and a flipbook.
+        // A view entity of every kind: an effect, a bar, a flipbook and a floating number.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<EffectComp, EffectCycleComp, MaterialArrIndex>());
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<HpBarComp, MaterialPercent, MaterialShieldPercent, Ecs::Translation>());
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<AnimationComp, MaterialArrIndex, EulerAngle2D, Ecs::Rotation>());
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<DamageTextComp, Ecs::MaterialColor, MaterialScaleOffset>());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/DisplayRequests.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/CameraController.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
 #include "battle/world/CoreData.h"
@@ -22,6 +23,8 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/WorldObject.h"
 #include "platform/engine/StringHash.h"
 #include "platform/runtime/Format.h"
 #include "tables/RoleInfoConfigWrapper.h"
@@ -112,15 +115,25 @@ void TellListeners(Ecs::World& world, Call call) {
     }
 }
 
-// In battle from construction to destruction, however the fight ends: the flags, the hub's managers
-// and the listener systems are told of entry and exit, and entry makes the event entity.
+// In battle from construction to destruction, however the fight ends: the flags, the hub's managers,
+// the camera and the listener systems are told of entry and exit, and entry makes the event entity.
 class BattleSession {
 public:
-    explicit BattleSession(Ecs::World& world) : m_world(world), m_hub(world.GetExistingSystem<Hub>()) {
+    BattleSession(Ecs::World& world, Engine::Application& application)
+        : m_world(world), m_hub(world.GetExistingSystem<Hub>()) {
         if (m_hub)
             m_hub->SetManagers(&m_spawnManager, nullptr);
         BattleFlags::SetInGame(true);
         try {
+            // The battlefield scene has no camera of its own; the view culls and sorts by the camera's.
+            if (!Engine::Camera::Main()) {
+                const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
+                object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+                object->AddComponent<Engine::Camera>()->SetOrthographicSize(
+                    CameraController::kPortraitOrthographicSize);
+            }
+            CameraController::Instance().OnEnterGame(m_world, m_world.GetEntityManager(),
+                                                     EGameMode::NormalMode);
             TellListeners(m_world,
                           [](IListenerSystem& listener) { listener.OnEnterGame(EGameMode::NormalMode); });
             CreateEventEntity(m_world.GetEntityManager());
@@ -139,6 +152,7 @@ public:
 private:
     static void CreateEventEntity(Ecs::EntityManager& em);
     void Leave() {
+        CameraController::Instance().OnExitGame();
         BattleFlags::SetInGame(false);
         if (m_hub)
             m_hub->SetManagers(nullptr, nullptr);
@@ -273,12 +287,14 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
     int frames = 0;
     bool ended = false;
     {
-        const BattleSession battle(world);
+        const BattleSession battle(world, application);
         for (; frames < frameLimit && !application.IsQuitRequested(); ++frames) {
             if (!livingSide(true) || !livingSide(false)) {
                 ended = true;
                 break;
             }
+            // As the game manager's update does in battle: the camera first.
+            CameraController::Instance().Update(false);
             application.Step(frameTime);
             view.CountRequests(em, displayRequests);
             // The hub takes a dead unit's life component away: keep the last life it had.

@@ -2,6 +2,7 @@
 
 #include "battle/world/PresentationComponents.h"
 #include "platform/ecs/ComponentAuthoring.h"
+#include "platform/ecs/EngineTypes.h"
 #include "presentation/AnimationConfig.h"
 
 void RegisterPresentationKinds() {
@@ -16,11 +17,18 @@ void RegisterPresentationKinds() {
                                         ComponentAuthoring::FieldOf("interval", &Clip::interval),
                                         ComponentAuthoring::FieldOf("loop", &Clip::loop),
                                         ComponentAuthoring::FieldOf("offset", &Clip::offset)})});
-    // The view templates' render values; a bar's unit is set when the bar is attached.
+    // The view templates' render values; a bar's unit is set when the bar is attached, a number's
+    // glyphs and motion when it is shown.
+    const auto value = [](auto member) { return ComponentAuthoring::FieldOf("Value", member); };
     ComponentAuthoring::Register<HpBarComp>({ComponentAuthoring::FieldOf("percent", &HpBarComp::percent)});
     ComponentAuthoring::Register<MpBarComp>({ComponentAuthoring::FieldOf("percent", &MpBarComp::percent)});
-    ComponentAuthoring::Register<MaterialPercent>(
-        {ComponentAuthoring::FieldOf("Value", &MaterialPercent::Value)});
-    ComponentAuthoring::Register<MaterialShieldPercent>(
-        {ComponentAuthoring::FieldOf("Value", &MaterialShieldPercent::Value)});
+    ComponentAuthoring::Register<MaterialPercent>({value(&MaterialPercent::Value)});
+    ComponentAuthoring::Register<MaterialShieldPercent>({value(&MaterialShieldPercent::Value)});
+    ComponentAuthoring::Register<MaterialArrIndex>({value(&MaterialArrIndex::Value)});
+    ComponentAuthoring::Register<MaterialTextData1>({value(&MaterialTextData1::Value)});
+    ComponentAuthoring::Register<MaterialTextData2>({value(&MaterialTextData2::Value)});
+    ComponentAuthoring::Register<MaterialTextData3>({value(&MaterialTextData3::Value)});
+    ComponentAuthoring::Register<Ecs::MaterialColor>({value(&Ecs::MaterialColor::Value)});
+    ComponentAuthoring::Register<DamageTextComp>(
+        {ComponentAuthoring::FieldOf("isCrit", &DamageTextComp::isCrit)});
 }

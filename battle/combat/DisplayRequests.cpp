@@ -38,15 +38,15 @@ float3 TextPos(const Ecs::EntityManager& em, Entity unit, float z) {
     return float3(pos.x, pos.y + 1.3f * offset, z);
 }
 
-Entity LoadBarTemplate(Ecs::World& world, const char* path) {
+}  // namespace
+
+Entity DisplayRequests::LoadTemplate(Ecs::World& world, const char* path) {
     const auto object =
         TavrixResourceMgr::Load<Engine::WorldObject>(path, NsLib::ResMgr::ResourceCacheType::rctRefAdd);
     if (!object)
-        return Entity::Null();  // the loader has logged it; these bars are not shown
+        return Entity::Null();
     return Ecs::TemplateConversion::ConvertHierarchy(*object, Ecs::ConversionSettings::FromWorld(world));
 }
-
-}  // namespace
 
 int32_t DisplayRequests::HitEffectId(uint8_t elementType) {
     static const std::array<int32_t, 5> m_hitEffectIdArr = {
@@ -69,9 +69,9 @@ void DisplayRequests::OnEnterGame(Ecs::World& world) {
     createEventDict = Ecs::NativeHashMap<DamageTextKey, int32_t>(256, Ecs::Allocator::Persistent);
     for (SimpleEntityRecycler* pool : {&s_playerHpBarRecycler, &s_enemyHpBarRecycler, &s_mpBarRecycler})
         *pool = SimpleEntityRecycler(Ecs::Allocator::Persistent);
-    s_playerHpBarTemplate = LoadBarTemplate(world, "@worldUI/PlayerHpBar.prefab");
-    s_monsterHpBarTemplate = LoadBarTemplate(world, "@worldUI/MonsterHpBar.prefab");
-    s_mpBarTemplate = LoadBarTemplate(world, "@worldUI/MpBar.prefab");
+    s_playerHpBarTemplate = LoadTemplate(world, "@worldUI/PlayerHpBar.prefab");
+    s_monsterHpBarTemplate = LoadTemplate(world, "@worldUI/MonsterHpBar.prefab");
+    s_mpBarTemplate = LoadTemplate(world, "@worldUI/MpBar.prefab");
     m_effectSystem = world.GetExistingSystem<EffectSystem>();
 }
 
@@ -218,7 +218,8 @@ Ecs::JobHandle DisplayRequests::ScheduleBarJob(const char* name, Ecs::Jobs& jobs
         m_barRanks[size_t(i)] = taken(request) ? count++ : -1;
     });
     m_barBatch.clear();
-    pool.AllocateBySize(count, m_barBatch);
+    if (pool.IsCreated())
+        pool.AllocateBySize(count, m_barBatch);
     m_barUsed.assign(m_barBatch.size(), 0);
 
     const Ecs::ComponentLookup<LifeStateComp> lives = em.GetComponentLookup<LifeStateComp>(true);

@@ -66,6 +66,9 @@ public:
     static inline Ecs::Entity s_monsterHpBarTemplate;
     static inline Ecs::Entity s_mpBarTemplate;
 
+    // The entity template of a view world object, loaded and converted at battle entry; null, with the
+    // loader's log line, when it does not load.
+    static Ecs::Entity LoadTemplate(Ecs::World& world, const char* path);
     // The hit effect of an element, or 0 for an element outside Water to Dark.
     static int32_t HitEffectId(uint8_t elementType);
 

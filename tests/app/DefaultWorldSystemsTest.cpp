@@ -94,7 +94,7 @@ protected:
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
-        // A view entity of every kind: an effect, a bar and a flipbook.
+        // A view entity of every kind: an effect, a bar, a flipbook and a floating number.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<EffectComp, EffectCycleComp, MaterialArrIndex>());
         world.GetEntityManager().CreateEntity(
@@ -109,6 +109,8 @@ protected:
         em.AddBuffer<PropertyAddSingleBuffer>(unit);
         em.AddBuffer<ShieldBuffer>(unit);
         em.AddBuffer<EntityStorageBuffer>(unit);
+        world.GetEntityManager().CreateEntity(
+            Ecs::Archetype::Of<DamageTextComp, Ecs::MaterialColor, MaterialScaleOffset>());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 
@@ -101,6 +102,14 @@ protected:
         em.AddBuffer<PropertyAddSingleBuffer>(unit);
         em.AddBuffer<ShieldBuffer>(unit);
         em.AddBuffer<EntityStorageBuffer>(unit);
+        // A homing shot that carries durative, on-destroy and arrival actions.
+        const Ecs::Entity shot =
+            em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, OwnerComp, IdentityComp,
+                                               PropertyComp, SummonData, LockTraceComp>());
+        em.AddBuffer<EntityStorageBuffer>(shot);
+        em.AddBuffer<DurativeActionBuffer>(shot);
+        em.AddBuffer<ActionAfterDestroyBuffer>(shot);
+        em.AddBuffer<ActionAfterLockTraceBuffer>(shot);
     }
 };
 

@@ -32,6 +32,9 @@ protected:
     int Recorded() {
         const int before = m_battle.template Count<DamageEvent>() + m_battle.template Count<MissEvent>();
         m_ecb.Playback(m_battle.Em());
+        // A played buffer takes no more commands.
+        m_ecb = Ecs::CommandBuffer::Create();
+        m_data.ecb = m_ecb.AsParallelWriter();
         return m_battle.template Count<DamageEvent>() + m_battle.template Count<MissEvent>() - before;
     }
 

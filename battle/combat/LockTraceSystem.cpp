@@ -115,14 +115,16 @@ void LockTraceSystem::ScheduleArrivals() {
             if (summon.isDestroy)
                 return;
             Shot shot;
-            if (locks.HasComponent(e)) {
-                if (!locks[e].isCompleted)
+            LockTraceComp lock;
+            CurveLockTraceComp curve;
+            if (locks.TryGetComponent(e, lock)) {
+                if (!lock.isCompleted)
                     return;
-                shot.target = locks[e].target;
+                shot.target = lock.target;
             } else {
-                if (!curves[e].isCompleted)
+                if (!curves.TryGetComponent(e, curve) || !curve.isCompleted)
                     return;
-                shot.target = curves[e].target;
+                shot.target = curve.target;
             }
             PropertyComp property;
             if (!context.propertyFromEntity.TryGetComponent(e, property))

@@ -12,6 +12,7 @@
 #include "battle/world/CombatComponents.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PresentationComponents.h"
+#include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 
@@ -111,6 +112,14 @@ protected:
         em.AddBuffer<EntityStorageBuffer>(unit);
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<DamageTextComp, Ecs::MaterialColor, MaterialScaleOffset>());
+        // A homing shot that carries durative, on-destroy and arrival actions.
+        const Ecs::Entity shot =
+            em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, OwnerComp, IdentityComp,
+                                               PropertyComp, SummonData, LockTraceComp>());
+        em.AddBuffer<EntityStorageBuffer>(shot);
+        em.AddBuffer<DurativeActionBuffer>(shot);
+        em.AddBuffer<ActionAfterDestroyBuffer>(shot);
+        em.AddBuffer<ActionAfterLockTraceBuffer>(shot);
     }
 };
 

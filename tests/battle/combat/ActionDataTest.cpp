@@ -45,7 +45,12 @@ protected:
             s.resetDurationTimer = true;
         });
     }
-    void Play() { m_ecb.Playback(Em()); }
+    // A played buffer takes no more commands: recording goes on in a new one.
+    void Play() {
+        m_ecb.Playback(Em());
+        m_ecb = Ecs::CommandBuffer::Create();
+        m_writer = m_ecb.AsParallelWriter();
+    }
     template <class T>
     std::vector<T> Events() {
         std::vector<T> found;

@@ -42,16 +42,17 @@ function(tavrix_library name)
   tavrix_apply_options(${name})
 endfunction()
 
-# tavrix_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+# tavrix_test(<name> SOURCES ... DEPS ... [LABELS ...] [PROPERTIES ...]): a GoogleTest binary registered
+# with CTest; PROPERTIES are further CTest properties of its tests.
 function(tavrix_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   tavrix_apply_options(${name})
   target_compile_definitions(${name} PRIVATE TAVRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
                                              TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
 endfunction()
 
 # tavrix_folder_library(<name> [DEPS ...]): the library of the current folder, from every *.cpp in it.
@@ -66,11 +67,12 @@ function(tavrix_folder_library name)
   endif()
 endfunction()
 
-# tavrix_folder_test(<name> [DEPS ...] [LABELS ...]): one test binary from every *Test.cpp of the folder.
+# tavrix_folder_test(<name> [DEPS ...] [LABELS ...] [PROPERTIES ...]): one test binary from every *Test.cpp
+# of the folder.
 function(tavrix_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    tavrix_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+    tavrix_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} PROPERTIES ${ARG_PROPERTIES})
   endif()
 endfunction()

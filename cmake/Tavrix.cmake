@@ -51,8 +51,10 @@ endfunction()
 add_custom_target(tavrix_threaded_tests)
 
 # tavrix_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+# tavrix_test(<name> SOURCES ... DEPS ... [LABELS ...] [PROPERTIES ...]): a GoogleTest binary registered
+# with CTest; PROPERTIES are further CTest properties of its tests.
 function(tavrix_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(threaded IN_LIST ARG_LABELS)
     add_dependencies(tavrix_threaded_tests ${name})
@@ -61,6 +63,9 @@ function(tavrix_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   tavrix_apply_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  target_compile_definitions(${name} PRIVATE TAVRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+                                             TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
 endfunction()
 
 # tavrix_folder_library(<name> [DEPS ...]): the library of the current folder, from every *.cpp in it.
@@ -75,11 +80,12 @@ function(tavrix_folder_library name)
   endif()
 endfunction()
 
-# tavrix_folder_test(<name> [DEPS ...] [LABELS ...]): one test binary from every *Test.cpp of the folder.
+# tavrix_folder_test(<name> [DEPS ...] [LABELS ...] [PROPERTIES ...]): one test binary from every *Test.cpp
+# of the folder.
 function(tavrix_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    tavrix_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+    tavrix_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} PROPERTIES ${ARG_PROPERTIES})
   endif()
 endfunction()

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/foundation/WaitFor.h"
+
+// An HTTPS server on 127.0.0.1 for the HTTP client's tests, on its own thread, with one of the test
+// certificates (made by make-test-certs.sh in the build folder). Stop, or the end of the scope,
+// releases every handler still waiting and joins the server.
+namespace StartupTesting {
+
+inline std::string CertPath(const std::string& file) {
+    return std::string(TAVRIX_TEST_CERTS) + "/" + file;
+}
+
+// What a request to the server carried, as the server saw it.
+struct SeenRequest {
+    std::string method;
+    std::string path;
+    std::string range;
+    std::string contentType;
+    std::string expect;
+    std::string body;
+};
+
+class TestHttpsServer {
+public:
+    // 100 bytes, each position's own digit, so a misplaced write shows.
+    static std::string Body() {
+        std::string body;
+        for (int i = 0; i < 100; ++i) {
+            body += static_cast<char>('0' + i % 10);
+        }
+        return body;
+    }
+
+    explicit TestHttpsServer(const std::string& certificate = "good")
+        : m_server(CertPath(certificate + ".pem").c_str(), CertPath(certificate + ".key").c_str()) {
+        if (!m_server.is_valid()) {
+            throw std::runtime_error("no test certificate " + CertPath(certificate + ".pem") +
+                                     " (ctest makes them with its fixture)");
+        }
+        m_server.set_keep_alive_timeout(1);
+        m_server.Get("/text", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content("hello, world", "text/plain");
+        });
+        m_server.Get("/empty", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content("", "text/plain");
+        });
+        m_server.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content(req.method, "text/plain");
+        });
+        m_server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content(req.method + " " + req.body, "text/plain");
+        });
+        // Serves ranges as 206 (the server library slices the body).
+        m_server.Get("/bytes", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content(Body(), "application/octet-stream");
+        });
+        // The whole body with 200, whatever range was asked for.
+        m_server.Get("/full", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.status = 200;
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                const std::string body = Body();
+                sink.write(body.data(), body.size());
+                sink.done();
+                return true;
+            });
+        });
+        // Ten bytes every 20 ms.
+        m_server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content_provider(100, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         const std::string body = Body();
+                                         sink.write(body.data() + offset, 10);
+                                         return true;
+                                     });
+        });
+        // Ten bytes of a hundred, then silence until the server stops.
+        m_server.Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content_provider(100, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) {
+                                             WaitForRelease();
+                                             return false;
+                                         }
+                                         sink.write(Body().data(), 10);
+                                         return true;
+                                     });
+        });
+        // Ten bytes of a hundred, then the connection closes.
+        m_server.Get("/drop", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.set_content_provider(100, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) {
+                                             return false;
+                                         }
+                                         sink.write(Body().data(), 10);
+                                         return true;
+                                     });
+        });
+        m_server.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.status = std::stoi(req.matches[1]);
+        });
+        // Accepted and read, never answered.
+        m_server.Get("/silent", [this](const httplib::Request& req, httplib::Response&) {
+            Seen(req);
+            WaitForRelease();
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        if (m_port <= 0) {
+            throw std::runtime_error("no free port on 127.0.0.1");
+        }
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        if (!Testing::WaitFor([this] { return m_server.is_running(); })) {
+            throw std::runtime_error("the test server did not start");
+        }
+    }
+
+    ~TestHttpsServer() { Stop(); }
+    TestHttpsServer(const TestHttpsServer&) = delete;
+    TestHttpsServer& operator=(const TestHttpsServer&) = delete;
+
+    std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
+        return "https://" + host + ":" + std::to_string(m_port) + path;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(m_lock);
+            m_released = true;
+        }
+        m_release.notify_all();
+        if (m_thread.joinable()) {
+            m_server.stop();
+            m_thread.join();
+        }
+    }
+
+    std::vector<SeenRequest> Requests() const {
+        std::lock_guard lock(m_lock);
+        return m_requests;
+    }
+
+    size_t RequestCount() const {
+        std::lock_guard lock(m_lock);
+        return m_requests.size();
+    }
+
+private:
+    void Seen(const httplib::Request& req) {
+        std::lock_guard lock(m_lock);
+        m_requests.push_back({req.method, req.path, req.get_header_value("Range"),
+                              req.get_header_value("Content-Type"), req.get_header_value("Expect"),
+                              req.body});
+    }
+
+    void WaitForRelease() {
+        std::unique_lock lock(m_lock);
+        m_release.wait(lock, [this] { return m_released; });
+    }
+
+    httplib::SSLServer m_server;
+    int m_port = 0;
+    mutable std::mutex m_lock;
+    std::condition_variable m_release;
+    bool m_released = false;
+    std::vector<SeenRequest> m_requests;
+    std::thread m_thread;
+};
+
+}  // namespace StartupTesting

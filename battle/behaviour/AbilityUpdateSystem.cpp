@@ -4,6 +4,7 @@
 
 #include "battle/behaviour/AbilityFactory.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
+#include "battle/behaviour/ItemAbilityFactory.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/ECSExtensions.h"
@@ -36,6 +37,7 @@ const AbilityParams& ParamsOf(const AbilitySetting& setting, uint8_t level) {
 
 void AbilityUpdateSystem::OnCreate() {
     m_abilityQuery = DeclareQuery(Ecs::QueryDesc().All<AbilityBuffer>());
+    m_itemQuery = DeclareQuery(Ecs::QueryDesc().All<ItemBuffer>());
     m_eventQuery = DeclareQuery(Ecs::QueryDesc().All<DamageEventBuffer>());
     m_spellQuery = DeclareQuery(
         Ecs::QueryDesc()
@@ -45,7 +47,7 @@ void AbilityUpdateSystem::OnCreate() {
 
 void AbilityUpdateSystem::OnStep(float deltaTime) {
     ScheduleSpellHandshake(deltaTime);
-    if (m_abilityQuery.IsEmpty())
+    if (m_abilityQuery.IsEmpty() && m_itemQuery.IsEmpty())
         return;
     const Entity eventEntity = m_eventQuery.FirstEntity();
     assert(!eventEntity.IsNull() && "a battle runs without its event entity");
@@ -62,6 +64,11 @@ void AbilityUpdateSystem::OnStep(float deltaTime) {
     Dependency() = GetJobs().ForEach(
         "AbilityUpdateJob", m_abilityQuery, Ecs::EntityJobMode::SingleWorker,
         [&data, &ecb](Entity e, int) { Update(data, ecb, e); }, Dependency());
+    BaseComponentData itemData = data;
+    itemData.random = Ecs::Math::Random(Ecs::Math::Random::GenerateSeed());
+    Dependency() = GetJobs().ForEach(
+        "ItemUpdateJob", m_itemQuery, Ecs::EntityJobMode::SingleWorker,
+        [&itemData, &ecb](Entity e, int) { UpdateItems(itemData, ecb, e); }, Dependency());
     ecbSystem->AddProducer(Dependency());
 }
 
@@ -180,5 +187,31 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
         }
         Ext::BaseUpdate(instance, data, e, property.finalProperty);
         abilities[i] = instance;
+    }
+}
+
+void AbilityUpdateSystem::UpdateItems(BaseComponentData& data, Ecs::CommandBuffer& ecb, Entity e) {
+    const auto items = data.itemBufferFromEntity[e].Reinterpret<ItemInstance>();
+    if (items.IsEmpty())
+        return;
+    const bool alive = data.lifeFromEntity.HasComponent(e);
+    const bool isFriend = data.friendTagFromEntity.HasComponent(e);
+    PropertyComp property;
+    data.propertyFromEntity.TryGetComponent(e, property);
+    for (int i = items.Length() - 1; i >= 0; --i) {
+        ItemInstance item = items[i];
+        item.isDead = !alive;
+        // An item equipped without its setting has no routine.
+        if (item.settingRef.IsCreated() && item.settingRef->abilityTemplate != EItemAbilityType::None)
+            ItemAbilityFactory::UpdateItemAbility(data.deltaTime, e, isFriend, property, item,
+                                                  item.settingRef.Value(), data, ecb, data.random);
+        if (item.isBeginUnequip) {
+            items.RemoveAt(i);
+            if (data.roleDataFromEntity.HasComponent(e))
+                data.roleDataFromEntity[e].isItemDirty = true;
+            continue;
+        }
+        item.isBeginEquip = false;
+        items[i] = item;
     }
 }

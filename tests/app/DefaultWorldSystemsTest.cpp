@@ -93,6 +93,8 @@ protected:
         // The village collision's walkers are a set of their own.
         world.GetEntityManager().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag>());
+        // Energy that follows its unit's properties.
+        world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<PropertyComp, EnergyComp>());
     }
 };
 

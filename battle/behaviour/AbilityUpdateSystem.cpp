@@ -33,6 +33,19 @@ const AbilityParams& ParamsOf(const AbilitySetting& setting, uint8_t level) {
     return setting.paramsEachLevel[level < count ? int(level) : count - 1];
 }
 
+// What a unit's ability and item loops read of it once, before visiting its records.
+struct Owner {
+    bool alive = false;
+    bool isFriend = false;
+    PropertyComp property;
+};
+
+Owner ReadOwner(const BaseComponentData& data, Entity e) {
+    Owner owner{data.lifeFromEntity.HasComponent(e), data.friendTagFromEntity.HasComponent(e), {}};
+    data.propertyFromEntity.TryGetComponent(e, owner.property);
+    return owner;
+}
+
 }  // namespace
 
 void AbilityUpdateSystem::OnCreate() {
@@ -150,10 +163,7 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
     const auto abilities = data.abilityBufferFromEntity[e].Reinterpret<AbilityInstance>();
     if (abilities.IsEmpty())
         return;
-    const bool alive = data.lifeFromEntity.HasComponent(e);
-    const bool isFriend = data.friendTagFromEntity.HasComponent(e);
-    PropertyComp property;
-    data.propertyFromEntity.TryGetComponent(e, property);
+    Owner owner = ReadOwner(data, e);
     NegativeEffectComp effects;
     data.negativeEffectFromEntity.TryGetComponent(e, effects);
     // From the last to the first: removing the current ability never moves one still to visit, and
@@ -161,9 +171,9 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
     for (int i = abilities.Length() - 1; i >= 0; --i) {
         AbilityInstance instance = abilities[i];
         const AbilitySetting& setting = instance.settingRef.Value();
-        instance.isDead = !alive;
+        instance.isDead = !owner.alive;
         if (Ext::IsSpelling(instance) && (ECSExtensions::CheckForceStopWithNegativeEffect(setting, effects) ||
-                                          instance.isDestroy || !alive))
+                                          instance.isDestroy || !owner.alive))
             Ext::ForceStop(instance);
         if (instance.finishAbility) {
             instance.isExitSpelling = true;
@@ -178,14 +188,14 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
                                     : !instance.isInit ? EAbilityState::Init
                                                        : EAbilityState::Update;
         if (setting.abilityTemplate != EAbilityTemplateType::None)
-            AbilityFactory::RefreshAbility(entry, data.deltaTime, e, isFriend, property,
-                                           property.finalProperty.elementType, instance, setting,
+            AbilityFactory::RefreshAbility(entry, data.deltaTime, e, owner.isFriend, owner.property,
+                                           owner.property.finalProperty.elementType, instance, setting,
                                            ParamsOf(setting, instance.level), data, ecb, data.random);
         if (instance.isDestroy) {
             abilities.RemoveAt(i);
             continue;
         }
-        Ext::BaseUpdate(instance, data, e, property.finalProperty);
+        Ext::BaseUpdate(instance, data, e, owner.property.finalProperty);
         abilities[i] = instance;
     }
 }
@@ -194,16 +204,13 @@ void AbilityUpdateSystem::UpdateItems(BaseComponentData& data, Ecs::CommandBuffe
     const auto items = data.itemBufferFromEntity[e].Reinterpret<ItemInstance>();
     if (items.IsEmpty())
         return;
-    const bool alive = data.lifeFromEntity.HasComponent(e);
-    const bool isFriend = data.friendTagFromEntity.HasComponent(e);
-    PropertyComp property;
-    data.propertyFromEntity.TryGetComponent(e, property);
+    Owner owner = ReadOwner(data, e);
     for (int i = items.Length() - 1; i >= 0; --i) {
         ItemInstance item = items[i];
-        item.isDead = !alive;
+        item.isDead = !owner.alive;
         // An item equipped without its setting has no routine.
         if (item.settingRef.IsCreated() && item.settingRef->abilityTemplate != EItemAbilityType::None)
-            ItemAbilityFactory::UpdateItemAbility(data.deltaTime, e, isFriend, property, item,
+            ItemAbilityFactory::UpdateItemAbility(data.deltaTime, e, owner.isFriend, owner.property, item,
                                                   item.settingRef.Value(), data, ecb, data.random);
         if (item.isBeginUnequip) {
             items.RemoveAt(i);

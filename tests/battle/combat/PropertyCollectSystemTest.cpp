@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "battle/combat/PropertyExtensions.h"
@@ -16,6 +18,8 @@
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/Blob.h"
+#include "platform/ecs/InlineExecutor.h"
+#include "platform/ecs/WorkerPoolExecutor.h"
 
 namespace {
 
@@ -47,12 +51,16 @@ public:
 };
 
 // The property rebuild alone, in battle, with a hero manager and one role config (id 7: 2 attack per
-// level).
-class PropertyCollectSystemTest : public ::testing::Test {
+// level), run inline or on 4 workers (the parameter).
+class PropertyCollectSystemTest : public ::testing::TestWithParam<int> {
 protected:
     PropertyCollectSystemTest() {
         BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(SystemList<BeforeCoreSystemGroup, PropertyCollectSystem>{});
+        std::unique_ptr<Ecs::JobExecutor> executor = std::make_unique<Ecs::InlineExecutor>();
+        if (GetParam() != 0)
+            executor = std::make_unique<Ecs::WorkerPoolExecutor>(GetParam());
+        m_world = DefaultWorld::Create(SystemList<BeforeCoreSystemGroup, PropertyCollectSystem>{},
+                                       std::move(executor));
         System().SetHeroManager(&m_heroManager);
         const SimplePropertyAddSingle growth[] = {{uint8_t(EPropertyAddType::AttackDamage), 2.0f}};
         CoreData::RoleConfigMap = CoreData::SettingMap<RoleConfig>(4, Ecs::Allocator::Persistent);
@@ -96,7 +104,7 @@ protected:
     std::unique_ptr<Ecs::World> m_world;
 };
 
-TEST_F(PropertyCollectSystemTest, AQuarterOfTheUnitsPerFrameByIndexAndEachRequestOnce) {
+TEST_P(PropertyCollectSystemTest, AQuarterOfTheUnitsPerFrameByIndexAndEachRequestOnce) {
     std::vector<Entity> units;
     for (int i = 0; i < 8; ++i)
         units.push_back(Unit([](Property& p) { p.attackDamage = 10.0f; }, RoleData{}));
@@ -123,7 +131,7 @@ TEST_F(PropertyCollectSystemTest, AQuarterOfTheUnitsPerFrameByIndexAndEachReques
         EXPECT_EQ(Final(e).attackDamage, 10.0f) << e.index;
 }
 
-TEST_F(PropertyCollectSystemTest, CapsBoundFromAboveAndTakeNaNAndTheElementStaysRaw) {
+TEST_P(PropertyCollectSystemTest, CapsBoundFromAboveAndTakeNaNAndTheElementStaysRaw) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Entity e = Unit([&](Property& p) {
         p.elementType = 3;
@@ -145,7 +153,7 @@ TEST_F(PropertyCollectSystemTest, CapsBoundFromAboveAndTakeNaNAndTheElementStays
     EXPECT_TRUE(std::isnan(final.speed));
 }
 
-TEST_F(PropertyCollectSystemTest, FriendlyUnitsKeepTeamItemAndLevelAdditions) {
+TEST_P(PropertyCollectSystemTest, FriendlyUnitsKeepTeamItemAndLevelAdditions) {
     // A ranged mage (vocation 3) of role 7 at level 3, with two items; team effects for mages, for
     // ranged units, for anyone and for tanks.
     const auto team = [](uint8_t vocation, ETeamEffectFilter filter, float attack) {
@@ -217,7 +225,7 @@ TEST_F(PropertyCollectSystemTest, FriendlyUnitsKeepTeamItemAndLevelAdditions) {
     EXPECT_EQ(Final(hero).attackDamage, 211.0f);
 }
 
-TEST_F(PropertyCollectSystemTest, AFriendlyHeroWithoutTeamEffectsGainsAZeroElement) {
+TEST_P(PropertyCollectSystemTest, AFriendlyHeroWithoutTeamEffectsGainsAZeroElement) {
     System().SetHeroManager(nullptr);
     const Entity hero = Unit();
     Em().AddComponent<FriendForcesTag>(hero);
@@ -228,7 +236,7 @@ TEST_F(PropertyCollectSystemTest, AFriendlyHeroWithoutTeamEffectsGainsAZeroEleme
 }
 
 // Life and energy follow their maxima every frame, for units without a role record too.
-TEST_F(PropertyCollectSystemTest, LifeAndEnergyKeepTheirRatios) {
+TEST_P(PropertyCollectSystemTest, LifeAndEnergyKeepTheirRatios) {
     struct Case {
         const char* name;
         LifeStateComp life;
@@ -267,7 +275,7 @@ TEST_F(PropertyCollectSystemTest, LifeAndEnergyKeepTheirRatios) {
     }
 }
 
-TEST_F(PropertyCollectSystemTest, RebuildsWhilePausedAndNotOutOfBattle) {
+TEST_P(PropertyCollectSystemTest, RebuildsWhilePausedAndNotOutOfBattle) {
     const Entity e = Unit([](Property& p) { p.attackDamage = 10.0f; });
     BattleFlags::SetInGame(false);
     Frame();
@@ -277,5 +285,8 @@ TEST_F(PropertyCollectSystemTest, RebuildsWhilePausedAndNotOutOfBattle) {
     Frame();
     EXPECT_EQ(Final(e).attackDamage, 10.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Executors, PropertyCollectSystemTest, ::testing::Values(0, 4),
+                         [](const auto& info) { return info.param == 0 ? "Inline" : "Workers"; });
 
 }  // namespace

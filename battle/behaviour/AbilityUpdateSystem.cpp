@@ -4,6 +4,7 @@
 
 #include "battle/behaviour/AbilityFactory.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
+#include "battle/behaviour/ItemAbilityFactory.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/ECSExtensions.h"
@@ -32,10 +33,24 @@ const AbilityParams& ParamsOf(const AbilitySetting& setting, uint8_t level) {
     return setting.paramsEachLevel[level < count ? int(level) : count - 1];
 }
 
+// What a unit's ability and item loops read of it once, before visiting its records.
+struct Owner {
+    bool alive = false;
+    bool isFriend = false;
+    PropertyComp property;
+};
+
+Owner ReadOwner(const BaseComponentData& data, Entity e) {
+    Owner owner{data.lifeFromEntity.HasComponent(e), data.friendTagFromEntity.HasComponent(e), {}};
+    data.propertyFromEntity.TryGetComponent(e, owner.property);
+    return owner;
+}
+
 }  // namespace
 
 void AbilityUpdateSystem::OnCreate() {
     m_abilityQuery = DeclareQuery(Ecs::QueryDesc().All<AbilityBuffer>());
+    m_itemQuery = DeclareQuery(Ecs::QueryDesc().All<ItemBuffer>());
     m_eventQuery = DeclareQuery(Ecs::QueryDesc().All<DamageEventBuffer>());
     m_spellQuery = DeclareQuery(
         Ecs::QueryDesc()
@@ -45,7 +60,7 @@ void AbilityUpdateSystem::OnCreate() {
 
 void AbilityUpdateSystem::OnStep(float deltaTime) {
     ScheduleSpellHandshake(deltaTime);
-    if (m_abilityQuery.IsEmpty())
+    if (m_abilityQuery.IsEmpty() && m_itemQuery.IsEmpty())
         return;
     const Entity eventEntity = m_eventQuery.FirstEntity();
     assert(!eventEntity.IsNull() && "a battle runs without its event entity");
@@ -62,6 +77,11 @@ void AbilityUpdateSystem::OnStep(float deltaTime) {
     Dependency() = GetJobs().ForEach(
         "AbilityUpdateJob", m_abilityQuery, Ecs::EntityJobMode::SingleWorker,
         [&data, &ecb](Entity e, int) { Update(data, ecb, e); }, Dependency());
+    BaseComponentData itemData = data;
+    itemData.random = Ecs::Math::Random(Ecs::Math::Random::GenerateSeed());
+    Dependency() = GetJobs().ForEach(
+        "ItemUpdateJob", m_itemQuery, Ecs::EntityJobMode::SingleWorker,
+        [&itemData, &ecb](Entity e, int) { UpdateItems(itemData, ecb, e); }, Dependency());
     ecbSystem->AddProducer(Dependency());
 }
 
@@ -143,10 +163,7 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
     const auto abilities = data.abilityBufferFromEntity[e].Reinterpret<AbilityInstance>();
     if (abilities.IsEmpty())
         return;
-    const bool alive = data.lifeFromEntity.HasComponent(e);
-    const bool isFriend = data.friendTagFromEntity.HasComponent(e);
-    PropertyComp property;
-    data.propertyFromEntity.TryGetComponent(e, property);
+    Owner owner = ReadOwner(data, e);
     NegativeEffectComp effects;
     data.negativeEffectFromEntity.TryGetComponent(e, effects);
     // From the last to the first: removing the current ability never moves one still to visit, and
@@ -154,9 +171,9 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
     for (int i = abilities.Length() - 1; i >= 0; --i) {
         AbilityInstance instance = abilities[i];
         const AbilitySetting& setting = instance.settingRef.Value();
-        instance.isDead = !alive;
+        instance.isDead = !owner.alive;
         if (Ext::IsSpelling(instance) && (ECSExtensions::CheckForceStopWithNegativeEffect(setting, effects) ||
-                                          instance.isDestroy || !alive))
+                                          instance.isDestroy || !owner.alive))
             Ext::ForceStop(instance);
         if (instance.finishAbility) {
             instance.isExitSpelling = true;
@@ -171,14 +188,37 @@ void AbilityUpdateSystem::Update(BaseComponentData& data, Ecs::CommandBuffer& ec
                                     : !instance.isInit ? EAbilityState::Init
                                                        : EAbilityState::Update;
         if (setting.abilityTemplate != EAbilityTemplateType::None)
-            AbilityFactory::RefreshAbility(entry, data.deltaTime, e, isFriend, property,
-                                           property.finalProperty.elementType, instance, setting,
+            AbilityFactory::RefreshAbility(entry, data.deltaTime, e, owner.isFriend, owner.property,
+                                           owner.property.finalProperty.elementType, instance, setting,
                                            ParamsOf(setting, instance.level), data, ecb, data.random);
         if (instance.isDestroy) {
             abilities.RemoveAt(i);
             continue;
         }
-        Ext::BaseUpdate(instance, data, e, property.finalProperty);
+        Ext::BaseUpdate(instance, data, e, owner.property.finalProperty);
         abilities[i] = instance;
+    }
+}
+
+void AbilityUpdateSystem::UpdateItems(BaseComponentData& data, Ecs::CommandBuffer& ecb, Entity e) {
+    const auto items = data.itemBufferFromEntity[e].Reinterpret<ItemInstance>();
+    if (items.IsEmpty())
+        return;
+    Owner owner = ReadOwner(data, e);
+    for (int i = items.Length() - 1; i >= 0; --i) {
+        ItemInstance item = items[i];
+        item.isDead = !owner.alive;
+        // An item equipped without its setting has no routine.
+        if (item.settingRef.IsCreated() && item.settingRef->abilityTemplate != EItemAbilityType::None)
+            ItemAbilityFactory::UpdateItemAbility(data.deltaTime, e, owner.isFriend, owner.property, item,
+                                                  item.settingRef.Value(), data, ecb, data.random);
+        if (item.isBeginUnequip) {
+            items.RemoveAt(i);
+            if (data.roleDataFromEntity.HasComponent(e))
+                data.roleDataFromEntity[e].isItemDirty = true;
+            continue;
+        }
+        item.isBeginEquip = false;
+        items[i] = item;
     }
 }

@@ -9,7 +9,7 @@
 // The ability runtime, first of the core group: the spell handshake advances every casting unit's
 // spell state in parallel, then one single-worker job runs every ability of every unit, unit after
 // unit and each unit's abilities from the last to the first, with one command buffer and one shared
-// random generator.
+// random generator; then one more runs every equipped item's routine the same way, with its own.
 class AbilityUpdateSystem final : public BattleSystem {
 public:
     AbilityUpdateSystem() : BattleSystem({}) {}
@@ -24,7 +24,10 @@ private:
     void ScheduleSpellHandshake(float deltaTime);
     // The interrupt rule, the one-frame flags, the dispatch, removal and bookkeeping of one unit.
     static void Update(BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Entity e);
+    // The routines of one unit's items and its item list's equip and unequip flags.
+    static void UpdateItems(BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Entity e);
     Ecs::Query m_abilityQuery;
+    Ecs::Query m_itemQuery;
     Ecs::Query m_eventQuery;
     Ecs::Query m_spellQuery;
 };

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "battle/combat/BuffUpdateSystem.h"
+#include "battle/combat/PropertyEnums.h"
+#include "battle/combat/PropertyUtility.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/CoreDataRecords.h"
@@ -26,6 +28,28 @@
 using Ecs::Entity;
 using Ecs::Math::float2;
 using Ecs::Math::float3;
+
+namespace {
+
+// The root of `actor`'s owner chain, climbing while `ownerOf(entity, owner)` gives an owner. Broken
+// data may loop: the climb stops before an entity it has seen, and after a bounded number of steps.
+template <class OwnerOf>
+Entity ClimbOwners(Entity actor, const OwnerOf& ownerOf) {
+    constexpr int kMaxOwnerSteps = AfterBeginSimulationSystem::kMaxOwnerSteps;
+    Entity visited[kMaxOwnerSteps + 1] = {actor};
+    int count = 1;
+    Entity root = actor;
+    Entity owner;
+    while (count <= kMaxOwnerSteps && ownerOf(root, owner)) {
+        if (std::find(visited, visited + count, owner) != visited + count)
+            break;
+        visited[count++] = owner;
+        root = owner;
+    }
+    return root;
+}
+
+}  // namespace
 
 void AfterBeginSimulationSystem::OnCreate() {
     m_deadEnemyCachePosArr = {};
@@ -52,6 +76,13 @@ void AfterBeginSimulationSystem::OnCreate() {
     m_enemyTargetQuery = DeclareQuery(ValidTargetTable::Query<EnemyForcesTag>());
     s_displayEventArchetype = Ecs::Archetype::Of<EventTag>();
     m_displayRequests.OnCreate(GetEntityManager());
+    m_equipItemEventQuery = DeclareQuery(Ecs::QueryDesc().All<EquipItemEvent>());
+    m_unequipItemEventQuery = DeclareQuery(Ecs::QueryDesc().All<UnequipItemEvent>());
+    m_storageQuery = DeclareQuery(Ecs::QueryDesc().All<EntityStorageBuffer>());
+    m_lifeRegenQuery =
+        DeclareQuery(Ecs::QueryDesc().All<PropertyComp, LifeStateComp>().ReadOnly<PropertyComp>());
+    m_energyRegenQuery =
+        DeclareQuery(Ecs::QueryDesc().All<PropertyComp, EnergyComp>().ReadOnly<PropertyComp>());
     m_independJobList.reserve(16);
     s_friendSpellList.reserve(16);
     s_friendLinkageTriggerList.reserve(16);
@@ -171,9 +202,11 @@ void AfterBeginSimulationSystem::OnStep(float deltaTime) {
         RebuildTargetTables();
     FillBaseComponentData();
     m_independJobList.push_back(m_displayRequests.ScheduleBars(GetJobs(), em, ecb, Dependency()));
+    ScheduleItemEvents(ecb);
     if (auto* pathfinding = GetWorld().GetExistingSystem<PathfindingSystem>())
         pathfinding->AddRecordedPaths(ecb);
     ScheduleRefills();
+    ScheduleUpkeep(deltaTime * BattleFlags::GameSpeed(), ecb);
 
     m_independJobList.push_back(Dependency());
     Dependency() = Ecs::JobHandle::Combine(m_independJobList);
@@ -427,18 +460,13 @@ Entity AfterBeginSimulationSystem::StatisticHero(Entity actor) const {
     const Ecs::EntityManager& em = GetEntityManager();
     if (!em.Exists(actor) || !em.HasComponent<FriendForcesTag>(actor))
         return Entity::Null();
-    // Summons and projectiles count for the unit at the root of their owner chain. Broken data may
-    // loop: the climb stops before an entity it has seen, and after a bounded number of steps.
-    Entity visited[kMaxOwnerSteps + 1] = {actor};
-    int count = 1;
-    Entity root = actor;
-    while (count <= kMaxOwnerSteps && em.HasComponent<OwnerComp>(root)) {
-        const Entity owner = em.GetComponent<OwnerComp>(root).owner;
-        if (!em.Exists(owner) || std::find(visited, visited + count, owner) != visited + count)
-            break;
-        visited[count++] = owner;
-        root = owner;
-    }
+    // Summons and projectiles count for the living unit at the root of their owner chain.
+    const Entity root = ClimbOwners(actor, [&](Entity e, Entity& owner) {
+        if (!em.HasComponent<OwnerComp>(e))
+            return false;
+        owner = em.GetComponent<OwnerComp>(e).owner;
+        return em.Exists(owner);
+    });
     if (!em.HasComponent<RoleData>(root) || em.HasComponent<BuildingTag>(root))
         return Entity::Null();
     return root;
@@ -466,6 +494,153 @@ void AfterBeginSimulationSystem::AddHealStatistic(const HealEvent& event) {
     if (!hero.IsNull())
         s_heroStatisticMap[GetEntityManager().GetComponent<RoleData>(hero).configId].healValue +=
             event.healPoint;
+}
+
+void AfterBeginSimulationSystem::ScheduleItemEvents(Ecs::CommandBuffer ecb) {
+    const Ecs::EntityManager& em = GetEntityManager();
+    const Ecs::BufferLookup<ItemBuffer> items = em.GetBufferLookup<ItemBuffer>();
+    const Ecs::ComponentLookup<RoleData> roles = em.GetComponentLookup<RoleData>();
+    // The unit's item list, or null after the error line.
+    const auto itemsOf = [&](Entity unit, Ecs::DynamicBuffer<ItemBuffer>& buffer) {
+        if (roles.HasComponent(unit) && items.TryGetBuffer(unit, buffer))
+            return true;
+        Engine::Debug::LogError(Runtime::Format("{0}不存在物品栏 或 不是一个有效角色", unit.index));
+        return false;
+    };
+    Dependency() = GetJobs().ForEach<EquipItemEvent>(
+        "EquipItemJob", m_equipItemEventQuery, Ecs::EntityJobMode::SingleWorker,
+        [&](Entity eventEntity, int, const EquipItemEvent& event) {
+            ecb.DestroyEntity(eventEntity);
+            Ecs::DynamicBuffer<ItemBuffer> buffer;
+            if (!itemsOf(event.entity, buffer))
+                return;
+            // Without its setting the item still counts, bonuses and uid, so that unequipping finds it.
+            ItemInstance item;
+            if (!CoreData::ItemSettingMap.IsCreated() ||
+                !CoreData::ItemSettingMap.TryGetValue(event.itemId, item.settingRef))
+                Engine::Debug::LogError(
+                    Runtime::Format("{0}: item {1} has no setting; equipped without its ability",
+                                    event.entity.index, event.itemId));
+            item.uid = event.uid;
+            item.property = event.perperty;
+            item.isBeginEquip = true;
+            buffer.Add(ItemBuffer{item});
+            roles[event.entity].isItemDirty = true;
+        },
+        Dependency());
+    Dependency() = GetJobs().ForEach<UnequipItemEvent>(
+        "UnequipItemJob", m_unequipItemEventQuery, Ecs::EntityJobMode::SingleWorker,
+        [&](Entity eventEntity, int, const UnequipItemEvent& event) {
+            ecb.DestroyEntity(eventEntity);
+            Ecs::DynamicBuffer<ItemBuffer> buffer;
+            if (!itemsOf(event.entity, buffer))
+                return;
+            for (int i = buffer.Length() - 1; i >= 0; --i) {
+                if (buffer[i].itemInstance.uid == event.uid) {
+                    buffer[i].itemInstance.isBeginUnequip = true;
+                    roles[event.entity].isItemDirty = true;
+                    return;
+                }
+            }
+            Engine::Debug::LogError(
+                Runtime::Format("{0}找不到对应的物品: {1}", event.entity.index, event.uid));
+        },
+        Dependency());
+}
+
+void AfterBeginSimulationSystem::ScheduleUpkeep(float deltaTime, Ecs::CommandBuffer ecb) {
+    const Ecs::EntityManager& em = GetEntityManager();
+    constexpr bool kReadOnly = true;
+    const Ecs::ComponentLookup<Ecs::Translation> positions =
+        em.GetComponentLookup<Ecs::Translation>(kReadOnly);
+    const Ecs::BufferLookup<EntityStorageBuffer> storages = em.GetBufferLookup<EntityStorageBuffer>();
+    Dependency() = GetJobs().ForEach(
+        "ClearStorageJob", m_storageQuery, Ecs::EntityJobMode::Parallel,
+        [&](Entity e, int) {
+            const Ecs::DynamicBuffer<EntityStorageBuffer> storage = storages[e];
+            for (int i = storage.Length() - 1; i >= 0; --i)
+                if (!positions.HasComponent(storage[i].storageData.entity))
+                    storage.RemoveAt(i);
+        },
+        Dependency());
+    if (BattleFlags::GamePaused())
+        return;
+    Dependency() = GetJobs().ForEach<PropertyComp, LifeStateComp>(
+        "LifeRegenJob", m_lifeRegenQuery, Ecs::EntityJobMode::Parallel,
+        [deltaTime](const PropertyComp& property, LifeStateComp& life) {
+            PropertyUtility::ApplyHeal(property.finalProperty.lifeRegen * deltaTime, life);
+        },
+        Dependency());
+    Dependency() = GetJobs().ForEach<PropertyComp, EnergyComp>(
+        "EnergyRegenJob", m_energyRegenQuery, Ecs::EntityJobMode::Parallel,
+        [deltaTime](const PropertyComp& property, EnergyComp& energy) {
+            PropertyUtility::ApplyRegenEnergy(property.finalProperty.energyRegen * deltaTime, energy);
+        },
+        Dependency());
+
+    constexpr float kThreshold = 0.005f;
+    const Ecs::ComponentLookup<OwnerComp> owners = em.GetComponentLookup<OwnerComp>(kReadOnly);
+    const Ecs::ComponentLookup<PropertyComp> properties = em.GetComponentLookup<PropertyComp>(kReadOnly);
+    const Ecs::ComponentLookup<LifeStateComp> lives = em.GetComponentLookup<LifeStateComp>();
+    const Ecs::Archetype healArchetype = Ecs::Archetype::Of<HealEvent>();
+    // Heals `unit` by `amount` and records the heal it reports for property `kind`.
+    const auto heal = [&](Entity unit, LifeStateComp& life, float amount, uint8_t element,
+                          EPropertyType kind) {
+        const Entity healEntity = ecb.CreateEntity(healArchetype);
+        ecb.SetComponent(healEntity, HealEvent{unit, unit, life.currentLife, amount, false, element,
+                                               SourceData{uint8_t(EFromType::Property), int32_t(kind), 0}});
+        PropertyUtility::ApplyHeal(amount, life);
+    };
+    // The unit's life and final properties, when it has both.
+    const auto fighter = [&](Entity unit, LifeStateComp*& life, const Property*& property) {
+        if (!lives.HasComponent(unit) || !properties.HasComponent(unit))
+            return false;
+        life = &lives[unit];
+        property = &properties[unit].finalProperty;
+        return true;
+    };
+    Dependency() = GetJobs().Schedule(
+        "HealWhenHitJob",
+        [&] {
+            for (auto it = m_damageEventCacheList.rbegin(); it != m_damageEventCacheList.rend(); ++it) {
+                const DamageEvent& event = *it;
+                const Entity root = ClimbOwners(event.murder, [&](Entity e, Entity& owner) {
+                    OwnerComp link;
+                    if (!owners.TryGetComponent(e, link))
+                        return false;
+                    owner = link.owner;
+                    return true;
+                });
+                LifeStateComp* life = nullptr;
+                const Property* property = nullptr;
+                if (!fighter(root, life, property))
+                    continue;
+                if (event.isCrit && property->healWhenCrit >= kThreshold)
+                    heal(root, *life, property->healWhenCrit, event.elementType, EPropertyType::HealWhenCrit);
+                if (event.isPrecise && property->healWhenPrecise >= kThreshold)
+                    heal(root, *life, property->healWhenPrecise, event.elementType,
+                         EPropertyType::HealWhenPrecise);
+                if (property->healWhenHit >= kThreshold)
+                    heal(root, *life, property->healWhenHit, event.elementType, EPropertyType::HealWhenHit);
+                if (event.isBlocked && fighter(event.victim, life, property) &&
+                    property->healWhenBlock >= kThreshold)
+                    heal(event.victim, *life, property->healWhenBlock, property->elementType,
+                         EPropertyType::HealWhenBlock);
+            }
+        },
+        Dependency());
+    Dependency() = GetJobs().Schedule(
+        "HealWhenDodgeJob",
+        [&] {
+            for (auto it = m_missEventCacheList.rbegin(); it != m_missEventCacheList.rend(); ++it) {
+                LifeStateComp* life = nullptr;
+                const Property* property = nullptr;
+                if (fighter(it->victim, life, property) && property->healWhenDodge >= kThreshold)
+                    heal(it->victim, *life, property->healWhenDodge, property->elementType,
+                         EPropertyType::HealWhenDodge);
+            }
+        },
+        Dependency());
 }
 
 void AfterBeginSimulationSystem::RebuildTargetTables() {

@@ -162,6 +162,10 @@ private:
     void RebuildTargetTables();
     void FillBaseComponentData();
     void ScheduleRefills();
+    // The equip and unequip requests of the frame, into the units' item lists.
+    void ScheduleItemEvents(Ecs::CommandBuffer ecb);
+    // The clean-up of remembered entities, then, unpaused, regeneration and the heals on hit and dodge.
+    void ScheduleUpkeep(float deltaTime, Ecs::CommandBuffer ecb);
     template <class Buffer, class Record>
     void ScheduleRefill(const char* name, const Ecs::Query& holders, const std::vector<Record>& records);
 
@@ -204,4 +208,9 @@ private:
     Ecs::Query m_linkageTriggerHolderQuery;
     Ecs::Query m_friendTargetQuery;
     Ecs::Query m_enemyTargetQuery;
+    Ecs::Query m_equipItemEventQuery;
+    Ecs::Query m_unequipItemEventQuery;
+    Ecs::Query m_storageQuery;
+    Ecs::Query m_lifeRegenQuery;
+    Ecs::Query m_energyRegenQuery;
 };

@@ -4,6 +4,7 @@
 
 #include "battle/combat/ElementExtensions.h"
 #include "battle/combat/ElementUtility.h"
+#include "battle/combat/PropertyExtensions.h"
 
 namespace {
 
@@ -183,4 +184,126 @@ void PropertyUtility::ApplyRegenEnergy(float points, EnergyComp& energy) {
     if (energy.point > energy.maxPoint) {
         energy.point = energy.maxPoint;
     }
+}
+
+namespace {
+
+// One addition record's part of a property: its fixed value to `fixed`, its percentage (when the kind
+// has one) to `percent`.
+void AddValues(const PropertyAdd& add, EPropertyAddType fixedType, EPropertyAddType percentType, float& fixed,
+               float& percent) {
+    fixed += PropertyExtensions::GetValue(add, fixedType);
+    if (percentType != EPropertyAddType::Invalid)
+        percent += PropertyExtensions::GetValue(add, percentType);
+}
+
+// The single additions of a fixed kind and of a percentage kind; a multiplying percentage goes to the
+// product instead of the sum.
+void AddSingles(const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles, EPropertyAddType fixedType,
+                EPropertyAddType percentType, float& fixed, float& percent, float& product) {
+    for (const PropertyAddSingleBuffer& element : singles.AsSpan()) {
+        const PropertyAddSingle& single = element.singleProperty;
+        if (single.type == uint8_t(fixedType)) {
+            fixed += single.value;
+        } else if (percentType != EPropertyAddType::Invalid && single.type == uint8_t(percentType)) {
+            if (single.multiProp)
+                product *= 1.0f + single.value;
+            else
+                percent += single.value;
+        }
+    }
+}
+
+// The uncapped factor of the absolute energy regeneration percentages of every source.
+float AbsEnergyRegenFactor(const Ecs::DynamicBuffer<PropertyAddBuffer>& adds,
+                           const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles) {
+    float sum = 0.0f;
+    for (const PropertyAddBuffer& element : adds.AsSpan())
+        sum += element.propertyAdd.absEnergyRegenPercent;
+    float product = 1.0f;
+    float unused = 0.0f;
+    AddSingles(singles, EPropertyAddType::Invalid, EPropertyAddType::AbsEnergyRegenPercent, unused, sum,
+               product);
+    return product * (1.0f + sum);
+}
+
+bool IsGrowth(const PropertyAdd& add) {
+    return !PropertyUtility::IsUpgradeablePropSystem(EPropertyAddSrcType(add.srcType));
+}
+
+}  // namespace
+
+float PropertyUtility::CalculateNormalProperty(EPropertyType type, float rawValue,
+                                               const Ecs::DynamicBuffer<PropertyAddBuffer>& adds,
+                                               const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles) {
+    const EPropertyAddType fixedType = PropertyExtensions::GetPropertyAddType(type);
+    const EPropertyAddType percentType = PropertyExtensions::GetPercentPropertyAddType(type);
+    float fixed = rawValue;
+    float percent = 0.0f;
+    float product = 1.0f;
+    if (ElementUtility::IsElementDamageType(type)) {
+        for (const PropertyAddBuffer& element : adds.AsSpan()) {
+            fixed += element.propertyAdd.elementDamage;
+            percent += element.propertyAdd.elementDamagePercent;
+        }
+        AddSingles(singles, EPropertyAddType::ElementDamage, EPropertyAddType::ElementDamagePercent, fixed,
+                   percent, product);
+    }
+    for (const PropertyAddBuffer& element : adds.AsSpan())
+        AddValues(element.propertyAdd, fixedType, percentType, fixed, percent);
+    AddSingles(singles, fixedType, percentType, fixed, percent, product);
+    float result = fixed * (product * (1.0f + percent));
+    if (type == EPropertyType::EnergyRegen) {
+        const float most = rawValue * MAX_ENERGY_REGEN_PERCENT;
+        if (!(result <= most))
+            result = most;
+        result *= AbsEnergyRegenFactor(adds, singles);
+    }
+    return result;
+}
+
+float PropertyUtility::CalculateUpgradeableProperty(
+    EPropertyType type, float baseValue, const Ecs::DynamicBuffer<PropertyAddBuffer>& adds,
+    const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles) {
+    const EPropertyAddType fixedType = PropertyExtensions::GetPropertyAddType(type);
+    const EPropertyAddType percentType = PropertyExtensions::GetPercentPropertyAddType(type);
+    const bool element = ElementUtility::IsElementDamageType(type);
+    float fixed = 0.0f;
+    float upgradePercent = 0.0f;
+    for (int i = adds.Length() - 1; i >= 0; --i) {
+        const PropertyAdd& add = adds[i].propertyAdd;
+        if (IsGrowth(add))
+            continue;
+        AddValues(add, fixedType, percentType, fixed, upgradePercent);
+        if (element) {
+            fixed += add.elementDamage;
+            upgradePercent += add.elementDamagePercent;
+        }
+    }
+    float result = fixed + baseValue * (1.0f + upgradePercent);
+    float percent = 0.0f;
+    float product = 1.0f;
+    if (element) {
+        for (const PropertyAddBuffer& add : adds.AsSpan()) {
+            if (IsGrowth(add.propertyAdd)) {
+                result += add.propertyAdd.elementDamage;
+                percent += add.propertyAdd.elementDamagePercent;
+            }
+        }
+        AddSingles(singles, EPropertyAddType::ElementDamage, EPropertyAddType::ElementDamagePercent, result,
+                   percent, product);
+    }
+    for (const PropertyAddBuffer& add : adds.AsSpan()) {
+        if (IsGrowth(add.propertyAdd))
+            AddValues(add.propertyAdd, fixedType, percentType, result, percent);
+    }
+    AddSingles(singles, fixedType, percentType, result, percent, product);
+    result *= product * (1.0f + percent);
+    if (type == EPropertyType::EnergyRegen)
+        result *= AbsEnergyRegenFactor(adds, singles);
+    return result;
+}
+
+bool PropertyUtility::IsUpgradeablePropSystem(EPropertyAddSrcType srcType) {
+    return srcType != EPropertyAddSrcType::PropLevelGrow && srcType != EPropertyAddSrcType::StagePropGrow;
 }

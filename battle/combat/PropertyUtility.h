@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/combat/PropertyEnums.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
@@ -47,4 +48,20 @@ public:
     // Up to the maximum.
     static void ApplyHeal(float heal, LifeStateComp& life);
     static void ApplyRegenEnergy(float points, EnergyComp& energy);
+
+    // Energy regeneration from the additions stops at this many times its raw value.
+    static constexpr float MAX_ENERGY_REGEN_PERCENT = 1.5f;
+
+    // A final value of kind `type` (MaxLife 2 to AbsEnergyRegenPercent 56) from its raw value and every
+    // addition: (fixed sum) x (product of multiplying percentages x (1 + percentage sum)).
+    static float CalculateNormalProperty(EPropertyType type, float rawValue,
+                                         const Ecs::DynamicBuffer<PropertyAddBuffer>& adds,
+                                         const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles);
+    // The same from a hero's upgraded base value: only the upgradeable systems' percentages scale the
+    // base; level and stage growth and the single additions apply to the result.
+    static float CalculateUpgradeableProperty(EPropertyType type, float baseValue,
+                                              const Ecs::DynamicBuffer<PropertyAddBuffer>& adds,
+                                              const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles);
+    // Every source but level and stage growth.
+    static bool IsUpgradeablePropSystem(EPropertyAddSrcType srcType);
 };

@@ -239,13 +239,15 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 // 0.3 s cast, 1.2 s cooldown) hits in frames 22 + 74 k, the light golem (35 attack, 0.5 s cast, 2.5 s
 // cooldown) in frames 34 + 152 k.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
-    // The golem's 800 life takes 9 of the knight's hits (810 damage), the ninth in frame 22 + 8 x 74 =
-    // 614; by then the golem has hit 4 times (frames 34, 186, 338, 490): 1500 - 140.
+    // The golem's 800 life regenerates 8 a second from the first hit (frame 22) on, so it takes 10 of the
+    // knight's hits (900 damage), the tenth in frame 22 + 9 x 74 = 688: 800 - 900 + 666 / 60 x 8 = -11.2.
+    // By then the golem has hit 5 times (frames 34, 186, 338, 490, 642, 175 damage); the knight
+    // regenerates 15 a second, back to full between hits, and 47 frames of it after the last: 1476.8.
     const std::vector<std::string> expected{
-        "battle: the heroes won after 614 frames (10.23 s)",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1360.0, dealt 810.0 damage and 0.0 heal, 0 deaths, "
+        "battle: the heroes won after 688 frames (11.47 s)",
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1476.8, dealt 900.0 damage and 0.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -10.0, dealt 140.0 damage and 0.0 heal, 1 "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -11.2, dealt 175.0 damage and 0.0 heal, 1 "
         "deaths, "
         "0 revivals",
         // A number per hit, a hit effect per hit on the golem, and the hero's two bars at its spawn.
@@ -265,6 +267,8 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
 TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
     // Without attack damage a hit still takes 1 life. In the 7200-frame limit the knight hits
     // 1 + (7200 - 22) / 74 = 98 times and the golem 1 + (7200 - 34) / 152 = 48 times (rounded down).
+    // Regeneration heals each hit within a few frames: the knight's last hit (frame 7200) leaves the
+    // golem a frame's 8 / 60 above 799.
     const fs::path data = Tmp() / "data";
     fs::copy(kSource / "data", data, fs::copy_options::recursive);
     const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
@@ -283,9 +287,9 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
     EXPECT_EQ(BattleSection(outcome.out),
               (std::vector<std::string>{
                   "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
-                  "  hero Hero/DarkKnight (1001): life 1500.0 -> 1452.0, dealt 98.0 damage and 0.0 heal, "
+                  "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 98.0 damage and 0.0 heal, "
                   "0 deaths, 0 revivals",
-                  "  monster Monster/LightGolem (2002): life 800.0 -> 702.0, dealt 48.0 damage and 0.0 heal, "
+                  "  monster Monster/LightGolem (2002): life 800.0 -> 799.1, dealt 48.0 damage and 0.0 heal, "
                   "0 deaths, 0 revivals",
                   "  view: 0 effects and 98 hit effects requested, 146 damage, 0 critical, 0 heal and 0 miss "
                   "numbers, 1 HP and 1 MP bars",

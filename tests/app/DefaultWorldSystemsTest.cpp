@@ -120,6 +120,8 @@ protected:
         em.AddBuffer<DurativeActionBuffer>(shot);
         em.AddBuffer<ActionAfterDestroyBuffer>(shot);
         em.AddBuffer<ActionAfterLockTraceBuffer>(shot);
+        // Energy that follows its unit's properties.
+        world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<PropertyComp, EnergyComp>());
     }
 };
 

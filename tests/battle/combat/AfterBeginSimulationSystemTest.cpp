@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "battle/combat/BeforeBeginSimulationSystem.h"
+#include "battle/combat/PropertyEnums.h"
 #include "battle/world/BattleFlags.h"
+#include "battle/world/CoreData.h"
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/MotionComponents.h"
@@ -608,6 +610,176 @@ TEST_P(AfterBeginSimulationSystemTest, TheDeadEnemyRingHoldsTheLastTenKillsByFri
 
 // The captain loses its life at the end of the update it dies in; the others follow in the next one,
 // without a dead callback. Buildings stay.
+// Life and energy regenerate by the scaled frame time, up to their maxima, and stand still while paused.
+TEST_P(AfterBeginSimulationSystemTest, RegenerationScalesWithTheGameSpeedAndStopsWhilePaused) {
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, 50.0f);
+    PropertyComp property = Em().GetComponent<PropertyComp>(hero);
+    property.finalProperty.lifeRegen = 10.0f;
+    property.finalProperty.energyRegen = 20.0f;
+    Em().SetComponent(hero, property);
+    Em().AddComponent(hero, EnergyComp{0.0f, 100.0f});
+    BattleFlags::SetGameSpeed(2.0f);
+    Frame(0.25f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 55.0f);
+    EXPECT_EQ(Em().GetComponent<EnergyComp>(hero).point, 10.0f);
+    BattleFlags::SetGamePaused(true);
+    Frame(0.25f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 55.0f);
+    BattleFlags::SetGamePaused(false);
+    Frame(5.0f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 100.0f);
+    EXPECT_EQ(Em().GetComponent<EnergyComp>(hero).point, 100.0f);
+    EXPECT_TRUE(m_trace.empty());  // regeneration makes no heal events
+}
+
+// The heal-on-hit properties heal the attacker's root (crit, then precise, then every hit) and a blocking
+// victim; each heal is a heal event of the next update, rawLife the life before it.
+TEST_P(AfterBeginSimulationSystemTest, HealsOnHitGoToTheRootInOrderAndOnBlockToTheVictim) {
+    const auto healing = [&](Entity e, float crit, float precise, float hit, float block, float dodge) {
+        PropertyComp property = Em().GetComponent<PropertyComp>(e);
+        property.finalProperty.healWhenCrit = crit;
+        property.finalProperty.healWhenPrecise = precise;
+        property.finalProperty.healWhenHit = hit;
+        property.finalProperty.healWhenBlock = block;
+        property.finalProperty.healWhenDodge = dodge;
+        property.finalProperty.elementType = 4;
+        Em().SetComponent(e, property);
+    };
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f}, 92.0f, 1010);
+    healing(hero, 5.0f, 3.0f, 2.0f, 0.0f, 0.0f);
+    const Entity summon = Owned(hero);
+    const Entity faint = Fighter<FriendForcesTag>({1.0f, 0.0f}, 50.0f, 2020);
+    healing(faint, 0.0f, 0.0f, 0.004f, 0.0f, 0.0f);  // below the threshold
+    const Entity wall = Fighter<EnemyForcesTag>({3.0f, 0.0f}, 1000.0f, 9090);
+    Em().SetComponent(wall, LifeStateComp{2000.0f, 1000.0f});
+    healing(wall, 0.0f, 0.0f, 0.0f, 7.0f, 6.0f);
+    DamageEvent both = Hit(summon, wall, 10.0f);
+    both.isCrit = both.isPrecise = both.isBlocked = true;
+    both.elementType = 2;
+    Event(both);
+    Event(Hit(faint, wall, 10.0f));
+    DamageEvent blocked = Hit(Entity::Null(), wall, 10.0f);  // no attacker: no heal at all
+    blocked.isBlocked = true;
+    Event(blocked);
+    Event(Miss(hero, wall));
+    std::vector<HealEvent> heals;
+    Hub::OnEntityHealEvent.Add([&](HealEvent e) { heals.push_back(e); });
+    Frame();
+    // 92 + 5 + 3, then the hit's 2 is capped at 100.
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 100.0f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(faint).currentLife, 50.0f);
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(wall).currentLife, 1000.0f + 7.0f + 6.0f);
+    EXPECT_TRUE(heals.empty());
+    Frame();
+    struct Expected {
+        Entity patient;
+        float rawLife, healPoint;
+        uint8_t element;
+        int32_t property;
+    };
+    const Expected expected[] = {
+        {hero, 92.0f, 5.0f, 2, int32_t(EPropertyType::HealWhenCrit)},
+        {hero, 97.0f, 3.0f, 2, int32_t(EPropertyType::HealWhenPrecise)},
+        {hero, 100.0f, 2.0f, 2, int32_t(EPropertyType::HealWhenHit)},
+        {wall, 1000.0f, 7.0f, 4, int32_t(EPropertyType::HealWhenBlock)},
+        {wall, 1007.0f, 6.0f, 4, int32_t(EPropertyType::HealWhenDodge)},
+    };
+    ASSERT_EQ(heals.size(), std::size(expected));
+    for (size_t i = 0; i < heals.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heals[i].doctor, expected[i].patient);
+        EXPECT_EQ(heals[i].patient, expected[i].patient);
+        EXPECT_EQ(heals[i].rawLife, expected[i].rawLife);
+        EXPECT_EQ(heals[i].healPoint, expected[i].healPoint);
+        EXPECT_FALSE(heals[i].isCrit);
+        EXPECT_EQ(heals[i].elementType, expected[i].element);
+        EXPECT_TRUE(heals[i].srcData.EqualTo(uint8_t(EFromType::Property), expected[i].property, 0));
+    }
+    // Paused, the frame's hits heal nobody.
+    heals.clear();
+    Em().SetComponent(hero, LifeStateComp{100.0f, 50.0f});
+    Event(both);
+    BattleFlags::SetGamePaused(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(Em().GetComponent<LifeStateComp>(hero).currentLife, 50.0f);
+    EXPECT_TRUE(heals.empty());
+}
+
+// Equip and unequip requests reach the unit's item list and ask for a property rebuild; a request the
+// unit cannot take is consumed with an error line.
+TEST_P(AfterBeginSimulationSystemTest, ItemEventsEquipAndUnequipAndRefuseWhatTheUnitCannotTake) {
+    Ecs::BlobStore store;
+    CoreData::ItemSettingMap = CoreData::SettingMap<ItemSetting>(2, Ecs::Allocator::Persistent);
+    const Ecs::BlobRef<ItemSetting> setting =
+        store.Create<ItemSetting>([](Ecs::BlobBuilder&, ItemSetting& s) { s.id = 40; });
+    CoreData::ItemSettingMap.TryAdd(40, setting);
+    const Entity hero = Fighter<FriendForcesTag>({0.0f, 0.0f});
+    Em().AddBuffer<ItemBuffer>(hero);
+    const Entity bare = Fighter<FriendForcesTag>({1.0f, 0.0f});  // no item list
+    const auto equip = [](Entity unit, uint64_t uid, int32_t itemId) {
+        EquipItemEvent event{unit, uid, itemId, {}};
+        event.perperty.defence = float(uid);
+        return event;
+    };
+    const Engine::LogCapture log;
+    Event(equip(hero, 1, 40));
+    Event(equip(hero, 2, 41));  // no such setting: equipped all the same, without its ability
+    Event(equip(bare, 3, 40));
+    Frame();
+    const auto items = Em().GetBuffer<ItemBuffer>(hero);
+    ASSERT_EQ(items.Length(), 2);
+    ASSERT_TRUE(items[0].itemInstance.settingRef.IsCreated());
+    EXPECT_EQ(items[0].itemInstance.settingRef->id, 40);
+    EXPECT_FALSE(items[1].itemInstance.settingRef.IsCreated());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(items[i].itemInstance.uid, uint64_t(i + 1));
+        EXPECT_EQ(items[i].itemInstance.property.defence, float(i + 1));
+        EXPECT_TRUE(items[i].itemInstance.isBeginEquip);
+        EXPECT_FALSE(items[i].itemInstance.isBeginUnequip);
+    }
+    EXPECT_TRUE(Em().GetComponent<RoleData>(hero).isItemDirty);
+    EXPECT_FALSE(Em().GetComponent<RoleData>(bare).isItemDirty);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
+    EXPECT_TRUE(log->Contains("item 41 has no setting"));
+    EXPECT_TRUE(log->Contains(std::to_string(bare.index) + "不存在物品栏 或 不是一个有效角色"));
+
+    RoleData role = Em().GetComponent<RoleData>(hero);
+    role.isItemDirty = false;
+    Em().SetComponent(hero, role);
+    Event(UnequipItemEvent{hero, 2});
+    Event(UnequipItemEvent{hero, 9});
+    Frame();  // the equip events are gone with this update's playback
+    EXPECT_EQ(Count<EquipItemEvent>(), 0);
+    EXPECT_FALSE(items[0].itemInstance.isBeginUnequip);
+    EXPECT_TRUE(items[1].itemInstance.isBeginUnequip);
+    EXPECT_TRUE(Em().GetComponent<RoleData>(hero).isItemDirty);
+    EXPECT_TRUE(log->Contains(std::to_string(hero.index) + "找不到对应的物品: 9"));
+    Frame();
+    EXPECT_EQ(Count<UnequipItemEvent>(), 0);
+    CoreData::ItemSettingMap.Dispose();
+    CoreData::ItemSettingMap = {};
+}
+
+TEST_P(AfterBeginSimulationSystemTest, RememberedEntitiesWithoutAPositionAreForgotten) {
+    const Entity keeper = Em().CreateEntity();
+    const Entity placed = Unit<EnemyForcesTag>({3.0f, 0.0f});
+    const Entity gone = Unit<EnemyForcesTag>({4.0f, 0.0f});
+    const Entity unplaced = Em().CreateEntity();
+    auto storage = Em().AddBuffer<EntityStorageBuffer>(keeper);
+    for (const Entity e : {gone, placed, unplaced, gone}) {
+        StorageData data;
+        data.entity = e;
+        storage.Add(EntityStorageBuffer{data});
+    }
+    Em().DestroyEntity(gone);
+    BattleFlags::SetGamePaused(true);  // the clean-up goes on
+    Frame();
+    storage = Em().GetBuffer<EntityStorageBuffer>(keeper);
+    ASSERT_EQ(storage.Length(), 1);
+    EXPECT_EQ(storage[0].storageData.entity, placed);
+}
+
 TEST_P(AfterBeginSimulationSystemTest, WhenTheCaptainDiesTheTeamDiesInTheNextUpdate) {
     Hub::s_killAllWhenCaptainDead = true;
     const Entity captain = Fighter<FriendForcesTag>({0.0f, 0.0f}, -1.0f);

@@ -421,4 +421,92 @@ TEST(PropertyUtilityTest, HealAndEnergyStopAtTheirMaximum) {
     EXPECT_EQ(energy.point, 60.0f);
 }
 
+// A unit's addition buffers, filled by each case.
+class PropertyFormulaTest : public ::testing::Test {
+protected:
+    PropertyFormulaTest() {
+        RegisterBattleComponents();
+        m_unit = m_entities.CreateEntity();
+        m_entities.AddBuffer<PropertyAddBuffer>(m_unit);
+        m_entities.AddBuffer<PropertyAddSingleBuffer>(m_unit);
+    }
+    Ecs::DynamicBuffer<PropertyAddBuffer> Adds() { return m_entities.GetBuffer<PropertyAddBuffer>(m_unit); }
+    Ecs::DynamicBuffer<PropertyAddSingleBuffer> Singles() {
+        return m_entities.GetBuffer<PropertyAddSingleBuffer>(m_unit);
+    }
+    void Add(EPropertyAddSrcType source, const std::function<void(PropertyAdd&)>& fill) {
+        PropertyAddBuffer element;
+        element.propertyAdd.srcType = uint8_t(source);
+        fill(element.propertyAdd);
+        Adds().Add(element);
+    }
+    void Single(EPropertyAddType type, float value, bool multiProp) {
+        Singles().Add(PropertyAddSingleBuffer{
+            {uint8_t(EPropertyAddSingleSrcType::Buff), 7, uint8_t(type), value, multiProp}});
+    }
+    float Normal(EPropertyType type, float raw) {
+        return PropertyUtility::CalculateNormalProperty(type, raw, Adds(), Singles());
+    }
+    float Upgradeable(EPropertyType type, float base) {
+        return PropertyUtility::CalculateUpgradeableProperty(type, base, Adds(), Singles());
+    }
+
+    Ecs::EntityManager m_entities = Ecs::EntityManager::Create();
+    Ecs::Entity m_unit;
+};
+
+TEST_F(PropertyFormulaTest, AttackOnBothPathsScalesOnlyWhatEachPathScales) {
+    using Src = EPropertyAddSrcType;
+    Add(Src::Artifact, [](PropertyAdd& a) {
+        a.attackDamage = 10.0f;
+        a.attackDamagePercent = 0.1f;
+    });
+    Add(Src::PropLevelGrow, [](PropertyAdd& a) {
+        a.attackDamage = 5.0f;
+        a.attackDamagePercent = 0.2f;
+    });
+    // Normal: (100 + 10 + 5) x (1 + 0.3). Upgradeable: 10 + 100 x 1.1 = 120, then (120 + 5) x 1.2.
+    EXPECT_FLOAT_EQ(Normal(EPropertyType::AttackDamage, 100.0f), 149.5f);
+    EXPECT_FLOAT_EQ(Upgradeable(EPropertyType::AttackDamage, 100.0f), 150.0f);
+    // A multiplying single percentage multiplies by 1.5 where a plain one adds 0.5 to the sum.
+    Single(EPropertyAddType::AttackDamagePercent, 0.5f, true);
+    EXPECT_FLOAT_EQ(Normal(EPropertyType::AttackDamage, 100.0f), 115.0f * 1.5f * 1.3f);
+    Singles().Clear();
+    Single(EPropertyAddType::AttackDamagePercent, 0.5f, false);
+    EXPECT_FLOAT_EQ(Normal(EPropertyType::AttackDamage, 100.0f), 115.0f * 1.8f);
+    // A kind the additions leave alone keeps its raw value.
+    EXPECT_EQ(Normal(EPropertyType::Speed, 2.5f), 2.5f);
+}
+
+TEST_F(PropertyFormulaTest, EnergyRegenerationIsCappedOnlyOnTheNormalPath) {
+    Add(EPropertyAddSrcType::Artifact, [](PropertyAdd& a) { a.energyRegen = 20.0f; });
+    Single(EPropertyAddType::AbsEnergyRegenPercent, 0.2f, false);
+    // Normal: 10 + 20 = 30, lowered to 1.5 x 10 = 15, then x 1.2. Upgradeable: (20 + 10) x 1.2.
+    EXPECT_FLOAT_EQ(Normal(EPropertyType::EnergyRegen, 10.0f), 18.0f);
+    EXPECT_FLOAT_EQ(Upgradeable(EPropertyType::EnergyRegen, 10.0f), 36.0f);
+}
+
+TEST_F(PropertyFormulaTest, ElementDamageTakesTheWholeElementAdditions) {
+    using Src = EPropertyAddSrcType;
+    Add(Src::Artifact, [](PropertyAdd& a) {
+        a.elementDamage_Fire = 4.0f;
+        a.elementDamage = 6.0f;
+        a.elementDamagePercent = 0.5f;
+        a.elementDamage_Water = 100.0f;  // another element's
+    });
+    Single(EPropertyAddType::ElementDamage, 10.0f, false);
+    // (raw 20 + 6 + 10 + 4) x (1 + 0.5).
+    EXPECT_FLOAT_EQ(Normal(EPropertyType::ElementDamage_Fire, 20.0f), 60.0f);
+    // Upgradeable: 4 + 6 + 20 x 1.5 = 40, then + 10 from the single.
+    EXPECT_FLOAT_EQ(Upgradeable(EPropertyType::ElementDamage_Fire, 20.0f), 50.0f);
+}
+
+TEST(PropertyUtilityTest, LevelAndStageGrowthAreNotUpgradeableSystems) {
+    using Src = EPropertyAddSrcType;
+    for (const Src source : {Src::TeamEffect, Src::ItemSystem, Src::Artifact, Src::Gm})
+        EXPECT_TRUE(PropertyUtility::IsUpgradeablePropSystem(source)) << int(source);
+    EXPECT_FALSE(PropertyUtility::IsUpgradeablePropSystem(Src::PropLevelGrow));
+    EXPECT_FALSE(PropertyUtility::IsUpgradeablePropSystem(Src::StagePropGrow));
+}
+
 }  // namespace

@@ -50,7 +50,6 @@ endfunction()
 # tavrix_threaded_tests builds the test binaries labelled threaded alone, for ThreadSanitizer.
 add_custom_target(tavrix_threaded_tests)
 
-# tavrix_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
 # tavrix_test(<name> SOURCES ... DEPS ... [LABELS ...] [PROPERTIES ...]): a GoogleTest binary registered
 # with CTest; PROPERTIES are further CTest properties of its tests.
 function(tavrix_test name)
@@ -62,9 +61,6 @@ function(tavrix_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrix_test_paths GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   tavrix_apply_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
-  target_compile_definitions(${name} PRIVATE TAVRIX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-                                             TAVRIX_DATA="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
 endfunction()
 

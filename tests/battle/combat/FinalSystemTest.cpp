@@ -21,6 +21,7 @@
 #include "presentation/PresentationKinds.h"
 #include "resources/ResourceMgr.h"
 #include "tests/battle/world/BattleWorldTest.h"
+#include "tests/TestPaths.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
@@ -90,7 +91,7 @@ protected:
         RegisterEntityDataKinds();
         RegisterPresentationKinds();
         Engine::Settings settings = Engine::Testing::TestSettings(m_folder.Path());
-        settings.resourcesPath = std::filesystem::path(TAVRIX_DATA) / "Resources";
+        settings.resourcesPath = ::Testing::SourceFolder() / "data" / "Resources";
         m_app = std::make_unique<Engine::Application>(settings);
         for (Ecs::System* system : m_world->Systems()) {
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))

@@ -21,6 +21,7 @@ inline std::vector<std::byte> ReadFile(const std::string& path) {
     return image;
 }
 
+#ifdef TAVRIX_SCRIPT_FIXTURE
 inline const std::vector<std::byte>& FixtureImage() {
     static const std::vector<std::byte> image =
         ReadFile(::Testing::BuildFolder() / "tests" / "platform" / "script" / "ScriptFixture.dll");
@@ -33,5 +34,6 @@ inline std::unique_ptr<Script::Domain> FixtureDomain() {
     domain->LoadAssembly(FixtureImage(), "ScriptFixture.dll");
     return domain;
 }
+#endif
 
 }  // namespace ScriptTest

@@ -1,35 +1,19 @@
 #include "startup/ResListFile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
-#include <system_error>
 
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Parse.h"
 #include "platform/runtime/Text.h"
+#include "startup/TextLines.h"
 #include "startup/UpdateFileName.h"
+#include "startup/UpdateFileWriter.h"
 
-namespace {
-
-// The pieces of text between separators; empty ones only when asked for.
-std::vector<std::string_view> Split(std::string_view text, char separator, bool keepEmpty) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(separator, start), text.size());
-        if (keepEmpty || end > start) {
-            pieces.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
-}
-
-}  // namespace
+using AutoUpdate::Split;
 
 ResListFile::ResListFile() {
     if (hotfix_ctor) {
@@ -102,27 +86,13 @@ bool ResListFile::SaveToFile(const std::string& fileName) const {
     if (fileName.empty()) {
         return false;
     }
-    const std::string temporary = fileName + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    return AutoUpdate::UpdateFileWriter::Write(fileName, [this](std::ostream& out) {
         m_FileMd5Map.ForEach([&](const std::string& name, const ResInfo& info) {
             out << Runtime::Format("{0}={1};{2};{3}\r\n", name, info.fileContentMd5, info.fileSize,
                                    info.isFirstDown);
         });
-        out.flush();
-        if (!out) {
-            Engine::Debug::LogError("[ResListFile Save] cannot write " + temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, fileName, error);
-    if (error) {
-        Engine::Debug::LogError("[ResListFile Save] cannot move " + temporary + " over " + fileName);
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 void ResListFile::Clear() {

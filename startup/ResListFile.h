@@ -30,7 +30,7 @@ public:
     // False, with the list unchanged, when a line names a file or MD5 the rule refuses.
     bool Load(const std::string& text);
     bool LoadFromFile(const std::string& fileName);
-    // Written to a temporary file beside it and moved over it, so the old or the new list stays whole.
+    // The old or the new list stays whole (UpdateFileWriter).
     bool SaveToFile(const std::string& fileName) const;
     void Clear();
 

@@ -3,17 +3,35 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string_view>
+#include <system_error>
 
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Parse.h"
 #include "platform/runtime/Text.h"
+#include "resources/FilePathMgr.h"
 #include "startup/TextLines.h"
 #include "startup/UpdateFileName.h"
 #include "startup/UpdateFileWriter.h"
 
 using AutoUpdate::Split;
+
+namespace {
+
+// Deletes W/{name} when present; false when the name would leave W or the file stays.
+bool RemoveInside(const std::string& writePath, const std::string& name) {
+    const auto path = AutoUpdate::UpdateFileName::Resolve(writePath, name);
+    std::error_code error;
+    if (!path || (std::filesystem::remove(*path, error), error)) {
+        Engine::Debug::LogError("[ResListFile] cannot delete " + name);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 ResListFile::ResListFile() {
     if (hotfix_ctor) {
@@ -26,7 +44,6 @@ bool ResListFile::Load(const std::string& text) {
         return hotfix_Load.Invoke<bool>(this, text);
     }
     AutoUpdate::Dictionary<ResInfo> files;
-    AutoUpdate::Dictionary<std::vector<std::string>> names;
     for (const std::string_view line : Split(text, '\n', false)) {
         const std::string_view trimmed = Runtime::Trim(line);
         const std::vector<std::string_view> parts = Split(trimmed, '=', false);
@@ -55,15 +72,19 @@ bool ResListFile::Load(const std::string& text) {
             Engine::Debug::LogError(Runtime::Format("【ResListFile Load】File {0} is exists!", name));
             continue;
         }
-        std::vector<std::string> sharing =
-            names.Find(info.fileContentMd5) ? *names.Find(info.fileContentMd5) : std::vector<std::string>();
-        sharing.push_back(name);
-        names.Set(info.fileContentMd5, std::move(sharing));
         files.Set(name, std::move(info));
     }
-    m_FileMd5Map = std::move(files);
-    m_ContentMd5ToNameMd5Map = std::move(names);
+    Clear();
+    files.ForEach([this](const std::string& name, const ResInfo& info) { AddEntry(name, info); });
     return true;
+}
+
+void ResListFile::AddEntry(const std::string& fileName, ResInfo info) {
+    const std::vector<std::string>* shared = m_ContentMd5ToNameMd5Map.Find(info.fileContentMd5);
+    std::vector<std::string> names = shared ? *shared : std::vector<std::string>();
+    names.push_back(fileName);
+    m_ContentMd5ToNameMd5Map.Set(info.fileContentMd5, std::move(names));
+    m_FileMd5Map.Set(fileName, std::move(info));
 }
 
 bool ResListFile::LoadFromFile(const std::string& fileName) {
@@ -136,6 +157,41 @@ std::optional<ResListFile::ResInfo> ResListFile::GetResInfo(const std::string& f
     return info ? std::optional<ResInfo>(*info) : std::nullopt;
 }
 
+void ResListFile::RemoveKey(const std::string& fileName) {
+    if (hotfix_RemoveKey) {
+        return hotfix_RemoveKey.Invoke<void>(this, fileName);
+    }
+    const ResInfo* info = m_FileMd5Map.Find(fileName);
+    if (!info) {
+        return;
+    }
+    if (const std::vector<std::string>* shared = m_ContentMd5ToNameMd5Map.Find(info->fileContentMd5)) {
+        std::vector<std::string> names = *shared;
+        std::erase(names, fileName);
+        if (names.empty()) {
+            m_ContentMd5ToNameMd5Map.Remove(info->fileContentMd5);
+        } else {
+            m_ContentMd5ToNameMd5Map.Set(info->fileContentMd5, std::move(names));
+        }
+    }
+    m_FileMd5Map.Remove(fileName);
+}
+
+bool ResListFile::AddFile(const std::string& fileName, const std::string& contentMd5, bool isFirstDown,
+                          int64_t size) {
+    if (hotfix_AddFile) {
+        return hotfix_AddFile.Invoke<bool>(this, fileName, contentMd5, isFirstDown, size);
+    }
+    const std::string name(Runtime::Trim(fileName));
+    const std::string md5(Runtime::Trim(contentMd5));
+    if (!AutoUpdate::UpdateFileName::IsSafe(name) || !AutoUpdate::UpdateFileName::IsMd5(md5)) {
+        return false;
+    }
+    RemoveKey(name);
+    AddEntry(name, {md5, size, isFirstDown});
+    return true;
+}
+
 std::vector<ResListFile::ResDiffInfo> ResListFile::AllToDiffInfos() const {
     if (hotfix_AllToDiffInfos) {
         return hotfix_AllToDiffInfos.Invoke<std::vector<ResDiffInfo>>(this);
@@ -147,8 +203,20 @@ std::vector<ResListFile::ResDiffInfo> ResListFile::AllToDiffInfos() const {
     return infos;
 }
 
-std::optional<std::vector<ResListFile::ResDiffInfo>> ResListFile::GetDiffInfos(
-    const ResListFile* other) const {
+bool ResListFile::FileToDiffInfo(const std::string& fileName, DiffInfos& infos) const {
+    if (hotfix_FileToDiffInfo) {
+        return hotfix_FileToDiffInfo.Invoke<bool>(this, fileName, IL::Out(infos));
+    }
+    const ResInfo* info = m_FileMd5Map.Find(fileName);
+    infos = info ? DiffInfos(std::vector<ResDiffInfo>{{fileName, info->fileContentMd5, info->fileSize}})
+                 : std::nullopt;
+    return info != nullptr;
+}
+
+ResListFile::DiffInfos ResListFile::GetDiffInfos(const ResListFile* other) const {
+    if (hotfix_GetDiffInfos) {
+        return hotfix_GetDiffInfos.Invoke<DiffInfos>(this, other);
+    }
     if (!other) {
         return std::nullopt;
     }
@@ -161,4 +229,77 @@ std::optional<std::vector<ResListFile::ResDiffInfo>> ResListFile::GetDiffInfos(
     });
     Engine::Debug::LogError("diffList.Count:" + std::to_string(diff.size()));
     return diff;
+}
+
+bool ResListFile::DeleteAllFiles() {
+    if (hotfix_DeleteAllFiles) {
+        return hotfix_DeleteAllFiles.Invoke<bool>(this);
+    }
+    const std::string writePath = Utils::FilePathMgr::Instance().WritePath();
+    bool deleted = true;
+    if (!writePath.empty()) {
+        m_FileMd5Map.ForEach([&](const std::string& name, const ResInfo& info) {
+            deleted =
+                RemoveInside(writePath, info.fileContentMd5) && RemoveInside(writePath, name) && deleted;
+        });
+    }
+    Clear();
+    return deleted;
+}
+
+bool ResListFile::WritePathChangeDstDiffFiles(const DiffInfos& diff) {
+    if (hotfix_WritePathChangeDstDiffFiles) {
+        return hotfix_WritePathChangeDstDiffFiles.Invoke<bool>(diff);
+    }
+    const std::string writePath = Utils::FilePathMgr::Instance().WritePath();
+    if (!diff || writePath.empty()) {
+        return true;
+    }
+    // A download that several names share is copied to all but the last of them, then moved.
+    std::map<std::string, int> uses;
+    for (const ResDiffInfo& info : *diff) {
+        ++uses[info.fileContentMd5];
+    }
+    bool installed = true;
+    for (const ResDiffInfo& info : *diff) {
+        const auto source = AutoUpdate::UpdateFileName::Resolve(writePath, info.fileContentMd5);
+        const auto target = AutoUpdate::UpdateFileName::Resolve(writePath, info.fileName);
+        const bool last = --uses[info.fileContentMd5] == 0;
+        if (!source || !target) {
+            Engine::Debug::LogError("[ResListFile] refused to install " + info.fileName);
+            installed = false;
+            continue;
+        }
+        if (!std::filesystem::exists(*source)) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(target->parent_path(), error);
+        if (last) {
+            std::filesystem::rename(*source, *target, error);
+        } else {
+            std::filesystem::copy_file(*source, *target, std::filesystem::copy_options::overwrite_existing,
+                                       error);
+        }
+        if (error) {
+            Engine::Debug::LogError("[ResListFile] cannot install " + info.fileName);
+            installed = false;
+        }
+    }
+    return installed;
+}
+
+bool ResListFile::WritePathRemoveSrcDiffFiles(const DiffInfos& diff) {
+    if (hotfix_WritePathRemoveSrcDiffFiles) {
+        return hotfix_WritePathRemoveSrcDiffFiles.Invoke<bool>(diff);
+    }
+    const std::string writePath = Utils::FilePathMgr::Instance().WritePath();
+    if (!diff || writePath.empty()) {
+        return true;
+    }
+    bool removed = true;
+    for (const ResDiffInfo& info : *diff) {
+        removed = RemoveInside(writePath, info.fileName) && removed;
+    }
+    return removed;
 }

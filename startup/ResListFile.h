@@ -25,6 +25,8 @@ public:
         int64_t fileSize = 0;
     };
 
+    using DiffInfos = std::optional<std::vector<ResDiffInfo>>;
+
     ResListFile();
 
     // False, with the list unchanged, when a line names a file or MD5 the rule refuses.
@@ -39,11 +41,24 @@ public:
     std::string GetFileContentMd5(const std::string& fileName) const;
     std::optional<ResInfo> GetResInfo(const std::string& fileName) const;
     std::vector<std::string> FindFileNames(const std::string& contentMd5) const;
+    void RemoveKey(const std::string& fileName);
+    // False for an empty name or MD5, or one the rule refuses.
+    bool AddFile(const std::string& fileName, const std::string& contentMd5, bool isFirstDown, int64_t size);
     std::vector<ResDiffInfo> AllToDiffInfos() const;
+    bool FileToDiffInfo(const std::string& fileName, DiffInfos& infos) const;
     // None for a missing other list.
-    std::optional<std::vector<ResDiffInfo>> GetDiffInfos(const ResListFile* other) const;
+    DiffInfos GetDiffInfos(const ResListFile* other) const;
+    // Deletes W/{md5} and W/{name} of every entry, then empties the list; false when a delete failed.
+    bool DeleteAllFiles();
+
+    // Installs the downloads: W/{md5} of each entry goes to W/{name}, to every name that shares it.
+    // False when a move failed or a name would leave W.
+    static bool WritePathChangeDstDiffFiles(const DiffInfos& diff);
+    static bool WritePathRemoveSrcDiffFiles(const DiffInfos& diff);
 
 private:
+    void AddEntry(const std::string& fileName, ResInfo info);
+
     TAVRIX_HOOKABLE(ResListFile, "ResListFile");
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(Load);
@@ -53,7 +68,14 @@ private:
     TAVRIX_HOTFIX_GET(Count);
     TAVRIX_HOTFIX(FindFileNameMd5);
     TAVRIX_HOTFIX(GetFileContentMd5);
+    TAVRIX_HOTFIX(RemoveKey);
+    TAVRIX_HOTFIX(AddFile);
     TAVRIX_HOTFIX(AllToDiffInfos);
+    TAVRIX_HOTFIX(FileToDiffInfo);
+    TAVRIX_HOTFIX(GetDiffInfos);
+    TAVRIX_HOTFIX(DeleteAllFiles);
+    TAVRIX_HOTFIX(WritePathChangeDstDiffFiles);
+    TAVRIX_HOTFIX(WritePathRemoveSrcDiffFiles);
 
     AutoUpdate::Dictionary<ResInfo> m_FileMd5Map;
     // Content MD5 -> every name with that content, in list order.

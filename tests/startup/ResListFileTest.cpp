@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "resources/FilePathMgr.h"
+#include "tests/foundation/SingletonReset.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
@@ -115,6 +117,66 @@ TEST(ResListFileTest, AFailedSaveLeavesTheOldFileWhole) {
     Engine::LogCapture log;
     EXPECT_FALSE(list.SaveToFile(path.string()));
     EXPECT_EQ(ReadFile(path), old);
+}
+
+}  // namespace
+
+namespace {
+
+class ResListFileInstallTest : public Engine::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        Testing::ResetSingleton<Utils::FilePathMgr>();
+        std::filesystem::create_directories(W());
+    }
+    void TearDown() override { Testing::ResetSingleton<Utils::FilePathMgr>(); }
+
+    std::filesystem::path W() const { return m_app->PersistentDataPath(); }
+};
+
+TEST_F(ResListFileInstallTest, ADownloadThatNamesShareIsInstalledUnderEveryName) {
+    std::ofstream(W() / kA) << "shared";
+    std::ofstream(W() / kB) << "own";
+    const ResListFile::DiffInfos diff =
+        std::vector<ResListFile::ResDiffInfo>{{"one/x.bin", kA, 6}, {"two/y.bin", kA, 6}, {"z.bin", kB, 3}};
+    EXPECT_TRUE(ResListFile::WritePathChangeDstDiffFiles(diff));
+    EXPECT_EQ(ReadFile(W() / "one/x.bin"), "shared");
+    EXPECT_EQ(ReadFile(W() / "two/y.bin"), "shared");
+    EXPECT_EQ(ReadFile(W() / "z.bin"), "own");
+    EXPECT_FALSE(std::filesystem::exists(W() / kA));
+
+    EXPECT_TRUE(ResListFile::WritePathRemoveSrcDiffFiles(diff));
+    EXPECT_FALSE(std::filesystem::exists(W() / "one/x.bin"));
+}
+
+TEST_F(ResListFileInstallTest, ANameThatWouldLeaveWIsNeitherInstalledNorDeleted) {
+    std::ofstream(W() / kA) << "payload";
+    std::ofstream(W().parent_path() / "victim") << "kept";
+    Engine::LogCapture log;
+    const ResListFile::DiffInfos diff = std::vector<ResListFile::ResDiffInfo>{{"../victim", kA, 7}};
+    EXPECT_FALSE(ResListFile::WritePathChangeDstDiffFiles(diff));
+    EXPECT_FALSE(ResListFile::WritePathRemoveSrcDiffFiles(diff));
+    EXPECT_EQ(ReadFile(W().parent_path() / "victim"), "kept");
+    ResListFile list;
+    EXPECT_FALSE(list.AddFile("../victim", kA, false, 1));
+    EXPECT_TRUE(list.AddFile(" ok ", kA, true, 1));
+    EXPECT_EQ(list.GetFileContentMd5("ok"), kA);
+}
+
+TEST_F(ResListFileInstallTest, DeletingAllFilesRemovesDownloadsAndInstalledFiles) {
+    ResListFile list;
+    ASSERT_TRUE(list.Load("dir/f=" + kA + "\ng=" + kA + "\n"));
+    std::filesystem::create_directories(W() / "dir");
+    for (const std::string& name : {std::string("dir/f"), std::string("g"), kA}) {
+        std::ofstream(W() / name) << "x";
+    }
+    list.RemoveKey("g");
+    EXPECT_EQ(list.FindFileNames(kA), std::vector<std::string>{"dir/f"});
+    EXPECT_TRUE(list.DeleteAllFiles());
+    EXPECT_FALSE(std::filesystem::exists(W() / "dir/f"));
+    EXPECT_FALSE(std::filesystem::exists(W() / kA));
+    EXPECT_TRUE(std::filesystem::exists(W() / "g"));
+    EXPECT_EQ(list.Count(), 0);
 }
 
 }  // namespace

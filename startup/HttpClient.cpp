@@ -20,6 +20,19 @@ bool RunOut(float remaining) {
     return remaining <= std::numeric_limits<float>::denorm_min();
 }
 
+// A count-down ticks on every unscaled tick of the timer manager.
+std::shared_ptr<ITimer> StartCountDown(const OnTimerEvent& tick) {
+    std::shared_ptr<ITimer> timer = TimerMgr::Instance().CreateTimer(0, true, true);
+    timer->AddListener(tick);
+    return timer;
+}
+
+void StopCountDown(std::shared_ptr<ITimer>& timer) {
+    if (const std::shared_ptr<ITimer> stopped = std::exchange(timer, nullptr)) {
+        stopped->Dispose();
+    }
+}
+
 }  // namespace
 
 HttpClient::HttpClient() {
@@ -363,17 +376,14 @@ void HttpClient::StartTimeoutTime() {
     }
     StopTimeOutTime();
     ResetConnectTimeOut();
-    m_TimeOutTimer = TimerMgr::Instance().CreateTimer(0, true, true);
-    m_TimeOutTimer->AddListener(OnTimerEvent(this, &HttpClient::OnTimeOutTime));
+    m_TimeOutTimer = StartCountDown(OnTimerEvent(this, &HttpClient::OnTimeOutTime));
 }
 
 void HttpClient::StopTimeOutTime() {
     if (hotfix_StopTimeOutTime) {
         return hotfix_StopTimeOutTime.Invoke<void>(this);
     }
-    if (const std::shared_ptr<ITimer> timer = std::exchange(m_TimeOutTimer, nullptr)) {
-        timer->Dispose();
-    }
+    StopCountDown(m_TimeOutTimer);
 }
 
 void HttpClient::StartReadTimeoutTime() {
@@ -382,17 +392,14 @@ void HttpClient::StartReadTimeoutTime() {
     }
     StopReadTimeOutTime();
     ResetReadTimeOut();
-    m_ReadOutTimer = TimerMgr::Instance().CreateTimer(0, true, true);
-    m_ReadOutTimer->AddListener(OnTimerEvent(this, &HttpClient::OnReadTimeoutTime));
+    m_ReadOutTimer = StartCountDown(OnTimerEvent(this, &HttpClient::OnReadTimeoutTime));
 }
 
 void HttpClient::StopReadTimeOutTime() {
     if (hotfix_StopReadTimeOutTime) {
         return hotfix_StopReadTimeOutTime.Invoke<void>(this);
     }
-    if (const std::shared_ptr<ITimer> timer = std::exchange(m_ReadOutTimer, nullptr)) {
-        timer->Dispose();
-    }
+    StopCountDown(m_ReadOutTimer);
 }
 
 bool HttpClient::StopIfListenerEnded() {

@@ -18,6 +18,10 @@ void BlowfishFilter::encrypt(MemoryStream& stream) {
         return hotfix_encrypt.Invoke<void>(this, stream);
     }
     const std::uint32_t length = stream.length();
+    // A packet of no cipher is one the receiving filter refuses; an empty stream stays nothing to send.
+    if (length == 0) {
+        return;
+    }
     if (length > PLAINTEXT_MAX) {
         throw Runtime::ArgumentOutOfRangeException("BlowfishFilter::encrypt: stream of " +
                                                    std::to_string(length) +

@@ -24,7 +24,8 @@ public:
 
     const std::vector<std::uint8_t>& key() const { return _blowfish.key(); }
 
-    // Raises ArgumentOutOfRangeException for more than PLAINTEXT_MAX unread bytes.
+    // Raises ArgumentOutOfRangeException for more than PLAINTEXT_MAX unread bytes; leaves an empty
+    // stream empty.
     void encrypt(MemoryStream& stream) override;
     void decrypt(MemoryStream& stream) override;
     void decrypt(std::vector<std::uint8_t>& buffer, std::int32_t startIndex, std::int32_t length) override;

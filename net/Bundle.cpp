@@ -159,6 +159,8 @@ void Bundle::writeString(const std::string& v) {
     if (hotfix_writeString) {
         return hotfix_writeString.Invoke<void>(this, v);
     }
+    // Before the length is counted, so that a refused text leaves the message as it was.
+    MemoryStream::CheckString(v);
     checkStream(
         static_cast<std::int32_t>(std::min<std::uint32_t>(MemoryStream::AsciiLength(v), 0x7FFFFFFE) + 1));
     stream->writeString(v);

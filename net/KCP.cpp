@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string>
+
+#include "net/Dbg.h"
 
 namespace GameNet {
 
@@ -107,6 +110,14 @@ int KCP::Send(const std::uint8_t* buffer, int length) {
     const auto len = static_cast<std::uint32_t>(length);
     const std::uint32_t count = len <= m_mss ? 1 : (len + m_mss - 1) / m_mss;
     if (count > FRAGMENTS_MAX) {
+        return -2;
+    }
+    // The receiver delivers a message only once all its fragments sit in its receive queue, which
+    // holds the receive window: a larger one would never arrive and would hold up every later one.
+    if (count >= m_rcvWnd) {
+        Dbg::ERROR_MSG("KCP::Send(): message of " + std::to_string(len) + " bytes refused, its " +
+                       std::to_string(count) + " fragments need a receive window above " +
+                       std::to_string(m_rcvWnd) + "!");
         return -2;
     }
     for (std::uint32_t i = 0; i < count; ++i) {

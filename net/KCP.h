@@ -39,7 +39,8 @@ public:
     void NoDelay(int nodelay, int interval, int resend, int nc);
     void SetMinRTO(int minrto) { m_rxMinRto = static_cast<std::uint32_t>(minrto); }
 
-    // Queues one message: -1 for a negative length, -2 for more than FRAGMENTS_MAX fragments.
+    // Queues one message: -1 for a negative length, -2 for more than FRAGMENTS_MAX fragments or as
+    // many as the receive window or more (logged).
     int Send(const std::uint8_t* buffer, int length);
     // Feeds one datagram: -1 short or another conversation, -2 a length past the end, -3 an
     // unknown command. Segments before the fault are kept.

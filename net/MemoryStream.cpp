@@ -341,10 +341,17 @@ std::uint32_t MemoryStream::AsciiLength(const std::string& text) {
     return n;
 }
 
+void MemoryStream::CheckString(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        throw Runtime::IndexOutOfRangeException("memorystream::writeString: the text holds a zero byte!");
+    }
+}
+
 void MemoryStream::writeString(const std::string& v) {
     if (hotfix_writeString) {
         return hotfix_writeString.Invoke<void>(this, v);
     }
+    CheckString(v);
     const std::uint32_t n = AsciiLength(v);
     if (wpos < 0 || space() < n + 1) {
         Dbg::ERROR_MSG("memorystream::writeString: no free!");

@@ -61,6 +61,7 @@ public:
     void writeFloat(float v);
     void writeDouble(double v);
     // Each character outside ASCII is written as "?"; refused unless characters + 1 bytes are free.
+    // A text holding a zero byte raises (CheckString) and writes nothing.
     void writeString(const std::string& v);
     void writeBlob(const std::vector<std::uint8_t>& v);
     void writeEntityref(const std::vector<std::uint8_t>& v);
@@ -91,6 +92,9 @@ public:
 
     // The number of bytes the ASCII form of a text takes, without its zero byte.
     static std::uint32_t AsciiLength(const std::string& text);
+    // Raises IndexOutOfRangeException for a text holding a zero byte: the reader would end the text
+    // there and read the rest as the next fields.
+    static void CheckString(const std::string& text);
 
 private:
     // Bounds of a read of n bytes at rpos: within the written bytes.

@@ -13,6 +13,31 @@
 
 namespace GameNet {
 
+HelloAck HelloAck::Read(const std::uint8_t* data, std::size_t size, const std::string& where) {
+    if (size == 0) {
+        Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
+                       "'! receive hello-ack error!");
+        return {0, "receive hello-ack error!"};
+    }
+    MemoryStream reply;
+    reply.append(data, static_cast<std::uint32_t>(size));
+    const std::string text = reply.readString();
+    reply.readString();
+    const std::uint32_t conv = reply.readUint32();
+    if (text != NetworkInterfaceBase::UDP_HELLO_ACK) {
+        Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
+                       "'! receive hello-ack(" + text + "!=" + NetworkInterfaceBase::UDP_HELLO_ACK +
+                       ") mismatch!");
+        return {0, "hello-ack mismatch!"};
+    }
+    if (conv == 0) {
+        Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
+                       "'! conv is 0!");
+        return {0, "kcp conv error!"};
+    }
+    return {conv, ""};
+}
+
 NetworkInterfaceKCP::NetworkInterfaceKCP() {
     if (hotfix_ctor) {
         hotfix_ctor.Invoke<void>(this);
@@ -63,30 +88,12 @@ void NetworkInterfaceKCP::onAsyncConnect(ConnectState& state) {
                 break;
             }
         }
-        if (n == 0) {
-            Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
-                           "'! receive hello-ack error!");
-            state.error = "receive hello-ack error!";
+        const HelloAck ack = HelloAck::Read(buffer.data(), n, where);
+        if (!ack.error.empty()) {
+            state.error = ack.error;
             return;
         }
-        MemoryStream reply;
-        reply.append(buffer.data(), static_cast<std::uint32_t>(n));
-        const std::string ack = reply.readString();
-        reply.readString();
-        const std::uint32_t conv = reply.readUint32();
-        if (ack != UDP_HELLO_ACK) {
-            Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
-                           "'! receive hello-ack(" + ack + "!=" + UDP_HELLO_ACK + ") mismatch!");
-            state.error = "hello-ack mismatch!";
-            return;
-        }
-        if (conv == 0) {
-            Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), failed to connect to '" + where +
-                           "'! conv is 0!");
-            state.error = "kcp conv error!";
-            return;
-        }
-        connID = conv;
+        connID = ack.conv;
     } catch (const std::exception& error) {
         const auto* runtime = dynamic_cast<const Runtime::Exception*>(&error);
         Dbg::ERROR_MSG("NetworkInterfaceKCP::_asyncConnect(), connect to '" + where + "' fault! error = '" +

@@ -3,12 +3,24 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "hotupdate/hook/HookSlot.h"
 #include "net/KCP.h"
 #include "net/NetworkInterfaceBase.h"
 
 namespace GameNet {
+
+// The server's answer to the hello: the conversation it assigns, or why the answer is refused.
+struct HelloAck {
+    std::uint32_t conv = 0;
+    // "" when accepted, else the connect error.
+    std::string error;
+
+    // Reads one hello-ack datagram, logging a refusal with the server's address `where`; raises
+    // IndexOutOfRangeException for a datagram that ends before its texts and id.
+    static HelloAck Read(const std::uint8_t* data, std::size_t size, const std::string& where);
+};
 
 // The game-server connection as KCP over UDP: a hello exchange on the connect worker assigns the
 // conversation, then the consumer's `process` drives the engine. Only datagrams from the server's

@@ -76,7 +76,8 @@ void PacketReceiverTCP::_asyncReceive() {
         if (n == 0) {
             Dbg::WARNING_MSG("PacketReceiverTCP::_asyncReceive(): receive 0 bytes, disconnect from '" +
                              m_socket->RemoteEndPoint() + "'!");
-            FireClose();
+            // Messages that came with the close are still in the ring: `process` reports it after them.
+            m_peerClosed.store(true, std::memory_order_release);
             return;
         }
         _wpos.fetch_add(static_cast<std::int32_t>(n), std::memory_order_release);
@@ -87,24 +88,29 @@ void PacketReceiverTCP::process() {
     if (hotfix_process) {
         return hotfix_process.Invoke<void>(this);
     }
+    // Read before the write position, so that every byte received before the close is in view.
+    const bool peerClosed = m_peerClosed.load(std::memory_order_acquire);
     const std::int32_t w = _wpos.load(std::memory_order_acquire);
     const std::int32_t r = _rpos.load(std::memory_order_relaxed);
-    if (r == w) {
-        return;
-    }
-    // The handed bytes count as consumed even when handing them on raises.
-    struct Publish {
-        std::atomic<std::int32_t>& rpos;
-        std::int32_t w;
-        ~Publish() { rpos.exchange(w, std::memory_order_acq_rel); }
-    } publish{_rpos, w};
-    if (r < w) {
-        HandOn(_buffer, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(w - r));
-    } else {
-        HandOn(_buffer, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(_buffer.size()) - r);
-        if (w > 0 && !Retired()) {
-            HandOn(_buffer, 0, static_cast<std::uint32_t>(w));
+    if (r != w) {
+        // The handed bytes count as consumed even when handing them on raises.
+        struct Publish {
+            std::atomic<std::int32_t>& rpos;
+            std::int32_t w;
+            ~Publish() { rpos.exchange(w, std::memory_order_acq_rel); }
+        } publish{_rpos, w};
+        if (r < w) {
+            HandOn(_buffer, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(w - r));
+        } else {
+            HandOn(_buffer, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(_buffer.size()) - r);
+            if (w > 0 && !Retired()) {
+                HandOn(_buffer, 0, static_cast<std::uint32_t>(w));
+            }
         }
+    }
+    if (peerClosed && !m_peerCloseReported) {
+        m_peerCloseReported = true;
+        FireClose();
     }
 }
 

@@ -107,9 +107,6 @@ std::size_t Socket::Receive(std::uint8_t* data, std::size_t size) {
     while (true) {
         const ssize_t n = ::recv(m_fd, data, size, 0);
         if (n >= 0) {
-            if (n == 0) {
-                m_connected = false;
-            }
             return static_cast<std::size_t>(n);
         }
         if (errno != EINTR) {

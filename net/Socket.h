@@ -44,7 +44,8 @@ public:
     void SetOption(int level, int name, int value);
     // Blocking connect; raises SocketException.
     void Connect(const EndPoint& to);
-    // Whether a connect succeeded and no close or failure came since.
+    // Whether a connect succeeded and no close or failure came since. The peer's orderly close
+    // leaves it set: what arrived before it is still to be read, and the reader reports the close.
     bool Connected() const { return m_connected.load(); }
     // Bytes taken; raises SocketException on failure; 0 when the peer closed.
     std::size_t Receive(std::uint8_t* data, std::size_t size);

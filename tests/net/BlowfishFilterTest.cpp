@@ -154,4 +154,25 @@ TEST(BlowfishFilterTest, SendEnciphersBeforeTheSender) {
     EXPECT_EQ(reader.got, (Bytes{4, 3, 2, 1}));
 }
 
+TEST(BlowfishFilterTest, EmptyStreamStaysEmptyAndTheNextPacketStillArrives) {
+    BlowfishFilter filter;
+    RecordingSender sender;
+    MemoryStream empty;
+    EXPECT_TRUE(filter.send(sender, empty));
+    MemoryStream s;
+    s.writeUint8(5);
+    EXPECT_TRUE(filter.send(sender, s));
+    Bytes wire;
+    for (const Bytes& packet : sender.sent) {
+        wire.insert(wire.end(), packet.begin(), packet.end());
+    }
+    EXPECT_EQ(wire.size(), 11u);
+    RecordingReader reader;
+    // A byte at a time, so the packet is gathered rather than deciphered in place.
+    for (std::uint32_t at = 0; at < wire.size(); ++at) {
+        EXPECT_NO_THROW(filter.recv(reader, wire, at, 1));
+    }
+    EXPECT_EQ(reader.got, Bytes{5});
+}
+
 }  // namespace

@@ -75,10 +75,13 @@ TEST(BlowfishTest, BlocksChainWithThePreviousPlaintext) {
 
 TEST(BlowfishTest, LengthsAndKeysOutsideTheRulesAreRefused) {
     const Blowfish cipher(Hex("00112233"));
-    Bytes data(12);
+    Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Bytes before = data;
     EXPECT_THROW(cipher.encipher(data.data(), 12), Runtime::ArgumentException);
     EXPECT_THROW(cipher.decipher(data.data(), 0, 7), Runtime::ArgumentException);
     EXPECT_NO_THROW(cipher.encipher(data.data(), 0));
+    EXPECT_NO_THROW(cipher.decipher(data.data(), 4, 0));
+    EXPECT_EQ(data, before);
     for (std::size_t size : {3u, 57u}) {
         Engine::LogCapture log;
         const Blowfish bad(Bytes(size, 1));

@@ -157,6 +157,18 @@ TEST_F(BundleTest, ValueLargerThanAStreamRefusesItsMessageOnly) {
     EXPECT_EQ(net.Wire().size(), 4u + 5840u);
 }
 
+TEST_F(BundleTest, TextHoldingAZeroByteIsRefusedAndTheMessageGoesOn) {
+    RecordingInterface net;
+    auto bundle = Bundle::createObject();
+    bundle->newMessage(M("Loginhost_login"));
+    bundle->writeUint8(9);
+    EXPECT_THROW(bundle->writeString(std::string("a\0b", 3)), Runtime::IndexOutOfRangeException);
+    EXPECT_EQ(bundle->messageLength, 1);
+    bundle->writeString("ab");
+    EXPECT_TRUE(bundle->send(&net));
+    EXPECT_EQ(net.Wire(), (Bytes{3, 0, 4, 0, 9, 'a', 'b', 0}));
+}
+
 TEST_F(BundleTest, InvalidOrRefusingInterfaceIsReported) {
     Engine::LogCapture log;
     RecordingInterface invalid;

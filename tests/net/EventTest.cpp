@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -162,18 +163,15 @@ TEST_F(EventTest, FiringsFromManyThreadsAreAllDelivered) {
             }
         });
     }
-    // The consumer drains and changes registrations while the firing goes on.
+    // The consumer drains and changes registrations while the firing goes on; a lost event ends
+    // the wait at its limit instead of hanging it.
     Listener other("x");
-    while (counter.count < 2 * kThreads * kEach) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.count < 2 * kThreads * kEach && std::chrono::steady_clock::now() < until) {
         Event::registerIn("other", &other, "onCount");
         Event::processInEvents();
         Event::processOutEvents();
         Event::deregisterIn(&other);
-        if (std::all_of(threads.begin(), threads.end(),
-                        [](const std::thread& th) { return th.joinable(); }) &&
-            counter.count >= 2 * kThreads * kEach) {
-            break;
-        }
     }
     for (std::thread& th : threads) {
         th.join();

@@ -35,7 +35,10 @@ TEST(ServerErrorDescrsTest, CodesTurnIntoTextsAndASecondTableNeedsAClear) {
     EXPECT_THROW(ServerErrorDescrs{}, Runtime::ArgumentException);
     EXPECT_EQ(ServerErrorDescrs::serverErrs.size(), 38u);
     descrs.Clear();
+    EXPECT_TRUE(ServerErrorDescrs::serverErrs.empty());
     EXPECT_NO_THROW(ServerErrorDescrs{});
+    EXPECT_EQ(ServerErrorDescrs::serverErrs.size(), 38u);
+    EXPECT_EQ(descrs.serverErrStr(4), "SERVER_ERR_NAME_PASSWORD[用户名或者密码不正确。]");
 }
 
 TEST(DbgTest, LinesCarryTheHeadAndRespectTheLevel) {

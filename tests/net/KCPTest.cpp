@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/KCP.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -101,17 +102,54 @@ TEST(KCPTest, EveryMessageArrivesOnceInOrderOverABadLink) {
     }
 }
 
-TEST(KCPTest, MessagesSplitIntoAtMost255Fragments) {
-    KCP kcp(1);
-    Configure(kcp);
-    // 255 fragments of 1376 bytes is 350880.
+TEST(KCPTest, MessagesMustFitTheReceiveWindowAnd255Fragments) {
+    // Fragments of 1376 bytes: 127 are 174752 bytes, 255 are 350880.
+    struct Case {
+        int receiveWindow;
+        int length;
+        int result;
+        bool logged;
+    };
+    const Case cases[] = {
+        {128, 0, 0, false},       {128, 174752, 0, false},  {128, 174753, -2, true}, {256, 350880, 0, false},
+        {256, 350881, -2, false}, {512, 350881, -2, false}, {128, -1, -1, false},
+    };
     const Bytes big(350881, 1);
-    EXPECT_EQ(kcp.Send(big.data(), 350880), 0);
-    EXPECT_EQ(kcp.Send(big.data(), 350881), -2);
-    EXPECT_EQ(kcp.Send(big.data(), -1), -1);
-    EXPECT_EQ(kcp.WaitSnd(), 255u);
-    EXPECT_EQ(kcp.Send(big.data(), 0), 0);
-    EXPECT_EQ(kcp.WaitSnd(), 256u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.receiveWindow) + " " + std::to_string(c.length));
+        Engine::LogCapture log;
+        KCP kcp(1);
+        Configure(kcp);
+        kcp.WndSize(128, c.receiveWindow);
+        EXPECT_EQ(kcp.Send(big.data(), c.length), c.result);
+        const std::size_t fragments =
+            c.length <= 1376 ? 1 : (static_cast<std::size_t>(c.length) + 1375) / 1376;
+        EXPECT_EQ(kcp.WaitSnd(), c.result == 0 ? fragments : 0u);
+        EXPECT_EQ(log->Contains("fragments need a receive window above"), c.logged);
+    }
+}
+
+TEST(KCPTest, TheLargestAcceptedMessageArrives) {
+    KCP a(5);
+    KCP b(5);
+    Configure(a);
+    Configure(b);
+    a.SetOutput([&b](const std::uint8_t* d, std::size_t n) { b.Input(d, n); });
+    b.SetOutput([&a](const std::uint8_t* d, std::size_t n) { a.Input(d, n); });
+    const Bytes m = Message(174752, 3);
+    const Bytes after = Message(10, 4);
+    ASSERT_EQ(a.Send(m.data(), static_cast<int>(m.size())), 0);
+    ASSERT_EQ(a.Send(after.data(), static_cast<int>(after.size())), 0);
+    std::vector<Bytes> got;
+    Bytes buffer(m.size());
+    for (std::uint32_t now = 0; now < 2000 && got.size() < 2; now += 10) {
+        a.Update(now);
+        b.Update(now);
+        for (int n; (n = b.Recv(buffer.data(), static_cast<int>(buffer.size()))) >= 0;) {
+            got.emplace_back(buffer.begin(), buffer.begin() + n);
+        }
+    }
+    EXPECT_EQ(got, (std::vector<Bytes>{m, after}));
 }
 
 struct Segment {

@@ -233,6 +233,22 @@ TEST(MemoryStreamTest, FixedWidthWritesPastTheCapacityRaise) {
     EXPECT_THROW(s.writeUint16(1), Runtime::IndexOutOfRangeException);
     EXPECT_EQ(s.wpos, MemoryStream::BUFFER_MAX - 1);
     EXPECT_NO_THROW(s.writeUint8(1));
+    EXPECT_EQ(s.wpos, MemoryStream::BUFFER_MAX);
+    EXPECT_THROW(s.writeUint8(1), Runtime::IndexOutOfRangeException);
+    EXPECT_EQ(s.wpos, MemoryStream::BUFFER_MAX);
+}
+
+TEST(MemoryStreamTest, TextHoldingAZeroByteRaisesAndWritesNothing) {
+    MemoryStream s;
+    s.writeUint8(1);
+    EXPECT_THROW(s.writeString(std::string("ab\0cd", 5)), Runtime::IndexOutOfRangeException);
+    EXPECT_THROW(s.writeString(std::string(1, '\0')), Runtime::IndexOutOfRangeException);
+    EXPECT_EQ(s.wpos, 1);
+    s.writeString("ab");
+    s.writeUint8(2);
+    EXPECT_EQ(s.readUint8(), 1);
+    EXPECT_EQ(s.readString(), "ab");
+    EXPECT_EQ(s.readUint8(), 2);
 }
 
 TEST(MemoryStreamTest, ReadEofComparesWithTheWrittenEnd) {

@@ -78,7 +78,6 @@ protected:
 };
 
 TEST_F(NetworkInterfaceKCPTest, HandshakeTakesOnlyTheServersMatchingAck) {
-    NetworkInterfaceKCP::HELLO_TIMEOUT_US = 300000;
     struct Case {
         const char* what;
         KcpServer::Options options;
@@ -93,6 +92,8 @@ TEST_F(NetworkInterfaceKCPTest, HandshakeTakesOnlyTheServersMatchingAck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the silent server is waited out; every answer counts, however late it comes.
+        NetworkInterfaceKCP::HELLO_TIMEOUT_US = c.options.answer ? 3000000 : 300000;
         Engine::LogCapture log;
         KcpServer server(c.options);
         NetworkInterfaceKCP net;

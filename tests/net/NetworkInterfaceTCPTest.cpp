@@ -244,6 +244,39 @@ TEST_F(NetworkInterfaceTCPTest, ClosedConnectionsThreadNeverReachesTheNextConnec
     EXPECT_EQ(listener.disconnected, 1);
 }
 
+TEST_F(NetworkInterfaceTCPTest, MessagesThatCameWithTheCloseAreDispatchedBeforeIt) {
+    std::atomic<bool> closedByServer{false};
+    TcpServer server([&closedByServer](int fd, const std::atomic<bool>&) {
+        // Two whole Client_onLoginFailed messages, then the orderly close.
+        const std::uint8_t messages[] = {0xF7, 0x01, 1, 0, 7, 0xF7, 0x01, 2, 0, 8, 9};
+        ::send(fd, messages, sizeof messages, MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        closedByServer = true;
+    });
+    NetworkInterfaceTCP net;
+    Outcome outcome;
+    ASSERT_TRUE(Connect(net, "127.0.0.1", server.Port(), outcome));
+    // The receive thread sees bytes and close before the consumer's next frame.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!closedByServer && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<int> closedAtDispatch;
+    Message::messageHandler = [&](std::uint16_t id, GameNet::MemoryStream& s) {
+        received.push_back({id, s.getbuffer()});
+        closedAtDispatch.push_back(listener.closed);
+    };
+    ASSERT_TRUE(Frames(net, [&] { return listener.closed > 0; }));
+    NetTesting::FramesFor(net, std::chrono::milliseconds(50));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].body, Bytes{7});
+    EXPECT_EQ(received[1].body, (Bytes{8, 9}));
+    EXPECT_EQ(closedAtDispatch, (std::vector<int>{0, 0}));
+    EXPECT_EQ(listener.closed, 1);
+    EXPECT_EQ(listener.closedFrom, &net);
+}
+
 // Holds its connect step until released, so an attempt stays pending.
 class HeldTCP : public NetworkInterfaceTCP {
 public:

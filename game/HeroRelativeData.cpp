@@ -40,11 +40,9 @@ int32_t Ordered(int32_t result) {
     return HeroRelativeData::s_isAscendingOrder ? -result : result;
 }
 
-int32_t Rank(const std::unordered_map<EElementType, int32_t>& map, EElementType key) {
-    const auto it = map.find(key);
-    return it == map.end() ? 0 : it->second;
-}
-int32_t Rank(const std::unordered_map<ERoleVocation, int32_t>& map, ERoleVocation key) {
+// The sort rank of an element or vocation; 0 for one the map lacks.
+template <class K>
+int32_t Rank(const std::unordered_map<K, int32_t>& map, K key) {
     const auto it = map.find(key);
     return it == map.end() ? 0 : it->second;
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/IECSManager.h"
+#include "game/IUpdater.h"
+
+namespace Manager {
+
+// Only the combination: an ECS manager ticked in battle with the game-speed-scaled frame time.
+class IDynamicECSManager : public virtual IECSManager, public virtual IUpdater {};
+
+}  // namespace Manager

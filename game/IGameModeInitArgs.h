@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Manager {
+
+// Marks the arguments given to GameManager::EnterGame.
+class IGameModeInitArgs {
+public:
+    virtual ~IGameModeInitArgs() = default;
+};
+
+}  // namespace Manager

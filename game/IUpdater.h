@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Manager {
+
+// A manager ticked by GameManager::OnUpdate; an ECS manager only in a battle, with scaled time.
+class IUpdater {
+public:
+    virtual ~IUpdater() = default;
+    virtual void OnUpdate(float deltaTime) = 0;
+};
+
+}  // namespace Manager

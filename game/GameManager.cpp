@@ -10,6 +10,7 @@
 #include "battle/world/EntityData.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/SerializableData.h"
+#include "game/GameStateManager.h"
 #include "game/IManagerAdapter.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
@@ -85,8 +86,10 @@ void GameManager::Initialize() {
     m_isInitialized = true;
     s_gamePauseMask = 0;
     PublishFlags();
-    // The native managers that stand before the interpreted ones are not built yet.
+    // The hero and inventory managers, which stand before the interpreted ones, are not built yet; nor
+    // are the spawn, village and map-loot managers.
     const int insertIndex = int(m_managers.size());
+    m_managers.push_back(std::make_shared<GameStateManager>());
     OnPreInit.Invoke(insertIndex);
     for (size_t i = 0; i < m_managers.size(); ++i)
         Register(m_managers[i]);

@@ -7,6 +7,7 @@
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/EventComponents.h"
+#include "game/GameStateManager.h"
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
@@ -106,7 +107,7 @@ protected:
         gm.AddManager(ecs);
         gm.AddManager(dyn);
         GameManager::OnPreInit.Add(
-            [&gm](int) { gm.InsertManager(1, std::make_shared<ScriptAdapter>("Hot.Mgr")); });
+            [&gm](int index) { gm.InsertManager(index, std::make_shared<ScriptAdapter>("Hot.Mgr")); });
         gm.Initialize();
         return gm;
     }
@@ -116,12 +117,16 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     auto ecs = std::make_shared<Recorder>("ecs");
     auto dyn = std::make_shared<DynamicEcs>("dyn");
     GameManager& gm = Initialized(ecs, dyn);
+    // The interpreted manager joins before the native ones that follow the inventory.
     EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"plain.create", "Hot.Mgr.create", "ecs.create", "dyn.create"}));
+              (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
+    const auto states = gm.Get<Manager::GameStateManager>();
+    ASSERT_EQ(gm.Managers().size(), 5u);
+    EXPECT_EQ(gm.Managers()[4], states);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
-    EXPECT_EQ(gm.ECSManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn}));
-    EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn}));
-    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[1]);
+    EXPECT_EQ(gm.ECSManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, states}));
+    EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states}));
+    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[3]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);
     EXPECT_FALSE(GameManager::IsInitialized());

@@ -10,22 +10,17 @@
 #include "app/FightBehaviour.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/DisplayRequests.h"
-#include "battle/world/BattleFlags.h"
-#include "battle/world/CameraController.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/EntityData.h"
-#include "battle/world/EventComponents.h"
-#include "battle/world/IListenerSystem.h"
 #include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
+#include "game/GameManager.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/StringHash.h"
-#include "platform/engine/WorldObject.h"
 #include "platform/runtime/Format.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
@@ -106,75 +101,24 @@ private:
     typename HubEvent<Arg>::Handler m_handler;
 };
 
-// Battle entry and exit tell the listener systems in creation order.
-template <class Call>
-void TellListeners(Ecs::World& world, Call call) {
-    for (Ecs::System* system : world.Systems()) {
-        if (auto* listener = dynamic_cast<IListenerSystem*>(system))
-            call(*listener);
-    }
-}
-
-// In battle from construction to destruction, however the fight ends: the flags, the hub's managers,
-// the camera and the listener systems are told of entry and exit, and entry makes the event entity.
+// The hub reaches the fight's spawn manager for as long as the fight runs.
 class BattleSession {
 public:
-    BattleSession(Ecs::World& world, Engine::Application& application)
-        : m_world(world), m_hub(world.GetExistingSystem<Hub>()) {
+    explicit BattleSession(Ecs::World& world) : m_hub(world.GetExistingSystem<Hub>()) {
         if (m_hub)
             m_hub->SetManagers(&m_spawnManager, nullptr);
-        BattleFlags::SetInGame(true);
-        try {
-            // The battlefield scene has no camera of its own; the view culls and sorts by the camera's.
-            if (!Engine::Camera::Main()) {
-                const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
-                object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-                object->AddComponent<Engine::Camera>()->SetOrthographicSize(
-                    CameraController::kPortraitOrthographicSize);
-            }
-            CameraController::Instance().OnEnterGame(m_world, m_world.GetEntityManager(),
-                                                     EGameMode::NormalMode);
-            TellListeners(m_world,
-                          [](IListenerSystem& listener) { listener.OnEnterGame(EGameMode::NormalMode); });
-            CreateEventEntity(m_world.GetEntityManager());
-        } catch (...) {
-            Leave();
-            throw;
-        }
     }
     ~BattleSession() {
-        TellListeners(m_world, [](IListenerSystem& listener) { listener.OnExitGame(); });
-        Leave();
+        if (m_hub)
+            m_hub->SetManagers(nullptr, nullptr);
     }
     BattleSession(const BattleSession&) = delete;
     BattleSession& operator=(const BattleSession&) = delete;
 
 private:
-    static void CreateEventEntity(Ecs::EntityManager& em);
-    void Leave() {
-        CameraController::Instance().OnExitGame();
-        BattleFlags::SetInGame(false);
-        if (m_hub)
-            m_hub->SetManagers(nullptr, nullptr);
-    }
-
-    Ecs::World& m_world;
     Hub* m_hub;
     FightSpawnManager m_spawnManager;
 };
-
-void BattleSession::CreateEventEntity(Ecs::EntityManager& em) {
-    const Entity e = em.CreateEntity();
-    em.AddBuffer<DamageEventBuffer>(e);
-    em.AddBuffer<DeadEventBuffer>(e);
-    em.AddBuffer<MissEventBuffer>(e);
-    em.AddBuffer<HealEventBuffer>(e);
-    em.AddBuffer<SpellEventBuffer>(e);
-    em.AddBuffer<AvoidDieEventBuffer>(e);
-    em.AddBuffer<TimerExpiredEventBuffer>(e);
-    em.AddBuffer<SummonDestroyEventBuffer>(e);
-    em.AddBuffer<SummonCreateEventBuffer>(e);
-}
 
 bool IsAlive(const Ecs::EntityManager& em, Entity e) {
     return em.Exists(e) && em.HasComponent<LifeStateComp>(e) && !em.HasComponent<DeadState>(e);
@@ -287,14 +231,13 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
     int frames = 0;
     bool ended = false;
     {
-        const BattleSession battle(world, application);
+        const BattleSession battle(world);
         for (; frames < frameLimit && !application.IsQuitRequested(); ++frames) {
             if (!livingSide(true) || !livingSide(false)) {
                 ended = true;
                 break;
             }
-            // As the game manager's update does in battle: the camera first.
-            CameraController::Instance().Update(false);
+            Manager::GameManager::Instance().OnUpdate(frameTime);
             application.Step(frameTime);
             view.CountRequests(em, displayRequests);
             // The hub takes a dead unit's life component away: keep the last life it had.

@@ -10,8 +10,8 @@ class Application;
 }
 class ClientReport;
 
-// Stands in for the game flow's battle until it exists: enters a battle on the loaded battlefield with
-// one hero and one monster spawned from the role templates, lets them fight with the test behaviour
+// Stands in for the game modes until they exist: in the battle the game manager entered, spawns one hero
+// and one monster from the role templates, lets them fight with the test behaviour
 // until one side has no living unit (or the frame limit ends it), and reports the fight.
 class BattleFight {
 public:
@@ -20,7 +20,7 @@ public:
     // Frames after which a battle that cannot end is stopped: two minutes at 60 frames a second.
     static constexpr int kFrameLimit = 7200;
 
-    // Needs the role templates and settings records built; steps frames of `frameTime`. Fills the
+    // Needs the battle entered (BattleTemplates::Run); steps frames of `frameTime`. Fills the
     // report's "battle" section; false, with the failure reported, when a unit cannot be spawned.
     static bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report,
                     float frameTime, int frameLimit = kFrameLimit);

@@ -1,15 +1,23 @@
 #include "app/BattleTemplates.h"
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "app/ClientReport.h"
+#include "app/FightState.h"
+#include "battle/world/CameraController.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/EntityData.h"
 #include "battle/world/EntityDataKinds.h"
 #include "battle/world/PresentationComponents.h"
+#include "game/GameManager.h"
+#include "game/GameStateManager.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
-#include "presentation/AnimationData.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/WorldObject.h"
 #include "presentation/PresentationKinds.h"
 #include "resources/TavrixResourceMgr.h"
 
@@ -39,7 +47,7 @@ int Animated(const EntityData::TemplateMap& map, const Ecs::EntityManager& entit
 
 }  // namespace
 
-bool Run(Ecs::World& world, ClientReport& report) {
+bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report) {
     RegisterEntityDataKinds();
     RegisterPresentationKinds();
     ClientReport::Section& section = report.AddSection("battle templates");
@@ -49,9 +57,24 @@ bool Run(Ecs::World& world, ClientReport& report) {
         report.Error("battle templates: the settings asset \"SerializableData.asset\" is missing");
         return false;
     }
-    AnimationData::Initialize(world, settings);
-    CoreData::Initialize(world, settings);
-    EntityData::Initialize(world, settings);
+    // The battlefield scene has no camera of its own; the view culls and sorts by the camera's.
+    if (!Engine::Camera::Main()) {
+        const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
+        object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+        object->AddComponent<Engine::Camera>()->SetOrthographicSize(
+            CameraController::kPortraitOrthographicSize);
+    }
+    Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode,
+                                               [] { return std::make_shared<FightState>(); });
+    Manager::GameManager::SetDefaultWorld(&world);
+    Manager::GameManager& game = Manager::GameManager::Instance();
+    game.Initialize();
+    try {
+        game.EnterGame(EGameMode::NormalMode, nullptr);
+    } catch (const std::exception& error) {
+        report.Error(std::string("battle templates: ") + error.what());
+        return false;
+    }
     const Ecs::EntityManager entities = world.GetEntityManager();
     const struct {
         const char* kind;
@@ -77,9 +100,9 @@ bool Run(Ecs::World& world, ClientReport& report) {
 }
 
 void Release() {
-    EntityData::Release();
-    CoreData::Release();
-    AnimationData::Release();
+    Manager::GameManager::Instance().Release();
+    Manager::GameManager::SetDefaultWorld(nullptr);
+    Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
 }
 
 }  // namespace BattleTemplates

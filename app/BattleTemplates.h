@@ -3,17 +3,20 @@
 namespace Ecs {
 class World;
 }
+namespace Engine {
+class Application;
+}
 class ClientReport;
 
 namespace BattleTemplates {
 
-// Stands in for a battle entry until the game manager exists: loads the settings asset, builds the
-// animation and settings records and converts every template of the data folder into a template entity
-// of the world; the records and maps stay until Release (the template entities stay in the world).
-// Fills the report's "battle templates" section with the template entities made per kind and the
-// animated role templates; false, with the failure reported, when the settings asset is missing.
-bool Run(Ecs::World& world, ClientReport& report);
-// Frees the records and maps of Run.
+// Enters the client's battle through the game manager, with the fight's own game state: the entry
+// loads the settings asset, builds the animation and settings records and converts every template of
+// the data folder into a template entity of the world, which stay until Release. Fills the report's
+// "battle templates" section with the template entities made per kind and the animated role
+// templates; false, with the failure reported, when the settings asset is missing or the entry fails.
+bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report);
+// Leaves the battle and releases the game manager.
 void Release();
 
 }  // namespace BattleTemplates

@@ -45,9 +45,9 @@ bool LoadBattlefield(ClientReport& report) {
     return true;
 }
 
-// The battle templates stay loaded for the battle and are freed however it ends.
-struct LoadedTemplates {
-    ~LoadedTemplates() { BattleTemplates::Release(); }
+// The battle is left and the game manager released however the fight ends.
+struct BattleEntry {
+    ~BattleEntry() { BattleTemplates::Release(); }
 };
 
 }  // namespace
@@ -60,13 +60,11 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
         m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
     const auto world =
         DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
-    if (!BattleTemplates::Run(*world, report)) {
-        return false;
-    }
     const Ecs::WorldFrameHook worldFrame(application, *world);
     {
-        const LoadedTemplates templates;
-        if (!BattleFight::Run(*world, application, report, kFrameTime)) {
+        const BattleEntry battle;
+        if (!BattleTemplates::Run(*world, application, report) ||
+            !BattleFight::Run(*world, application, report, kFrameTime)) {
             return false;
         }
     }

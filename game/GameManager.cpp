@@ -67,6 +67,30 @@ void CreateEventEntity(Ecs::EntityManager& em) {
 GameManager::GameManager() {
     Config::RoleInfoConfigWrapper::Initialize();
     CameraController::Instance();
+    if (hotfix_ctor) {
+        hotfix_ctor.Invoke<void>(this);
+    }
+}
+
+bool GameManager::InGame() {
+    if (hotfix_get_InGame) {
+        return hotfix_get_InGame.Invoke<bool>();
+    }
+    return s_inGame;
+}
+
+bool GameManager::IsInitialized() {
+    if (hotfix_get_IsInitialized) {
+        return hotfix_get_IsInitialized.Invoke<bool>();
+    }
+    return s_inGame;
+}
+
+bool GameManager::GamePaused() {
+    if (hotfix_get_GamePaused) {
+        return hotfix_get_GamePaused.Invoke<bool>();
+    }
+    return s_inGame && s_gamePauseMask > 0;
 }
 
 GameManager::Key GameManager::KeyOf(std::type_index type) {
@@ -81,6 +105,9 @@ GameManager::Key GameManager::KeyOf(const IManager& manager) {
 }
 
 void GameManager::Initialize() {
+    if (hotfix_Initialize) {
+        return hotfix_Initialize.Invoke<void>(this);
+    }
     if (m_isInitialized)
         return;
     m_isInitialized = true;
@@ -120,6 +147,9 @@ void GameManager::Register(const ManagerPtr& manager) {
 }
 
 void GameManager::Release() {
+    if (hotfix_Release) {
+        return hotfix_Release.Invoke<void>(this);
+    }
     if (!m_isInitialized)
         return;
     m_isInitialized = false;
@@ -141,6 +171,9 @@ void GameManager::Release() {
 }
 
 void GameManager::EnterGame(EGameMode mode, std::shared_ptr<IGameModeInitArgs> initArgs) {
+    if (hotfix_EnterGame) {
+        return hotfix_EnterGame.Invoke<void>(this, mode, initArgs);
+    }
     if (s_inGame)
         return;
     s_inGame = true;
@@ -203,6 +236,9 @@ void GameManager::CompleteFrame() {
 }
 
 void GameManager::ExitGame() {
+    if (hotfix_ExitGame) {
+        return hotfix_ExitGame.Invoke<void>(this);
+    }
     if (!s_inGame)
         return;
     LeaveGame();
@@ -234,6 +270,9 @@ void GameManager::LeaveGame() {
 }
 
 void GameManager::ResetGame() {
+    if (hotfix_ResetGame) {
+        return hotfix_ResetGame.Invoke<void>(this);
+    }
     if (!s_inGame)
         return;
     CompleteFrame();
@@ -245,6 +284,9 @@ void GameManager::ResetGame() {
 }
 
 void GameManager::OnUpdate(float deltaTime) {
+    if (hotfix_OnUpdate) {
+        return hotfix_OnUpdate.Invoke<void>(this, deltaTime);
+    }
     if (!m_isInitialized)
         return;
     if (!s_inGame) {
@@ -288,6 +330,9 @@ void GameManager::InsertManager(int index, ManagerPtr manager) {
 }
 
 void GameManager::SetGamePaused(bool paused) {
+    if (hotfix_set_GamePaused) {
+        return hotfix_set_GamePaused.Invoke<void>(paused);
+    }
     if (paused) {
         ++s_gamePauseMask;
     } else if (s_gamePauseMask > 0) {
@@ -299,6 +344,9 @@ void GameManager::SetGamePaused(bool paused) {
 }
 
 float GameManager::GameSpeed() {
+    if (hotfix_get_GameSpeed) {
+        return hotfix_get_GameSpeed.Invoke<float>();
+    }
     if (m_multiGameSpeedDirty) {
         m_gameSpeedCache = 1.0f;
         for (const auto& [id, factor] : m_multiGameSpeedDict)
@@ -309,6 +357,9 @@ float GameManager::GameSpeed() {
 }
 
 void GameManager::SetMultiGameSpeed(int id, int speedX100) {
+    if (hotfix_SetMultiGameSpeed) {
+        return hotfix_SetMultiGameSpeed.Invoke<void>(id, speedX100);
+    }
     if (speedX100 != 100)
         m_multiGameSpeedDict[id] = float(std::max(0, speedX100)) / 100.0f;
     else

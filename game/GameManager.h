@@ -12,6 +12,8 @@
 #include "game/IGameModeInitArgs.h"
 #include "game/IManager.h"
 #include "game/IUpdater.h"
+#include "hotupdate/hook/HookSlot.h"
+#include "platform/ecs/RuntimeNames.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Multicast.h"
 
@@ -60,10 +62,10 @@ public:
         return m_ecsDynamicManagers;
     }
 
-    static bool InGame() { return s_inGame; }
+    static bool InGame();
     // The in-battle flag, not whether Initialize ran.
-    static bool IsInitialized() { return s_inGame; }
-    static bool GamePaused() { return s_inGame && s_gamePauseMask > 0; }
+    static bool IsInitialized();
+    static bool GamePaused();
     static void SetGamePaused(bool paused);
     static float GameSpeed();
     static void SetMultiGameSpeed(int id, int speedX100);
@@ -94,6 +96,21 @@ private:
     void LeaveGame();
     void CompleteFrame();
     static void PublishFlags();
+
+    TAVRIX_HOOKABLE(GameManager, "Manager.GameManager");
+    TAVRIX_HOTFIX_CTOR();
+    TAVRIX_HOTFIX(Initialize);
+    TAVRIX_HOTFIX(Release);
+    TAVRIX_HOTFIX(EnterGame);
+    TAVRIX_HOTFIX(ExitGame);
+    TAVRIX_HOTFIX(ResetGame);
+    TAVRIX_HOTFIX(OnUpdate);
+    TAVRIX_HOTFIX_GET(InGame);
+    TAVRIX_HOTFIX_GET(IsInitialized);
+    TAVRIX_HOTFIX_GET(GamePaused);
+    TAVRIX_HOTFIX_SET(GamePaused);
+    TAVRIX_HOTFIX_GET(GameSpeed);
+    TAVRIX_HOTFIX(SetMultiGameSpeed);
 
     bool m_isInitialized = false;
     std::vector<ManagerPtr> m_managers;

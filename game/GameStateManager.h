@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "game/GameManager.h"
 #include "game/IDynamicECSManager.h"
 #include "game/IGameModeStartArgs.h"
 #include "game/IGameState.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Multicast.h"
 
 namespace Manager {
@@ -21,8 +23,8 @@ public:
     // The state a mode plays with; a mode without one creates no state.
     static void SetStateFactory(EGameMode mode, StateFactory factory);
 
-    std::shared_ptr<IGameState> GameState() const { return m_gameState; }
-    EGameMode Mode() const { return m_mode; }
+    std::shared_ptr<IGameState> GameState() const;
+    EGameMode Mode() const;
     void Start(std::shared_ptr<IGameModeStartArgs> startArgs);
 
     void OnCreate(GameManager& manager) override;
@@ -42,6 +44,18 @@ public:
 private:
     // False, with an error logged, when no battle state exists.
     bool HasState(const char* operation) const;
+
+    TAVRIX_HOOKABLE(GameStateManager, "Manager.GameStateManager");
+    TAVRIX_HOTFIX_GET(GameState);
+    TAVRIX_HOTFIX_GET(Mode);
+    TAVRIX_HOTFIX(Start);
+    TAVRIX_HOTFIX(OnCreate);
+    TAVRIX_HOTFIX(OnDestroy);
+    TAVRIX_HOTFIX(OnBeforeEnterGame);
+    TAVRIX_HOTFIX(OnEnterGame);
+    TAVRIX_HOTFIX(OnExitGame);
+    TAVRIX_HOTFIX(OnResetGame);
+    TAVRIX_HOTFIX(OnUpdate);
 
     static inline std::array<StateFactory, 2> s_stateFactories;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 namespace Manager {
 
 // Marks the arguments given to GameManager::EnterGame.
@@ -7,5 +9,6 @@ class IGameModeInitArgs {
 public:
     virtual ~IGameModeInitArgs() = default;
 };
+TAVRIX_NATIVE_CLASS(IGameModeInitArgs, "Manager.IGameModeInitArgs");
 
 }  // namespace Manager

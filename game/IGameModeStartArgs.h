@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 namespace Manager {
 
 // Marks the arguments given to GameStateManager::Start.
@@ -7,5 +9,6 @@ class IGameModeStartArgs {
 public:
     virtual ~IGameModeStartArgs() = default;
 };
+TAVRIX_NATIVE_CLASS(IGameModeStartArgs, "Manager.IGameModeStartArgs");
 
 }  // namespace Manager

@@ -14,6 +14,7 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Math.h"
 #include "platform/ecs/NativeMultiHashMap.h"
+#include "platform/runtime/NativeType.h"
 
 namespace Ecs {
 class World;
@@ -58,5 +59,6 @@ public:
     virtual std::vector<std::shared_ptr<HeroInstance>> GetAllHeroInstance() const = 0;
     virtual std::shared_ptr<HeroInstance> FindRoleInstance(int32_t roleId) const = 0;
 };
+TAVRIX_NATIVE_CLASS(IGameState, "Manager.IGameState");
 
 }  // namespace Manager

@@ -43,6 +43,7 @@ private:
 class GameStateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_manager.OnCreate(Manager::GameManager::Instance());
         GameStateManager::SetStateFactory(EGameMode::NormalMode,
                                           [this] { return std::make_shared<RecordingState>(m_calls); });
         m_manager.OnGameCreated.Add([this] { m_calls.push_back("created"); });

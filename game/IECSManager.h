@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 #include <memory>
 
 #include "battle/world/IListenerSystem.h"
@@ -24,5 +26,6 @@ public:
     virtual void OnExitGame() = 0;
     virtual void OnResetGame() = 0;
 };
+TAVRIX_NATIVE_CLASS(IECSManager, "Manager.IECSManager", IManager);
 
 }  // namespace Manager

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 namespace Manager {
 
 class GameManager;
@@ -11,5 +13,6 @@ public:
     virtual void OnCreate(GameManager& manager) = 0;
     virtual void OnDestroy() = 0;
 };
+TAVRIX_NATIVE_CLASS(IManager, "Manager.IManager");
 
 }  // namespace Manager

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NativeType.h"
+
 namespace Manager {
 
 // A manager ticked by GameManager::OnUpdate; an ECS manager only in a battle, with scaled time.
@@ -8,5 +10,6 @@ public:
     virtual ~IUpdater() = default;
     virtual void OnUpdate(float deltaTime) = 0;
 };
+TAVRIX_NATIVE_CLASS(IUpdater, "Manager.IUpdater");
 
 }  // namespace Manager

@@ -20,7 +20,17 @@ void GameInitializer::DisposeWorld() {
     s_world.reset();
 }
 
+bool GameInitializer::IsMobile() {
+    if (hotfix_get_IsMobile) {
+        return hotfix_get_IsMobile.Invoke<bool>();
+    }
+    return s_isMobile;
+}
+
 void GameInitializer::Start() {
+    if (hotfix_Start) {
+        return hotfix_Start.Invoke<void>(this);
+    }
     Engine::SceneManager::ActiveSceneChanged().Add(&GameInitializer::ActiveSceneChanged);
     // The stand-in engine runs headless, never on a phone.
     s_isMobile = false;
@@ -30,7 +40,10 @@ void GameInitializer::OnDestroy() {
     Engine::SceneManager::ActiveSceneChanged().Remove(&GameInitializer::ActiveSceneChanged);
 }
 
-void GameInitializer::ActiveSceneChanged(const Engine::Scene&, const Engine::Scene&) {
+void GameInitializer::ActiveSceneChanged(const Engine::Scene& previous, const Engine::Scene& next) {
+    if (hotfix_activeSceneChanged) {
+        return hotfix_activeSceneChanged.Invoke<void>(previous, next);
+    }
     NsLib::ResMgr::AssetCacheManager::Instance().ClearUnUsed(false);
     NsLib::ResMgr::ResourceMgr::Instance().UnloadUnUsed();
     Engine::Resources::UnloadUnusedAssets();
@@ -40,14 +53,23 @@ void GameInitializer::ActiveSceneChanged(const Engine::Scene&, const Engine::Sce
 }
 
 void GameInitializer::FixedUpdate() {
+    if (hotfix_FixedUpdate) {
+        return hotfix_FixedUpdate.Invoke<void>(this);
+    }
     OnFixedUpdateEvent.Invoke();
 }
 
 void GameInitializer::OnApplicationPause(bool pause) {
+    if (hotfix_OnApplicationPause) {
+        return hotfix_OnApplicationPause.Invoke<void>(this, pause);
+    }
     OnApplicationPauseEvent.Invoke(pause);
 }
 
 void GameInitializer::OnApplicationQuit() {
+    if (hotfix_OnApplicationQuit) {
+        return hotfix_OnApplicationQuit.Invoke<void>(this);
+    }
     OnApplicationQuitEvent.Invoke();
     // Reports the in-battle flag: only a quit during a battle releases the game manager.
     if (GameManager::IsInitialized())

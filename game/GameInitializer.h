@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/world/DefaultWorld.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Ptr.h"
@@ -28,7 +29,7 @@ public:
     // Disposes the world; the process end does it otherwise.
     static void DisposeWorld();
 
-    static bool IsMobile() { return s_isMobile; }
+    static bool IsMobile();
     static Engine::Ptr<Engine::Camera> Camera() { return s_camera; }
 
     // Invokes the hot-update entry's "Start"; the hot-update loader fills it.
@@ -48,6 +49,14 @@ protected:
 private:
     static Ecs::World& Adopt(std::unique_ptr<Ecs::World> world);
     static void ActiveSceneChanged(const Engine::Scene& previous, const Engine::Scene& next);
+
+    TAVRIX_HOOKABLE(GameInitializer, "GameInitializer", Engine::Behaviour);
+    TAVRIX_HOTFIX_GET(IsMobile);
+    TAVRIX_HOTFIX(Start);
+    TAVRIX_HOTFIX(FixedUpdate);
+    TAVRIX_HOTFIX(OnApplicationPause);
+    TAVRIX_HOTFIX(OnApplicationQuit);
+    TAVRIX_HOTFIX_NAMED(activeSceneChanged, "activeSceneChanged", &GameInitializer::ActiveSceneChanged);
 
     static inline bool s_isMobile = false;
     static inline Engine::Ptr<Engine::Camera> s_camera;

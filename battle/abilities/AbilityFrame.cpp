@@ -53,7 +53,7 @@ void AbilityFrame::CollectTargets(const BaseComponentData& data, bool enemyTable
     ECSUtility::GetValidTargets(data.colliderArea, map, array, center, shape, eulerAngle, result);
 }
 
-void AbilityFrame::Strike(BaseComponentData& data, Entity self, bool isFriend,
+void AbilityFrame::Strike(BaseComponentData& data, const AbilitySetting& setting, Entity self, bool isFriend,
                           const PropertyComp& mPropertyComp, uint8_t elementType,
                           const EffectValue& effectValue, const SourceData& source, float2 center,
                           const ShapeComp& shape, const BuffStamp& stamp) {
@@ -68,7 +68,7 @@ void AbilityFrame::Strike(BaseComponentData& data, Entity self, bool isFriend,
             snapshot = BuffProperty::Build(mPropertyComp.finalProperty);
     }
     ForEachTarget(data, isFriend, false, center, shape, 0.0f, [&](const ValidTargetData& target) {
-        if (!StandardHit(data, self, mPropertyComp, elementType, effectValue, source, target.entity))
+        if (!StandardHit(data, setting, self, mPropertyComp, elementType, effectValue, source, target.entity))
             return;
         if (stamp.valued)
             StampValuedBuff(data, self, source, stamp.buffId, buffSetting, snapshot, elementType,
@@ -78,9 +78,12 @@ void AbilityFrame::Strike(BaseComponentData& data, Entity self, bool isFriend,
     });
 }
 
-bool AbilityFrame::StandardHit(BaseComponentData& data, Entity self, const PropertyComp& mPropertyComp,
-                               uint8_t elementType, const EffectValue& effectValue, const SourceData& source,
-                               Entity target) {
+bool AbilityFrame::StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                               const PropertyComp& mPropertyComp, uint8_t elementType,
+                               const EffectValue& effectValue, const SourceData& source, Entity target) {
+    // The damage rules have no numbers for such an element: the blow is dropped rather than the cast.
+    if (!KnownElement(setting, elementType))
+        return false;
     const ActionData::DamageResult result =
         ActionData::Damage(source, effectValue, elementType, self, target, mPropertyComp.finalProperty,
                            data.propertyFromEntity[target].finalProperty, data.lifeFromEntity,
@@ -126,13 +129,18 @@ void AbilityFrame::RequestTintedEffect(Ecs::CommandBuffer& ecb, const AbilitySet
     effect.Build(ecb);
 }
 
+bool AbilityFrame::KnownElement(const AbilitySetting& setting, uint8_t elementType) {
+    if (elementType >= 1 && elementType <= 5)
+        return true;
+    LogOnce(
+        Runtime::Format("element:{0}:{1}", setting.id, int(elementType)),
+        Runtime::Format("ability {0}: {1}", setting.id, Runtime::Format("未知参数: {0}", int(elementType))));
+    return false;
+}
+
 bool AbilityFrame::EffectColor(const AbilitySetting& setting, uint8_t elementType, Ecs::Math::float4& color) {
-    if (elementType < 1 || elementType > 5) {
-        LogOnce(Runtime::Format("element:{0}:{1}", setting.id, int(elementType)),
-                Runtime::Format("ability {0}: {1}", setting.id,
-                                Runtime::Format("未知参数: {0}", int(elementType))));
+    if (!KnownElement(setting, elementType))
         return false;
-    }
     color = ElementUtility::GetEffectColor(EElementType(elementType));
     return true;
 }

@@ -58,15 +58,16 @@ public:
     };
     // The standard hit on every opponent in the shape and the stamp where it landed; the buff is looked up
     // once, only when the table holds someone.
-    static void Strike(BaseComponentData& data, Entity self, bool isFriend, const PropertyComp& mPropertyComp,
-                       uint8_t elementType, const EffectValue& effectValue, const SourceData& source,
-                       float2 center, const ShapeComp& shape, const BuffStamp& stamp);
+    static void Strike(BaseComponentData& data, const AbilitySetting& setting, Entity self, bool isFriend,
+                       const PropertyComp& mPropertyComp, uint8_t elementType, const EffectValue& effectValue,
+                       const SourceData& source, float2 center, const ShapeComp& shape,
+                       const BuffStamp& stamp);
 
     // The damage on one target: a MissEvent, or life and shields reduced and a DamageEvent. True when
-    // it did not miss.
-    static bool StandardHit(BaseComponentData& data, Entity self, const PropertyComp& mPropertyComp,
-                            uint8_t elementType, const EffectValue& effectValue, const SourceData& source,
-                            Entity target);
+    // it did not miss; an element outside 1-5 strikes nothing (logged as for the colour).
+    static bool StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                            const PropertyComp& mPropertyComp, uint8_t elementType,
+                            const EffectValue& effectValue, const SourceData& source, Entity target);
 
     // The buff's settings once per cast; empty (logged once per id) when the id is unknown.
     static Ecs::BlobRef<BuffSetting> LookUpBuff(const BaseComponentData& data, int32_t buffId);
@@ -84,6 +85,8 @@ public:
     // setting and element.
     static void RequestTintedEffect(Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                                     uint8_t elementType, int32_t effectId, float2 pos, float heading);
+    // False, logged once per setting and element, outside 1-5.
+    static bool KnownElement(const AbilitySetting& setting, uint8_t elementType);
     // The element's effect colour, false (logged as above) outside 1-5.
     static bool EffectColor(const AbilitySetting& setting, uint8_t elementType, Ecs::Math::float4& color);
 

@@ -17,8 +17,8 @@ void CircleCast(Entity self, bool isFriend, const PropertyComp& mPropertyComp, u
                 const AbilitySetting& setting, BaseComponentData& data, Ecs::CommandBuffer& ecb,
                 const EffectValue& effectValue, float radius, int32_t buffId, int32_t effectId) {
     const float2 c = F::PositionOf(data, self);
-    F::Strike(data, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType, effectValue,
-              F::Source(setting), c, ShapeComp(radius), {true, buffId, false, {}});
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+              effectValue, F::Source(setting), c, ShapeComp(radius), {true, buffId, false, {}});
     F::RequestTintedEffect(ecb, setting, elementType, effectId, c, 0.0f);
 }
 
@@ -89,7 +89,7 @@ void CircleStrikes::Monster_CircleRangeAttack(float, Entity self, bool isFriend,
             t = 1.0f;
         const EffectValue value(centerEffect + (rimEffect - centerEffect) * t,
                                 centerElement + (rimElement - centerElement) * t, 0.0f);
-        F::StandardHit(data, self, mPropertyComp, elementType, value, source, target.entity);
+        F::StandardHit(data, setting, self, mPropertyComp, elementType, value, source, target.entity);
     });
     F::RequestEffect(ecb, F::Pf(setting, p, 0), c, 0.0f);
     AbilityInstanceExtensions::Finish(instance);

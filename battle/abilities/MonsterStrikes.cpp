@@ -16,7 +16,7 @@ void MonsterStrikes::Monster_LockAttack(float, Entity self, bool, PropertyComp& 
     if (!F::InSpelling(instance))
         return;
     if (data.lifeFromEntity.HasComponent(instance.aimTarget))
-        F::StandardHit(data, self, mPropertyComp, mPropertyComp.finalProperty.elementType,
+        F::StandardHit(data, setting, self, mPropertyComp, mPropertyComp.finalProperty.elementType,
                        EffectValue(F::Fp(setting, p, 0), F::Fp(setting, p, 1), 0.0f), F::Source(setting),
                        instance.aimTarget);
     AbilityInstanceExtensions::Finish(instance);
@@ -29,7 +29,7 @@ void MonsterStrikes::Monster_LockCircleAttack(float, Entity self, bool isFriend,
                                               Ecs::Math::Random&) {
     if (!F::InSpelling(instance))
         return;
-    F::Strike(data, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
               EffectValue(F::Fp(setting, p, 0), F::Fp(setting, p, 1), 0.0f), F::Source(setting),
               instance.aimPos, ShapeComp(F::Fp(setting, p, 2)), {true, F::Ip(setting, p, 0), false, {}});
     F::RequestEffect(ecb, F::Pf(setting, p, 0), instance.aimPos, 0.0f);
@@ -66,7 +66,7 @@ void MonsterStrikes::Monster_DurativeRangeDamage(float, Entity self, bool isFrie
         const float a = F::RandomNumber(data.random) * 2.0f * float(M_PI);
         const float d = scatter * (2.0f * F::RandomNumber(data.random)) - scatter;
         const float2 point = F::PositionOf(data, self) + float2(std::cos(a), std::sin(a)) * d;
-        F::Strike(data, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+        F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
                   EffectValue(F::Fp(setting, p, 0), F::Fp(setting, p, 1), 0.0f), F::Source(setting), point,
                   ShapeComp(F::Fp(setting, p, 5)), {true, F::Ip(setting, p, 0), false, {}});
         F::RequestEffect(ecb, F::Pf(setting, p, 0), point, F::RandomNumber(data.random) * 20.0f - 10.0f);
@@ -84,7 +84,7 @@ void MonsterStrikes::Monster_LockCircleAttack_EffectBuff(float, Entity self, boo
                                                          Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
     if (!F::InSpelling(instance))
         return;
-    F::Strike(data, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
               EffectValue(F::Fp(setting, p, 0), 0.0f, 0.0f), F::Source(setting), instance.aimPos,
               ShapeComp(F::Fp(setting, p, 1)),
               {true, F::Ip(setting, p, 0), true,
@@ -100,7 +100,7 @@ void MonsterStrikes::Monster_CircleAttack(float, Entity self, bool isFriend, Pro
     if (!F::InSpelling(instance))
         return;
     const float2 c = F::PositionOf(data, self);
-    F::Strike(data, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
               EffectValue(F::Fp(setting, p, 0), 0.0f, 0.0f), F::Source(setting), c,
               ShapeComp(F::Fp(setting, p, 1)), {});
     // An empty list is the row's way of saying "no effect".

@@ -1,6 +1,9 @@
 #include "battle/abilities/AbilityFrame.h"
 
+#include <cmath>
+
 #include "battle/combat/ElementUtility.h"
+#include "battle/world/ECSExtensions.h"
 #include "battle/world/ECSUtility.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Log.h"
@@ -114,6 +117,117 @@ void AbilityFrame::StampValuedBuff(BaseComponentData& data, Entity self, const S
         return;
     ActionData::AddBuff(buffId, source, effectValue, elementType, self, snapshot, buffSetting,
                         data.buffBufferFromEntity[target]);
+}
+
+void AbilityFrame::StandardHeal(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                                const PropertyComp& mPropertyComp, uint8_t elementType,
+                                const EffectValue& effectValue, const SourceData& source, Entity target) {
+    if (!KnownElement(setting, elementType))
+        return;
+    ActionData::Heal(source, effectValue, elementType, self, target, mPropertyComp.finalProperty,
+                     data.propertyFromEntity[target].finalProperty, data.lifeFromEntity, data.ecb,
+                     data.random);
+}
+
+void AbilityFrame::SlashMark(BaseComponentData& data, const SourceData& source, Entity self, bool isFriend,
+                             const PropertyComp& mPropertyComp, uint8_t elementType, float2 point,
+                             float heading, const ShapeComp& shape) {
+    Property property = mPropertyComp.finalProperty;
+    ActionData::CreateSlashLinkage(source, data.slashEffectArchetype, self, isFriend, point, heading, shape,
+                                   elementType, property, data.ecb);
+}
+
+void AbilityFrame::BurstMark(BaseComponentData& data, const SourceData& source, Entity self, bool isFriend,
+                             const PropertyComp& mPropertyComp, uint8_t elementType, float2 point) {
+    Property property = mPropertyComp.finalProperty;
+    ActionData::CreateBurstLinkage(source, data.burstEffectArchetype, self, isFriend, point, elementType,
+                                   property, data.ecb);
+}
+
+AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                         const AbilitySetting& setting, Entity self,
+                                         const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                                         float heading, float baseDuration, bool destroyOnHit,
+                                         bool destroyOnFixHitEnd) {
+    Entity prefab;
+    if (!data.entityTemplateMap.IsCreated() || !data.entityTemplateMap.TryGetValue(key, prefab)) {
+        LogOnce(Runtime::Format("template:{0}", key),
+                Runtime::Format("ability {0}: template {1} is not in the template map: nothing spawned",
+                                setting.id, key));
+        return Entity();
+    }
+    const Entity e = ecb.Instantiate(prefab);
+    ecb.SetComponent(e, Ecs::Translation{{pos, 0.0f}});
+    if (!std::isnan(heading))
+        ecb.SetComponent(e, EulerAngle2D{heading});
+    ecb.SetComponent(e, mPropertyComp);
+    const SourceData source = Source(setting);
+    ecb.SetComponent(e, IdentityComp{key, source});
+    ecb.SetComponent(e, OwnerComp{self});
+    SummonData summon;
+    summon.duration = baseDuration * (1.0f + mPropertyComp.finalProperty.summonDurationPower);
+    summon.destroyOnHit = destroyOnHit;
+    summon.destroyOnFixHitEnd = destroyOnFixHitEnd;
+    ecb.SetComponent(e, summon);
+    return e;
+}
+
+AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
+    const float2 d = aimPos - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    return length > 0.0f ? float2(d.x / length, d.y / length) : float2(1.0f, 0.0f);
+}
+
+AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          const AbilitySetting& setting, Entity self,
+                                          const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
+                                          float speed, float baseDuration) {
+    const float2 from = PositionOf(data, self);
+    const float2 direction = LaunchDirection(from, aimPos);
+    const float heading = std::atan2(direction.y, direction.x) * 57.29578f;
+    const Entity e =
+        Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading, baseDuration);
+    if (e.IsNull())
+        return e;
+    Entity prefab;
+    data.entityTemplateMap.TryGetValue(key, prefab);
+    SimpleMovementComp movement;
+    data.simpleMovementFromEntity.TryGetComponent(prefab, movement);
+    movement.velocity = direction * speed;
+    ecb.SetComponent(e, movement);
+    return e;
+}
+
+DurativeActionData AbilityFrame::DurativeRecord(const SourceData& source, const ActionData& action,
+                                                const DurativeSettings& settings) {
+    DurativeActionData record;
+    record.stopMode = uint8_t(settings.stopMode);
+    record.duration = settings.duration;
+    record.delay = settings.delay;
+    record.once = settings.once;
+    record.interval = settings.interval;
+    record.chanceToDo = settings.chanceToDo;
+    record.detectOnly = settings.detectOnly;
+    record.actionData = action;
+    record.srcData = source;
+    return record;
+}
+
+AbilityFrame::Entity AbilityFrame::LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                                 const SourceData& source, Entity self) {
+    const Entity token = ecb.CreateEntity(data.livingProofArchetype);
+    ecb.AppendToBuffer(
+        self, EntityStorageBuffer{StorageData{source, token, uint8_t(EStorageDirectSrcType::Ability), 0,
+                                              uint8_t(EStorageUseType::LivingProof)}});
+    return token;
+}
+
+void AbilityFrame::SummonClear(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                               const AbilitySetting& setting, Entity self) {
+    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
+    if (!data.entityStorageBufferFromEntity.TryGetBuffer(self, storage))
+        return;
+    ECSExtensions::ClearMySummon(storage.Reinterpret<StorageData>(), setting, ecb);
 }
 
 void AbilityFrame::RequestEffect(Ecs::CommandBuffer& ecb, int32_t effectId, float2 pos, float heading) {

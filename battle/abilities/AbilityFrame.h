@@ -79,6 +79,55 @@ public:
                                 const BuffProperty& snapshot, uint8_t elementType,
                                 const EffectValue& effectValue, Entity target);
 
+    // The heal on one target and a HealEvent; nothing (logged as above) for an element outside 1-5.
+    static void StandardHeal(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                             const PropertyComp& mPropertyComp, uint8_t elementType,
+                             const EffectValue& effectValue, const SourceData& source, Entity target);
+
+    // The marks the elemental domains react to, of the caster's final property with `elementType`.
+    static void SlashMark(BaseComponentData& data, const SourceData& source, Entity self, bool isFriend,
+                          const PropertyComp& mPropertyComp, uint8_t elementType, float2 point, float heading,
+                          const ShapeComp& shape);
+    static void BurstMark(BaseComponentData& data, const SourceData& source, Entity self, bool isFriend,
+                          const PropertyComp& mPropertyComp, uint8_t elementType, float2 point);
+
+    // A mover or summon of template `key` at `pos` owned by the caster, carrying its property, the source
+    // and a SummonData of `baseDuration` × (1 + summonDurationPower); `heading` in degrees or, when NaN,
+    // the template's. A key missing from the map spawns nothing and answers the null entity (logged once
+    // per key).
+    static Entity Spawn(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                        Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                        float heading, float baseDuration, bool destroyOnHit = false,
+                        bool destroyOnFixHitEnd = false);
+    // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
+    static float2 LaunchDirection(float2 from, float2 aimPos);
+    // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
+    // caster, the template's decay kept. The null entity as `Spawn`.
+    static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                         Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
+                         float speed, float baseDuration);
+
+    // The seven settings of a durative record; the defaults are the contact ones most movers use.
+    struct DurativeSettings {
+        EDurativeStopMode stopMode = EDurativeStopMode::Resident;
+        float duration = 0.0f;
+        float delay = 0.0f;
+        bool once = true;
+        float interval = 0.05f;
+        float chanceToDo = -1.0f;
+        bool detectOnly = false;
+    };
+    static DurativeActionData DurativeRecord(const SourceData& source, const ActionData& action,
+                                             const DurativeSettings& settings);
+
+    // A living-proof entity remembered in the caster's storage; what depends on it ends with it.
+    static Entity LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb, const SourceData& source,
+                                Entity self);
+    // The destroy entry of behaviours that remember entities: each of this ability's stored entities
+    // destroyed and its entry removed.
+    static void SummonClear(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                            Entity self);
+
     // An effect at `pos` recycled at the end of its animation; id 0 shows nothing.
     static void RequestEffect(Ecs::CommandBuffer& ecb, int32_t effectId, float2 pos, float heading);
     // The same in the element's effect colour; an element outside 1-5 stays untinted, logged once per

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/battle/abilities/AbilityHarness.h"
@@ -161,6 +162,102 @@ TEST_F(AbilityFrameTest, InstantStrikesActOnlyInSpelling) {
     EXPECT_EQ(Count<DamageEvent>() + Count<MissEvent>(), 0);
     EXPECT_TRUE(Effects().empty());
     EXPECT_FALSE(instance.finishAbility);
+}
+
+}  // namespace
+
+namespace {
+
+// Spawns, launches, lifetime tokens and their clearing, on a mover template under key 50.
+class AbilitySpawnTest : public AbilityHarness {
+protected:
+    AbilitySpawnTest() : m_templates(4, Ecs::Allocator::Persistent) {
+        m_prefab = m_battle.Em().CreateEntity(
+            Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, PropertyComp, IdentityComp, OwnerComp,
+                               SummonData, SimpleMovementComp>());
+        m_battle.Em().SetComponent(m_prefab, EulerAngle2D{33.0f});
+        m_battle.Em().SetComponent(m_prefab, SimpleMovementComp{true, {}});
+        m_templates.TryAdd(50, m_prefab);
+    }
+    ~AbilitySpawnTest() override { m_templates.Dispose(); }
+    BaseComponentData& Frame() {
+        BaseComponentData& data = Data();
+        data.entityTemplateMap = m_templates;
+        return data;
+    }
+    std::vector<Entity> Spawned() {
+        std::vector<Entity> spawned;
+        auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<SummonData>());
+        for (const Entity e : query.Entities())
+            if (e != m_prefab)
+                spawned.push_back(e);
+        return spawned;
+    }
+
+    Ecs::NativeHashMap<int32_t, Entity> m_templates;
+    Entity m_prefab;
+};
+
+TEST_F(AbilitySpawnTest, ASpawnCarriesTheCastersMarksAndAMissingTemplateSpawnsNothing) {
+    const Entity caster = Caster();
+    m_battle.Em().GetComponent<PropertyComp>(caster);
+    const AbilitySetting& setting = Setting(7, T::DarkKnight_BasicAttack, kKnight);
+    BaseComponentData& data = Frame();
+    m_property.finalProperty.summonDurationPower = 0.5f;
+    EXPECT_TRUE(Spawn(data, m_ecb, setting, caster, m_property, 51, {1.0f, 2.0f}, 0.0f, 2.0f).IsNull());
+    EXPECT_TRUE(Spawn(data, m_ecb, setting, caster, m_property, 51, {1.0f, 2.0f}, 0.0f, 2.0f).IsNull());
+    Spawn(data, m_ecb, setting, caster, m_property, 50, {1.0f, 2.0f}, std::nanf(""), 2.0f);
+    Play();
+    EXPECT_EQ(m_log->Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(m_log->Contains("template 51"));
+    const std::vector<Entity> spawned = Spawned();
+    ASSERT_EQ(spawned.size(), 1u);
+    const Entity e = spawned[0];
+    EXPECT_EQ(m_battle.Get<OwnerComp>(e).owner, caster);
+    EXPECT_EQ(m_battle.Get<IdentityComp>(e).prefabId, 50);
+    EXPECT_EQ(m_battle.Get<IdentityComp>(e).srcData.id, 7);
+    EXPECT_FLOAT_EQ(m_battle.Get<SummonData>(e).duration, 3.0f);
+    EXPECT_EQ(m_battle.Get<EulerAngle2D>(e).Value, 33.0f) << "no heading keeps the template's";
+    EXPECT_EQ(m_battle.Get<PropertyComp>(e).finalProperty.attackDamage, 10.0f);
+}
+
+TEST_F(AbilitySpawnTest, ALaunchLeavesTowardTheAimPointOrAlongXWhenItCoincides) {
+    const Entity caster = Caster({0.0f, -6.0f});
+    const AbilitySetting& setting = Setting(7, T::DarkKnight_BasicAttack, kKnight);
+    BaseComponentData& data = Frame();
+    Launch(data, m_ecb, setting, caster, m_property, 50, {0.0f, -2.0f}, 5.0f, 0.0f);
+    Launch(data, m_ecb, setting, caster, m_property, 50, {0.0f, -6.0f}, 5.0f, 0.0f);
+    Play();
+    const std::vector<Entity> spawned = Spawned();
+    ASSERT_EQ(spawned.size(), 2u);
+    const SimpleMovementComp up = m_battle.Get<SimpleMovementComp>(spawned[0]);
+    EXPECT_TRUE(up.canDecay);
+    EXPECT_FLOAT_EQ(up.velocity.y, 5.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<Ecs::Translation>(spawned[0]).Value.y, -5.9f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 90.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<SimpleMovementComp>(spawned[1]).velocity.x, 5.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, 0.0f);
+}
+
+// A token is remembered in the caster's storage; the clear destroys this ability's entries only.
+TEST_F(AbilitySpawnTest, SummonClearEndsThisAbilitysStoredEntitiesOnly) {
+    const Entity caster = Caster();
+    m_battle.Em().AddBuffer<EntityStorageBuffer>(caster);
+    const AbilitySetting& mine = Setting(7, T::DarkKnight_BasicAttack, kKnight);
+    BaseComponentData& data = Frame();
+    LifetimeToken(data, m_ecb, Source(mine), caster);
+    LifetimeToken(data, m_ecb, SourceData{uint8_t(EFromType::Ability), 8, 0}, caster);
+    Play();
+    ASSERT_EQ(m_battle.Em().GetBuffer<EntityStorageBuffer>(caster).Length(), 2);
+    const Entity other = m_battle.Em().GetBuffer<EntityStorageBuffer>(caster)[1].storageData.entity;
+    const Entity token = m_battle.Em().GetBuffer<EntityStorageBuffer>(caster)[0].storageData.entity;
+    EXPECT_EQ(m_battle.Em().GetBuffer<EntityStorageBuffer>(caster)[0].storageData.useType,
+              uint8_t(EStorageUseType::LivingProof));
+    SummonClear(data, m_ecb, mine, caster);
+    Play();
+    ASSERT_EQ(m_battle.Em().GetBuffer<EntityStorageBuffer>(caster).Length(), 1);
+    EXPECT_FALSE(m_battle.Em().Exists(token));
+    EXPECT_TRUE(m_battle.Em().Exists(other));
 }
 
 }  // namespace

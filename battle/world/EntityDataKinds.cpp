@@ -101,6 +101,21 @@ void RegisterAuthoredTypes() {
     ComponentAuthoring::Register<MaterialScaleOffset>({F("Value", &MaterialScaleOffset::Value)});
     ComponentAuthoring::Register<MaterialMulColor>({F("Value", &MaterialMulColor::Value)});
     ComponentAuthoring::Register<MaterialAddColor>({F("Value", &MaterialAddColor::Value)});
+    // What casts set on the templates they spawn; the entity fields stay null until then.
+    ComponentAuthoring::Register<OwnerComp>();
+    ComponentAuthoring::Register<FollowComp>();
+    ComponentAuthoring::Register<AroundComp>({F("angle", &AroundComp::angle),
+                                              F("aroundSpeed", &AroundComp::aroundSpeed),
+                                              F("distance", &AroundComp::distance)});
+    ComponentAuthoring::Register<LockTraceComp>(
+        {F("isCompleted", &LockTraceComp::isCompleted), F("duration", &LockTraceComp::duration),
+         F("timer", &LockTraceComp::timer), F("lastPos", &LockTraceComp::lastPos),
+         F("lockRotation", &LockTraceComp::lockRotation), F("mode", &LockTraceComp::mode),
+         F("floatParams", &LockTraceComp::floatParams)});
+    ComponentAuthoring::Register<CurveLockTraceComp>(
+        {F("isCompleted", &CurveLockTraceComp::isCompleted), F("timer", &CurveLockTraceComp::timer),
+         F("lastPos", &CurveLockTraceComp::lastPos), F("moveSpeed", &CurveLockTraceComp::moveSpeed),
+         F("rotateSpeed", &CurveLockTraceComp::rotateSpeed)});
 }
 
 }  // namespace

@@ -198,6 +198,13 @@ AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandB
     return e;
 }
 
+void AbilityFrame::MeshColour(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, uint8_t elementType,
+                              Entity e) {
+    Ecs::Math::float4 color;
+    if (EffectColor(setting, elementType, color))
+        ecb.AddComponent(e, Ecs::MaterialColor{color});
+}
+
 DurativeActionData AbilityFrame::DurativeRecord(const SourceData& source, const ActionData& action,
                                                 const DurativeSettings& settings) {
     DurativeActionData record;

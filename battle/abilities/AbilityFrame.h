@@ -107,6 +107,11 @@ public:
                          Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
                          float speed, float baseDuration);
 
+    // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
+    // (logged as for the effect).
+    static void MeshColour(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, uint8_t elementType,
+                           Entity e);
+
     // The seven settings of a durative record; the defaults are the contact ones most movers use.
     struct DurativeSettings {
         EDurativeStopMode stopMode = EDurativeStopMode::Resident;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "tests/battle/abilities/AbilityHarness.h"
 
@@ -237,6 +238,29 @@ TEST_F(AbilitySpawnTest, ALaunchLeavesTowardTheAimPointOrAlongXWhenItCoincides) 
     EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 90.0f);
     EXPECT_FLOAT_EQ(m_battle.Get<SimpleMovementComp>(spawned[1]).velocity.x, 5.0f);
     EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, 0.0f);
+}
+
+// Fire tints the shot red; an element without a colour leaves the template's.
+TEST_F(AbilitySpawnTest, AShotTakesItsElementsMeshColour) {
+    const Entity caster = Caster();
+    const AbilitySetting& setting = Setting(7, T::DarkKnight_BasicAttack, kKnight);
+    BaseComponentData& data = Frame();
+    MeshColour(m_ecb, setting, 2,
+               Launch(data, m_ecb, setting, caster, m_property, 50, {1.0f, -6.0f}, 5.0f, 0.0f));
+    MeshColour(m_ecb, setting, 0,
+               Launch(data, m_ecb, setting, caster, m_property, 50, {1.0f, -6.0f}, 5.0f, 0.0f));
+    Play();
+    const std::vector<Entity> spawned = Spawned();
+    ASSERT_EQ(spawned.size(), 2u);
+    Ecs::Math::float4 red = m_battle.Get<Ecs::MaterialColor>(spawned[0]).Value;
+    Ecs::Math::float4 plain = m_battle.Get<Ecs::MaterialColor>(spawned[1]).Value;
+    if (red.w == 0.0f)
+        std::swap(red, plain);
+    EXPECT_EQ(red.x, 1.0f);
+    EXPECT_EQ(red.y, 0.0f);
+    EXPECT_EQ(red.w, 1.0f);
+    EXPECT_EQ(plain.w, 0.0f);
+    EXPECT_TRUE(m_log->Contains("未知参数: 0"));
 }
 
 // A token is remembered in the caster's storage; the clear destroys this ability's entries only.

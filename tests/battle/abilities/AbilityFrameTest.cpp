@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "tests/battle/abilities/AbilityHarness.h"
 
@@ -252,14 +251,15 @@ TEST_F(AbilitySpawnTest, AShotTakesItsElementsMeshColour) {
     Play();
     const std::vector<Entity> spawned = Spawned();
     ASSERT_EQ(spawned.size(), 2u);
-    Ecs::Math::float4 red = m_battle.Get<Ecs::MaterialColor>(spawned[0]).Value;
-    Ecs::Math::float4 plain = m_battle.Get<Ecs::MaterialColor>(spawned[1]).Value;
-    if (red.w == 0.0f)
-        std::swap(red, plain);
+    const bool firstTinted = m_battle.Em().HasComponent<Ecs::MaterialColor>(spawned[0]);
+    const Entity tinted = firstTinted ? spawned[0] : spawned[1];
+    const Entity plain = firstTinted ? spawned[1] : spawned[0];
+    ASSERT_TRUE(m_battle.Em().HasComponent<Ecs::MaterialColor>(tinted));
+    const Ecs::Math::float4 red = m_battle.Get<Ecs::MaterialColor>(tinted).Value;
     EXPECT_EQ(red.x, 1.0f);
     EXPECT_EQ(red.y, 0.0f);
     EXPECT_EQ(red.w, 1.0f);
-    EXPECT_EQ(plain.w, 0.0f);
+    EXPECT_FALSE(m_battle.Em().HasComponent<Ecs::MaterialColor>(plain));
     EXPECT_TRUE(m_log->Contains("未知参数: 0"));
 }
 

@@ -251,7 +251,7 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         "deaths, "
         "0 revivals",
         // A number per hit, a hit effect per hit on the golem, and the hero's two bars at its spawn.
-        "  view: 0 effects and 9 hit effects requested, 13 damage, 0 critical, 0 heal and 0 miss numbers, 1 "
+        "  view: 0 effects and 10 hit effects requested, 15 damage, 0 critical, 0 heal and 0 miss numbers, 1 "
         "HP "
         "and 1 MP bars",
     };

@@ -45,10 +45,10 @@ TEST(AreaTest, PointsMapToCellsClampedAtTheEdges) {
         {{-13.0001f, 9.0001f}, {0, 0}},
         {{15.0f, -11.0f}, {14, 10}},
         {{-15.5f, 0.0f}, {0, 5}},
-        // Beyond the int range, and a position that is not a number, read as the lowest int: cell 0.
+        // Beyond the int range a point still clamps to its edge; one that is not a number reads as cell 0.
+        {{1e30f, -1e30f}, {14, 10}},
+        {{-1e30f, 1e30f}, {0, 0}},
         {{std::nanf(""), std::nanf("")}, {0, 0}},
-        {{1e30f, -1e30f}, {0, 0}},
-        {{-1e30f, 0.0f}, {0, 5}},
     };
     for (const Case& c : cases) {
         int2 cell;

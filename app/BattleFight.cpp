@@ -24,8 +24,8 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/WorldObject.h"
 #include "platform/engine/StringHash.h"
+#include "platform/engine/WorldObject.h"
 #include "platform/runtime/Format.h"
 #include "tables/RoleInfoConfigWrapper.h"
 

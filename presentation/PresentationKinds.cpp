@@ -1,11 +1,14 @@
 #include "presentation/PresentationKinds.h"
 
+#include "battle/world/ComponentCatalogue.h"
 #include "battle/world/PresentationComponents.h"
 #include "platform/ecs/ComponentAuthoring.h"
 #include "platform/ecs/EngineTypes.h"
 #include "presentation/AnimationConfig.h"
 
 void RegisterPresentationKinds() {
+    RegisterBattleComponents();
+    Ecs::RegisterEngineTypes();
     using Ecs::ComponentAuthoring;
     using Clip = AnimationData::TempClipInfo;
     ComponentAuthoring::RegisterBehaviour<AnimationConfig>(

@@ -1,7 +1,6 @@
 #include "battle/combat/DestroyActionSystem.h"
 
 #include "battle/combat/ActionContext.h"
-#include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/Jobs.h"
@@ -11,11 +10,6 @@ using Ecs::Entity;
 using Ecs::Translation;
 using Ecs::Math::float2;
 using ETargetType = ActionData::ETargetType;
-
-void DestroyActionSystem::OnEnterGame(EGameMode) {
-    if (const PathArea* pathArea = PathArea::Instance())
-        m_colliderArea = pathArea->m_colliderArea;
-}
 
 void DestroyActionSystem::OnCreate() {
     m_carrierQuery = DeclareQuery(
@@ -27,7 +21,7 @@ void DestroyActionSystem::OnCreate() {
 void DestroyActionSystem::OnStep(float) {
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     ActionContext context =
-        ActionContext::Create(GetEntityManager(), m_colliderArea, ecbSystem->CreateCommandBuffer());
+        ActionContext::Create(GetEntityManager(), ColliderArea(), ecbSystem->CreateCommandBuffer());
     const auto records = GetEntityManager().GetBufferLookup<ActionAfterDestroyBuffer>(true);
     Dependency() = GetJobs().ForEach<OwnerComp, Translation, EulerAngle2D, SummonData>(
         "DestroyActionJob", m_carrierQuery, Ecs::EntityJobMode::SingleWorker,

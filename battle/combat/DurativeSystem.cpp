@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle/world/ECSExtensions.h"
-#include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/Jobs.h"
@@ -115,11 +114,6 @@ bool Fire(ActionContext& context, const Carrier& carrier, int index, DurativeAct
 
 }  // namespace
 
-void DurativeSystem::OnEnterGame(EGameMode) {
-    if (const PathArea* pathArea = PathArea::Instance())
-        m_colliderArea = pathArea->m_colliderArea;
-}
-
 void DurativeSystem::OnCreate() {
     m_carrierQuery = DeclareQuery(Ecs::QueryDesc()
                                       .All<OwnerComp, IdentityComp, Translation, EulerAngle2D,
@@ -139,7 +133,7 @@ void DurativeSystem::OnCreate() {
 void DurativeSystem::OnStep(float deltaTime) {
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     ActionContext context =
-        ActionContext::Create(GetEntityManager(), m_colliderArea, ecbSystem->CreateCommandBuffer());
+        ActionContext::Create(GetEntityManager(), ColliderArea(), ecbSystem->CreateCommandBuffer());
     ScheduleActions(context, deltaTime);
     const Ecs::EntityManager& em = GetEntityManager();
     const auto actionBuffers = em.GetBufferLookup<DurativeActionBuffer>();

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "battle/combat/ActionContext.h"
-#include "battle/world/Area.h"
-#include "battle/world/BattleSystem.h"
+#include "battle/combat/TargetGridSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/IListenerSystem.h"
 #include "platform/ecs/Query.h"
 
 // The durative actions of summons, projectiles and zones: delays, intervals, the targets inside each
@@ -12,14 +10,10 @@
 // shapes, and the attract and repel areas with their growth. The action, attract and repel passes
 // reach other units and run on one worker, carrier after carrier in query order with one generator
 // for the frame; the growth passes touch their own carrier and run in parallel.
-class DurativeSystem final : public BattleSystem, public IListenerSystem {
+class DurativeSystem final : public TargetGridSystem {
 public:
-    DurativeSystem() : BattleSystem({}) {}
+    DurativeSystem() : TargetGridSystem({}) {}
     static Ecs::Placement Place() { return Ecs::Placement::In<DurativeEffectSystemGroup>(); }
-
-    void OnEnterGame(EGameMode mode) override;
-    void OnExitGame() override {}
-    void OnResetGame() override {}
 
 protected:
     void OnCreate() override;
@@ -33,7 +27,6 @@ private:
     template <class Scale, class Grow>
     void ScheduleScale(const char* name, const Ecs::Query& query, float deltaTime, Grow&& grow);
 
-    Area m_colliderArea;
     Ecs::Query m_carrierQuery;
     Ecs::Query m_actionScaleQuery;
     Ecs::Query m_attractQuery;

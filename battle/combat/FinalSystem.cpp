@@ -91,6 +91,7 @@ void FinalSystem::OnCreate() {
     m_dropResourceEventQuery = DeclareQuery(Ecs::QueryDesc().All<DropResourceDisplayEvent>());
     m_dropItemEventQuery = DeclareQuery(Ecs::QueryDesc().All<DropItemDisplayEvent>());
     m_screenQuery = DeclareQuery(Ecs::QueryDesc().All<Ecs::Translation, LifeStateComp>());
+    m_steering.emplace(GetEntityManager());
 }
 
 void FinalSystem::OnEnterGame(EGameMode) {
@@ -433,6 +434,8 @@ void FinalSystem::OnStep(float deltaTime) {
     ScheduleDrops<DropResourceDisplayEvent, DropResourceData>("DropResourceJob", m_dropResourceEventQuery,
                                                               ecb);
     ScheduleDrops<DropItemDisplayEvent, DropItemData>("DropItemJob", m_dropItemEventQuery, ecb);
+    if (!BattleFlags::GamePaused())
+        Dependency() = m_steering->Schedule(GetJobs(), GetEntityManager(), deltaTime, Dependency());
 
     UpdateInOfScreenRect();
     const float2 screenTopLeft(m_inOfScreenRect.x, m_inOfScreenRect.y);

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "battle/combat/Steering.h"
 #include "battle/world/BattleContext.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/BattleSystem.h"
@@ -109,4 +111,5 @@ private:
     Ecs::Query m_dropResourceEventQuery;
     Ecs::Query m_dropItemEventQuery;
     Ecs::Query m_screenQuery;
+    std::optional<Steering> m_steering;
 };

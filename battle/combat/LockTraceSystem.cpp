@@ -1,7 +1,6 @@
 #include "battle/combat/LockTraceSystem.h"
 
 #include "battle/combat/ActionContext.h"
-#include "battle/world/PathArea.h"
 #include "battle/world/SummonComponents.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/Jobs.h"
@@ -76,11 +75,6 @@ void LinkageArrival(
 
 }  // namespace
 
-void LockTraceSystem::OnEnterGame(EGameMode) {
-    if (const PathArea* pathArea = PathArea::Instance())
-        m_colliderArea = pathArea->m_colliderArea;
-}
-
 void LockTraceSystem::OnCreate() {
     m_arrivalQuery = DeclareQuery(
         Ecs::QueryDesc()
@@ -100,7 +94,7 @@ void LockTraceSystem::OnStep(float deltaTime) {
 void LockTraceSystem::ScheduleArrivals() {
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();
     const Ecs::EntityManager& em = GetEntityManager();
-    ActionContext context = ActionContext::Create(em, m_colliderArea, ecbSystem->CreateCommandBuffer());
+    ActionContext context = ActionContext::Create(em, ColliderArea(), ecbSystem->CreateCommandBuffer());
     constexpr bool kReadOnly = true;
     const auto locks = em.GetComponentLookup<LockTraceComp>(kReadOnly);
     const auto curves = em.GetComponentLookup<CurveLockTraceComp>(kReadOnly);

@@ -1,24 +1,18 @@
 #pragma once
 
-#include "battle/world/Area.h"
-#include "battle/world/BattleSystem.h"
+#include "battle/combat/TargetGridSystem.h"
 #include "battle/world/BattleSystemGroups.h"
-#include "battle/world/IListenerSystem.h"
 #include "platform/ecs/Query.h"
 
 // What homing shots do when they arrive, once per shot: their actions and the two linkage components,
 // on one worker since they reach other units; then, in parallel, the time-out of straight shots and the
 // removal of shots that arrived or whose target is gone.
-class LockTraceSystem final : public BattleSystem, public IListenerSystem {
+class LockTraceSystem final : public TargetGridSystem {
 public:
-    LockTraceSystem() : BattleSystem({}) {}
+    LockTraceSystem() : TargetGridSystem({}) {}
     static Ecs::Placement Place() {
         return Ecs::Placement::In<AfterCoreSystemGroup>().After<DurativeEffectSystemGroup>();
     }
-
-    void OnEnterGame(EGameMode mode) override;
-    void OnExitGame() override {}
-    void OnResetGame() override {}
 
 protected:
     void OnCreate() override;
@@ -28,7 +22,6 @@ private:
     void ScheduleArrivals();
     void ScheduleTimeOuts(float deltaTime);
 
-    Area m_colliderArea;
     Ecs::Query m_arrivalQuery;
     Ecs::Query m_timeOutQuery;
     Ecs::Query m_curveTimeOutQuery;

@@ -62,6 +62,7 @@ struct Help::State {
     std::unordered_map<std::string, std::size_t> byName;
     std::unordered_set<TypeInfo, TypeInfoHash> baseTypes;
     std::unordered_map<TypeInfo, std::unique_ptr<CacheType>, TypeInfoHash> caches;
+    std::vector<std::function<void()>> releases;
 };
 
 Help::State& Help::Registry() {
@@ -132,6 +133,13 @@ void Help::ReleaseAll() {
     state.byName.clear();
     state.baseTypes.clear();
     state.caches.clear();
+    for (const std::function<void()>& release : state.releases) {
+        release();
+    }
+}
+
+void Help::OnReleaseAll(std::function<void()> release) {
+    Registry().releases.push_back(std::move(release));
 }
 
 void Help::RegType(const TypeInfo& type) {

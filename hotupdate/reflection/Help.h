@@ -22,7 +22,10 @@ public:
     static void SetDomain(const Script::Domain* domain);
 
     static void Init();
+    // Also runs the release of every registry built over this one (enum tables, serializers).
     static void ReleaseAll();
+    // Files such a release, once, when that registry is first used.
+    static void OnReleaseAll(std::function<void()> release);
 
     template <class T>
     static void Reg() {

@@ -164,6 +164,33 @@ bool TypeInfo::HasAttribute(const TypeInfo& attribute) const {
     return false;
 }
 
+bool TypeInfo::HasAttribute(std::string_view fullName) const {
+    if (const auto* native = Native()) {
+        return native->HasAttribute(fullName);
+    }
+    if (const auto* script = Script()) {
+        for (const Script::Attribute& own : script->CustomAttributes()) {
+            if (own.type.FullName() == fullName) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<Runtime::NativeType::EnumMember> TypeInfo::EnumMembers() const {
+    if (const auto* native = Native()) {
+        return native->EnumMembers();
+    }
+    std::vector<Runtime::NativeType::EnumMember> members;
+    if (const auto* script = Script()) {
+        for (const Script::EnumConstant& constant : script->EnumConstants()) {
+            members.push_back({constant.name, constant.value});
+        }
+    }
+    return members;
+}
+
 std::vector<FieldInfo> TypeInfo::Fields() const {
     std::vector<FieldInfo> fields;
     if (const auto* script = Script()) {

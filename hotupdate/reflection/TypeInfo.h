@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     TypeInfo GetInterface(const std::string& fullName) const;
     // Whether the type's own attributes hold one of that type.
     bool HasAttribute(const TypeInfo& attribute) const;
+    bool HasAttribute(std::string_view fullName) const;
+    // The members of an enumeration in declaration order.
+    std::vector<Runtime::NativeType::EnumMember> EnumMembers() const;
 
     // The type's own members, in declaration order.
     std::vector<FieldInfo> Fields() const;

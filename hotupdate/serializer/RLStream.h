@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "hotupdate/serializer/IStream.h"
+#include "hotupdate/serializer/ITypeSerialize.h"
 
 namespace qorm {
 
@@ -40,6 +41,11 @@ public:
         } catch (const std::exception& error) {
             LogReadFailure(error);
         }
+    }
+
+    // Reads one block through the serializer into the value.
+    static void MergeFrom(const ITypeSerialize& typeSerialize, IStream& stream, Runtime::Value& value) {
+        MergeFrom(stream, [&](IStream& block) { typeSerialize.MergeFrom(value, block); });
     }
 
 private:

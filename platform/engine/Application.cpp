@@ -122,6 +122,15 @@ Ptr<WorldObject> Application::CreateWorldObject(std::string name) {
     return Ptr<WorldObject>(object);
 }
 
+Ptr<WorldObject> Application::Find(std::string_view name) const {
+    for (const auto& [id, object] : m_objects) {
+        if (object->ActiveInHierarchy() && !object->IsDestroyed() && object->Name() == name) {
+            return Ptr<WorldObject>(object.get());
+        }
+    }
+    return nullptr;
+}
+
 Component* Application::FindActiveComponent(const std::type_info& type) const {
     for (const auto& [id, object] : m_objects) {
         if (object->ActiveInHierarchy() && !object->IsDestroyed()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     Ptr<WorldObject> CreateWorldObject(std::string name);
     // World objects not yet destroyed.
     size_t WorldObjectCount() const { return m_objects.size(); }
+    // The first active object of that name, in creation order; absent when none.
+    Ptr<WorldObject> Find(std::string_view name) const;
     // The first component of exactly type T, in creation order of the objects, on an object active in
     // the hierarchy; absent when there is none.
     template <class T>

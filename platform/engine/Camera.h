@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ptr.h"
+#include "platform/engine/Vector3.h"
 #include "platform/runtime/NativeType.h"
 
 namespace Engine {
@@ -12,6 +13,11 @@ class Camera final : public Component {
 public:
     float OrthographicSize() const { return m_orthographicSize; }
     void SetOrthographicSize(float size) { m_orthographicSize = size; }
+
+    // Between world and screen pixels (origin lower left) of the current application's screen, for an
+    // orthographic view along the world's z axis centred on the camera's position; z is kept.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
 
     // The first camera, in creation order, on an active object of the current application; absent when
     // there is none.

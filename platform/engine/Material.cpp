@@ -24,4 +24,19 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     return names;
 }
 
+int Material::GetInt(std::string_view name) const {
+    const auto found = m_ints.find(name);
+    return found == m_ints.end() ? 0 : found->second;
+}
+
+void Material::CopyPropertiesFrom(const Material& other) {
+    m_textures = other.m_textures;
+    m_ints = other.m_ints;
+    m_renderQueue = other.m_renderQueue;
+}
+
+void Material::SetRenderQueue(int queue) {
+    m_renderQueue = queue == -1 ? std::nullopt : std::optional<int>(queue);
+}
+
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,8 @@
 
 namespace Engine {
 
-// A material: the name of its shader and its texture properties by name ("_MainTex", ...).
+// A material: the name of its shader, its texture and integer properties by name ("_MainTex",
+// "_StencilID", ...) and its render queue, the shader's default (kGeometryQueue) until one is set.
 class Material final : public Asset {
 public:
     Material(std::string name, std::string shaderName)
@@ -27,9 +29,21 @@ public:
     void SetTexture(std::string name, std::shared_ptr<Texture> texture);
     std::vector<std::string> GetTexturePropertyNames() const;
 
+    static constexpr int kGeometryQueue = 2000;
+    // 0 for a property never set.
+    int GetInt(std::string_view name) const;
+    void SetInt(std::string name, int value) { m_ints[std::move(name)] = value; }
+    int RenderQueue() const { return m_renderQueue.value_or(kGeometryQueue); }
+    // -1 returns to the shader's default.
+    void SetRenderQueue(int queue);
+    // Textures, integers and render queue, as a copy of the material starts.
+    void CopyPropertiesFrom(const Material& other);
+
 private:
     std::string m_shaderName;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
+    std::map<std::string, int, std::less<>> m_ints;
+    std::optional<int> m_renderQueue;
 };
 
 TAVRIX_NATIVE_CLASS(Material, "Engine.Material", Asset);

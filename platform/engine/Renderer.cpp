@@ -12,9 +12,7 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
     if (!m_material && m_sharedMaterial) {
         m_material = std::make_shared<Material>(m_sharedMaterial->Name() + " (Instance)",
                                                 m_sharedMaterial->ShaderName());
-        for (const std::string& name : m_sharedMaterial->GetTexturePropertyNames()) {
-            m_material->SetTexture(name, m_sharedMaterial->GetTexture(name));
-        }
+        m_material->CopyPropertiesFrom(*m_sharedMaterial);
     }
     return m_material;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/runtime/NativeType.h"
 
 namespace Engine {
@@ -26,6 +27,10 @@ public:
         m_sharedMaterials = std::move(materials);
     }
     const std::vector<std::shared_ptr<Material>>& Materials() const { return m_materials; }
+
+    // Copies the renderer's block into `block` / the block into the renderer.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_propertyBlock; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_propertyBlock = block; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
         m_materials = std::move(materials);
     }
@@ -35,6 +40,7 @@ private:
     std::shared_ptr<Material> m_material;
     std::vector<std::shared_ptr<Material>> m_sharedMaterials;
     std::vector<std::shared_ptr<Material>> m_materials;
+    MaterialPropertyBlock m_propertyBlock;
 };
 
 TAVRIX_NATIVE_CLASS(Renderer, "Engine.Renderer", Component);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/engine/StringHash.h"
+
 namespace Engine {
 
 namespace {
@@ -47,6 +49,10 @@ void Shader::WarmupAllShaders() {
             shader->m_warmedUp = true;
         }
     }
+}
+
+int Shader::PropertyToID(std::string_view name) {
+    return StringHash(name);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/BinaryAsset.h"
@@ -20,6 +21,8 @@ public:
 
     // Warms up every shader that is alive and not destroyed.
     static void WarmupAllShaders();
+    // The identifier of a shader property name, for property blocks; the same name gives the same one.
+    static int PropertyToID(std::string_view name);
 
 private:
     bool m_warmedUp = false;

@@ -77,6 +77,7 @@ Ptr<WorldObject> WorldObject::Instantiate(const WorldObject& original, Applicati
 
 void WorldObject::CopyContent(const WorldObject& original, Application& application) {
     m_transform->m_localScale = original.m_transform->m_localScale;
+    m_layer = original.m_layer;
     for (const auto& component : original.m_components) {
         if (component->IsDestroyed()) {
             continue;

@@ -48,6 +48,10 @@ public:
     // A template has none: the invalid-operation error.
     Application& GetApplication() const;
 
+    // The rendering layer, 0 ("Default") until set.
+    int Layer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+
     bool ActiveSelf() const { return m_activeSelf; }
     // Active itself and all its ancestors: only then do its behaviours wake, get enabled and update.
     bool ActiveInHierarchy() const;
@@ -96,6 +100,7 @@ private:
     std::vector<std::shared_ptr<Component>> m_components;
     std::vector<std::shared_ptr<WorldObject>> m_templateChildren;
     Transform* m_transform = nullptr;
+    int m_layer = 0;
     bool m_activeSelf = true;
     bool m_destroying = false;
 };

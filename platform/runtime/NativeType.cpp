@@ -19,6 +19,12 @@ struct Registry {
     std::unordered_map<std::type_index, const NativeType*> byCppType;
     // Deques keep the methods in place while more are filed.
     std::unordered_map<const NativeType*, std::deque<NativeMethod>> methods;
+    struct Enumeration {
+        std::vector<NativeType::EnumMember> members;
+        bool isFlags = false;
+    };
+    std::unordered_map<const NativeType*, Enumeration> enumerations;
+    std::unordered_map<const NativeType*, std::vector<std::string>> attributes;
 };
 
 Registry& TheRegistry() {
@@ -79,6 +85,40 @@ const NativeMethod& NativeType::AddMethod(NativeMethod method) const {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     return registry.methods[this].emplace_back(std::move(method));
+}
+
+void NativeType::SetEnumMembers(std::vector<EnumMember> members, bool isFlags) const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.enumerations[this] = Registry::Enumeration{std::move(members), isFlags};
+}
+
+std::vector<NativeType::EnumMember> NativeType::EnumMembers() const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.enumerations.find(this);
+    return found == registry.enumerations.end() ? std::vector<EnumMember>() : found->second.members;
+}
+
+bool NativeType::IsFlags() const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.enumerations.find(this);
+    return found != registry.enumerations.end() && found->second.isFlags;
+}
+
+void NativeType::AddAttribute(std::string fullName) const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.attributes[this].push_back(std::move(fullName));
+}
+
+bool NativeType::HasAttribute(std::string_view fullName) const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.attributes.find(this);
+    return found != registry.attributes.end() &&
+           std::find(found->second.begin(), found->second.end(), fullName) != found->second.end();
 }
 
 std::vector<const NativeMethod*> NativeType::Methods() const {

@@ -50,6 +50,10 @@ struct ClassTypeTag {};
 class NativeType {
 public:
     using Upcast = void* (*)(void*);
+    struct EnumMember {
+        std::string name;
+        std::int64_t value;
+    };
     struct Base {
         const NativeType* type;
         Upcast upcast;
@@ -89,6 +93,15 @@ public:
     std::vector<const NativeMethod*> FindMethodInfo(std::string_view name) const;
 
     static const NativeType* Find(std::string_view fullName);
+    // The members of an enumeration in declaration order, and whether its values combine as flags.
+    // Filed once at start-up, like methods.
+    void SetEnumMembers(std::vector<EnumMember> members, bool isFlags) const;
+    std::vector<EnumMember> EnumMembers() const;
+    bool IsFlags() const;
+    // Marker attributes the type itself carries, by full name.
+    void AddAttribute(std::string fullName) const;
+    bool HasAttribute(std::string_view fullName) const;
+
     // Every registered type, by name.
     static std::vector<const NativeType*> All();
     // The registered type of a C++ class, for the dynamic type of a boxed object.

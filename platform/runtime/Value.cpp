@@ -5,6 +5,16 @@
 
 namespace Runtime {
 
+std::int64_t Value::EnumNumber() const {
+    if (const auto* box = std::get_if<EnumBox>(&m_data)) {
+        return box->number;
+    }
+    if (IsNull()) {
+        ThrowNull();
+    }
+    throw InvalidCastException("Specified cast is not valid.");
+}
+
 const NativeType* Value::Type() const {
     return std::visit(
         [](const auto& data) -> const NativeType* {

@@ -79,6 +79,11 @@ public:
     template <class T>
     T Cast() const;
 
+    // An enumeration value of a type known only at run time, and the number of one.
+    static Value Enum(const NativeType& type, std::int64_t number) { return Value(EnumBox{&type, number}); }
+    // InvalidCastException for anything but an enumeration value.
+    std::int64_t EnumNumber() const;
+
     ValueKind Kind() const { return static_cast<ValueKind>(m_data.index()); }
     bool IsNull() const { return Kind() == ValueKind::Null; }
     // The type of the boxed value; null for null.

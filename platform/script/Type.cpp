@@ -198,6 +198,12 @@ std::optional<Type> Type::ElementType() const {
     return std::nullopt;
 }
 
+Type Type::ArrayType() const {
+    MonoClass* klass = Class();
+    const Detail::DomainScope scope(m_domain->domain);
+    return Type(m_domain, mono_class_get_type(mono_array_class_get(klass, 1)));
+}
+
 std::vector<Type> Type::GenericArguments() const {
     Detail::CheckEntry(*m_domain);
     const Detail::DomainScope scope(m_domain->domain);

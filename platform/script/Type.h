@@ -51,6 +51,8 @@ public:
     bool IsInLoadedAssembly() const;
     // The element of an array, the referred type of a by-reference type; none otherwise.
     std::optional<Type> ElementType() const;
+    // The one-dimensional array of this type.
+    Type ArrayType() const;
     // The type arguments of a constructed generic type, in order.
     std::vector<Type> GenericArguments() const;
     // In declaration order. A malformed attribute blob is a FormatException.

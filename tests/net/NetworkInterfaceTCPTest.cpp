@@ -253,6 +253,11 @@ TEST_F(NetworkInterfaceTCPTest, MessagesThatCameWithTheCloseAreDispatchedBeforeI
         ::shutdown(fd, SHUT_WR);
         closedByServer = true;
     });
+    std::vector<int> closedAtDispatch;
+    Message::messageHandler = [&](std::uint16_t id, GameNet::MemoryStream& s) {
+        received.push_back({id, s.getbuffer()});
+        closedAtDispatch.push_back(listener.closed);
+    };
     NetworkInterfaceTCP net;
     Outcome outcome;
     ASSERT_TRUE(Connect(net, "127.0.0.1", server.Port(), outcome));
@@ -262,11 +267,6 @@ TEST_F(NetworkInterfaceTCPTest, MessagesThatCameWithTheCloseAreDispatchedBeforeI
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::vector<int> closedAtDispatch;
-    Message::messageHandler = [&](std::uint16_t id, GameNet::MemoryStream& s) {
-        received.push_back({id, s.getbuffer()});
-        closedAtDispatch.push_back(listener.closed);
-    };
     ASSERT_TRUE(Frames(net, [&] { return listener.closed > 0; }));
     NetTesting::FramesFor(net, std::chrono::milliseconds(50));
     ASSERT_EQ(received.size(), 2u);

@@ -91,11 +91,13 @@ TEST_F(ZipToolsTest, ABadArchiveEndsInErrorAndNothingLandsOutsideW) {
 }
 
 TEST_F(ZipToolsTest, NoNameDoesNothingAndAMissingFileRaisesWithTheStatusUnchanged) {
+    // The status is process-wide: whatever an earlier extraction left stays.
+    const ZipTools::UnCompressStatus before = ZipTools::UnStatus();
     ZipTools::UnCompress("");
-    EXPECT_EQ(ZipTools::UnStatus(), ZipTools::UnCompressStatus::unCompNone);
+    EXPECT_EQ(ZipTools::UnStatus(), before);
     EXPECT_THROW(ZipTools::UnCompress((m_folder.Path() / "missing.zip").string()),
                  Runtime::FileNotFoundException);
-    EXPECT_EQ(ZipTools::UnStatus(), ZipTools::UnCompressStatus::unCompNone);
+    EXPECT_EQ(ZipTools::UnStatus(), before);
 }
 
 TEST_F(ZipToolsTest, TheVersionArchiveHoldsTheChangedFilesAndTheList) {

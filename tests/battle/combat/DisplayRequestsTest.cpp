@@ -154,6 +154,7 @@ TEST_P(DisplayRequestsTest, HiddenOrCappedNumbersLeaveTheBarsOfRevivedUnits) {
     const Entity captain = Unit<FriendForcesTag>(float2(0, 0));
     Em().AddComponent<CaptainTag>(captain);
     Em().AddComponent(captain, TeamComp{0, captain});
+    Em().AddComponent(captain, SharedStateComp{});
     const auto reviving = [&] {
         Em().RemoveComponent<LifeStateComp>(captain);
         Em().AddComponent(captain, WaitReviveComp{1.0f, 0.5f});

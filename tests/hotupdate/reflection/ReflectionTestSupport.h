@@ -2,43 +2,46 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hotupdate/reflection/Help.h"
 #include "platform/engine/Log.h"
 #include "platform/script/Domain.h"
+#include "tests/platform/script/ScriptTestSupport.h"
 
 namespace ReflectionTest {
 
-inline const std::vector<std::byte>& FixtureImage() {
-    static const std::vector<std::byte> image = [] {
-        std::ifstream in(TAVRIX_REFLECTION_FIXTURE, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::byte> result(bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            result[i] = std::byte(static_cast<unsigned char>(bytes[i]));
-        }
-        return result;
-    }();
-    return image;
-}
-
-// A registry built over a fresh domain holding the fixture assembly; released again afterwards.
-class Fixture : public ::testing::Test {
+// A registry built over a fresh domain holding one fixture assembly; released again afterwards,
+// which also empties every registry built over it.
+class RegistryFixture : public ::testing::Test {
 protected:
-    Fixture() {
-        m_domain->LoadAssembly(FixtureImage(), "ReflectionFixture.dll");
+    RegistryFixture(const std::string& path, const std::string& assembly) {
+        static std::map<std::string, std::vector<std::byte>> images;
+        auto [image, fresh] = images.try_emplace(path);
+        if (fresh) {
+            image->second = ScriptTest::ReadFile(path);
+        }
+        m_domain->LoadAssembly(image->second, assembly);
         qorm::IL::Help::SetDomain(m_domain.get());
         qorm::IL::Help::Init();
     }
-    ~Fixture() override {
+    ~RegistryFixture() override {
         qorm::IL::Help::ReleaseAll();
         qorm::IL::Help::SetDomain(nullptr);
     }
+
+    std::unique_ptr<Script::Domain> m_domain = std::make_unique<Script::Domain>("registry");
+    Engine::LogCapture log;
+};
+
+#ifdef TAVRIX_REFLECTION_FIXTURE
+class Fixture : public RegistryFixture {
+protected:
+    Fixture() : RegistryFixture(TAVRIX_REFLECTION_FIXTURE, "ReflectionFixture.dll") {}
 
     const qorm::IL::FieldInfo& Field(const std::string& type, const std::string& name) {
         const qorm::IL::FieldInfo* field = qorm::IL::Help::GetField(qorm::IL::Help::GetType(type), name);
@@ -47,9 +50,7 @@ protected:
         }
         return *field;
     }
-
-    std::unique_ptr<Script::Domain> m_domain = std::make_unique<Script::Domain>("reflection");
-    Engine::LogCapture log;
 };
+#endif
 
 }  // namespace ReflectionTest

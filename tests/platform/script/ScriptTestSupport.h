@@ -33,5 +33,4 @@ inline std::unique_ptr<Script::Domain> FixtureDomain() {
     domain->LoadAssembly(FixtureImage(), "ScriptFixture.dll");
     return domain;
 }
-
 }  // namespace ScriptTest

@@ -1,0 +1,325 @@
+#include "hotupdate/serializer/BinarySerializable.h"
+
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <vector>
+
+#include "hotupdate/reflection/Help.h"
+#include "hotupdate/serializer/DefaultStream.h"
+#include "hotupdate/serializer/EnumSerializers.h"
+#include "hotupdate/serializer/TypeFlags.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Vector2Int.h"
+#include "platform/engine/Vector3Int.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/Parse.h"
+#include "platform/runtime/Text.h"
+
+namespace qorm {
+namespace {
+
+using Engine::Vector2Int;
+using Engine::Vector3Int;
+using Runtime::DateTime;
+
+// The invariant culture's general number format.
+std::string General(double value, int digits) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*G", digits, value);
+    return text;
+}
+
+template <class T>
+std::string Decimal(const T& value) {
+    return std::to_string(value);
+}
+
+// At least `count` comma-separated parts; extra ones are ignored.
+std::vector<std::int32_t> Components(const std::string& text, std::size_t count) {
+    std::vector<std::int32_t> parts;
+    std::size_t start = 0;
+    while (parts.size() < count) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos && start > text.size()) {
+            break;
+        }
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        parts.push_back(Runtime::ParseInt32(std::string_view(text).substr(start, end - start)));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (parts.size() < count) {
+        throw Runtime::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    }
+    return parts;
+}
+
+char16_t OneCodeUnit(const std::string& text) {
+    const std::u16string units = Runtime::Utf8ToUtf16(text);
+    if (units.size() != 1) {
+        throw Runtime::FormatException("String must be exactly one character long.");
+    }
+    return units.front();
+}
+
+}  // namespace
+
+BinarySerializable::Map& BinarySerializable::AllTypes() {
+    static Map types;
+    static bool initialized = false;
+    if (!initialized) {
+        initialized = true;
+        // The serializers hold types of the registry, so they go when it goes.
+        IL::Help::OnReleaseAll(&BinarySerializable::Release);
+        Init();
+    }
+    return types;
+}
+
+void BinarySerializable::Add(const std::string& name, std::shared_ptr<const ITypeSerialize> serializer) {
+    if (!AllTypes().emplace(name, std::move(serializer)).second) {
+        throw Runtime::ArgumentException("An item with the same key has already been added. Key: " + name);
+    }
+}
+
+void BinarySerializable::Init() {
+    Reg<std::int32_t>(
+        TypeFlags::intType, [](const std::int32_t& v, IStream& s) { s.WriteVarInt32(v); },
+        [](IStream& s) { return s.ReadVarInt32(); }, Decimal<std::int32_t>,
+        [](const std::string& t) { return Runtime::ParseInt32(t); });
+    Reg<std::uint32_t>(
+        TypeFlags::uintType, [](const std::uint32_t& v, IStream& s) { s.WriteVarUInt32(v); },
+        [](IStream& s) { return s.ReadVarUInt32(); }, Decimal<std::uint32_t>,
+        [](const std::string& t) { return Runtime::ParseUInt32(t); });
+    Reg<std::int8_t>(
+        TypeFlags::sbyteType, [](const std::int8_t& v, IStream& s) { s.WriteSByte(v); },
+        [](IStream& s) { return s.ReadSByte(); }, [](const std::int8_t& v) { return std::to_string(v); },
+        [](const std::string& t) { return Runtime::ParseSByte(t); });
+    Reg<std::uint8_t>(
+        TypeFlags::byteType, [](const std::uint8_t& v, IStream& s) { s.WriteByte(v); },
+        [](IStream& s) { return s.ReadByte(); }, [](const std::uint8_t& v) { return std::to_string(v); },
+        [](const std::string& t) { return Runtime::ParseByte(t); });
+    Reg<char16_t>(
+        TypeFlags::charType, [](const char16_t& v, IStream& s) { s.WriteChar(v); },
+        [](IStream& s) { return s.ReadChar(); },
+        [](const char16_t& v) { return Runtime::Utf16ToUtf8(std::u16string(1, v)); }, OneCodeUnit);
+    Reg<std::int64_t>(
+        TypeFlags::longType, [](const std::int64_t& v, IStream& s) { s.WriteVarInt64(v); },
+        [](IStream& s) { return s.ReadVarInt64(); }, Decimal<std::int64_t>,
+        [](const std::string& t) { return Runtime::ParseInt64(t); });
+    Reg<std::uint64_t>(
+        TypeFlags::ulongType, [](const std::uint64_t& v, IStream& s) { s.WriteVarUInt64(v); },
+        [](IStream& s) { return s.ReadVarUInt64(); }, Decimal<std::uint64_t>,
+        [](const std::string& t) { return Runtime::ParseUInt64(t); });
+    Reg<std::int16_t>(
+        TypeFlags::shortType, [](const std::int16_t& v, IStream& s) { s.WriteShort(v); },
+        [](IStream& s) { return s.ReadShort(); }, [](const std::int16_t& v) { return std::to_string(v); },
+        [](const std::string& t) { return Runtime::ParseInt16(t); });
+    Reg<std::uint16_t>(
+        TypeFlags::ushortType, [](const std::uint16_t& v, IStream& s) { s.WriteUShort(v); },
+        [](IStream& s) { return s.ReadUShort(); }, [](const std::uint16_t& v) { return std::to_string(v); },
+        [](const std::string& t) { return Runtime::ParseUInt16(t); });
+    Reg<float>(
+        TypeFlags::floatType, [](const float& v, IStream& s) { s.WriteFloat(v); },
+        [](IStream& s) { return s.ReadFloat(); }, [](const float& v) { return General(v, 7); },
+        [](const std::string& t) { return Runtime::ParseSingle(t); });
+    Reg<double>(
+        TypeFlags::doubleType, [](const double& v, IStream& s) { s.WriteDouble(v); },
+        [](IStream& s) { return s.ReadDouble(); }, [](const double& v) { return General(v, 15); },
+        [](const std::string& t) { return Runtime::ParseDouble(t); });
+    Reg<DateTime>(
+        TypeFlags::DateTimeType, [](const DateTime& v, IStream& s) { s.WriteLong(v.ticks); },
+        [](IStream& s) {
+            const std::int64_t ticks = s.ReadLong();
+            if (ticks < 0 || ticks > DateTime::MaxTicks) {
+                throw Runtime::ArgumentOutOfRangeException(
+                    "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.\nParameter "
+                    "name: ticks");
+            }
+            return DateTime{ticks, Runtime::DateTimeKind::Unspecified};
+        },
+        [](const DateTime& v) { return v.ToString(); },
+        [](const std::string& t) { return DateTime::Parse(t); });
+    Reg<std::string>(
+        TypeFlags::stringType, [](const std::string& v, IStream& s) { s.WriteString(v); },
+        [](IStream& s) { return s.ReadString(); }, [](const std::string& v) { return v; },
+        [](const std::string& t) { return t; });
+    Reg<bool>(
+        TypeFlags::boolType, [](const bool& v, IStream& s) { s.WriteByte(v ? 1 : 0); },
+        [](IStream& s) { return s.ReadByte() != 0; },
+        [](const bool& v) { return std::string(v ? "True" : "False"); },
+        [](const std::string& t) { return Runtime::ParseBoolean(t); });
+    Reg<Vector2Int>(
+        TypeFlags::vector2Int,
+        [](const Vector2Int& v, IStream& s) {
+            s.WriteInt32(v.x);
+            s.WriteInt32(v.y);
+        },
+        [](IStream& s) {
+            const std::int32_t x = s.ReadInt32();
+            return Vector2Int{x, s.ReadInt32()};
+        },
+        [](const Vector2Int& v) { return std::to_string(v.x) + "," + std::to_string(v.y); },
+        [](const std::string& t) {
+            const auto parts = Components(t, 2);
+            return Vector2Int{parts[0], parts[1]};
+        });
+    Reg<Vector3Int>(
+        TypeFlags::vector3Int,
+        [](const Vector3Int& v, IStream& s) {
+            s.WriteInt32(v.x);
+            s.WriteInt32(v.y);
+            s.WriteInt32(v.z);
+        },
+        [](IStream& s) {
+            const std::int32_t x = s.ReadInt32();
+            const std::int32_t y = s.ReadInt32();
+            return Vector3Int{x, y, s.ReadInt32()};
+        },
+        [](const Vector3Int& v) {
+            return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+        },
+        [](const std::string& t) {
+            const auto parts = Components(t, 3);
+            return Vector3Int{parts[0], parts[1], parts[2]};
+        });
+}
+
+void BinarySerializable::Release() {
+    AllTypes().clear();
+    Init();
+}
+
+const ITypeSerialize* BinarySerializable::GetByType(const IL::TypeInfo& asked) {
+    const IL::TypeInfo type = IL::Help::GetRealType(asked);
+    if (!type) {
+        return nullptr;
+    }
+    Map& types = AllTypes();
+    const std::string name = type.FullName();
+    if (const auto found = types.find(name); found != types.end()) {
+        return found->second.get();
+    }
+    if (!type.IsEnum()) {
+        return nullptr;
+    }
+    // Only the enumeration's own attribute counts.
+    const bool byName = type.HasAttribute("qorm.EnumString");
+    std::shared_ptr<const ITypeSerialize> serializer;
+    if (type.Native()) {
+        serializer = byName ? std::make_shared<EnumStringTypeSerialize>(type)
+                            : std::make_shared<EnumTypeSerialize>(type);
+    } else {
+        serializer = byName ? std::make_shared<HotEnumStringTypeSerialize>(type)
+                            : std::make_shared<HotEnumTypeSerialize>(type);
+    }
+    return types.emplace(name, std::move(serializer)).first->second.get();
+}
+
+const ITypeSerialize* BinarySerializable::GetByInstance(const Runtime::Value& object) {
+    return GetByType(IL::Help::GetInstanceType(object));
+}
+
+IL::TypeInfo BinarySerializable::GetType(const std::string& name) {
+    if (name.ends_with("[]")) {
+        const IL::TypeInfo element = IL::Help::GetType(name.substr(0, name.size() - 2));
+        const Script::Type* script = element.Script();
+        if (!script) {
+            return IL::Help::GetType(name);
+        }
+        return script->ArrayType();
+    }
+    return IL::Help::GetType(name);
+}
+
+const ITypeSerialize& BinarySerializable::Required(const IL::TypeInfo& type) {
+    const ITypeSerialize* serializer = GetByType(type);
+    if (!serializer) {
+        throw Runtime::NotSupportedException("No serializer for " + type.FullName() + ".");
+    }
+    return *serializer;
+}
+
+std::unique_ptr<IStream> BinarySerializable::WriteTo(const Runtime::Value& object) {
+    auto stream = std::make_unique<DefaultStream>(512);
+    WriteTo(object, *stream);
+    return stream;
+}
+
+IStream& BinarySerializable::WriteTo(const Runtime::Value& object, IStream& stream) {
+    return WriteTo(IL::Help::GetInstanceType(object), object, stream);
+}
+
+IStream& BinarySerializable::WriteTo(const IL::TypeInfo& type, const Runtime::Value& object,
+                                     IStream& stream) {
+    Required(type).WriteTo(object, stream);
+    return stream;
+}
+
+Runtime::Value BinarySerializable::MergeFrom(const IL::TypeInfo& type, Runtime::Value object,
+                                             IStream* stream) {
+    if (stream && stream->ReadSize() > 0) {
+        try {
+            Required(type).MergeFrom(object, *stream);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+        }
+    }
+    return object;
+}
+
+void BinarySerializable::MergeFrom(Runtime::Value& object, IStream* stream) {
+    if (!stream || stream->ReadSize() <= 0) {
+        return;
+    }
+    if (const ITypeSerialize* serializer = GetByInstance(object)) {
+        try {
+            serializer->MergeFrom(object, *stream);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+        }
+    }
+}
+
+void BinarySerializable::MergeFrom(Runtime::Value& object, Nested::AnyBase& ab) {
+    if (const ITypeSerialize* serializer = GetByInstance(object)) {
+        try {
+            serializer->MergeFrom(object, ab);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+        }
+    }
+}
+
+bool BinarySerializable::IsEquip(const Runtime::Value& x, const Runtime::Value& y) {
+    // A value and a null differ: taking one null side as equal to anything would hide that change.
+    if (x.IsNull() || y.IsNull()) {
+        return x.IsNull() && y.IsNull();
+    }
+    const IL::TypeInfo type = IL::Help::GetInstanceType(x);
+    if (!(type == IL::Help::GetInstanceType(y))) {
+        return false;
+    }
+    return Required(type).IsEquals(x, y);
+}
+
+std::unique_ptr<IStream> BinarySerializable::CreateReaderStream(std::istream& reader) {
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(reader)),
+                                    std::istreambuf_iterator<char>());
+    const auto count = static_cast<std::int32_t>(bytes.size());
+    auto stream = std::make_unique<DefaultStream>(std::move(bytes));
+    stream->SetWritePos(count);
+    return stream;
+}
+
+}  // namespace qorm

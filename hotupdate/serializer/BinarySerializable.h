@@ -1,0 +1,57 @@
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "hotupdate/reflection/TypeInfo.h"
+#include "hotupdate/serializer/ITypeSerialize.h"
+#include "hotupdate/serializer/Serialize.h"
+
+namespace qorm {
+
+// The registry that finds the serializer of a type or object, and the entry points that write an
+// object, read into one and compare two. Serializers are created once per type name and shared.
+// Main thread only.
+class BinarySerializable {
+public:
+    // Adds the codec of T under T's full name; a name given twice is the map's duplicate-key error.
+    template <class T>
+    static void Reg(std::uint8_t typeFlag, typename Serialize<T>::Writer writeTo,
+                    typename Serialize<T>::Reader mergeFrom, typename Serialize<T>::ToText writeToS,
+                    typename Serialize<T>::FromText mergeFromS) {
+        Add(Runtime::TypeOf<T>().FullName(),
+            std::make_shared<Serialize<T>>(typeFlag, writeTo, mergeFrom, writeToS, mergeFromS));
+    }
+    // Drops every serializer made so far and registers the primitive codecs again.
+    static void Release();
+
+    // Null for the kinds whose serializers the registry does not make yet (records, engine objects,
+    // the root object type, collections).
+    static const ITypeSerialize* GetByType(const IL::TypeInfo& type);
+    static const ITypeSerialize* GetByInstance(const Runtime::Value& object);
+    // A trailing "[]" names the one-dimensional array of the rest.
+    static IL::TypeInfo GetType(const std::string& name);
+
+    static std::unique_ptr<IStream> WriteTo(const Runtime::Value& object);
+    static IStream& WriteTo(const Runtime::Value& object, IStream& stream);
+    static IStream& WriteTo(const IL::TypeInfo& type, const Runtime::Value& object, IStream& stream);
+    // Readers log a failure and keep what was read before it; a missing or empty stream reads nothing.
+    static Runtime::Value MergeFrom(const IL::TypeInfo& type, Runtime::Value object, IStream* stream);
+    static void MergeFrom(Runtime::Value& object, IStream* stream);
+    static void MergeFrom(Runtime::Value& object, Nested::AnyBase& ab);
+    // Deep equality: two nulls are equal, a null and a value are not, nor are values of different types.
+    static bool IsEquip(const Runtime::Value& x, const Runtime::Value& y);
+    // A stream over everything from the reader's position to its end.
+    static std::unique_ptr<IStream> CreateReaderStream(std::istream& reader);
+
+private:
+    using Map = std::unordered_map<std::string, std::shared_ptr<const ITypeSerialize>>;
+    static Map& AllTypes();
+    static void Init();
+    static void Add(const std::string& name, std::shared_ptr<const ITypeSerialize> serializer);
+    static const ITypeSerialize& Required(const IL::TypeInfo& type);
+};
+
+}  // namespace qorm

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "game/StaticExtensions.h"
+#include "game/StaticUtility.h"
+#include "hotupdate/hook/HookSlot.h"
+
+namespace {
+
+TEST(GameHooksTest, OverloadedSlotsCarryTheRuntimesNumbers) {
+    const char* const slots[][2] = {{"StaticExtensions", "__Hotfix_RandomValue_0"},
+                                    {"StaticExtensions", "__Hotfix_RandomValue_1"},
+                                    {"StaticExtensions", "__Hotfix_RandomValue_2"},
+                                    {"StaticUtility", "__Hotfix_GetCombatRank_0"},
+                                    {"StaticUtility", "__Hotfix_GetCombatRank_1"},
+                                    {"Manager.HeroRelativeData", "__Hotfix_get_Level"},
+                                    {"Manager.HeroRelativeData", "__Hotfix_set_Level"},
+                                    {"Manager.EquipmentData", "_c__Hotfix_ctor"}};
+    for (const auto& [type, slot] : slots) {
+        EXPECT_NE(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <string_view>
 
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/BattleFlags.h"
@@ -16,6 +17,7 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/TemplateConversion.h"
+#include "platform/ecs/TypeRegistry.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
@@ -47,25 +49,17 @@ namespace {
 constexpr int kDomainTemplateCapacity = 40;
 
 // The first component of what a domain template must carry that `entity` lacks, or null.
-const char* MissingDomainPart(const Ecs::EntityManager& em, Entity entity) {
-    if (!em.HasComponent<LinkageDomainData>(entity))
-        return "LinkageDomainData";
-    if (!em.HasComponent<PropertyComp>(entity))
-        return "PropertyComp";
-    if (!em.HasComponent<Translation>(entity))
-        return "Translation";
-    if (!em.HasComponent<EulerAngle2D>(entity))
-        return "EulerAngle2D";
-    if (!em.HasComponent<MaterialScaleOffset>(entity))
-        return "MaterialScaleOffset";
-    if (!em.HasComponent<MaterialMulColor>(entity))
-        return "MaterialMulColor";
-    if (!em.HasComponent<EntityStorageBuffer>(entity))
-        return "EntityStorageBuffer";
+std::string_view MissingDomainPart(const Ecs::EntityManager& em, Entity entity) {
+    for (const Ecs::TypeId type :
+         {Ecs::TypeOf<LinkageDomainData>(), Ecs::TypeOf<PropertyComp>(), Ecs::TypeOf<Translation>(),
+          Ecs::TypeOf<EulerAngle2D>(), Ecs::TypeOf<MaterialScaleOffset>(), Ecs::TypeOf<MaterialMulColor>(),
+          Ecs::TypeOf<EntityStorageBuffer>()})
+        if (!em.HasComponent(entity, type))
+            return Ecs::TypeName(type);
     const int tags = int(em.HasComponent<LinkageAreaTag>(entity)) +
                      int(em.HasComponent<LinkageRingTag>(entity)) +
                      int(em.HasComponent<LinkageMagicTag>(entity));
-    return tags == 1 ? nullptr : "one domain tag";
+    return tags == 1 ? std::string_view() : "one domain tag";
 }
 
 // The parting strike of a domain that ends: its property strikes every unit of the other side inside
@@ -129,7 +123,7 @@ void LinkageEffectSystem::OnEnterGame(EGameMode) {
         m_domainTemplateAssets.push_back(asset);
         const Entity entity =
             Ecs::TemplateConversion::ConvertHierarchy(*asset, Ecs::ConversionSettings::FromWorld(GetWorld()));
-        if (const char* missing = MissingDomainPart(em, entity)) {
+        if (const std::string_view missing = MissingDomainPart(em, entity); !missing.empty()) {
             Engine::Debug::LogError(Runtime::Format("LinkageEffectSystem: the domain template {0} lacks {1}.",
                                                     std::string(row.path), std::string(missing)));
             continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,12 +19,14 @@
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "presentation/PresentationKinds.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/ResourceMgr.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tests/battle/world/PathTestSupport.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
@@ -371,3 +375,51 @@ TEST_F(LinkageEffectSystemTest, ABattleResetDropsPendingRequests) {
 }
 
 }  // namespace
+
+// Templates of a resource folder of the test's own: a Water Area without its property, a whole Fire Area
+// and none of the other twenty.
+TEST(LinkageEffectSystemTemplateTest, ATemplateLackingWhatADomainNeedsIsDroppedAtBattleEntry) {
+    RegisterEntityDataKinds();
+    Engine::Testing::TempFolder folder;
+    const std::filesystem::path resources = folder.Path() / "res";
+    std::filesystem::create_directories(resources / "Area" / "@circle");
+    const std::string parts = R"({"type": "CommonConverter", "addEntityStorageBuffer": true},
+        {"type": "LinkageAreaTag"}, {"type": "LinkageDomainData"}, {"type": "EulerAngle2D"},
+        {"type": "MaterialScaleOffset"}, {"type": "MaterialMulColor"})";
+    std::ofstream(resources / "Area" / "@circle" / "WaterArea.prefab")
+        << R"({"name": "WaterArea", "components": [)" << parts << "]}";
+    std::ofstream(resources / "Area" / "@circle" / "FireArea.prefab")
+        << R"({"name": "FireArea", "components": [{"type": "PropertyComp"}, )" << parts << "]}";
+    Engine::Settings settings = Engine::Testing::TestSettings(folder.Path());
+    settings.resourcesPath = resources;
+    Engine::Application app(settings);
+    BattleFlags::SetInGame(true);
+    {
+        const auto world = DefaultWorld::Create(
+            SystemList<AfterCoreSystemGroup, LinkageEffectSystemGroup, LinkageEffectSystem>{});
+        auto* system = world->GetExistingSystem<LinkageEffectSystem>();
+        Engine::LogCapture log;
+        system->OnEnterGame(EGameMode::NormalMode);
+        EXPECT_EQ(log->Count(Engine::LogType::Error), 21u);
+        EXPECT_TRUE(log->Contains("Area/@circle/WaterArea.prefab lacks PropertyComp"));
+        EXPECT_FALSE(log->Contains("Area/@circle/FireArea.prefab"));
+        Ecs::EntityManager& em = world->GetEntityManager();
+        em.AddBuffer<DamageEventBuffer>(em.CreateEntity());
+        Ecs::CommandBuffer ecb =
+            world->GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
+        for (const uint8_t element : {uint8_t(1), uint8_t(2)})
+            DomainBuilder::Create(EDomainType::Area, element, true, {}, Caster())
+                .Circle(1.0f)
+                .FixedTime(5.0f)
+                .Build(ecb);
+        ecb = {};
+        world->Update(0.1f);
+        world->Update(0.1f);
+        const Ecs::Query domains = em.CreateQuery(Ecs::QueryDesc().All<LinkageDomainData>());
+        ASSERT_EQ(domains.Count(), 1);
+        EXPECT_EQ(em.GetComponent<LinkageDomainData>(domains.FirstEntity()).elementType, 2);
+        system->OnExitGame();
+    }
+    BattleFlags::SetInGame(false);
+    NsLib::ResMgr::ResourceMgr::Instance().OnAppExit(false);
+}

@@ -47,6 +47,13 @@ private:
     Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2> m_table;
 };
 
+Entity CreateEventEntity(Ecs::EntityManager& em) {
+    return em.CreateEntity(
+        Ecs::Archetype::Of<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
+                           SpellEventBuffer, AvoidDieEventBuffer, TimerExpiredEventBuffer,
+                           SummonDestroyEventBuffer, SummonCreateEventBuffer>());
+}
+
 // A battle on the sample battlefield with the event hub and the linkage system, entered with the sample
 // domain templates and an empty active linkage table.
 class LinkageEffectSystemTest : public ::testing::Test {
@@ -61,10 +68,7 @@ protected:
         m_system = m_world->GetExistingSystem<LinkageEffectSystem>();
         m_system->SetGameState(&m_gameState);
         Enter();
-        m_eventEntity = Em().CreateEntity(
-            Ecs::Archetype::Of<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
-                               SpellEventBuffer, AvoidDieEventBuffer, TimerExpiredEventBuffer,
-                               SummonDestroyEventBuffer, SummonCreateEventBuffer>());
+        m_eventEntity = CreateEventEntity(Em());
     }
     ~LinkageEffectSystemTest() override {
         Exit();
@@ -404,7 +408,7 @@ TEST(LinkageEffectSystemTemplateTest, ATemplateLackingWhatADomainNeedsIsDroppedA
         EXPECT_TRUE(log->Contains("Area/@circle/WaterArea.prefab lacks PropertyComp"));
         EXPECT_FALSE(log->Contains("Area/@circle/FireArea.prefab"));
         Ecs::EntityManager& em = world->GetEntityManager();
-        em.AddBuffer<DamageEventBuffer>(em.CreateEntity());
+        CreateEventEntity(em);
         Ecs::CommandBuffer ecb =
             world->GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
         for (const uint8_t element : {uint8_t(1), uint8_t(2)})

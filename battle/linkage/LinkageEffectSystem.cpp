@@ -1,6 +1,5 @@
 #include "battle/linkage/LinkageEffectSystem.h"
 
-#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -48,7 +47,7 @@ namespace {
 
 constexpr int kDomainTemplateCapacity = 40;
 
-// The first component of what a domain template must carry that `entity` lacks, or null.
+// The first component of what a domain template must carry that `entity` lacks, or empty.
 std::string_view MissingDomainPart(const Ecs::EntityManager& em, Entity entity) {
     for (const Ecs::TypeId type :
          {Ecs::TypeOf<LinkageDomainData>(), Ecs::TypeOf<PropertyComp>(), Ecs::TypeOf<Translation>(),
@@ -160,8 +159,8 @@ void LinkageEffectSystem::LogMissingTemplate(int32_t key) {
 }
 
 void LinkageEffectSystem::OnStep(float deltaTime) {
+    // The bundle copies need the event entity, which battle entry makes.
     const Entity eventEntity = m_eventEntityQuery.FirstEntity();
-    assert(!eventEntity.IsNull() && "a battle runs without its event entity");
     if (eventEntity.IsNull() || !m_domainTemplateMap.IsCreated())
         return;
     auto* ecbSystem = GetWorld().GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>();

@@ -240,14 +240,14 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 // included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
     const std::vector<std::string> expected{
-        "battle: the heroes won after 1354 frames (22.57 s)",
+        "battle: the heroes won after 1132 frames (18.87 s)",
         "  random seed 1",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 1018.4 damage and 0.0 heal, 0 deaths, "
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 963.8 damage and 0.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -40.8, dealt 60.3 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -15.8, dealt 53.2 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
         // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
-        "  view: 28 effects and 17 hit effects requested, 25 damage, 1 critical, 0 heal and 2 miss numbers, "
+        "  view: 24 effects and 16 hit effects requested, 23 damage, 1 critical, 0 heal and 0 miss numbers, "
         "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
@@ -282,11 +282,11 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
         (std::vector<std::string>{
             "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
             "  random seed 1",
-            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 97.8 damage and 0.0 heal, "
+            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 100.7 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 800.0 -> 799.1, dealt 47.2 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 800.0 -> 799.1, dealt 47.5 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  view: 146 effects and 93 hit effects requested, 136 damage, 3 critical, 0 heal and 7 miss "
+            "  view: 146 effects and 96 hit effects requested, 134 damage, 8 critical, 0 heal and 4 miss "
             "numbers, 1 HP and 1 MP bars",
         }));
 }

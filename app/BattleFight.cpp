@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/ClientReport.h"
-#include "app/FightBehaviour.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/DisplayRequests.h"
 #include "battle/world/CombatComponents.h"
@@ -124,25 +123,6 @@ bool IsAlive(const Ecs::EntityManager& em, Entity e) {
     return em.Exists(e) && em.HasComponent<LifeStateComp>(e) && !em.HasComponent<DeadState>(e);
 }
 
-// The test behaviour in the slots of the fight's abilities for as long as it lives.
-class InstalledBehaviours {
-public:
-    InstalledBehaviours() = default;
-    InstalledBehaviours(const InstalledBehaviours&) = delete;
-    InstalledBehaviours& operator=(const InstalledBehaviours&) = delete;
-    ~InstalledBehaviours() {
-        for (const EAbilityTemplateType type : m_types)
-            FightBehaviour::Uninstall(type);
-    }
-    void Install(EAbilityTemplateType type) {
-        FightBehaviour::Install(type);
-        m_types.push_back(type);
-    }
-
-private:
-    std::vector<EAbilityTemplateType> m_types;
-};
-
 }  // namespace
 
 bool BattleFight::Run(Ecs::World& world, Engine::Application& application, ClientReport& report,
@@ -150,7 +130,6 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
     ClientReport::Section& section = report.AddSection("battle");
     Ecs::EntityManager& em = world.GetEntityManager();
     std::vector<UnitRecord> units;
-    InstalledBehaviours behaviours;
     for (const auto& [roleId, isFriend] : {std::pair{kHeroId, true}, std::pair{kMonsterId, false}}) {
         const Config::RoleInfoConfigWrapper::Ptr role = Config::RoleInfoConfigWrapper::FindByRoleId(roleId);
         Entity prefab;
@@ -185,7 +164,6 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
                     "battle: role {0} names ability {1}, which the settings do not hold", roleId, abilityId));
                 return false;
             }
-            behaviours.Install(instance.settingRef->abilityTemplate);
             em.GetBuffer<AbilityBuffer>(unit).Add(AbilityBuffer{instance});
         }
         const float life = em.GetComponent<LifeStateComp>(unit).currentLife;
@@ -249,6 +227,7 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
         ended = ended || !livingSide(true) || !livingSide(false);
     }
 
+    section.Line(Runtime::Format("random seed {0}", application.GetSettings().randomSeed));
     for (UnitRecord& unit : units) {
         section.Line(Runtime::Format(
             "{0} {1} ({2}): life {3:0.0} -> {4:0.0}, dealt {5:0.0} damage and {6:0.0} heal, {7} deaths, {8} "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +15,9 @@
 #include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
 #include "app/ResourceBootstrap.h"
+#include "battle/abilities/AbilityCatalogue.h"
 #include "battle/world/PathArea.h"
+#include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
@@ -50,6 +53,20 @@ struct BattleEntry {
     ~BattleEntry() { BattleTemplates::Release(); }
 };
 
+// Every seed the battle draws comes from the engine's generator, seeded by the settings, so the same data
+// and seed replay the same battle.
+class SeededBattle {
+public:
+    explicit SeededBattle(Engine::Application& application) {
+        Ecs::Math::Random::SetSeedSource([&application] {
+            return uint32_t(application.GetRandom().Range(1, std::numeric_limits<int>::max()));
+        });
+    }
+    ~SeededBattle() { Ecs::Math::Random::SetSeedSource(nullptr); }
+    SeededBattle(const SeededBattle&) = delete;
+    SeededBattle& operator=(const SeededBattle&) = delete;
+};
+
 }  // namespace
 
 bool Client::Run(Engine::Application& application, ClientReport& report) const {
@@ -58,6 +75,8 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
     }
     const int workers =
         m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+    AbilityCatalogue::Install();
+    const SeededBattle seeded(application);
     const auto world =
         DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
     const Ecs::WorldFrameHook worldFrame(application, *world);

@@ -17,11 +17,6 @@ if(TAVRIX_SANITIZE)
   # Line tables suffice for the sanitizers' reports, and compile faster into much smaller folders.
   add_compile_options(-fsanitize=${_tavrix_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all -g1)
   add_link_options(-fsanitize=${_tavrix_sanitizers})
-  if("undefined" IN_LIST TAVRIX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Clang's set also checks float-to-int casts, which GCC's leaves out. Area::GetCoordByPoint still
-    # casts a NaN position (ColliderSystemTest.AUnitWithoutAPositionPushesNobody): off until it checks.
-    add_compile_options(-fno-sanitize=float-cast-overflow)
-  endif()
 endif()
 
 if(TAVRIX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

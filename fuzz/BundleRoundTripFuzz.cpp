@@ -25,11 +25,6 @@ namespace {
 using namespace GameNet;
 using Bytes = std::vector<std::uint8_t>;
 
-class SilentLog : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 // Keeps the bytes of every stream the bundle sends.
 class WireInterface : public NetworkInterfaceBase {
 public:
@@ -144,7 +139,7 @@ void WriteValue(Bundle& bundle, Fuzz::FuzzInput& input, std::uint32_t room, Sent
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetSink(std::make_shared<SilentLog>());
+    Fuzz::SilenceLog();
     return 0;
 }
 

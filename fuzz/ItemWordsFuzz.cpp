@@ -251,15 +251,10 @@ void CheckArtifact(const std::vector<uint64_t>& words) {
     }
 }
 
-class SilentLog : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetSink(std::make_shared<SilentLog>());
+    Fuzz::SilenceLog();
     return 0;
 }
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-class SilentLog : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 // Where the id of a reply of two zero-terminated texts lies, or npos.
 std::size_t IdOffset(const std::uint8_t* data, std::size_t size) {
     const auto* first = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
@@ -37,7 +32,7 @@ std::size_t IdOffset(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetSink(std::make_shared<SilentLog>());
+    Fuzz::SilenceLog();
     return 0;
 }
 

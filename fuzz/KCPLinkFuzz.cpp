@@ -18,11 +18,6 @@ namespace {
 using GameNet::KCP;
 using Bytes = std::vector<std::uint8_t>;
 
-class SilentLog : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 // One direction of the link; each datagram's fate is read from the input while it lasts.
 class Link {
 public:
@@ -95,7 +90,7 @@ void Take(const Side& from, Side& to) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetSink(std::make_shared<SilentLog>());
+    Fuzz::SilenceLog();
     return 0;
 }
 

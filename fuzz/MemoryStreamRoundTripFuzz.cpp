@@ -19,11 +19,6 @@ namespace {
 using GameNet::MemoryStream;
 using Bytes = std::vector<std::uint8_t>;
 
-class SilentLog : public Engine::ILogSink {
-public:
-    void Write(Engine::LogType, std::string_view) override {}
-};
-
 enum Kind : std::uint8_t {
     Int8,
     Uint8,
@@ -185,7 +180,7 @@ Field Take(Fuzz::FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Debug::SetSink(std::make_shared<SilentLog>());
+    Fuzz::SilenceLog();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "battle/behaviour/AbilityFactory.h"
 
 #include <cassert>
+#include <exception>
 #include <string_view>
 
 #include "platform/engine/Log.h"
@@ -56,6 +57,13 @@ void AbilityFactory::RefreshAbility(EAbilityState state, float deltaTime, Ecs::E
                                                 int(t), std::string_view(name)));
         return;
     }
-    entry(deltaTime, self, isFriend, mPropertyComp, elementType, instance, setting, abilityParams, data, ecb,
-          random);
+    // A faulty behaviour costs its own call only: the caster's other abilities still run.
+    try {
+        entry(deltaTime, self, isFriend, mPropertyComp, elementType, instance, setting, abilityParams, data,
+              ecb, random);
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(Runtime::Format("AbilityFactory: ability {0} (template {1}) {2} failed: {3}",
+                                                setting.id, int(t), std::string_view(name),
+                                                std::string_view(error.what())));
+    }
 }

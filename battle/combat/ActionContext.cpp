@@ -2,7 +2,7 @@
 
 #include "battle/world/BattleContext.h"
 #include "battle/world/EventComponents.h"
-#include "battle/world/LinkageEffectSystem.h"
+#include "battle/world/LinkageTriggerArchetypes.h"
 
 using Ecs::Entity;
 using EActionType = ActionData::EActionType;
@@ -16,8 +16,8 @@ ActionContext ActionContext::Create(const Ecs::EntityManager& em, const Area& co
     context.friends = {&tables.friends.gridMap, tables.friends.targets.AsReadOnly()};
     context.enemies = {&tables.enemies.gridMap, tables.enemies.targets.AsReadOnly()};
     context.buffSettingMap = CoreData::BuffSettingMap;
-    context.burstArchetype = LinkageEffectSystem::s_burstEffectArchetype;
-    context.slashArchetype = LinkageEffectSystem::s_slashEffectArchetype;
+    context.burstArchetype = LinkageTriggerArchetypes::s_burstEffectArchetype;
+    context.slashArchetype = LinkageTriggerArchetypes::s_slashEffectArchetype;
     constexpr bool kReadOnly = true;
     context.posFromEntity = em.GetComponentLookup<Ecs::Translation>(kReadOnly);
     context.lifeFromEntity = em.GetComponentLookup<LifeStateComp>();

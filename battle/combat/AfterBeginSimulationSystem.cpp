@@ -12,7 +12,7 @@
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/EntityData.h"
-#include "battle/world/LinkageEffectSystem.h"
+#include "battle/world/LinkageTriggerArchetypes.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/PathfindingSystem.h"
 #include "battle/world/Property.h"
@@ -653,8 +653,8 @@ void AfterBeginSimulationSystem::RebuildTargetTables() {
 void AfterBeginSimulationSystem::FillBaseComponentData() {
     BaseComponentData data;
     data.livingProofArchetype = BuffUpdateSystem::s_livingProofArchetype;
-    data.burstEffectArchetype = LinkageEffectSystem::s_burstEffectArchetype;
-    data.slashEffectArchetype = LinkageEffectSystem::s_slashEffectArchetype;
+    data.burstEffectArchetype = LinkageTriggerArchetypes::s_burstEffectArchetype;
+    data.slashEffectArchetype = LinkageTriggerArchetypes::s_slashEffectArchetype;
     data.entityTemplateMap = EntityData::EntityTemplateMap;
     data.buffSettingMap = CoreData::BuffSettingMap;
     data.abilitySettingMap = CoreData::AbilitySettingMap;

@@ -25,12 +25,19 @@ struct Area {
     bool Check(Ecs::Math::int2 coord) const {
         return coord.x >= 0 && coord.x < gridSize.x && coord.y >= 0 && coord.y < gridSize.y;
     }
+    // Saturates beyond the int range, so a far point still clamps to its edge; not a number reads as the
+    // lowest int. The plain cast is undefined there.
+    static int32_t TruncateToInt(float value) {
+        if (!(value >= -2147483648.0f))
+            return INT32_MIN;
+        return value < 2147483648.0f ? int32_t(value) : INT32_MAX;
+    }
     // Clamped into the grid: a point outside lands in the nearest border cell. The per-unit helpers
     // stay inline: the frame's jobs call them for every unit.
     void GetCoordByPoint(Ecs::Math::float2 point, Ecs::Math::int2& result) const {
         // Truncation towards zero, then clamping.
-        const int32_t x = int32_t((point.x + halfRealScale.x) * ratio.x);
-        const int32_t y = int32_t((halfRealScale.y - point.y) * ratio.y);
+        const int32_t x = TruncateToInt((point.x + halfRealScale.x) * ratio.x);
+        const int32_t y = TruncateToInt((halfRealScale.y - point.y) * ratio.y);
         result = {Ecs::Math::Clamp(x, 0, gridSize.x - 1), Ecs::Math::Clamp(y, 0, gridSize.y - 1)};
     }
     // The centre of the cell; an invalid coordinate is converted all the same.

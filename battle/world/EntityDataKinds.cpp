@@ -74,8 +74,9 @@ void RegisterAuthoredTypes() {
     ComponentAuthoring::Register<EnergyComp>(
         {F("point", &EnergyComp::point), F("maxPoint", &EnergyComp::maxPoint)});
     ComponentAuthoring::Register<EulerAngle2D>({F("Value", &EulerAngle2D::Value)});
-    ComponentAuthoring::Register<ShapeComp>(
-        {F("isCircle", &ShapeComp::isCircle), F("float2Params", &ShapeComp::float2Params)});
+    const auto shapeFields = {F("isCircle", &ShapeComp::isCircle),
+                              F("float2Params", &ShapeComp::float2Params)};
+    ComponentAuthoring::Register<ShapeComp>(shapeFields);
     ComponentAuthoring::Register<MovementComp>({F("sleep", &MovementComp::sleep)});
     ComponentAuthoring::Register<SimpleMovementComp>(
         {F("canDecay", &SimpleMovementComp::canDecay), F("velocity", &SimpleMovementComp::velocity)});
@@ -98,9 +99,37 @@ void RegisterAuthoredTypes() {
                                               F("destroyOnFixHitEnd", &SummonData::destroyOnFixHitEnd)});
     ComponentAuthoring::Register<FixedTimeLifeComp>(
         {F("currentTime", &FixedTimeLifeComp::currentTime), F("time", &FixedTimeLifeComp::time)});
+    // Domains: the request fills the record and the property; the template gives their types.
+    ComponentAuthoring::Register<PropertyComp>();
+    ComponentAuthoring::Register<LinkageDomainData>(
+        {F("elementType", &LinkageDomainData::elementType), F("domainType", &LinkageDomainData::domainType),
+         ComponentAuthoring::RecordOf("effectShape", &LinkageDomainData::effectShape, shapeFields),
+         F("isFixedTime", &LinkageDomainData::isFixedTime), F("duration", &LinkageDomainData::duration)});
+    ComponentAuthoring::Register<DamageAfterDomainDestroyComp>(
+        {F("linkageId", &DamageAfterDomainDestroyComp::linkageId),
+         ComponentAuthoring::RecordOf(
+             "effectValue", &DamageAfterDomainDestroyComp::effectValue,
+             {F("effectRate", &EffectValue::effectRate), F("elementRate", &EffectValue::elementRate),
+              F("abilityRatio", &EffectValue::abilityRatio), F("maxLifeRate", &EffectValue::maxLifeRate)}),
+         F("effectId", &DamageAfterDomainDestroyComp::effectId)});
     ComponentAuthoring::Register<MaterialScaleOffset>({F("Value", &MaterialScaleOffset::Value)});
     ComponentAuthoring::Register<MaterialMulColor>({F("Value", &MaterialMulColor::Value)});
     ComponentAuthoring::Register<MaterialAddColor>({F("Value", &MaterialAddColor::Value)});
+    // What casts set on the templates they spawn; the entity fields stay null until then.
+    ComponentAuthoring::Register<OwnerComp>();
+    ComponentAuthoring::Register<FollowComp>();
+    ComponentAuthoring::Register<AroundComp>({F("angle", &AroundComp::angle),
+                                              F("aroundSpeed", &AroundComp::aroundSpeed),
+                                              F("distance", &AroundComp::distance)});
+    ComponentAuthoring::Register<LockTraceComp>(
+        {F("isCompleted", &LockTraceComp::isCompleted), F("duration", &LockTraceComp::duration),
+         F("timer", &LockTraceComp::timer), F("lastPos", &LockTraceComp::lastPos),
+         F("lockRotation", &LockTraceComp::lockRotation), F("mode", &LockTraceComp::mode),
+         F("floatParams", &LockTraceComp::floatParams)});
+    ComponentAuthoring::Register<CurveLockTraceComp>(
+        {F("isCompleted", &CurveLockTraceComp::isCompleted), F("timer", &CurveLockTraceComp::timer),
+         F("lastPos", &CurveLockTraceComp::lastPos), F("moveSpeed", &CurveLockTraceComp::moveSpeed),
+         F("rotateSpeed", &CurveLockTraceComp::rotateSpeed)});
 }
 
 }  // namespace

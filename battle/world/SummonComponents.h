@@ -76,7 +76,7 @@ struct DamageWhenNoInjectAfterTraceComp {
 
 struct LinkageEffectUpdateComp {
     int32_t linkageId = 0;
-    int32_t linkageLevel = 0;  // 1, 3 or 5
+    int32_t linkageLevel = 0;  // the parameter level; every updater carries 0
     EElementType elementType{};
     EDomainType domainType{};
     ELinkageTriggerType triggerType{};

@@ -53,6 +53,19 @@ public:
         return {name,
                 [member](const nlohmann::json& value, T& record) { return Read(value, record.*member); }};
     }
+    // A nested record, an object of its own fields by name ({"isCircle": true, "float2Params": [2, 0]}).
+    template <class T, class R>
+    static Field<T> RecordOf(const char* name, R T::*member, std::initializer_list<Field<R>> recordFields) {
+        return {name, [member, fields = std::vector<Field<R>>(recordFields)](const nlohmann::json& value,
+                                                                             T& record) {
+                    R nested{};
+                    if (!value.is_object() || !ReadFields(value, fields, nested)) {
+                        return false;
+                    }
+                    record.*member = nested;
+                    return true;
+                }};
+    }
     // A list of records, each an object of the element's fields by name ([{"name": "idle", ...}]).
     template <class T, class E>
     static Field<T> RecordsOf(const char* name, std::vector<E> T::*member,

@@ -233,27 +233,22 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
     return section;
 }
 
-// The sample fight's timing: a unit's first hit lands 4 frames after its cast time (the choice, the
-// spell handshake, and the behaviour acting one pass after the cast time has passed), every further
-// hit one cooldown and 2 frames (back to idle, the next choice) later. The dark knight (90 attack,
-// 0.3 s cast, 1.2 s cooldown) hits in frames 22 + 74 k, the light golem (35 attack, 0.5 s cast, 2.5 s
-// cooldown) in frames 34 + 152 k.
+// The sample fight runs the real behaviours of its units' abilities: the dark knight's circle strike
+// (template 1, buff 101 on every hit, a tinted effect per cast) and the light golem's strike round its
+// aim point (template 1008). Damage, misses and criticals draw from generators seeded by the engine's
+// random source, so the report depends on the settings' seed and on nothing else, the worker count
+// included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
-    // The golem's 800 life regenerates 8 a second from the first hit (frame 22) on, so it takes 10 of the
-    // knight's hits (900 damage), the tenth in frame 22 + 9 x 74 = 688: 800 - 900 + 666 / 60 x 8 = -11.2.
-    // By then the golem has hit 5 times (frames 34, 186, 338, 490, 642, 175 damage); the knight
-    // regenerates 15 a second, back to full between hits, and 47 frames of it after the last: 1476.8.
     const std::vector<std::string> expected{
-        "battle: the heroes won after 688 frames (11.47 s)",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1476.8, dealt 900.0 damage and 0.0 heal, 0 deaths, "
+        "battle: the heroes won after 1132 frames (18.87 s)",
+        "  random seed 1",
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 963.8 damage and 0.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -11.2, dealt 175.0 damage and 0.0 heal, 1 "
-        "deaths, "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -15.8, dealt 53.2 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
-        // A number per hit, a hit effect per hit on the golem, and the hero's two bars at its spawn.
-        "  view: 0 effects and 9 hit effects requested, 13 damage, 0 critical, 0 heal and 0 miss numbers, 1 "
-        "HP "
-        "and 1 MP bars",
+        // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
+        "  view: 24 effects and 16 hit effects requested, 23 damage, 1 critical, 0 heal and 0 miss numbers, "
+        "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
         SCOPED_TRACE(std::string("--workers ") + workers);
@@ -265,10 +260,8 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
 }
 
 TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
-    // Without attack damage a hit still takes 1 life. In the 7200-frame limit the knight hits
-    // 1 + (7200 - 22) / 74 = 98 times and the golem 1 + (7200 - 34) / 152 = 48 times (rounded down).
-    // Regeneration heals each hit within a few frames: the knight's last hit (frame 7200) leaves the
-    // golem a frame's 8 / 60 above 799.
+    // Without attack damage a landed blow still takes about 1 life, which regeneration heals within a
+    // few frames, so neither side falls within the 7200-frame limit.
     const fs::path data = Tmp() / "data";
     fs::copy(kSource / "data", data, fs::copy_options::recursive);
     const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
@@ -284,16 +277,18 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
 
     const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(BattleSection(outcome.out),
-              (std::vector<std::string>{
-                  "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
-                  "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 98.0 damage and 0.0 heal, "
-                  "0 deaths, 0 revivals",
-                  "  monster Monster/LightGolem (2002): life 800.0 -> 799.1, dealt 48.0 damage and 0.0 heal, "
-                  "0 deaths, 0 revivals",
-                  "  view: 0 effects and 98 hit effects requested, 146 damage, 0 critical, 0 heal and 0 miss "
-                  "numbers, 1 HP and 1 MP bars",
-              }));
+    EXPECT_EQ(
+        BattleSection(outcome.out),
+        (std::vector<std::string>{
+            "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
+            "  random seed 1",
+            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 100.7 damage and 0.0 heal, "
+            "0 deaths, 0 revivals",
+            "  monster Monster/LightGolem (2002): life 800.0 -> 799.1, dealt 47.5 damage and 0.0 heal, "
+            "0 deaths, 0 revivals",
+            "  view: 146 effects and 96 hit effects requested, 134 damage, 8 critical, 0 heal and 4 miss "
+            "numbers, 1 HP and 1 MP bars",
+        }));
 }
 
 struct TableCase {

@@ -122,6 +122,8 @@ protected:
         em.AddBuffer<ActionAfterLockTraceBuffer>(shot);
         // Energy that follows its unit's properties.
         world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<PropertyComp, EnergyComp>());
+        // A linkage effect updater.
+        world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<LinkageEffectUpdateComp>());
     }
 };
 

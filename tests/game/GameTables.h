@@ -18,7 +18,8 @@ using Row = StaticConfig::JsonValue;
 // sample game's file of that table, so a case names only what it tests.
 template <class R>
 void Load(const std::string& file, std::initializer_list<Row> rows) {
-    std::ifstream in(::Testing::SourceFolder() / "data" / "Resources" / "Configs" / "@static" / (file + ".json"));
+    std::ifstream in(::Testing::SourceFolder() / "data" / "Resources" / "Configs" / "@static" /
+                     (file + ".json"));
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const Row sample = StaticConfig::ParseJson(text).at(0);
     Row table = Row::array();

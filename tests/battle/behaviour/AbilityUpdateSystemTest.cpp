@@ -256,25 +256,25 @@ TEST_F(AbilityUpdateSystemTest, AbilityMarkedForRemovalRunsDestroyOnceAndIsGone)
     EXPECT_EQ(Ability(battle, hero, 0).settingRef->id, 2);
 }
 
-TEST_F(AbilityUpdateSystemTest, ThrowingBehaviourIsCaughtAtTheJobBoundaryAndTheNextUnitRuns) {
+TEST_F(AbilityUpdateSystemTest, ThrowingBehaviourIsCaughtAroundItsEntryAndTheRestOfThePassRuns) {
     BehaviourWorld battle;
-    const Entity first = Caster(battle, {Setting(1, kKnight)});
+    const Entity first = Caster(battle, {Setting(1, kKnight), Setting(2, kKnight)});
     const Entity second = Caster(battle, {Setting(1, kKnight)});
     battle.Step();  // Init passes
     Calls::s_onUpdate = [first](AbilityInstance&, BaseComponentData&) {
-        if (Calls::s_calls.back().self == first)
+        if (Calls::s_calls.back().self == first && Calls::s_calls.back().abilityId == 2)
             throw std::runtime_error("behaviour failed");
     };
     Engine::LogCapture log;
     battle.Step();
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
-    EXPECT_TRUE(log->Contains("AbilityUpdateJob"));
     EXPECT_TRUE(log->Contains("behaviour failed"));
-    // The second unit's pass ran in full, bookkeeping included.
+    // The failing caster's other ability and the next unit ran in full, bookkeeping included.
+    EXPECT_EQ(CallsOf(first).size(), 4u);
+    EXPECT_EQ(Ability(battle, first, 0).stateTimer, 0.2f);
+    EXPECT_EQ(Ability(battle, first, 1).stateTimer, 0.2f);
     EXPECT_EQ(CallsOf(second).size(), 2u);
     EXPECT_EQ(Ability(battle, second, 0).stateTimer, 0.2f);
-    // The failing pass is abandoned at the throw: no bookkeeping for it.
-    EXPECT_EQ(Ability(battle, first, 0).stateTimer, 0.1f);
 }
 
 // One generator for the whole job, drawn unit by unit and each unit's abilities last to first.

@@ -37,7 +37,7 @@ protected:
         BattleFlags::SetInGame(false);
     }
 
-    struct Spec {
+    struct BuffCase {
         int32_t id = 1;
         EBuffEffect effect = EBuffEffect::None;
         float duration = 10.0f;
@@ -48,17 +48,17 @@ protected:
         int32_t effectId = 0;
         std::vector<PropertyAddSingle> addProperties{};
     };
-    Ecs::BlobRef<BuffSetting> Setting(const Spec& spec) {
+    Ecs::BlobRef<BuffSetting> Setting(const BuffCase& buffCase) {
         return m_store.Create<BuffSetting>([&](Ecs::BlobBuilder& builder, BuffSetting& s) {
-            s.id = spec.id;
-            s.buffEffect = spec.effect;
-            s.duration = spec.duration;
-            s.triggerInterval = spec.interval;
-            s.resetDurationTimer = spec.resetDurationTimer;
-            s.tauntSrcEntity = spec.tauntSrcEntity;
-            s.isDebuff = spec.isDebuff;
-            s.effectId = spec.effectId;
-            s.addProperties = builder.Array(std::span<const PropertyAddSingle>(spec.addProperties));
+            s.id = buffCase.id;
+            s.buffEffect = buffCase.effect;
+            s.duration = buffCase.duration;
+            s.triggerInterval = buffCase.interval;
+            s.resetDurationTimer = buffCase.resetDurationTimer;
+            s.tauntSrcEntity = buffCase.tauntSrcEntity;
+            s.isDebuff = buffCase.isDebuff;
+            s.effectId = buffCase.effectId;
+            s.addProperties = builder.Array(std::span<const PropertyAddSingle>(buffCase.addProperties));
         });
     }
 

@@ -10,7 +10,7 @@
 #include "battle/world/DefaultWorld.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/IListenerSystem.h"
-#include "battle/world/LinkageEffectSystem.h"
+#include "battle/world/LinkageTriggerArchetypes.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
@@ -20,8 +20,8 @@
 #include "tests/battle/world/PathTestSupport.h"
 
 // A battle on the sample battlefield with the event hub (for the target tables and the bar pools), the
-// linkage system (for the trigger archetypes) and
-// the systems listed after it, entered and with its event entity, run inline or on `workers` workers.
+// trigger archetypes and the systems listed after it, entered and with its event entity, run inline or
+// on `workers` workers.
 template <class... Systems>
 class CombatWorld {
 public:
@@ -35,9 +35,10 @@ public:
             executor = std::make_unique<Ecs::WorkerPoolExecutor>(workers);
         m_world = DefaultWorld::Create(
             SystemList<BeforeBeginSimulationSystem, AfterBeginSimulationSystem, BeforeCoreSystemGroup,
-                       CoreSystemGroup, AfterCoreSystemGroup, LinkageEffectSystemGroup, LinkageEffectSystem,
+                       CoreSystemGroup, AfterCoreSystemGroup, LinkageEffectSystemGroup,
                        DurativeEffectSystemGroup, Systems...>{},
             std::move(executor));
+        LinkageTriggerArchetypes::Build();
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

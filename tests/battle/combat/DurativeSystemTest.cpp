@@ -7,6 +7,7 @@
 #include "battle/combat/ActionBuilder.h"
 #include "battle/combat/SummonSystem.h"
 #include "platform/engine/Log.h"
+#include "presentation/EffectSystem.h"
 #include "tests/battle/combat/CombatWorld.h"
 
 namespace {
@@ -48,7 +49,9 @@ protected:
         return hit;
     }
 
-    CombatWorld<SummonSystem, DurativeSystem> m_battle;
+    // The effect system shows that effect requests reach it: the hub serves and ends them in the frame
+    // they appear.
+    CombatWorld<SummonSystem, DurativeSystem, EffectSystem> m_battle;
     Entity m_owner;
     Entity m_carrier;
 };
@@ -155,8 +158,10 @@ TEST_P(DurativeSystemTest, FiringsLeaveTheirTailAndDamageBuffsLandOnDodgers) {
     EXPECT_EQ(Kept(0).triggerCount, 2);
     EXPECT_FALSE(Kept(0).isTrigger);
     EXPECT_TRUE(Kept(1).isTrigger);
-    // The second frame's playback made the first frame's: one effect, one burst and one slash.
-    EXPECT_EQ(m_battle.Count<SpawnEffectEvent>(), 1);
+    // The second frame's playback made the first frame's: one effect (served at once: its id names no
+    // template), one burst and one slash.
+    EXPECT_TRUE(log->Contains("no effect template has the id 6"));
+    EXPECT_FALSE(log->Contains("no effect template has the id 5"));
     EXPECT_EQ(m_battle.Count<BurstLinkageTag>(), 1);
     EXPECT_EQ(m_battle.Count<SlashLinkageTag>(), 1);
     ASSERT_EQ(m_battle.Em().GetBuffer<BuffBuffer>(dodger).Length(), 1);

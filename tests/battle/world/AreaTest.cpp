@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -36,9 +37,18 @@ TEST(AreaTest, PointsMapToCellsClampedAtTheEdges) {
         int2 cell;
     };
     const Case cases[] = {
-        {{-15.0f, 11.0f}, {0, 0}},      {{0.0f, 0.0f}, {7, 5}},      {{100.0f, -100.0f}, {14, 10}},
-        {{-100.0f, 100.0f}, {0, 0}},    {{-13.0f, 9.0f}, {1, 1}},  // a border belongs right and below
-        {{-13.0001f, 9.0001f}, {0, 0}}, {{15.0f, -11.0f}, {14, 10}}, {{-15.5f, 0.0f}, {0, 5}},
+        {{-15.0f, 11.0f}, {0, 0}},
+        {{0.0f, 0.0f}, {7, 5}},
+        {{100.0f, -100.0f}, {14, 10}},
+        {{-100.0f, 100.0f}, {0, 0}},
+        {{-13.0f, 9.0f}, {1, 1}},  // a border belongs right and below
+        {{-13.0001f, 9.0001f}, {0, 0}},
+        {{15.0f, -11.0f}, {14, 10}},
+        {{-15.5f, 0.0f}, {0, 5}},
+        // Beyond the int range a point still clamps to its edge; one that is not a number reads as cell 0.
+        {{1e30f, -1e30f}, {14, 10}},
+        {{-1e30f, 1e30f}, {0, 0}},
+        {{std::nanf(""), std::nanf("")}, {0, 0}},
     };
     for (const Case& c : cases) {
         int2 cell;

@@ -21,7 +21,6 @@ inline std::vector<std::byte> ReadFile(const std::string& path) {
     return image;
 }
 
-#ifdef TAVRIX_SCRIPT_FIXTURE
 inline const std::vector<std::byte>& FixtureImage() {
     static const std::vector<std::byte> image =
         ReadFile(::Testing::BuildFolder() / "tests" / "platform" / "script" / "ScriptFixture.dll");
@@ -34,6 +33,4 @@ inline std::unique_ptr<Script::Domain> FixtureDomain() {
     domain->LoadAssembly(FixtureImage(), "ScriptFixture.dll");
     return domain;
 }
-#endif
-
 }  // namespace ScriptTest

@@ -1,4 +1,4 @@
-#include "battle/world/LinkageEffectSystem.h"
+#include "battle/world/LinkageTriggerArchetypes.h"
 
 #include "battle/world/MotionComponents.h"
 #include "battle/world/Property.h"
@@ -7,7 +7,7 @@
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
 
-void LinkageEffectSystem::OnCreate() {
+void LinkageTriggerArchetypes::Build() {
     s_burstEffectArchetype = Ecs::Archetype::Of<Ecs::Translation, OwnerComp, IdentityComp, PropertyComp,
                                                 FixedTimeLifeComp, BurstLinkageTag>();
     s_slashEffectArchetype =

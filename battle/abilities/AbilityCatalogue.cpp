@@ -1,0 +1,34 @@
+#include "battle/abilities/AbilityCatalogue.h"
+
+#include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/MonsterStrikes.h"
+#include "battle/behaviour/AbilityFactory.h"
+
+namespace {
+
+// Every init entry of the catalogue, and the destroy entry of every behaviour that leaves nothing behind.
+void Nothing(float, Ecs::Entity, bool, PropertyComp&, uint8_t, AbilityInstance&, const AbilitySetting&,
+             const AbilityParams&, BaseComponentData&, Ecs::CommandBuffer&, Ecs::Math::Random&) {}
+
+void Set(EAbilityTemplateType type, AbilityFactory::Entry update) {
+    AbilityFactory::SetBehaviour(type, {&Nothing, &Nothing, update});
+}
+
+}  // namespace
+
+void AbilityCatalogue::Install() {
+    using T = EAbilityTemplateType;
+    Set(T::DarkKnight_BasicAttack, &CircleStrikes::DarkKnight_BasicAttack);
+    Set(T::PhoenixKnight_BasicAttack, &CircleStrikes::DarkKnight_BasicAttack);
+    Set(T::Euler_BasicAttack, &CircleStrikes::DarkKnight_BasicAttack);
+    Set(T::WindSeeker_BasicAttack, &CircleStrikes::WindSeeker_BasicAttack);
+    Set(T::FrozenWarrior_BasicAttack, &CircleStrikes::FrozenWarrior_BasicAttack);
+    Set(T::Monster_CircleRangeAttack, &CircleStrikes::Monster_CircleRangeAttack);
+    Set(T::WolfOfDark_BasicAttack, &CircleStrikes::WolfOfDark_BasicAttack);
+    Set(T::Monster_LockAttack, &MonsterStrikes::Monster_LockAttack);
+    Set(T::Monster_LockCircleAttack, &MonsterStrikes::Monster_LockCircleAttack);
+    Set(T::Monster_LockBuff, &MonsterStrikes::Monster_LockBuff);
+    Set(T::Monster_DurativeRangeDamage, &MonsterStrikes::Monster_DurativeRangeDamage);
+    Set(T::Monster_LockCircleAttack_EffectBuff, &MonsterStrikes::Monster_LockCircleAttack_EffectBuff);
+    Set(T::Monster_CircleAttack, &MonsterStrikes::Monster_CircleAttack);
+}

@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, Value> set;
     {
         Engine::Preferences prefs(file);
+        // Before the input's own values, which may set this key too.
+        prefs.SetInt("written", 1);
         Fuzz::FuzzInput input(data, size);
         for (int count = input.Take<uint8_t>() % 8; count > 0; --count) {
             const uint8_t kind = input.Take<uint8_t>() % 3;
@@ -54,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 prefs.SetString(key, std::get<std::string>(set[key]));
             }
         }
-        prefs.SetInt("written", 1);
         TAVRIX_FUZZ_CHECK(prefs.Save());
     }
     const Engine::Preferences reloaded(file);

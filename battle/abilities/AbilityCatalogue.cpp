@@ -1,6 +1,7 @@
 #include "battle/abilities/AbilityCatalogue.h"
 
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -31,4 +32,9 @@ void AbilityCatalogue::Install() {
     Set(T::Monster_DurativeRangeDamage, &MonsterStrikes::Monster_DurativeRangeDamage);
     Set(T::Monster_LockCircleAttack_EffectBuff, &MonsterStrikes::Monster_LockCircleAttack_EffectBuff);
     Set(T::Monster_CircleAttack, &MonsterStrikes::Monster_CircleAttack);
+    Set(T::Necromancer_BasicAttack, &DirectedStrikes::Necromancer_BasicAttack);
+    Set(T::Monster_FanRangeAttack, &DirectedStrikes::Monster_FanRangeAttack);
+    Set(T::Berserker_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
+    Set(T::AtomSamurai_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
+    Set(T::Ranger_BasicAttack, &DirectedStrikes::Ranger_BasicAttack);
 }

@@ -112,12 +112,19 @@ TEST(ElementUtilityTest, ElementsOutsideOneToFiveRaiseOutsideJobsAndFallBackInsi
 }
 
 TEST(ElementUtilityTest, LinkageKeysAndDamageKindTests) {
-    // 2 x 100 + 2 x 10 + 3 and 5 x 100 + 3 x 10 + 2.
-    EXPECT_EQ(ElementUtility::GetElementLinkageType(E::Fire, EDomainType::Ring, ELinkageTriggerType::Slash),
-              223);
-    EXPECT_EQ(
-        ElementUtility::GetElementLinkageType(E::Dark, EDomainType::Magic, ELinkageTriggerType::Through),
-        532);
+    // element x 100 + domain x 10 + trigger.
+    const struct {
+        E element;
+        EDomainType domain;
+        ELinkageTriggerType trigger;
+        int key;
+    } keys[] = {{E::Fire, EDomainType::Ring, ELinkageTriggerType::Slash, 223},
+                {E::Dark, EDomainType::Magic, ELinkageTriggerType::Through, 532},
+                {E::Water, EDomainType::Area, ELinkageTriggerType::Burst, 111},
+                {E::Dark, EDomainType::Magic, ELinkageTriggerType::Slash, 533}};
+    for (const auto& c : keys) {
+        EXPECT_EQ(ElementUtility::GetElementLinkageType(c.element, c.domain, c.trigger), c.key);
+    }
     const struct {
         int kind;
         bool any, fixed, percent;

@@ -1,0 +1,269 @@
+#include "battle/abilities/DirectedStrikes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "tests/battle/abilities/AbilityHarness.h"
+
+namespace {
+
+using T = EAbilityTemplateType;
+using float2 = Ecs::Math::float2;
+using float4 = Ecs::Math::float4;
+
+constexpr float2 kCaster{0.0f, -6.0f};
+
+void ExpectNear(float2 actual, float2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+}
+
+template <class Case>
+class DirectedStrikesTest : public AbilityHarness, public ::testing::WithParamInterface<Case> {
+protected:
+    // One cast of the current setting aimed at `aim`, its commands played.
+    AbilityInstance Cast(float2 aim, uint32_t seed = 7) {
+        Data(seed);
+        AbilityInstance instance = Spelling();
+        instance.aimPos = aim;
+        Update(instance);
+        Play();
+        return instance;
+    }
+    template <class Tag>
+    Entity Only() {
+        EXPECT_EQ(Count<Tag>(), 1);
+        return m_battle.Em().CreateQuery(Ecs::QueryDesc().All<Tag>()).FirstEntity();
+    }
+    std::vector<DamageEvent> Damages() {
+        std::vector<DamageEvent> damages;
+        auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<DamageEvent>());
+        for (const Entity e : query.Entities())
+            damages.push_back(m_battle.Em().GetComponent<DamageEvent>(e));
+        return damages;
+    }
+};
+
+struct Probe {
+    float2 offset;  // from the caster
+    bool hit;
+};
+
+struct ShapeCase {
+    const char* name;
+    T type;
+    AbilityHarness::Params params;
+    float2 aim;  // from the caster
+    std::vector<Probe> probes;
+    float heading;
+    float2 effectAt;  // from the caster; the effect is id 5 when there is one
+    bool effect, tinted, slash;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using ShapesTest = DirectedStrikesTest<ShapeCase>;
+
+// Each shape opens from the caster toward the aim point (along +x, heading -90, when the aim point is the
+// caster's own); the rectangles leave their slash over the rectangle, centred l/2 ahead.
+TEST_P(ShapesTest, OpenTowardTheAimPoint) {
+    const ShapeCase& c = GetParam();
+    Caster(kCaster);
+    std::vector<Entity> units;
+    for (const Probe& probe : c.probes)
+        units.push_back(Target(kCaster + probe.offset));
+    const AbilitySetting& setting = Setting(40, c.type, c.params);
+    const AbilityInstance instance = Cast(kCaster + c.aim);
+    EXPECT_TRUE(instance.finishAbility);
+    for (size_t i = 0; i < units.size(); ++i)
+        EXPECT_EQ(m_battle.Life(units[i]) < 100.0f, c.probes[i].hit) << "probe " << i;
+    EXPECT_EQ(Count<DamageEvent>() + Count<MissEvent>(),
+              std::count_if(c.probes.begin(), c.probes.end(), [](const Probe& p) { return p.hit; }));
+
+    const std::vector<SpawnEffectEvent> effects = Effects();
+    ASSERT_EQ(effects.size(), c.effect ? 1u : 0u);
+    if (c.effect) {
+        EXPECT_EQ(effects[0].id, 5);
+        ExpectNear(effects[0].point, kCaster + c.effectAt, "effect point");
+        EXPECT_NEAR(effects[0].eulerAngle, c.tinted ? c.heading : 0.0f, 1e-3f);
+        EXPECT_EQ(effects[0].color,
+                  c.tinted ? float4(0.0f, 0.5f, 1.0f, 1.0f) : float4(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    EXPECT_EQ(m_log->Count(Engine::LogType::Error), 0u) << "a fan without effect ids is no fault";
+
+    EXPECT_EQ(Count<BurstLinkageTag>(), 0);
+    ASSERT_EQ(Count<SlashLinkageTag>(), c.slash ? 1 : 0);
+    if (!c.slash)
+        return;
+    const Entity slash = Only<SlashLinkageTag>();
+    const float length = std::sqrt(c.aim.x * c.aim.x + c.aim.y * c.aim.y);
+    const float2 d = length > 0.0f ? c.aim / length : float2(1.0f, 0.0f);
+    ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(), kCaster + d * 1.5f, "slash centre");
+    EXPECT_EQ(m_battle.Get<Ecs::Translation>(slash).Value.z, 0.0f);
+    EXPECT_NEAR(m_battle.Get<EulerAngle2D>(slash).Value, c.heading, 1e-3f);
+    const ShapeComp shape = m_battle.Get<ShapeComp>(slash);
+    EXPECT_FALSE(shape.isCircle);
+    ExpectNear(shape.float2Params, {0.5f, 1.5f}, "half extents");
+    EXPECT_EQ(m_battle.Get<OwnerComp>(slash).owner, m_caster);
+    EXPECT_TRUE(m_battle.Em().HasComponent<FriendForcesTag>(slash));
+    const IdentityComp identity = m_battle.Get<IdentityComp>(slash);
+    EXPECT_EQ(identity.prefabId, int32_t(ESpecialPrefabId::LinkageSlash));
+    EXPECT_EQ(identity.srcData.fromType, uint8_t(EFromType::Ability));
+    EXPECT_EQ(identity.srcData.id, setting.id);
+    EXPECT_EQ(identity.srcData.index, 0);
+    EXPECT_FLOAT_EQ(m_battle.Get<PropertyComp>(slash).finalProperty.attackDamage, 10.0f);
+    EXPECT_EQ(m_battle.Get<PropertyComp>(slash).finalProperty.elementType, 1);
+}
+
+// Unit radius 0.5; rectangles 1 wide and 3 long.
+INSTANTIATE_TEST_SUITE_P(
+    DirectedStrikes, ShapesTest,
+    ::testing::Values(
+        ShapeCase{"HalfDiscAlongX",
+                  T::Necromancer_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 2.0f}, {}, {5}, {}},
+                  {0.0f, 0.0f},
+                  {{{1.5f, 0.8f}, true}, {{-1.5f, 0.0f}, false}, {{3.0f, 0.0f}, false}},
+                  -90.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  false},
+        ShapeCase{"HalfDiscUpward",
+                  T::Necromancer_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 2.0f}, {}, {5}, {}},
+                  {0.0f, 4.0f},
+                  {{{0.0f, 1.5f}, true}, {{1.2f, -0.8f}, false}, {{0.0f, -1.5f}, false}},
+                  0.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  false},
+        ShapeCase{"FanOf60OnTheDiagonal",
+                  T::Monster_FanRangeAttack,
+                  {{1.0f, 3.0f, 60.0f}, {}, {5}, {}},
+                  {5.0f, 5.0f},
+                  {{{1.5f, 1.5f}, true}, {{2.0f, -1.0f}, false}, {{-1.0f, 1.0f}, false}},
+                  -45.0f,
+                  {1.06066f, 1.06066f},
+                  true,
+                  false,
+                  false},
+        ShapeCase{"FanOf360WithoutEffectIds",
+                  T::Monster_FanRangeAttack,
+                  {{1.0f, 3.0f, 360.0f}, {}, {}, {}},
+                  {0.0f, 0.0f},
+                  {{{1.5f, 0.0f}, true}, {{-1.5f, 0.0f}, true}, {{0.0f, -2.0f}, true}},
+                  -90.0f,
+                  {},
+                  false,
+                  false,
+                  false},
+        ShapeCase{
+            "RectangleUpward",
+            T::Berserker_BasicAttack,
+            {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f}, {}, {5}, {}},
+            {0.0f, 7.0f},
+            {{{0.0f, 2.5f}, true}, {{1.5f, 1.5f}, false}, {{0.0f, -1.2f}, false}, {{0.0f, 3.8f}, false}},
+            0.0f,
+            {0.0f, 0.0f},
+            true,
+            true,
+            true},
+        ShapeCase{"RectangleAlongX",
+                  T::AtomSamurai_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f}, {}, {5}, {}},
+                  {0.0f, 0.0f},
+                  {{{2.5f, 0.0f}, true}, {{0.0f, 2.0f}, false}, {{-1.2f, 0.0f}, false}},
+                  -90.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  true},
+        ShapeCase{"RectangleWithNoOneInRange",
+                  T::Berserker_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f}, {}, {5}, {}},
+                  {-3.0f, 0.0f},
+                  {{{2.5f, 0.0f}, false}},
+                  90.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  true}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+struct RangerCase {
+    const char* name;
+    float chanceAboveDraw;  // fp5 minus the cast's first draw; -2 for a chance of 0
+    bool enemy, twice;
+};
+
+void PrintTo(const RangerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using RangerTest = DirectedStrikesTest<RangerCase>;
+
+// The first draw of the cast, before any blow, decides the double strike: every unit takes two full blows,
+// the second on the life the first left, and a burst and an untinted effect follow at the rectangle's
+// centre, with or without an enemy in range. The slash is made either way.
+TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
+    constexpr uint32_t kSeed = 4242;
+    const RangerCase& c = GetParam();
+    const float draw = Ecs::Math::Random(kSeed).NextFloat();
+    const float chance = c.chanceAboveDraw < -1.0f ? 0.0f : draw + c.chanceAboveDraw;
+    Caster(kCaster);
+    const Entity target = c.enemy ? Target(kCaster + float2(0.0f, 2.0f)) : Entity();
+    Setting(12, T::Ranger_BasicAttack, {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f, chance}, {}, {5, 6}, {}});
+    const AbilityInstance instance = Cast(kCaster + float2(0.0f, 3.0f), kSeed);
+    EXPECT_TRUE(instance.finishAbility);
+    EXPECT_EQ(Count<SlashLinkageTag>(), 1);
+
+    std::vector<DamageEvent> damages = Damages();
+    EXPECT_EQ(damages.size() + size_t(Count<MissEvent>()), c.enemy ? (c.twice ? 2u : 1u) : 0u);
+    if (c.enemy && c.twice) {
+        ASSERT_EQ(damages.size(), 2u) << "hit rate 1, no dodge";
+        std::sort(damages.begin(), damages.end(),
+                  [](const DamageEvent& a, const DamageEvent& b) { return a.rawLife > b.rawLife; });
+        EXPECT_FLOAT_EQ(damages[0].rawLife, 100.0f);
+        EXPECT_FLOAT_EQ(damages[1].rawLife, 100.0f - damages[0].damage);
+        EXPECT_FLOAT_EQ(m_battle.Life(target), damages[1].rawLife - damages[1].damage);
+    }
+
+    const float2 m = kCaster + float2(0.0f, 1.5f);
+    std::vector<SpawnEffectEvent> effects = Effects();
+    ASSERT_EQ(effects.size(), c.twice ? 2u : 1u);
+    std::sort(effects.begin(), effects.end(),
+              [](const SpawnEffectEvent& a, const SpawnEffectEvent& b) { return a.id < b.id; });
+    EXPECT_EQ(effects[0].id, 5);
+    EXPECT_EQ(effects[0].color, float4(0.0f, 0.5f, 1.0f, 1.0f));
+    ASSERT_EQ(Count<BurstLinkageTag>(), c.twice ? 1 : 0);
+    if (!c.twice)
+        return;
+    EXPECT_EQ(effects[1].id, 6);
+    ExpectNear(effects[1].point, m, "second effect");
+    EXPECT_EQ(effects[1].eulerAngle, 0.0f);
+    EXPECT_EQ(effects[1].color, float4(0.0f, 0.0f, 0.0f, 0.0f));
+    const Entity burst = Only<BurstLinkageTag>();
+    ExpectNear(m_battle.Get<Ecs::Translation>(burst).Value.xy(), m, "burst");
+    EXPECT_EQ(m_battle.Get<IdentityComp>(burst).prefabId, int32_t(ESpecialPrefabId::LinkageBurst));
+    EXPECT_EQ(m_battle.Get<IdentityComp>(burst).srcData.id, 12);
+    EXPECT_EQ(m_battle.Get<OwnerComp>(burst).owner, m_caster);
+    EXPECT_TRUE(m_battle.Em().HasComponent<FriendForcesTag>(burst));
+    EXPECT_EQ(m_battle.Get<PropertyComp>(burst).finalProperty.elementType, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectedStrikes, RangerTest,
+                         ::testing::Values(RangerCase{"JustAboveTheDraw", 1e-4f, true, true},
+                                           RangerCase{"EqualToTheDraw", 0.0f, true, false},
+                                           RangerCase{"NoEnemy", 1e-4f, false, true},
+                                           RangerCase{"Never", -2.0f, false, false}),
+                         [](const ::testing::TestParamInfo<RangerCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -89,6 +89,9 @@ struct LinkageEffectUpdateComp {
     Ecs::Math::int2 tempInt2Params;
     Ecs::Math::float4 tempFloat4Params;
     bool isCompleted = false;
+
+    // The updater tick destroys a completed updater at its next tick.
+    void Destroy() { isCompleted = true; }
 };
 
 struct AddBuffAndAddLinkageEffectUpdaterWhenIsAddAfterTraceComp {

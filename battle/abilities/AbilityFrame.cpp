@@ -10,34 +10,20 @@
 #include "platform/runtime/Format.h"
 #include "presentation/EffectBuilder.h"
 
-std::mutex AbilityFrame::s_logMutex;
-std::unordered_set<std::string> AbilityFrame::s_logged;
-
-template <class T>
-T AbilityFrame::Param(const AbilitySetting& setting, const Ecs::BlobArray<T>& array, const char* name,
-                      int index) {
-    if (index >= 0 && index < array.Length())
-        return array[index];
-    LogOnce(
-        Runtime::Format("param:{0}:{1}:{2}", setting.id, std::string(name), index),
-        Runtime::Format("ability {0}: {1}[{2}] is missing, read as 0", setting.id, std::string(name), index));
-    return T{};
-}
-
 float AbilityFrame::Fp(const AbilitySetting& setting, const AbilityParams& params, int index) {
-    return Param(setting, params.floatParams, "floatParams", index);
+    return ConfigLog::Param("ability", setting.id, params.floatParams, "floatParams", index);
 }
 
 int32_t AbilityFrame::Ip(const AbilitySetting& setting, const AbilityParams& params, int index) {
-    return Param(setting, params.intParams, "intParams", index);
+    return ConfigLog::Param("ability", setting.id, params.intParams, "intParams", index);
 }
 
 int32_t AbilityFrame::Pf(const AbilitySetting& setting, const AbilityParams& params, int index) {
-    return Param(setting, params.prefabIdParams, "prefabIdParams", index);
+    return ConfigLog::Param("ability", setting.id, params.prefabIdParams, "prefabIdParams", index);
 }
 
 bool AbilityFrame::Bp(const AbilitySetting& setting, const AbilityParams& params, int index) {
-    return Param(setting, params.boolParams, "boolParams", index);
+    return ConfigLog::Param("ability", setting.id, params.boolParams, "boolParams", index);
 }
 
 SourceData AbilityFrame::Source(const AbilitySetting& setting) {
@@ -264,18 +250,4 @@ bool AbilityFrame::EffectColor(const AbilitySetting& setting, uint8_t elementTyp
         return false;
     color = ElementUtility::GetEffectColor(EElementType(elementType));
     return true;
-}
-
-void AbilityFrame::LogOnce(const std::string& key, const std::string& message) {
-    {
-        const std::lock_guard lock(s_logMutex);
-        if (!s_logged.insert(key).second)
-            return;
-    }
-    Engine::Debug::LogError(message);
-}
-
-void AbilityFrame::ResetLog() {
-    const std::lock_guard lock(s_logMutex);
-    s_logged.clear();
 }

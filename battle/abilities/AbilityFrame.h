@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
-#include <string>
-#include <unordered_set>
 
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/CombatRecords.h"
+#include "battle/world/ConfigLog.h"
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/Property.h"
 #include "battle/world/ShapeComp.h"
@@ -21,7 +19,7 @@
 // units they reach in place and record everything structural in the command buffer under sort key 0.
 // Configuration faults (short parameter arrays, unknown ids, an element without a colour) never raise
 // here: each is logged once and the step falls back, so the cast still finishes.
-class AbilityFrame {
+class AbilityFrame : public ConfigLog {
 public:
     using Entity = Ecs::Entity;
     using float2 = Ecs::Math::float2;
@@ -147,22 +145,9 @@ public:
     // A random number in [0, 1) of the shared generator.
     static float RandomNumber(Ecs::Math::Random& random) { return random.NextFloat(); }
 
-    // Logs `message` the first time `key` is seen.
-    static void LogOnce(const std::string& key, const std::string& message);
-
-protected:
-    // Tests only: every message may be logged again.
-    static void ResetLog();
-
 private:
     static void CollectTargets(const BaseComponentData& data, bool enemyTables, float2 center,
                                const ShapeComp& shape, float eulerAngle, Targets& result);
-    template <class T>
-    static T Param(const AbilitySetting& setting, const Ecs::BlobArray<T>& array, const char* name,
-                   int index);
-
-    static std::mutex s_logMutex;
-    static std::unordered_set<std::string> s_logged;
 };
 
 template <class F>

@@ -16,6 +16,7 @@
 #include "app/HotfixEntry.h"
 #include "app/ResourceBootstrap.h"
 #include "battle/abilities/AbilityCatalogue.h"
+#include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
@@ -76,6 +77,7 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
     const int workers =
         m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
     AbilityCatalogue::Install();
+    LinkageEffectCatalogue::Install();
     const SeededBattle seeded(application);
     const auto world =
         DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));

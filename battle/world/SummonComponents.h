@@ -90,7 +90,7 @@ struct LinkageEffectUpdateComp {
     Ecs::Math::float4 tempFloat4Params;
     bool isCompleted = false;
 
-    // Removed on the updater's next tick.
+    // The updater tick destroys a completed updater at its next tick.
     void Destroy() { isCompleted = true; }
 };
 

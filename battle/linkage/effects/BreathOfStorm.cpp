@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/BreathOfStorm.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void BreathOfStorm::Register() {}

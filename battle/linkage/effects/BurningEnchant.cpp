@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/BurningEnchant.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void BurningEnchant::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/CorrodeEnchant.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void CorrodeEnchant::Register() {}

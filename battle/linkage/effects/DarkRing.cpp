@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/DarkRing.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void DarkRing::Register() {}

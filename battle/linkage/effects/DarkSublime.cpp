@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/DarkSublime.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void DarkSublime::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/DefendOfWater.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void DefendOfWater::Register() {}

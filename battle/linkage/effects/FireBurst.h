@@ -1,0 +1,8 @@
+#pragma once
+
+// The FireBurst linkage effects.
+class FireBurst {
+public:
+    // Fills the family's slots of LinkageEffectFactory.
+    static void Register();
+};

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/FirePillar.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void FirePillar::Register() {}

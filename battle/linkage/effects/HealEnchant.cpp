@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/HealEnchant.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void HealEnchant::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/ImpactOfLight.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void ImpactOfLight::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/LightBloom.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void LightBloom::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/MeteoriteImpact.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void MeteoriteImpact::Register() {}

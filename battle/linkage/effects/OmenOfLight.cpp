@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/OmenOfLight.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void OmenOfLight::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/ShadowOfViolent.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void ShadowOfViolent::Register() {}

@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/StormOfStrikeBack.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void StormOfStrikeBack::Register() {}

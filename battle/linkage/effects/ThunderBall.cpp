@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/ThunderBall.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void ThunderBall::Register() {}

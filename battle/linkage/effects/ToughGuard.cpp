@@ -1,0 +1,5 @@
+#include "battle/linkage/effects/ToughGuard.h"
+
+#include "battle/linkage/LinkageEffectFactory.h"
+
+void ToughGuard::Register() {}

@@ -73,7 +73,6 @@ void ChannelDomains::Euler_FinalSkill(float, Entity self, bool isFriend, Propert
             const int32_t effectId = F::Pf(setting, p, 0);
             const SourceData source = F::Source(setting);
             for (int i = 0; i < allies.Length(); ++i) {
-                // A copy: the strikes below write lives and buffers, never the target table itself.
                 const ValidTargetData ally = allies[i];
                 if (ally.entity == self ||
                     ECSUtility::IsSeparate(testCircle, center, 0.0f, ally.shape, ally.pos, ally.eulerAngle))
@@ -101,9 +100,7 @@ void ChannelDomains::FrozenWarrior_FinalSkill(float, Entity self, bool isFriend,
         [&](Entity proof, float2 center) {
             const int32_t casterBuffId = F::Ip(setting, p, 2);
             F::StampPlainBuff(data, self, source, casterBuffId, F::LookUpBuff(data, casterBuffId), self);
-            const int32_t effectId = F::Pf(setting, p, 0);
-            if (effectId != 0)
-                EffectBuilder::Create(effectId, center, 0.0f).Recycle_Depend(proof).Build(ecb);
+            EffectBuilder::Create(F::Pf(setting, p, 0), center, 0.0f).Recycle_Depend(proof).Build(ecb);
         },
         [&](float2 center) {
             const EffectValue value(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0));

@@ -1,5 +1,6 @@
 #include "battle/abilities/AbilityCatalogue.h"
 
+#include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MonsterStrikes.h"
@@ -37,4 +38,8 @@ void AbilityCatalogue::Install() {
     Set(T::Berserker_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
     Set(T::AtomSamurai_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
     Set(T::Ranger_BasicAttack, &DirectedStrikes::Ranger_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Euler_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &ChannelDomains::Euler_FinalSkill});
+    AbilityFactory::SetBehaviour(T::FrozenWarrior_FinalSkill, {&Nothing, &ChannelDomains::Clear,
+                                                               &ChannelDomains::FrozenWarrior_FinalSkill});
 }

@@ -133,10 +133,13 @@ LinkageEffectBuildingBlocks::WatchedBuff LinkageEffectBuildingBlocks::WatchBuff(
     Ecs::DynamicBuffer<EntityStorageBuffer> storage;
     if (data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
         watched.unit = storage[0].storageData.entity;
-    Ecs::DynamicBuffer<BuffBuffer> buffs;
-    if (!data.lifeFromEntity.HasComponent(watched.unit) ||
-        !data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
+    if (!data.lifeFromEntity.HasComponent(watched.unit)) {
         watched.unitGone = true;
+        frame.updateComp.Destroy();
+        return watched;
+    }
+    Ecs::DynamicBuffer<BuffBuffer> buffs;
+    if (!data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
         frame.updateComp.Destroy();
         return watched;
     }

@@ -125,13 +125,7 @@ protected:
             effects.push_back(m_battle.Em().GetComponent<SpawnEffectEvent>(e));
         return effects;
     }
-    std::vector<BuffInstance> Buffs(Entity e) {
-        std::vector<BuffInstance> buffs;
-        const auto buffer = m_battle.Em().GetBuffer<BuffBuffer>(e);
-        for (int i = 0; i < buffer.Length(); ++i)
-            buffs.push_back(buffer[i].buffInstance);
-        return buffs;
-    }
+    std::vector<BuffInstance> Buffs(Entity e) { return m_battle.Buffs(e); }
 
     CombatWorld<> m_battle;
     Ecs::BlobStore m_store;

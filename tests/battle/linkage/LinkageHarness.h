@@ -166,15 +166,9 @@ protected:
     int Count() {
         return m_battle.template Count<T>();
     }
-    // The entities carrying T, templates left out.
     template <class T>
     std::vector<Entity> All() {
-        std::vector<Entity> found;
-        auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<T>());
-        for (const Entity e : query.Entities())
-            if (!m_battle.Em().HasComponent<Ecs::Prefab>(e))
-                found.push_back(e);
-        return found;
+        return m_battle.template All<T>();
     }
     template <class T>
     std::vector<T> Events() {
@@ -183,13 +177,7 @@ protected:
             events.push_back(m_battle.Get<T>(e));
         return events;
     }
-    std::vector<BuffInstance> Buffs(Entity e) {
-        std::vector<BuffInstance> buffs;
-        const auto buffer = m_battle.Em().GetBuffer<BuffBuffer>(e);
-        for (int i = 0; i < buffer.Length(); ++i)
-            buffs.push_back(buffer[i].buffInstance);
-        return buffs;
-    }
+    std::vector<BuffInstance> Buffs(Entity e) { return m_battle.Buffs(e); }
 
     EElementType m_element = EElementType::Fire;
     CombatWorld<DestroyActionSystem> m_battle;

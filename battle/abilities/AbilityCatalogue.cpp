@@ -1,5 +1,6 @@
 #include "battle/abilities/AbilityCatalogue.h"
 
+#include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/behaviour/AbilityFactory.h"
@@ -31,4 +32,10 @@ void AbilityCatalogue::Install() {
     Set(T::Monster_DurativeRangeDamage, &MonsterStrikes::Monster_DurativeRangeDamage);
     Set(T::Monster_LockCircleAttack_EffectBuff, &MonsterStrikes::Monster_LockCircleAttack_EffectBuff);
     Set(T::Monster_CircleAttack, &MonsterStrikes::Monster_CircleAttack);
+    // The swaps share their destroy entry, which gives the lent ability back.
+    const AbilityFactory::Entry swapBack = &AbilitySwaps::FurFighter_FinalSkill_Destroy;
+    AbilityFactory::SetBehaviour(T::FurFighter_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    AbilityFactory::SetBehaviour(T::SpritePrincess_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

@@ -2,6 +2,7 @@
 
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -38,4 +39,7 @@ void AbilityCatalogue::Install() {
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
     AbilityFactory::SetBehaviour(T::SpritePrincess_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    Set(T::Necromancer_FinalSkill, &MagicTriangles::Necromancer_FinalSkill);
+    Set(T::DarkMage_FinalSkill, &MagicTriangles::DarkMage_FinalSkill);
+    Set(T::YoYoWolf_FinalSkill, &MagicTriangles::YoYoWolf_FinalSkill);
 }

@@ -4,6 +4,7 @@
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -33,13 +34,18 @@ void AbilityCatalogue::Install() {
     Set(T::Monster_DurativeRangeDamage, &MonsterStrikes::Monster_DurativeRangeDamage);
     Set(T::Monster_LockCircleAttack_EffectBuff, &MonsterStrikes::Monster_LockCircleAttack_EffectBuff);
     Set(T::Monster_CircleAttack, &MonsterStrikes::Monster_CircleAttack);
-    // The swaps share their destroy entry, which gives the lent ability back.
+    // The three swaps share their destroy entry, which gives the lent ability back.
     const AbilityFactory::Entry swapBack = &AbilitySwaps::FurFighter_FinalSkill_Destroy;
     AbilityFactory::SetBehaviour(T::FurFighter_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
     AbilityFactory::SetBehaviour(T::SpritePrincess_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    AbilityFactory::SetBehaviour(T::PhoenixKnight_FinalSkill,
+                                 {&Nothing, swapBack, &SummonDomains::PhoenixKnight_FinalSkill});
     Set(T::Necromancer_FinalSkill, &MagicTriangles::Necromancer_FinalSkill);
     Set(T::DarkMage_FinalSkill, &MagicTriangles::DarkMage_FinalSkill);
     Set(T::YoYoWolf_FinalSkill, &MagicTriangles::YoYoWolf_FinalSkill);
+    Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
+    Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
+    Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
 }

@@ -15,6 +15,14 @@
 #include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
 
+// One level's parameters: fp, ip, pf and bp.
+struct AbilityLevelParams {
+    std::vector<float> fp;
+    std::vector<int32_t> ip;
+    std::vector<int32_t> pf;
+    std::vector<char> bp;
+};
+
 // One behaviour entry called as the ability job calls it, on a caster and targets of a small battle: the
 // hub's target tables of the last frame, settings and buff settings made inline, a generator of a fixed
 // seed, the instance's state and flags stepped by the test, the commands recorded and played on demand.
@@ -22,13 +30,7 @@
 template <class... Systems>
 class AbilityHarnessOf : public ::testing::Test, protected AbilityFrame, protected AbilityFactory {
 public:
-    // One level's parameters: fp, ip, pf and bp.
-    struct Params {
-        std::vector<float> fp;
-        std::vector<int32_t> ip;
-        std::vector<int32_t> pf;
-        std::vector<char> bp;
-    };
+    using Params = AbilityLevelParams;
 
 protected:
     using Entity = Ecs::Entity;
@@ -105,8 +107,8 @@ protected:
     void Update(AbilityInstance& instance, float deltaTime = 0.1f) {
         const AbilitySetting& setting = m_setting.Value();
         AbilityFactory::RefreshAbility(EAbilityState::Update, deltaTime, m_caster,
-                                       m_battle.Em().template HasComponent<FriendForcesTag>(m_caster), m_property,
-                                       m_property.finalProperty.elementType, instance, setting,
+                                       m_battle.Em().template HasComponent<FriendForcesTag>(m_caster),
+                                       m_property, m_property.finalProperty.elementType, instance, setting,
                                        setting.paramsEachLevel[0], m_data, m_ecb, m_data.random);
     }
     static AbilityInstance Spelling(bool enter = true, float stateTimer = 0.1f) {

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ASwapBackTest,
                          ::testing::Values(EndCase{"AfterFinish", T::FurFighter_FinalSkill, End::Exit},
                                            EndCase{"OnInterrupt", T::SpritePrincess_FinalSkill,
                                                    End::Interrupt},
-                                           EndCase{"FromDestroy", T::FurFighter_FinalSkill, End::Destroy}),
+                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {

@@ -435,10 +435,17 @@ Runtime::Value Help::CreateIList(const TypeInfo& element, int arrayCount, int co
     return list;
 }
 
+bool Help::IsNestedDepth(const char* operation, int arrayCount) {
+    if (arrayCount >= 2 && arrayCount <= kMaxNesting) {
+        return true;
+    }
+    Engine::Debug::LogError(
+        Runtime::Format("{0} {1} type arrayCount:{2}", operation, ObjectClass().Name(), arrayCount));
+    return false;
+}
+
 Runtime::Value Help::CreateIList(int arrayCount, int count) {
-    if (arrayCount < 2 || arrayCount > kMaxNesting) {
-        Engine::Debug::LogError(
-            Runtime::Format("CreateList {0} type arrayCount:{1}", ObjectClass().Name(), arrayCount));
+    if (!IsNestedDepth("CreateList", arrayCount)) {
         return {};
     }
     CheckCount(count);
@@ -465,9 +472,7 @@ Runtime::Value Help::CreateArray(const TypeInfo& element, int arrayCount, int co
 }
 
 Runtime::Value Help::CreateArray(int arrayCount, int count) {
-    if (arrayCount < 2 || arrayCount > kMaxNesting) {
-        Engine::Debug::LogError(
-            Runtime::Format("CreateArray {0} type arrayCount:{1}", ObjectClass().Name(), arrayCount));
+    if (!IsNestedDepth("CreateArray", arrayCount)) {
         return {};
     }
     CheckCount(count);

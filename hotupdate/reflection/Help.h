@@ -101,6 +101,8 @@ private:
     // A type of corlib or the support assembly in the hot-update domain, which must be there.
     static Script::Type DomainType(std::string_view name);
     static Runtime::Value NestedList(int depth, int capacity);
+    // Depths 2 to 5; any other is logged.
+    static bool IsNestedDepth(const char* operation, int arrayCount);
 };
 
 }  // namespace qorm::IL

@@ -287,58 +287,35 @@ std::size_t TypeInfo::Hash() const {
 }
 
 FieldInfo::FieldInfo(TypeInfo declaringType, Script::Field field)
-    : m_declaringType(std::move(declaringType)), m_field(std::move(field)) {}
+    : m_declaringType(std::move(declaringType)),
+      m_name(std::move(field.name)),
+      m_fieldType(std::move(field.type)),
+      m_isStatic(field.isStatic),
+      m_isPublic(field.isPublic),
+      m_isNotSerialized(field.isNotSerialized),
+      m_source(std::move(field.attributes)) {}
 
 FieldInfo::FieldInfo(TypeInfo declaringType, const Runtime::NativeField& field)
-    : m_declaringType(std::move(declaringType)), m_field(&field) {}
-
-const std::string& FieldInfo::Name() const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
-        return (*native)->Name();
-    }
-    return std::get<Script::Field>(m_field).name;
-}
-
-TypeInfo FieldInfo::FieldType() const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
-        return (*native)->FieldType();
-    }
-    return std::get<Script::Field>(m_field).type;
-}
-
-bool FieldInfo::IsStatic() const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
-        return (*native)->IsStatic();
-    }
-    return std::get<Script::Field>(m_field).isStatic;
-}
-
-bool FieldInfo::IsPublic() const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
-        return (*native)->IsPublic();
-    }
-    return std::get<Script::Field>(m_field).isPublic;
-}
-
-bool FieldInfo::IsNotSerialized() const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
-        return (*native)->IsNotSerialized();
-    }
-    return std::get<Script::Field>(m_field).isNotSerialized;
-}
+    : m_declaringType(std::move(declaringType)),
+      m_name(field.Name()),
+      m_fieldType(field.FieldType()),
+      m_isStatic(field.IsStatic()),
+      m_isPublic(field.IsPublic()),
+      m_isNotSerialized(field.IsNotSerialized()),
+      m_source(&field) {}
 
 bool FieldInfo::HasAttribute(std::string_view attribute) const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
         const auto& own = (*native)->Attributes();
         return std::any_of(own.begin(), own.end(), [&](const auto& one) { return one.type == attribute; });
     }
-    const auto& own = std::get<Script::Field>(m_field).attributes;
+    const auto& own = std::get<std::vector<Script::Attribute>>(m_source);
     return std::any_of(own.begin(), own.end(),
                        [&](const Script::Attribute& one) { return one.type.FullName() == attribute; });
 }
 
 Runtime::Value FieldInfo::AttributeArgument(std::string_view attribute) const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
         for (const Runtime::NativeField::Attribute& own : (*native)->Attributes()) {
             if (own.type == attribute) {
                 return own.argument;
@@ -346,7 +323,7 @@ Runtime::Value FieldInfo::AttributeArgument(std::string_view attribute) const {
         }
         return {};
     }
-    for (const Script::Attribute& own : std::get<Script::Field>(m_field).attributes) {
+    for (const Script::Attribute& own : std::get<std::vector<Script::Attribute>>(m_source)) {
         if (own.type.FullName() == attribute && !own.arguments.empty()) {
             return own.arguments.front();
         }
@@ -355,26 +332,22 @@ Runtime::Value FieldInfo::AttributeArgument(std::string_view attribute) const {
 }
 
 Runtime::Value FieldInfo::GetValue(const Runtime::Value& instance) const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
         return (*native)->GetValue(instance);
     }
-    const Script::Field& field = std::get<Script::Field>(m_field);
-    if (field.isStatic) {
-        return m_declaringType.Script()->GetStaticField(field.name);
+    if (m_isStatic) {
+        return m_declaringType.Script()->GetStaticField(m_name);
     }
-    return ScriptInstance(instance)->GetField(field.name);
+    return ScriptInstance(instance)->GetField(m_name);
 }
 
 void FieldInfo::SetValue(const Runtime::Value& instance, const Runtime::Value& value) const {
-    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_field)) {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
         (*native)->SetValue(instance, value);
-        return;
-    }
-    const Script::Field& field = std::get<Script::Field>(m_field);
-    if (field.isStatic) {
-        m_declaringType.Script()->SetStaticField(field.name, value);
+    } else if (m_isStatic) {
+        m_declaringType.Script()->SetStaticField(m_name, value);
     } else {
-        ScriptInstance(instance)->SetField(field.name, value);
+        ScriptInstance(instance)->SetField(m_name, value);
     }
 }
 

@@ -79,12 +79,12 @@ public:
     FieldInfo(TypeInfo declaringType, Script::Field field);
     FieldInfo(TypeInfo declaringType, const Runtime::NativeField& field);
 
-    const std::string& Name() const;
-    TypeInfo FieldType() const;
+    const std::string& Name() const { return m_name; }
+    const TypeInfo& FieldType() const { return m_fieldType; }
     const TypeInfo& DeclaringType() const { return m_declaringType; }
-    bool IsStatic() const;
-    bool IsPublic() const;
-    bool IsNotSerialized() const;
+    bool IsStatic() const { return m_isStatic; }
+    bool IsPublic() const { return m_isPublic; }
+    bool IsNotSerialized() const { return m_isNotSerialized; }
     // Whether the field carries an attribute of that full name.
     bool HasAttribute(std::string_view attribute) const;
     // The first argument of the field's attribute of that full name, null without one.
@@ -95,7 +95,13 @@ public:
 
 private:
     TypeInfo m_declaringType;
-    std::variant<const Runtime::NativeField*, Script::Field> m_field;
+    std::string m_name;
+    TypeInfo m_fieldType;
+    bool m_isStatic;
+    bool m_isPublic;
+    bool m_isNotSerialized;
+    // A script field keeps its attributes; it is read and written by name.
+    std::variant<const Runtime::NativeField*, std::vector<Script::Attribute>> m_source;
 };
 
 // A property: of a script type, or a native one made of its "get_X" and "set_X" methods.

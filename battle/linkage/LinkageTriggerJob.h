@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/CoreData.h"
@@ -16,6 +17,24 @@
 // One frame's meeting of every domain with every trigger, on one worker. Effects fired from it reach
 // the job for its archetype, settings and lookups.
 struct LinkageTriggerJob {
+    // The meetings of one run that enchant passing summons: each (summon, id) pair fires once a frame,
+    // and a summon's two enchant buffers are added once a frame.
+    class EnchantSet {
+    public:
+        void Clear(int capacity);
+        // False when the pair was already there.
+        bool Add(Ecs::Entity trigger, int32_t linkageId);
+        // False when the summon's buffers were already added in this run.
+        bool AddBuffered(Ecs::Entity trigger);
+
+    private:
+        std::vector<Ecs::Math::int2> m_pairs;
+        std::vector<int32_t> m_buffered;
+    };
+
+    // Every domain against every trigger, domains and triggers in array order.
+    void Run();
+
     Ecs::NativeArray<Ecs::Entity>::ReadOnly domainArr;
     Ecs::NativeArray<Ecs::Entity>::ReadOnly triggerArr;
     Ecs::Archetype linkageEffectUpdaterArchetype;
@@ -32,4 +51,7 @@ struct LinkageTriggerJob {
     Ecs::ComponentLookup<MannedEntityComp> mannedFromEntity;       // read only
     Ecs::ComponentLookup<DamageAfterDomainDestroyComp> damageAfterDomainDestroyFromEntity;
     bool isFriend = true;
+
+private:
+    void RunDomain(Ecs::Entity domain, EnchantSet& enchantSet);
 };

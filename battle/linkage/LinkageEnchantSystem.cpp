@@ -23,13 +23,11 @@ using ETriggerType = EnchantData::ETriggerType;
 
 namespace {
 
-OnceLog s_missingBuffs;
-
 // One enchant's action with what it needs of its summon, applied once per counting record.
 class EnchantAction {
 public:
-    EnchantAction(ActionContext& context, const EnchantData& enchant, Entity summon, Entity owner,
-                  bool isFriend, float2 pos, float heading, const Property& summonProperty)
+    EnchantAction(ActionContext& context, OnceLog& missingBuffs, const EnchantData& enchant, Entity summon,
+                  Entity owner, bool isFriend, float2 pos, float heading, const Property& summonProperty)
         : m_context(context),
           m_action(enchant.actionData),
           m_srcData(enchant.srcData),
@@ -43,7 +41,7 @@ public:
         LinkageEffectFactory::ExchangeElement(m_property, m_action.elementType);
         if (m_action.buffId != 0) {
             m_buffSetting = context.Setting(m_action.buffId);
-            if (!m_buffSetting.IsCreated() && s_missingBuffs.First(m_action.buffId))
+            if (!m_buffSetting.IsCreated() && missingBuffs.First(m_action.buffId))
                 Engine::Debug::LogError(Runtime::Format(
                     "LinkageEnchantSystem: buff {0} of linkage effect {1} is not in the buff settings; "
                     "it is not granted.",
@@ -125,6 +123,11 @@ private:
 
 }  // namespace
 
+void LinkageEnchantSystem::OnEnterGame(EGameMode mode) {
+    TargetGridSystem::OnEnterGame(mode);
+    m_missingBuffs.Reset();
+}
+
 void LinkageEnchantSystem::OnCreate() {
     m_summonQuery = DeclareQuery(Ecs::QueryDesc()
                                      .All<OwnerComp, SummonData, Translation, EulerAngle2D, SummonTag,
@@ -176,8 +179,8 @@ void LinkageEnchantSystem::Execute(ActionContext& context, const FrameRecords& r
         const EnchantData enchant = stored;
         const auto target = ETargetType(enchant.actionData.targetType);
         const bool ownerMissing = target == ETargetType::Owner && !ownerAlive;
-        EnchantAction action(context, enchant, summon, owner, isFriend, pos.Value.xy(), angle.Value,
-                             summonProperty.finalProperty);
+        EnchantAction action(context, m_missingBuffs, enchant, summon, owner, isFriend, pos.Value.xy(),
+                             angle.Value, summonProperty.finalProperty);
         switch (ETriggerType(enchant.triggerType)) {
             case ETriggerType::Disappear:
                 if (!waitsForDestroy || target == ETargetType::EventTarget || ownerMissing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/combat/TargetGridSystem.h"
+#include "battle/linkage/OnceLog.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/MotionComponents.h"
@@ -20,6 +21,8 @@ public:
     LinkageEnchantSystem() : TargetGridSystem({.time = StepTime::None}) {}
     static Ecs::Placement Place() { return Ecs::Placement::In<LinkageEffectSystemGroup>(); }
 
+    void OnEnterGame(EGameMode mode) override;
+
 protected:
     void OnCreate() override;
     void OnStep(float deltaTime) override;
@@ -31,10 +34,12 @@ private:
         Ecs::DynamicBuffer<DeadEventBuffer> deaths;
     };
 
-    static void Execute(ActionContext& context, const FrameRecords& records, Ecs::Entity summon,
-                        const OwnerComp& ownerComp, const Ecs::Translation& pos, const EulerAngle2D& angle,
-                        const SummonData& summonData, const Ecs::DynamicBuffer<EnchantBuffer>& enchants);
+    void Execute(ActionContext& context, const FrameRecords& records, Ecs::Entity summon,
+                 const OwnerComp& ownerComp, const Ecs::Translation& pos, const EulerAngle2D& angle,
+                 const SummonData& summonData, const Ecs::DynamicBuffer<EnchantBuffer>& enchants);
 
+    // Buff ids of enchants missing from the buff settings, reported once per battle.
+    OnceLog m_missingBuffs;
     Ecs::Query m_summonQuery;
     Ecs::Query m_eventEntityQuery;
 };

@@ -63,9 +63,14 @@ void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet) {
         if (isBurst) {
             if (!ECSUtility::InRange(q, domainData.effectShape, p, h))
                 continue;
-        } else if (ECSUtility::IsSeparate(data.shapeFromEntity[x], q, data.eulerAngleFromEntity[x].Value,
-                                          domainData.effectShape, p, h)) {
-            continue;
+        } else {
+            // A passing summon or slash without a shape or heading has nothing to overlap with.
+            ShapeComp shape;
+            EulerAngle2D angle;
+            if (!data.shapeFromEntity.TryGetComponent(x, shape) ||
+                !data.eulerAngleFromEntity.TryGetComponent(x, angle) ||
+                ECSUtility::IsSeparate(shape, q, angle.Value, domainData.effectShape, p, h))
+                continue;
         }
         PropertyComp property = data.propertyFromEntity[x];
         LinkageEffectFactory::ExchangeElement(property.finalProperty, uint8_t(e));

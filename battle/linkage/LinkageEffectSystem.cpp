@@ -267,24 +267,18 @@ void LinkageEffectSystem::OnStep(float deltaTime) {
     const bool hasTriggers = !m_triggerQuery.IsEmpty();
     const bool hasUpdaters = !m_linkageEffectUpdaterQuery.IsEmpty();
     if (hasDomains && hasTriggers) {
-        const LinkageEffectUpdaterData lookups = UpdaterData();
+        // The detection may strengthen a domain's parting strike; the updates only read it.
+        LinkageEffectUpdaterData lookups = UpdaterData();
+        lookups.damageAfterDomainDestroyFromEntity = em.GetComponentLookup<DamageAfterDomainDestroyComp>();
         Ecs::NativeArray<Entity> domains = m_domainQuery.ToEntityArray(Ecs::Allocator::TempJob);
         Ecs::NativeArray<Entity> triggers = m_triggerQuery.ToEntityArray(Ecs::Allocator::TempJob);
-        LinkageTriggerJob job{domains.AsReadOnly(),
+        LinkageTriggerJob job{lookups,
+                              domains.AsReadOnly(),
                               triggers.AsReadOnly(),
                               m_linkageEffectUpdaterArchetype,
                               bundle(),
                               ecbB,
-                              m_gameState->ValidLinkageInfoMap(),
-                              lookups.linkageEffectSettingMap,
-                              lookups.enchantBufferFromEntity,
-                              lookups.alreadyEnchantBufferFromEntity,
-                              lookups.domainDataFromEntity,
-                              lookups.burstTagFromEntity,
-                              lookups.slashTagFromEntity,
-                              lookups.mannedFromEntity,
-                              em.GetComponentLookup<DamageAfterDomainDestroyComp>(),
-                              true};
+                              m_gameState->ValidLinkageInfoMap()};
         Dependency() = GetJobs().Schedule(
             "LinkageTriggerJob", [&job] { job.Run(); }, Dependency());
         domains.Dispose();

@@ -32,6 +32,19 @@ namespace LinkageTesting {
 using Ecs::Entity;
 using Ecs::Math::float2;
 
+// A settings record of `levels` parameter sets, set i holding intParams {10 + i}.
+inline Ecs::BlobRef<LinkageEffectSetting> LinkageSetting(Ecs::BlobStore& store, int32_t id, int levels) {
+    return store.Create<LinkageEffectSetting>([&](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
+        s.id = id;
+        std::vector<AbilityParams> sets(static_cast<size_t>(levels), AbilityParams{});
+        for (int i = 0; i < levels; ++i) {
+            const int32_t value = 10 + i;
+            sets[size_t(i)].intParams = b.Array(std::span<const int32_t>(&value, 1));
+        }
+        s.paramsEachLevel = b.Array(std::span<const AbilityParams>(sets));
+    });
+}
+
 class TableGameState final : public IGameState {
 public:
     TableGameState() : m_table(4, Ecs::Allocator::Persistent) {}
@@ -74,9 +87,6 @@ protected:
         if (CoreData::LinkageEffectSettingMap.IsCreated())
             CoreData::LinkageEffectSettingMap.Dispose();
         CoreData::LinkageEffectSettingMap = {};
-        if (CoreData::BuffSettingMap.IsCreated())
-            CoreData::BuffSettingMap.Dispose();
-        CoreData::BuffSettingMap = {};
         BattleFlags::SetInGame(false);
         BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
@@ -146,30 +156,11 @@ protected:
     }
     float Life(Entity e) { return Em().GetComponent<LifeStateComp>(e).currentLife; }
 
-    // A settings record of `levels` parameter sets, set i holding intParams {10 + i}.
     void AddLinkageSetting(int32_t id, int levels = 1) {
         if (!CoreData::LinkageEffectSettingMap.IsCreated())
             CoreData::LinkageEffectSettingMap =
                 CoreData::SettingMap<LinkageEffectSetting>(8, Ecs::Allocator::Persistent);
-        CoreData::LinkageEffectSettingMap.TryAdd(
-            id, m_store.Create<LinkageEffectSetting>([&](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
-                s.id = id;
-                std::vector<AbilityParams> sets(static_cast<size_t>(levels), AbilityParams{});
-                for (int i = 0; i < levels; ++i) {
-                    const int32_t value = 10 + i;
-                    sets[size_t(i)].intParams = b.Array(std::span<const int32_t>(&value, 1));
-                }
-                s.paramsEachLevel = b.Array(std::span<const AbilityParams>(sets));
-            }));
-    }
-    void AddBuffSetting(int32_t id) {
-        if (!CoreData::BuffSettingMap.IsCreated())
-            CoreData::BuffSettingMap = CoreData::SettingMap<BuffSetting>(8, Ecs::Allocator::Persistent);
-        CoreData::BuffSettingMap.TryAdd(id,
-                                        m_store.Create<BuffSetting>([id](Ecs::BlobBuilder&, BuffSetting& s) {
-                                            s.id = id;
-                                            s.duration = 5.0f;
-                                        }));
+        CoreData::LinkageEffectSettingMap.TryAdd(id, LinkageSetting(m_store, id, levels));
     }
 
     BattlefieldScene m_scene;

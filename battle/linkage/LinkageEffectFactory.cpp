@@ -109,11 +109,11 @@ LinkageEffectFactory::TriggerResult LinkageEffectFactory::TryTriggerOnceEffect(
     Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos, LinkageTriggerJob& job,
     Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
     const int32_t key = ElementUtility::GetElementLinkageType(elementType, domainType, triggerType);
-    const auto pairs = table.GetValues(key);
-    for (const Ecs::Math::int2 pair : pairs)
-        Trigger(pair.x, pair.y, mPropertyComp, elementType, domainType, triggerType, domain, domainPos,
-                trigger, triggerPos, job, ecb, random);
-    return {!pairs.empty(), key};
+    bool fired = false;
+    for (const Ecs::Math::int2 pair : table.GetValues(key))
+        fired |= Trigger(pair.x, pair.y, mPropertyComp, elementType, domainType, triggerType, domain,
+                         domainPos, trigger, triggerPos, job, ecb, random);
+    return {fired, key};
 }
 
 LinkageEffectFactory::TriggerResult LinkageEffectFactory::TryTriggerEnchantEffect(
@@ -125,7 +125,8 @@ LinkageEffectFactory::TriggerResult LinkageEffectFactory::TryTriggerEnchantEffec
     bool fired = false;
     for (const Ecs::Math::int2 pair : table.GetValues(key)) {
         const int32_t linkageId = pair.x;
-        if (!enchantSet.Add(trigger, linkageId))
+        if (!FindSetting(job.linkageEffectSettingMap, linkageId).IsCreated() ||
+            !enchantSet.Add(trigger, linkageId))
             continue;
         Ecs::DynamicBuffer<AlreadyEnchantBuffer> already;
         if (!job.alreadyEnchantBufferFromEntity.TryGetBuffer(trigger, already)) {
@@ -164,7 +165,7 @@ void LinkageEffectFactory::ResetSlots() {
     s_failures.Reset();
 }
 
-void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mPropertyComp,
+bool LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mPropertyComp,
                                    EElementType elementType, EDomainType domainType,
                                    ELinkageTriggerType triggerType, Ecs::Entity domain,
                                    Ecs::Math::float2 domainPos, Ecs::Entity trigger,
@@ -172,16 +173,16 @@ void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mProp
                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
     const Ecs::BlobRef<LinkageEffectSetting> setting = FindSetting(job.linkageEffectSettingMap, linkageId);
     if (!setting.IsCreated())
-        return;
+        return false;
     const Ecs::Entity event = ecb.CreateEntity(Ecs::Archetype::Of<LinkageTriggerEvent>());
     ecb.SetComponent(event, LinkageTriggerEvent{setting, elementType, domainType, triggerType, domain,
                                                 domainPos, trigger, triggerPos});
     if (!IsEffectId(linkageId))
-        return;
+        return true;
     const Effect effect = s_effects[size_t(linkageId - 1)];
     if (!effect) {
         LogMissingSlot(s_missingEffects, linkageId, "effect");
-        return;
+        return true;
     }
     const AbilityParams& effectParams = ParamsOf(setting.Value(), level);
     Guarded(linkageId, "effect", [&] {
@@ -189,6 +190,7 @@ void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mProp
                domainType, triggerType, domain, domainPos, trigger, triggerPos, job, job.baseComponentData,
                ecb, random);
     });
+    return true;
 }
 
 void LinkageEffectFactory::Update(Ecs::Entity updater, PropertyComp& mPropertyComp, bool isFriend,

@@ -89,7 +89,8 @@ public:
     static void ExchangeElement(Property& property, uint8_t element);
 
     using TriggerResult = std::pair<bool, int32_t>;  // fired, linkage key
-    // A burst or slash meeting: every pair under the key fires, in the table's order.
+    // A burst or slash meeting: every pair under the key fires, in the table's order; it fired when a
+    // pair did.
     static TriggerResult TryTriggerOnceEffect(const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& table,
                                               PropertyComp& mPropertyComp, EElementType elementType,
                                               EDomainType domainType, ELinkageTriggerType triggerType,
@@ -106,8 +107,9 @@ public:
         LinkageTriggerJob::EnchantSet& enchantSet);
 
     // Records the linkage trigger event and runs the effect of `linkageId` with the level's parameters;
-    // an id outside 1..60 makes the event alone.
-    static void Trigger(int linkageId, int level, PropertyComp& mPropertyComp, EElementType elementType,
+    // an id outside 1..60 makes the event alone. False, with nothing done, for an id without a settings
+    // record: the pair is skipped.
+    static bool Trigger(int linkageId, int level, PropertyComp& mPropertyComp, EElementType elementType,
                         EDomainType domainType, ELinkageTriggerType triggerType, Ecs::Entity domain,
                         Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos,
                         LinkageTriggerJob& job, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);

@@ -340,4 +340,24 @@ TEST_F(LinkageTriggerJobTest, AnotherKeyReachesTheSummonAndAnEndingSummonNothing
     EXPECT_FALSE(Em().HasComponent<AlreadyEnchantBuffer>(gone));
 }
 
+// A pair whose id has no settings record is skipped as if absent: it consumes no Magic domain, marks
+// no summon and leaves no storage entry, and the pairs beside it still fire.
+TEST_F(LinkageTriggerJobTest, APairWithoutASettingsRecordIsSkipped) {
+    const Engine::LogCapture log;
+    m_gameState.Add(kFireMagicBurst, 90);
+    m_gameState.Add(kWaterAreaThrough, 91);
+    m_gameState.Add(kWaterAreaThrough, 10);
+    const Entity magic = MakeDomain(EElementType::Fire, EDomainType::Magic, {0.0f, 0.0f});
+    const Entity area = MakeDomain(EElementType::Water, EDomainType::Area, {20.0f, 0.0f});
+    Burst({0.0f, 0.0f});
+    const Entity summon = Summon({20.0f, 0.0f});
+    Step(0.1f, 2);
+    EXPECT_TRUE(Em().Exists(magic));
+    EXPECT_EQ(FiredIds(), (std::vector<int32_t>{10}));
+    EXPECT_EQ(AlreadyEnchanted(summon), (std::vector<int32_t>{10}));
+    EXPECT_EQ(Em().GetBuffer<EntityStorageBuffer>(area).Length(), 1);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
+    EXPECT_TRUE(log->Contains("linkage effect 91 has no settings record"));
+}
+
 }  // namespace

@@ -113,26 +113,37 @@ Entity LinkageEffectBuildingBlocks::CreateBuffUpdater(const Frame& frame,
                                                       const LinkageEffectUpdateComp& updateComp,
                                                       Entity watched, Entity owner) {
     Ecs::CommandBuffer& ecb = frame.ecb;
-    const SourceData source = frame.Source();
+    const Entity updater = CreateUpdater(frame, updaterArchetype, updateComp, owner);
+    ecb.AddBuffer<EntityStorageBuffer>(updater);
+    ecb.AppendToBuffer(updater, EntityStorageBuffer{StorageData{frame.Source(), watched,
+                                                                uint8_t(EStorageDirectSrcType::Linkage), 0,
+                                                                uint8_t(EStorageUseType::CacheEntity)}});
+    return updater;
+}
+
+Entity LinkageEffectBuildingBlocks::CreateUpdater(const Frame& frame, const Ecs::Archetype& updaterArchetype,
+                                                  const LinkageEffectUpdateComp& updateComp, Entity owner) {
+    Ecs::CommandBuffer& ecb = frame.ecb;
     const Entity updater = ecb.CreateEntity(updaterArchetype);
     ecb.SetComponent(updater, OwnerComp{owner});
-    ecb.SetComponent(updater, IdentityComp{int32_t(ESpecialPrefabId::LinkageEffectUpdater), source});
+    ecb.SetComponent(updater, IdentityComp{int32_t(ESpecialPrefabId::LinkageEffectUpdater), frame.Source()});
     ecb.SetComponent(updater, updateComp);
     ecb.SetComponent(updater, frame.mPropertyComp);
-    ecb.AddBuffer<EntityStorageBuffer>(updater);
-    ecb.AppendToBuffer(
-        updater, EntityStorageBuffer{StorageData{source, watched, uint8_t(EStorageDirectSrcType::Linkage), 0,
-                                                 uint8_t(EStorageUseType::CacheEntity)}});
     return updater;
+}
+
+Entity LinkageEffectBuildingBlocks::CachedEntity(const UpdateFrame& frame) {
+    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
+    if (frame.data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
+        return storage[0].storageData.entity;
+    return Entity();
 }
 
 LinkageEffectBuildingBlocks::WatchedBuff LinkageEffectBuildingBlocks::WatchBuff(const UpdateFrame& frame,
                                                                                 bool validOnly) {
     const BaseComponentData& data = frame.data;
     WatchedBuff watched;
-    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
-    if (data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
-        watched.unit = storage[0].storageData.entity;
+    watched.unit = CachedEntity(frame);
     Ecs::DynamicBuffer<BuffBuffer> buffs;
     if (!data.lifeFromEntity.HasComponent(watched.unit) ||
         !data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
@@ -222,10 +233,7 @@ void LinkageEffectBuildingBlocks::BuffCourier(const EffectFrame& frame, const Li
         ecb.SetComponent(courier, IdentityComp{templateId, source});
         ecb.SetComponent(courier, OwnerComp{owner});
         ecb.SetComponent(courier, SummonData{});
-        if (frame.isFriend)
-            ecb.AddComponent<FriendForcesTag>(courier);
-        else
-            ecb.AddComponent<EnemyForcesTag>(courier);
+        AddSideTag(frame, courier);
         if (tinted)
             ecb.AddComponent(courier, Ecs::MaterialColor{color});
         CurveLockTraceComp trace;
@@ -324,13 +332,16 @@ Entity LinkageEffectBuildingBlocks::ZoneSummon(const EffectFrame& frame, int32_t
     Entity prefab;
     const Entity summon =
         Summon(frame, templateId, point, life, frame.Owner(), action, false, interval, prefab);
-    if (summon.IsNull())
-        return summon;
-    if (frame.isFriend)
-        frame.ecb.AddComponent<FriendForcesTag>(summon);
-    else
-        frame.ecb.AddComponent<EnemyForcesTag>(summon);
+    if (!summon.IsNull())
+        AddSideTag(frame, summon);
     return summon;
+}
+
+void LinkageEffectBuildingBlocks::AddSideTag(const Frame& frame, Entity e) {
+    if (frame.isFriend)
+        frame.ecb.AddComponent<FriendForcesTag>(e);
+    else
+        frame.ecb.AddComponent<EnemyForcesTag>(e);
 }
 
 void LinkageEffectBuildingBlocks::PlainEffect(const Frame& frame, int32_t effectId, float2 point) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
+#include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CombatRecords.h"
@@ -65,6 +68,34 @@ public:
         Entity updater;
         LinkageEffectUpdateComp& updateComp;
     };
+
+    // A family's body `Body` (R (*)(const EffectFrame&)) as an effect slot of LinkageEffectFactory.
+    template <auto Body>
+    static auto Effect(int linkageId, const LinkageEffectSetting&, const AbilityParams& effectParams, int,
+                       PropertyComp& mPropertyComp, bool isFriend, EElementType elementType,
+                       EDomainType domainType, ELinkageTriggerType triggerType, Entity domain,
+                       float2 domainPos, Entity trigger, float2 triggerPos, LinkageTriggerJob& job,
+                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+        return Body(
+            EffectFrame{{linkageId, effectParams, mPropertyComp, isFriend, elementType, data, ecb, random},
+                        domainType,
+                        triggerType,
+                        domain,
+                        domainPos,
+                        trigger,
+                        triggerPos,
+                        job.linkageEffectUpdaterArchetype});
+    }
+
+    // The row of a family's variant table (rows with an `id`) for the fired id.
+    template <class Row, size_t N>
+    static const Row& VariantOf(const Row (&rows)[N], int32_t linkageId) {
+        for (const Row& row : rows)
+            if (int32_t(row.id) == linkageId)
+                return row;
+        assert(false && "an effect method called with another family's id");
+        return rows[0];
+    }
 
     // The opposing side (of `isFriend`) or the player's side, whatever `isFriend` says.
     enum class ESide : uint8_t { Opposing, Player };
@@ -131,6 +162,24 @@ public:
     // The unit's latest cast start of this frame, listed last; empty when it started none.
     static Ecs::BlobRef<AbilitySetting> SpellReaction(const Frame& frame, Entity unit);
 
+    // A family's update body `Body` (void (*)(const UpdateFrame&)) as an update slot of
+    // LinkageEffectFactory; the updater's element is the effect element.
+    template <auto Body>
+    static void Update(Entity updater, int linkageId, const LinkageEffectSetting&,
+                       const AbilityParams& effectParams, int, PropertyComp& mPropertyComp, bool isFriend,
+                       LinkageEffectUpdateComp& updateComp, struct LinkageEffectUpdaterData&,
+                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+        Body(UpdateFrame{
+            {linkageId, effectParams, mPropertyComp, isFriend, updateComp.elementType, data, ecb, random},
+            updater,
+            updateComp});
+    }
+    // The entity of entry 0 of the updater's storage list; null when the list is missing or empty.
+    static Entity CachedEntity(const UpdateFrame& frame);
+    // An updater entity owned by `owner` that watches nothing, recorded for the next frame.
+    static Entity CreateUpdater(const Frame& frame, const Ecs::Archetype& updaterArchetype,
+                                const LinkageEffectUpdateComp& updateComp, Entity owner);
+
     // A summon of `templateId` flying from 0.1 past `start` along the unit vector `direction` at `speed`,
     // living `life` × (1 + summonDurationPower), with no side tag and one resident durative action. The
     // null entity when the template is unknown (logged once per id).
@@ -153,8 +202,12 @@ public:
     // Energy up by `amount`, capped, written back at once; nothing for a unit without energy.
     static void GrantEnergy(const Frame& frame, Entity unit, float amount);
 
+    // The template entity of `templateId`; false, logged once per id, when the map lacks it.
+    static bool FindTemplate(const Frame& frame, int32_t templateId, Entity& prefab);
+    // FriendForcesTag when `isFriend`, else EnemyForcesTag.
+    static void AddSideTag(const Frame& frame, Entity e);
+
 private:
     static Entity Summon(const Frame& frame, int32_t templateId, float2 position, float life, Entity owner,
                          const ActionData& action, bool once, float interval, Entity& prefab);
-    static bool FindTemplate(const Frame& frame, int32_t templateId, Entity& prefab);
 };

@@ -1,7 +1,5 @@
 #include "battle/linkage/effects/FirePillar.h"
 
-#include <cmath>
-
 #include "battle/linkage/ELinkageEffectType.h"
 #include "battle/linkage/LinkageEffectFactory.h"
 #include "battle/world/ECSUtility.h"
@@ -68,11 +66,10 @@ void FirePillar::Fire(const EffectFrame& frame) {
     Pillar(frame, frame.trigger, frame.triggerPos, variant.burns);
     if (!variant.waves)
         return;
-    const float a = frame.random.NextFloat() * 3.1415927f * 2.0f;
+    const float2 axis = RandomDirection(frame.random);
     LinkageEffectUpdateComp updateComp = frame.UpdateComp();
     updateComp.tempInt2Params = Ecs::Math::int2(frame.I(WaveCount), 0);
-    updateComp.tempFloat4Params =
-        Ecs::Math::float4(float(std::cos(double(a))), float(std::sin(double(a))), frame.F(WaveDelay), 0.0f);
+    updateComp.tempFloat4Params = Ecs::Math::float4(axis.x, axis.y, frame.F(WaveDelay), 0.0f);
     CreateUpdater(frame, frame.linkageEffectUpdaterArchetype, updateComp, frame.Owner());
 }
 

@@ -1,7 +1,5 @@
 #include "battle/linkage/effects/ThunderBall.h"
 
-#include <cmath>
-
 #include "battle/combat/ActionBuilder.h"
 #include "battle/linkage/ELinkageEffectType.h"
 #include "battle/linkage/LinkageEffectFactory.h"
@@ -36,11 +34,6 @@ struct Variant {
 constexpr Variant kVariants[] = {{ELinkageEffectType::ThunderBall1, false},
                                  {ELinkageEffectType::ThunderBall3, false},
                                  {ELinkageEffectType::ThunderBall5, true}};
-
-Ecs::Math::float2 RandomDirection(Ecs::Math::Random& random) {
-    const float a = random.NextFloat() * 3.1415927f * 2.0f;
-    return {float(std::cos(double(a))), float(std::sin(double(a)))};
-}
 
 }  // namespace
 

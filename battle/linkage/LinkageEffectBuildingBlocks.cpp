@@ -132,18 +132,13 @@ Entity LinkageEffectBuildingBlocks::CreateUpdater(const Frame& frame, const Ecs:
     return updater;
 }
 
-Entity LinkageEffectBuildingBlocks::CachedEntity(const UpdateFrame& frame) {
-    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
-    if (frame.data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
-        return storage[0].storageData.entity;
-    return Entity();
-}
-
 LinkageEffectBuildingBlocks::WatchedBuff LinkageEffectBuildingBlocks::WatchBuff(const UpdateFrame& frame,
                                                                                 bool validOnly) {
     const BaseComponentData& data = frame.data;
     WatchedBuff watched;
-    watched.unit = CachedEntity(frame);
+    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
+    if (data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
+        watched.unit = storage[0].storageData.entity;
     Ecs::DynamicBuffer<BuffBuffer> buffs;
     if (!data.lifeFromEntity.HasComponent(watched.unit) ||
         !data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
@@ -286,6 +281,13 @@ void LinkageEffectBuildingBlocks::AppendEnchant(const EffectFrame& frame, uint8_
     enchant.actionData = action;
     enchant.srcData = SourceData{uint8_t(EFromType::Linkage), frame.linkageId, index};
     frame.ecb.AppendToBuffer(frame.trigger, EnchantBuffer{enchant});
+}
+
+Entity LinkageEffectBuildingBlocks::CachedEntity(const UpdateFrame& frame) {
+    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
+    if (frame.data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
+        return storage[0].storageData.entity;
+    return Entity();
 }
 
 Ecs::BlobRef<AbilitySetting> LinkageEffectBuildingBlocks::SpellReaction(const Frame& frame, Entity unit) {

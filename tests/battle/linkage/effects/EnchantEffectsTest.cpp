@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "battle/linkage/ELinkageEffectType.h"
+#include "battle/linkage/LinkageEffectFactory.h"
+#include "battle/linkage/effects/LinkageEffectCatalogue.h"
+#include "battle/world/CoreData.h"
+#include "tests/battle/linkage/LinkageBattle.h"
 #include "tests/battle/linkage/LinkageHarness.h"
 
 namespace {
@@ -118,5 +123,155 @@ INSTANTIATE_TEST_SUITE_P(
                       EnchantCase{"CorrodeEnchant3", T::CorrodeEnchant3, {kCorrode}},
                       EnchantCase{"CorrodeEnchant5", T::CorrodeEnchant5, {kCorrode, kCorrodeBuff}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using namespace LinkageTesting;
+
+constexpr int32_t kFireAreaThrough = 212;
+constexpr int32_t kExecutorBuff = 7;
+
+// The real effects fired by trigger detection on a summon passing a Fire Area, their enchants run by the
+// executor; the summon hits for 10, its owner stands apart.
+class EnchantExecutionTest : public LinkageBattle {
+protected:
+    EnchantExecutionTest() {
+        Slots::ResetSlots();
+        LinkageEffectCatalogue::Install();
+        CoreData::BuffSettingMap = CoreData::SettingMap<BuffSetting>(4, Ecs::Allocator::Persistent);
+        CoreData::BuffSettingMap.TryAdd(kExecutorBuff,
+                                        m_store.Create<BuffSetting>([](Ecs::BlobBuilder&, BuffSetting& s) {
+                                            s.id = kExecutorBuff;
+                                            s.duration = 5.0f;
+                                        }));
+        m_owner = Unit<FriendForcesTag>({0.0f, -8.0f});
+        m_enemy = Unit<EnemyForcesTag>({1.0f, 0.0f});
+        Em().AddBuffer<BuffBuffer>(m_enemy);
+        FireArea();
+        AfterBeginSimulationSystem::OnEntityDamageEvent.Add([this](DamageEvent e) {
+            if (e.srcData.fromType == uint8_t(EFromType::Linkage))
+                m_strikes.push_back(e.srcData.index);
+        });
+    }
+    ~EnchantExecutionTest() override {
+        AfterBeginSimulationSystem::OnEntityDamageEvent.Clear();
+        Slots::ResetSlots();
+        CoreData::BuffSettingMap.Dispose();
+        CoreData::BuffSettingMap = {};
+    }
+
+    // The effect `id` under the Fire Area Through key with one parameter set.
+    void Activate(T id, std::vector<float> f) {
+        if (!CoreData::LinkageEffectSettingMap.IsCreated())
+            CoreData::LinkageEffectSettingMap =
+                CoreData::SettingMap<LinkageEffectSetting>(8, Ecs::Allocator::Persistent);
+        CoreData::LinkageEffectSettingMap.TryAdd(
+            int32_t(id),
+            m_store.Create<LinkageEffectSetting>([&](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
+                s.id = int32_t(id);
+                const int32_t ints[] = {kExecutorBuff};
+                const int32_t prefabs[] = {90};
+                AbilityParams params;
+                params.floatParams = b.Array(std::span<const float>(f));
+                params.intParams = b.Array(std::span<const int32_t>(ints));
+                params.prefabIdParams = b.Array(std::span<const int32_t>(prefabs));
+                s.paramsEachLevel = b.Array(std::span<const AbilityParams>(&params, 1));
+            }));
+        m_gameState.Add(kFireAreaThrough, int32_t(id));
+    }
+    void FireArea() {
+        LinkageDomainData data;
+        data.elementType = uint8_t(EElementType::Fire);
+        data.domainType = uint8_t(EDomainType::Area);
+        data.effectShape = ShapeComp(2.0f);
+        data.isFixedTime = true;
+        data.duration = 100.0f;
+        const Entity e =
+            Em().CreateEntity(Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, PropertyComp,
+                                                 LinkageDomainData, FriendForcesTag, LinkageAreaTag>());
+        Em().SetComponent(e, Ecs::Translation{{0.0f, 0.0f, 0.0f}});
+        Em().SetComponent(e, data);
+        Em().AddBuffer<EntityStorageBuffer>(e);
+    }
+    Entity Summon() {
+        const Entity e = Em().CreateEntity(
+            Ecs::Archetype::Of<SummonTag, ThroughLinkageTag, FriendForcesTag, PropertyComp, Ecs::Translation,
+                               IdentityComp, ShapeComp, EulerAngle2D, SummonData, OwnerComp>());
+        Em().SetComponent(e, Ecs::Translation{{0.0f, 0.0f, 0.0f}});
+        Em().SetComponent(e, ShapeComp(0.5f));
+        Em().SetComponent(e, OwnerComp{m_owner});
+        PropertyComp property;
+        property.finalProperty.attackDamage = 10.0f;
+        property.finalProperty.hitRate = 1.0f;
+        property.finalProperty.elementType = uint8_t(EElementType::Fire);
+        Em().SetComponent(e, property);
+        return e;
+    }
+    // A hit of the summon on the enemy, recorded for the hub's next pass as an ability records it.
+    void Hit(Entity summon) {
+        const Entity e = Em().CreateEntity(Ecs::Archetype::Of<DamageEvent>());
+        DamageEvent event;
+        event.murder = summon;
+        event.victim = m_enemy;
+        event.damage = 1.0f;
+        event.srcData = {uint8_t(EFromType::Ability), 301, 0};
+        Em().SetComponent(e, event);
+    }
+    // The source indices of the linkage damages the hub has reported so far.
+    std::vector<int> m_strikes;
+
+    Entity m_owner;
+    Entity m_enemy;
+
+private:
+    struct Slots : LinkageEffectFactory {
+        using LinkageEffectFactory::ResetSlots;
+    };
+};
+
+// Fired in frame N, the enchants arrive in N + 1 (only activated: that frame's hit does nothing) and act on
+// the hits of N + 2: the extra damage and the burn; the disappearance then strikes the enemies around, and
+// no enchant leaves a burst or a slash.
+TEST_F(EnchantExecutionTest, BurningEnchant5ActsOnHitsAndOnDisappearing) {
+    Activate(T::BurningEnchant5, {1.0f, 0.0f, 0.3f, 0.4f, 2.0f, 0.0f, 3.0f});
+    const Entity summon = Summon();
+    Step();
+    Hit(summon);
+    Step();
+    EXPECT_EQ(Em().GetBuffer<EnchantBuffer>(summon).Length(), 3);
+    Hit(summon);
+    Step(0.1f, 2);
+    // The strike recorded in N + 2 reaches the hub in N + 3; the hit of N + 1 was not enchanted.
+    EXPECT_EQ(m_strikes, (std::vector<int>{0}));
+    const auto burns = Em().GetBuffer<BuffBuffer>(m_enemy);
+    ASSERT_EQ(burns.Length(), 1);
+    EXPECT_EQ(burns[0].buffInstance.srcData.index, 1);
+    const float afterHit = Life(m_enemy);
+    EXPECT_LT(afterHit, 100.0f);
+
+    SummonData ending = Em().GetComponent<SummonData>(summon);
+    ending.waitForDestroy = true;
+    Em().SetComponent(summon, ending);
+    Step(0.1f, 2);
+    EXPECT_EQ(m_strikes, (std::vector<int>{0, 2}));
+    EXPECT_LT(Life(m_enemy), afterHit);
+    EXPECT_EQ(Count<BurstLinkageTag>() + Count<SlashLinkageTag>(), 0);
+}
+
+// The element-less buff enchant runs beside the damage enchant, which keeps the domain's element.
+TEST_F(EnchantExecutionTest, CorrodeEnchant5BuffsWithoutElementBesideItsDamage) {
+    Activate(T::CorrodeEnchant5, {1.0f});
+    const Entity summon = Summon();
+    Step(0.1f, 2);
+    Hit(summon);
+    Step(0.1f, 2);
+    EXPECT_EQ(m_strikes, (std::vector<int>{0}));
+    const auto buffs = Em().GetBuffer<BuffBuffer>(m_enemy);
+    ASSERT_EQ(buffs.Length(), 1);
+    EXPECT_EQ(buffs[0].buffInstance.settingRef->id, kExecutorBuff);
+    EXPECT_LT(Life(m_enemy), 100.0f);
+}
 
 }  // namespace

@@ -222,10 +222,7 @@ void LinkageEffectBuildingBlocks::BuffCourier(const EffectFrame& frame, const Li
         ecb.SetComponent(courier, IdentityComp{templateId, source});
         ecb.SetComponent(courier, OwnerComp{owner});
         ecb.SetComponent(courier, SummonData{});
-        if (frame.isFriend)
-            ecb.AddComponent<FriendForcesTag>(courier);
-        else
-            ecb.AddComponent<EnemyForcesTag>(courier);
+        AddSideTag(frame, courier);
         if (tinted)
             ecb.AddComponent(courier, Ecs::MaterialColor{color});
         CurveLockTraceComp trace;
@@ -321,16 +318,24 @@ Entity LinkageEffectBuildingBlocks::FlyingStrikeSummon(const Frame& frame, int32
 
 Entity LinkageEffectBuildingBlocks::ZoneSummon(const EffectFrame& frame, int32_t templateId, float2 point,
                                                float life, const ActionData& action, float interval) {
+    return ZoneSummon(frame, frame.Owner(), templateId, point, life, action, interval);
+}
+
+Entity LinkageEffectBuildingBlocks::ZoneSummon(const Frame& frame, Entity owner, int32_t templateId,
+                                               float2 point, float life, const ActionData& action,
+                                               float interval) {
     Entity prefab;
-    const Entity summon =
-        Summon(frame, templateId, point, life, frame.Owner(), action, false, interval, prefab);
-    if (summon.IsNull())
-        return summon;
-    if (frame.isFriend)
-        frame.ecb.AddComponent<FriendForcesTag>(summon);
-    else
-        frame.ecb.AddComponent<EnemyForcesTag>(summon);
+    const Entity summon = Summon(frame, templateId, point, life, owner, action, false, interval, prefab);
+    if (!summon.IsNull())
+        AddSideTag(frame, summon);
     return summon;
+}
+
+void LinkageEffectBuildingBlocks::AddSideTag(const Frame& frame, Entity e) {
+    if (frame.isFriend)
+        frame.ecb.AddComponent<FriendForcesTag>(e);
+    else
+        frame.ecb.AddComponent<EnemyForcesTag>(e);
 }
 
 void LinkageEffectBuildingBlocks::PlainEffect(const Frame& frame, int32_t effectId, float2 point) {

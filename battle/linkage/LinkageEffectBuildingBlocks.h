@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "battle/linkage/LinkageEffectUpdaterData.h"
+#include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CombatRecords.h"
@@ -65,6 +70,52 @@ public:
         Entity updater;
         LinkageEffectUpdateComp& updateComp;
     };
+
+    // A family's body `Body` (R (*)(const EffectFrame&), or with the running job as a second argument for
+    // its lookups) as an effect slot of LinkageEffectFactory.
+    template <auto Body>
+    static auto Effect(int linkageId, const LinkageEffectSetting&, const AbilityParams& effectParams, int,
+                       PropertyComp& mPropertyComp, bool isFriend, EElementType elementType,
+                       EDomainType domainType, ELinkageTriggerType triggerType, Entity domain,
+                       float2 domainPos, Entity trigger, float2 triggerPos, LinkageTriggerJob& job,
+                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+        const EffectFrame frame{
+            {linkageId, effectParams, mPropertyComp, isFriend, elementType, data, ecb, random},
+            domainType,
+            triggerType,
+            domain,
+            domainPos,
+            trigger,
+            triggerPos,
+            job.linkageEffectUpdaterArchetype};
+        if constexpr (std::is_invocable_v<decltype(Body), const EffectFrame&, LinkageTriggerJob&>)
+            return Body(frame, job);
+        else
+            return Body(frame);
+    }
+
+    // A family's update body `Body` (void (*)(const UpdateFrame&)) as an update slot; the effect element
+    // is the one the updater was made with.
+    template <auto Body>
+    static void Update(Entity updater, int linkageId, const LinkageEffectSetting&,
+                       const AbilityParams& effectParams, int, PropertyComp& mPropertyComp, bool isFriend,
+                       LinkageEffectUpdateComp& updateComp, LinkageEffectUpdaterData&,
+                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+        Body(UpdateFrame{
+            {linkageId, effectParams, mPropertyComp, isFriend, updateComp.elementType, data, ecb, random},
+            updater,
+            updateComp});
+    }
+
+    // The row of a family's variant table (rows with an `id`) for the fired id.
+    template <class Row, size_t N>
+    static const Row& VariantOf(const Row (&rows)[N], int32_t linkageId) {
+        for (const Row& row : rows)
+            if (int32_t(row.id) == linkageId)
+                return row;
+        assert(false && "an effect method called with another family's id");
+        return rows[0];
+    }
 
     // The opposing side (of `isFriend`) or the player's side, whatever `isFriend` says.
     enum class ESide : uint8_t { Opposing, Player };
@@ -141,6 +192,9 @@ public:
     // with one repeating durative action. The null entity as above.
     static Entity ZoneSummon(const EffectFrame& frame, int32_t templateId, float2 point, float life,
                              const ActionData& action, float interval);
+    // The same owned by `owner`.
+    static Entity ZoneSummon(const Frame& frame, Entity owner, int32_t templateId, float2 point, float life,
+                             const ActionData& action, float interval);
 
     // An effect at `point`, heading 0, recycled when its animation ends; id 0 shows nothing.
     static void PlainEffect(const Frame& frame, int32_t effectId, float2 point);
@@ -153,8 +207,12 @@ public:
     // Energy up by `amount`, capped, written back at once; nothing for a unit without energy.
     static void GrantEnergy(const Frame& frame, Entity unit, float amount);
 
+    // The template entity of `templateId`; false, logged once per id, when the map lacks it.
+    static bool FindTemplate(const Frame& frame, int32_t templateId, Entity& prefab);
+    // FriendForcesTag when `isFriend`, else EnemyForcesTag.
+    static void AddSideTag(const Frame& frame, Entity e);
+
 private:
     static Entity Summon(const Frame& frame, int32_t templateId, float2 position, float life, Entity owner,
                          const ActionData& action, bool once, float interval, Entity& prefab);
-    static bool FindTemplate(const Frame& frame, int32_t templateId, Entity& prefab);
 };

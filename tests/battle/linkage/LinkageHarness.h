@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/combat/DestroyActionSystem.h"
 #include "battle/linkage/LinkageEffectBuildingBlocks.h"
+#include "battle/linkage/LinkageEffectFactory.h"
+#include "battle/linkage/LinkageTriggerJob.h"
+#include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "platform/ecs/Blob.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
 
-// A linkage firing as the trigger job makes one, on a small battle: a player's owner, a trigger it made
+// A linkage firing as the trigger job makes one (the procedures alone, or an installed effect through the
+// dispatch), on a small battle: a player's owner, a trigger it made
 // and a domain, the hub's target tables of the last frame, a settings record and buff settings made
 // inline, templates under chosen ids, a generator of a fixed seed, the commands recorded and played on
 // demand.
@@ -34,12 +39,18 @@ protected:
 
     LinkageHarness() : m_buffs(8, Ecs::Allocator::Persistent), m_templates(8, Ecs::Allocator::Persistent) {
         ResetLog();
-        m_updaterArchetype =
+        Slots::ResetSlots();
+        LinkageEffectCatalogue::Install();
+        m_job.linkageEffectUpdaterArchetype =
             Ecs::Archetype::Of<OwnerComp, IdentityComp, PropertyComp, LinkageEffectUpdateComp>();
+        m_job.linkageEffectSettingMap =
+            CoreData::SettingMap<LinkageEffectSetting>(8, Ecs::Allocator::Persistent);
     }
     ~LinkageHarness() override {
+        m_job.linkageEffectSettingMap.Dispose();
         m_buffs.Dispose();
         m_templates.Dispose();
+        Slots::ResetSlots();
         ResetLog();
     }
 
@@ -109,6 +120,8 @@ protected:
             }
             s.paramsEachLevel = b.Array(std::span<const AbilityParams>(built));
         });
+        m_job.linkageEffectSettingMap.Remove(id);
+        m_job.linkageEffectSettingMap.TryAdd(id, m_setting);
         return m_setting.Value();
     }
     Ecs::BlobRef<BuffSetting> Buff(int32_t id, bool resetDuration = false, bool resetTriggerTimer = false) {
@@ -143,7 +156,13 @@ protected:
                            m_domainPos,
                            m_trigger,
                            m_triggerPos,
-                           m_updaterArchetype};
+                           m_job.linkageEffectUpdaterArchetype};
+    }
+    // The installed effect of the setting's id, fired at `level` through the dispatch.
+    void Linkage(int level = 0, ELinkageTriggerType triggerType = ELinkageTriggerType::Burst) {
+        LinkageEffectFactory::Trigger(m_setting->id, level, m_property, m_element, EDomainType::Area,
+                                      triggerType, m_domain, m_domainPos, m_trigger, m_triggerPos, m_job,
+                                      m_job.ecb, m_job.baseComponentData.random);
     }
 
     // Plays what the procedures recorded; a fresh buffer takes the next ones.
@@ -182,12 +201,11 @@ protected:
     }
 
     EElementType m_element = EElementType::Fire;
-    CombatWorld<> m_battle;
+    CombatWorld<DestroyActionSystem> m_battle;
     Ecs::BlobStore m_store;
     Ecs::NativeHashMap<int32_t, Ecs::BlobRef<BuffSetting>> m_buffs;
     Ecs::NativeHashMap<int32_t, Entity> m_templates;
     Ecs::BlobRef<LinkageEffectSetting> m_setting;
-    Ecs::Archetype m_updaterArchetype;
     Entity m_owner;
     Entity m_trigger;
     float2 m_triggerPos;
@@ -195,7 +213,13 @@ protected:
     float2 m_domainPos;
     LinkageDomainData m_domainData;
     PropertyComp m_property;
-    Ecs::CommandBuffer m_ecb;
-    BaseComponentData m_data;
+    LinkageTriggerJob m_job;
+    BaseComponentData& m_data = m_job.baseComponentData;
+    Ecs::CommandBuffer& m_ecb = m_job.ecb;
     Engine::LogCapture m_log;
+
+private:
+    struct Slots : LinkageEffectFactory {
+        using LinkageEffectFactory::ResetSlots;
+    };
 };

@@ -1,8 +1,12 @@
 #include "battle/abilities/AbilityCatalogue.h"
 
+#include "battle/abilities/AbilitySwaps.h"
+#include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -37,4 +41,22 @@ void AbilityCatalogue::Install() {
     Set(T::Berserker_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
     Set(T::AtomSamurai_BasicAttack, &DirectedStrikes::Berserker_BasicAttack);
     Set(T::Ranger_BasicAttack, &DirectedStrikes::Ranger_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Euler_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &ChannelDomains::Euler_FinalSkill});
+    AbilityFactory::SetBehaviour(T::FrozenWarrior_FinalSkill, {&Nothing, &ChannelDomains::Clear,
+                                                               &ChannelDomains::FrozenWarrior_FinalSkill});
+    // The three swaps share their destroy entry, which gives the lent ability back.
+    const AbilityFactory::Entry swapBack = &AbilitySwaps::FurFighter_FinalSkill_Destroy;
+    AbilityFactory::SetBehaviour(T::FurFighter_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    AbilityFactory::SetBehaviour(T::SpritePrincess_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    AbilityFactory::SetBehaviour(T::PhoenixKnight_FinalSkill,
+                                 {&Nothing, swapBack, &SummonDomains::PhoenixKnight_FinalSkill});
+    Set(T::Necromancer_FinalSkill, &MagicTriangles::Necromancer_FinalSkill);
+    Set(T::DarkMage_FinalSkill, &MagicTriangles::DarkMage_FinalSkill);
+    Set(T::YoYoWolf_FinalSkill, &MagicTriangles::YoYoWolf_FinalSkill);
+    Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
+    Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
+    Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
 }

@@ -70,6 +70,14 @@ void AbilityFrame::Strike(BaseComponentData& data, const AbilitySetting& setting
 bool AbilityFrame::StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
                                const PropertyComp& mPropertyComp, uint8_t elementType,
                                const EffectValue& effectValue, const SourceData& source, Entity target) {
+    float damage = 0.0f;
+    return StandardHit(data, setting, self, mPropertyComp, elementType, effectValue, source, target, damage);
+}
+
+bool AbilityFrame::StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                               const PropertyComp& mPropertyComp, uint8_t elementType,
+                               const EffectValue& effectValue, const SourceData& source, Entity target,
+                               float& damage) {
     // The damage rules have no numbers for such an element: the blow is dropped rather than the cast.
     if (!KnownElement(setting, elementType))
         return false;
@@ -77,6 +85,7 @@ bool AbilityFrame::StandardHit(BaseComponentData& data, const AbilitySetting& se
         ActionData::Damage(source, effectValue, elementType, self, target, mPropertyComp.finalProperty,
                            data.propertyFromEntity[target].finalProperty, data.lifeFromEntity,
                            data.shieldBufferFromEntity, data.ecb, data.random);
+    damage = result.damage;
     return !result.flags.x;
 }
 

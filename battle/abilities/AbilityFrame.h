@@ -66,6 +66,11 @@ public:
     static bool StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
                             const PropertyComp& mPropertyComp, uint8_t elementType,
                             const EffectValue& effectValue, const SourceData& source, Entity target);
+    // The same, with the damage computed for a hit (shields included).
+    static bool StandardHit(BaseComponentData& data, const AbilitySetting& setting, Entity self,
+                            const PropertyComp& mPropertyComp, uint8_t elementType,
+                            const EffectValue& effectValue, const SourceData& source, Entity target,
+                            float& damage);
 
     // The buff's settings once per cast; empty (logged once per id) when the id is unknown.
     static Ecs::BlobRef<BuffSetting> LookUpBuff(const BaseComponentData& data, int32_t buffId);

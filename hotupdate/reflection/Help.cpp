@@ -1,12 +1,19 @@
 #include "hotupdate/reflection/Help.h"
 
 #include <array>
+#include <cassert>
 #include <exception>
 
 #include "hotupdate/hook/L.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Color32.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+#include "platform/engine/Vector4.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/Format.h"
 #include "platform/script/Object.h"
 
 namespace qorm::IL {
@@ -36,9 +43,6 @@ constexpr std::array<Alias, 13> kAliases = {{{"int", TypeCode::Int32},
                                              {"bool", TypeCode::Boolean},
                                              {"char", TypeCode::Char}}};
 
-constexpr const char* kDefaultSerializable[] = {"Engine.Vector2", "Engine.Vector3", "Engine.Vector4",
-                                                "Engine.Color", "Engine.Color32"};
-
 std::string Replace(std::string text, char from, char to) {
     for (char& c : text) {
         if (c == from) {
@@ -47,6 +51,8 @@ std::string Replace(std::string text, char from, char to) {
     }
     return text;
 }
+
+constexpr int kMaxNesting = 5;
 
 bool IsNativeInt(const TypeInfo& type) {
     const std::string name = type.FullName();
@@ -381,6 +387,106 @@ Runtime::Value Help::Create(const TypeInfo& asked) {
     }
 }
 
+Script::Type Help::DomainType(std::string_view name) {
+    const Script::Domain* domain = Registry().domain;
+    assert(domain && "lists of interpreted objects need the hot-update domain");
+    return *domain->FindType(name);
+}
+
+Runtime::Value Help::NestedList(int depth, int capacity) {
+    Runtime::Value args[] = {depth, capacity};
+    return DomainType("Script.Lists").Invoke("Nested", args);
+}
+
+namespace {
+
+std::shared_ptr<Script::Object> NewElement(const TypeInfo& element) {
+    if (!element.Script()) {
+        throw Runtime::ArgumentException("Not a script type: " + element.FullName());
+    }
+    return Script::Object::NewUninitialized(*element.Script());
+}
+
+void CheckCount(int count) {
+    if (count < 0) {
+        throw Runtime::ArgumentOutOfRangeException("Non-negative number required.\nParameter name: count");
+    }
+}
+
+void Append(const Runtime::Value& list, Runtime::Value item) {
+    list.Cast<std::shared_ptr<Script::Object>>()->Invoke("Add", std::span(&item, 1));
+}
+
+}  // namespace
+
+Runtime::Value Help::CreateIList(const TypeInfo& element, int arrayCount, int count) {
+    if (arrayCount != 1) {
+        return CreateIList(arrayCount, count);
+    }
+    CheckCount(count);
+    if (element.IsEnum()) {
+        Runtime::Value args[] = {count};
+        return DomainType("Script.Lists").Invoke("Zeros", args);
+    }
+    const Runtime::Value list = NestedList(1, count);
+    for (int i = 0; i < count; ++i) {
+        Append(list, Runtime::Value::Box(NewElement(element)));
+    }
+    return list;
+}
+
+bool Help::IsNestedDepth(const char* operation, int arrayCount) {
+    if (arrayCount >= 2 && arrayCount <= kMaxNesting) {
+        return true;
+    }
+    Engine::Debug::LogError(
+        Runtime::Format("{0} {1} type arrayCount:{2}", operation, ObjectClass().Name(), arrayCount));
+    return false;
+}
+
+Runtime::Value Help::CreateIList(int arrayCount, int count) {
+    if (!IsNestedDepth("CreateList", arrayCount)) {
+        return {};
+    }
+    CheckCount(count);
+    const Runtime::Value list = NestedList(arrayCount, count);
+    for (int i = 0; i < count; ++i) {
+        Append(list, NestedList(arrayCount - 1, 0));
+    }
+    return list;
+}
+
+Runtime::Value Help::CreateArray(const TypeInfo& element, int arrayCount, int count) {
+    if (arrayCount != 1) {
+        return CreateArray(arrayCount, count);
+    }
+    CheckCount(count);
+    if (element.IsEnum()) {
+        return Runtime::Value::Box(Script::Object::NewArray(DomainType("System.Int32"), count));
+    }
+    const auto array = Script::Object::NewArray(DomainType("System.Object"), count);
+    for (int i = 0; i < count; ++i) {
+        array->SetElement(i, Runtime::Value::Box(NewElement(element)));
+    }
+    return Runtime::Value::Box(array);
+}
+
+Runtime::Value Help::CreateArray(int arrayCount, int count) {
+    if (!IsNestedDepth("CreateArray", arrayCount)) {
+        return {};
+    }
+    CheckCount(count);
+    Script::Type inner = DomainType("System.Object");
+    for (int level = 2; level < arrayCount; ++level) {
+        inner = inner.ArrayType();
+    }
+    const auto array = Script::Object::NewArray(inner.ArrayType(), count);
+    for (int i = 0; i < count; ++i) {
+        array->SetElement(i, Runtime::Value::Box(Script::Object::NewArray(inner, 0)));
+    }
+    return Runtime::Value::Box(array);
+}
+
 std::vector<FieldInfo> Help::GetSerializeField(const TypeInfo& type) {
     return GetOrCreate(type).GetSerializeField();
 }
@@ -395,10 +501,6 @@ void Help::GetSerializeField(const TypeInfo& type, std::vector<FieldInfo>& field
     if (type.IsArray() || type.GetInterface("System.Collections.Generic.IList")) {
         return;
     }
-    TypeInfo serializeField;
-    TryGetTypeByFullName("Engine.SerializeField", serializeField);
-    TypeInfo ilSerializable;
-    TryGetTypeByFullName("qorm.ILSerializable", ilSerializable);
     for (const FieldInfo& field : type.Fields()) {
         const TypeInfo fieldType = field.FieldType();
         if (field.IsStatic() || fieldType.IsPointer() || IsNativeInt(fieldType)) {
@@ -408,11 +510,11 @@ void Help::GetSerializeField(const TypeInfo& type, std::vector<FieldInfo>& field
         if (directBase == "System.MulticastDelegate" || directBase == "System.Delegate") {
             continue;
         }
-        if (field.IsNotSerialized() || (!field.IsPublic() && !field.HasAttribute(serializeField))) {
+        if (field.IsNotSerialized() || (!field.IsPublic() && !field.HasAttribute("Engine.SerializeField"))) {
             continue;
         }
         if (GetRealType(fieldType).FullName() == "qorm.RefType") {
-            const Runtime::Value named = field.AttributeArgument(ilSerializable);
+            const Runtime::Value named = field.AttributeArgument("qorm.ILSerializable");
             TypeInfo found;
             if (!named.IsNull() && !TryGetTypeByFullName(named.ToString(), found)) {
                 L::LogErrorFormat("class:{0} field:{1} {2}不存在此类型!", type.FullName(), field.Name(),
@@ -480,15 +582,10 @@ bool Help::IsSerializableType(const Script::Type& declared) {
 }
 
 bool Help::IsDefaultSerializableType(const TypeInfo& type) {
-    static const std::unordered_set<TypeInfo, TypeInfoHash> types = [] {
-        std::unordered_set<TypeInfo, TypeInfoHash> known;
-        for (const char* name : kDefaultSerializable) {
-            if (const Runtime::NativeType* native = Runtime::NativeType::Find(name)) {
-                known.insert(*native);
-            }
-        }
-        return known;
-    }();
+    static const std::unordered_set<TypeInfo, TypeInfoHash> types = {
+        Runtime::TypeOf<Engine::Vector2>(), Runtime::TypeOf<Engine::Vector3>(),
+        Runtime::TypeOf<Engine::Vector4>(), Runtime::TypeOf<Engine::Color>(),
+        Runtime::TypeOf<Engine::Color32>()};
     return types.contains(type);
 }
 
@@ -528,6 +625,35 @@ bool Help::IsILType(const TypeInfo& asked) {
         }
     }
     return false;
+}
+
+bool Help::isListType(const FieldInfo& field, const TypeInfo& element) {
+    const TypeInfo type = field.FieldType();
+    if (!isListType(type)) {
+        return false;
+    }
+    const TypeInfo argument = type.GenericArguments().front();
+    return field.DeclaringType().IsInterpreted() ? argument.FullName() == element.FullName()
+                                                 : argument == element;
+}
+
+bool Help::isArrayType(const FieldInfo& field, const TypeInfo& element) {
+    const TypeInfo type = field.FieldType();
+    if (!type.IsArray()) {
+        return false;
+    }
+    const TypeInfo declared = type.ElementType();
+    return field.DeclaringType().IsInterpreted() ? declared.FullName() == element.FullName()
+                                                 : declared == element;
+}
+
+TypeInfo Help::GetElementByList(const FieldInfo& field) {
+    const std::vector<TypeInfo> arguments = GetRealType(field.FieldType()).GenericArguments();
+    if (arguments.empty()) {
+        return {};
+    }
+    // The script domain names the element as the field declares it, so no object class stands in.
+    return arguments.front();
 }
 
 TypeInfo Help::GetElementByList(const TypeInfo& type) {

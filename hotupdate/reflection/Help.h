@@ -61,6 +61,14 @@ public:
     static Runtime::Value CreateInstaince(const TypeInfo& type, const Runtime::Value& parent = {});
     // A new value of the type: null for an interface or abstract type, an empty array, "", 0.
     static Runtime::Value Create(const TypeInfo& type);
+    // Lists and arrays that the collection readers fill. Depth 1: a list or array of `count` new
+    // objects of the interpreted element type, made without a constructor (of `count` zeros for an
+    // enumeration). Depths 2 to 5 ignore the element type: `count` empty lists or arrays one level
+    // shallower, down to lists of interpreted objects. Any other depth is logged and gives null.
+    static Runtime::Value CreateIList(const TypeInfo& element, int arrayCount, int count);
+    static Runtime::Value CreateIList(int arrayCount, int count);
+    static Runtime::Value CreateArray(const TypeInfo& element, int arrayCount, int count);
+    static Runtime::Value CreateArray(int arrayCount, int count);
     static std::vector<FieldInfo> GetSerializeField(const TypeInfo& type);
     static std::vector<FieldInfo> GetSerializeField(const Runtime::Value& object);
     // Appends the serialisable fields that the type itself declares.
@@ -77,7 +85,12 @@ public:
     static bool isDictionaryType(const TypeInfo& type);
     static bool IsArrayOrList(const TypeInfo& type);
     static bool IsILType(const TypeInfo& type);
+    // Whether the field is a list, or an array, of `element`: by full name for a field of an
+    // interpreted type, else by identity.
+    static bool isListType(const FieldInfo& field, const TypeInfo& element);
+    static bool isArrayType(const FieldInfo& field, const TypeInfo& element);
     static TypeInfo GetElementByList(const TypeInfo& type);
+    static TypeInfo GetElementByList(const FieldInfo& field);
     static void GetDictionaryKVType(const TypeInfo& type, TypeInfo& key, TypeInfo& value);
 
 private:
@@ -85,6 +98,11 @@ private:
     static State& Registry();
     static void Add(const std::string& name, const TypeInfo& type);
     static void Store(const std::string& name, const TypeInfo& type);
+    // A type of corlib or the support assembly in the hot-update domain, which must be there.
+    static Script::Type DomainType(std::string_view name);
+    static Runtime::Value NestedList(int depth, int capacity);
+    // Depths 2 to 5; any other is logged.
+    static bool IsNestedDepth(const char* operation, int arrayCount);
 };
 
 }  // namespace qorm::IL

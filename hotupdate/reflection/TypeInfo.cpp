@@ -1,5 +1,6 @@
 #include "hotupdate/reflection/TypeInfo.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -193,7 +194,11 @@ std::vector<Runtime::NativeType::EnumMember> TypeInfo::EnumMembers() const {
 
 std::vector<FieldInfo> TypeInfo::Fields() const {
     std::vector<FieldInfo> fields;
-    if (const auto* script = Script()) {
+    if (const auto* native = Native()) {
+        for (const Runtime::NativeField* field : native->Fields()) {
+            fields.emplace_back(*this, *field);
+        }
+    } else if (const auto* script = Script()) {
         for (Script::Field& field : script->Fields()) {
             fields.emplace_back(*this, std::move(field));
         }
@@ -203,7 +208,26 @@ std::vector<FieldInfo> TypeInfo::Fields() const {
 
 std::vector<PropertyInfo> TypeInfo::Properties() const {
     std::vector<PropertyInfo> properties;
-    if (const auto* script = Script()) {
+    if (const auto* native = Native()) {
+        // One property per accessor name, in the order of its first accessor.
+        std::vector<std::string> names;
+        for (const Runtime::NativeMethod* method : native->Methods()) {
+            const std::string& name = method->Name();
+            if (!method->IsStatic() && (name.starts_with("get_") || name.starts_with("set_")) &&
+                std::find(names.begin(), names.end(), name.substr(4)) == names.end()) {
+                names.push_back(name.substr(4));
+            }
+        }
+        for (std::string& name : names) {
+            const auto accessor = [&](const std::string& prefix) -> const Runtime::NativeMethod* {
+                const std::vector<const Runtime::NativeMethod*> found = native->FindMethodInfo(prefix + name);
+                return found.empty() ? nullptr : found.front();
+            };
+            const Runtime::NativeMethod* getter = accessor("get_");
+            const Runtime::NativeMethod* setter = accessor("set_");
+            properties.emplace_back(std::move(name), getter, setter);
+        }
+    } else if (const auto* script = Script()) {
         for (Script::Property& property : script->Properties()) {
             properties.emplace_back(std::move(property));
         }
@@ -263,20 +287,44 @@ std::size_t TypeInfo::Hash() const {
 }
 
 FieldInfo::FieldInfo(TypeInfo declaringType, Script::Field field)
-    : m_declaringType(std::move(declaringType)), m_field(std::move(field)) {}
+    : m_declaringType(std::move(declaringType)),
+      m_name(std::move(field.name)),
+      m_fieldType(std::move(field.type)),
+      m_isStatic(field.isStatic),
+      m_isPublic(field.isPublic),
+      m_isNotSerialized(field.isNotSerialized),
+      m_source(std::move(field.attributes)) {}
 
-bool FieldInfo::HasAttribute(const TypeInfo& attribute) const {
-    for (const Script::Attribute& own : m_field.attributes) {
-        if (TypeInfo(own.type) == attribute) {
-            return true;
-        }
+FieldInfo::FieldInfo(TypeInfo declaringType, const Runtime::NativeField& field)
+    : m_declaringType(std::move(declaringType)),
+      m_name(field.Name()),
+      m_fieldType(field.FieldType()),
+      m_isStatic(field.IsStatic()),
+      m_isPublic(field.IsPublic()),
+      m_isNotSerialized(field.IsNotSerialized()),
+      m_source(&field) {}
+
+bool FieldInfo::HasAttribute(std::string_view attribute) const {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
+        const auto& own = (*native)->Attributes();
+        return std::any_of(own.begin(), own.end(), [&](const auto& one) { return one.type == attribute; });
     }
-    return false;
+    const auto& own = std::get<std::vector<Script::Attribute>>(m_source);
+    return std::any_of(own.begin(), own.end(),
+                       [&](const Script::Attribute& one) { return one.type.FullName() == attribute; });
 }
 
-Runtime::Value FieldInfo::AttributeArgument(const TypeInfo& attribute) const {
-    for (const Script::Attribute& own : m_field.attributes) {
-        if (TypeInfo(own.type) == attribute && !own.arguments.empty()) {
+Runtime::Value FieldInfo::AttributeArgument(std::string_view attribute) const {
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
+        for (const Runtime::NativeField::Attribute& own : (*native)->Attributes()) {
+            if (own.type == attribute) {
+                return own.argument;
+            }
+        }
+        return {};
+    }
+    for (const Script::Attribute& own : std::get<std::vector<Script::Attribute>>(m_source)) {
+        if (own.type.FullName() == attribute && !own.arguments.empty()) {
             return own.arguments.front();
         }
     }
@@ -284,33 +332,70 @@ Runtime::Value FieldInfo::AttributeArgument(const TypeInfo& attribute) const {
 }
 
 Runtime::Value FieldInfo::GetValue(const Runtime::Value& instance) const {
-    if (m_field.isStatic) {
-        return m_declaringType.Script()->GetStaticField(m_field.name);
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
+        return (*native)->GetValue(instance);
     }
-    return ScriptInstance(instance)->GetField(m_field.name);
+    if (m_isStatic) {
+        return m_declaringType.Script()->GetStaticField(m_name);
+    }
+    return ScriptInstance(instance)->GetField(m_name);
 }
 
 void FieldInfo::SetValue(const Runtime::Value& instance, const Runtime::Value& value) const {
-    if (m_field.isStatic) {
-        m_declaringType.Script()->SetStaticField(m_field.name, value);
+    if (const auto* native = std::get_if<const Runtime::NativeField*>(&m_source)) {
+        (*native)->SetValue(instance, value);
+    } else if (m_isStatic) {
+        m_declaringType.Script()->SetStaticField(m_name, value);
     } else {
-        ScriptInstance(instance)->SetField(m_field.name, value);
+        ScriptInstance(instance)->SetField(m_name, value);
     }
+}
+
+const std::string& PropertyInfo::Name() const {
+    if (const auto* native = std::get_if<NativeProperty>(&m_property)) {
+        return native->name;
+    }
+    return std::get<Script::Property>(m_property).name;
+}
+
+TypeInfo PropertyInfo::PropertyType() const {
+    if (const auto* native = std::get_if<NativeProperty>(&m_property)) {
+        if (native->getter) {
+            return native->getter->ReturnType();
+        }
+        return *native->setter->ParameterTypes().front();
+    }
+    return std::get<Script::Property>(m_property).type;
 }
 
 Runtime::Value PropertyInfo::GetValue(const Runtime::Value& instance) const {
-    if (!m_property.getter) {
-        throw Runtime::ArgumentException("Get Method not found for '" + m_property.name + "'");
+    if (const auto* native = std::get_if<NativeProperty>(&m_property)) {
+        if (!native->getter) {
+            throw Runtime::ArgumentException("Get Method not found for '" + native->name + "'");
+        }
+        return native->getter->Invoke(instance, {});
     }
-    return m_property.getter->Invoke(instance, {});
+    const Script::Property& property = std::get<Script::Property>(m_property);
+    if (!property.getter) {
+        throw Runtime::ArgumentException("Get Method not found for '" + property.name + "'");
+    }
+    return property.getter->Invoke(instance, {});
 }
 
 void PropertyInfo::SetValue(const Runtime::Value& instance, const Runtime::Value& value) const {
-    if (!m_property.setter) {
-        throw Runtime::ArgumentException("Set Method not found for '" + m_property.name + "'");
-    }
     Runtime::Value args[] = {value};
-    m_property.setter->Invoke(instance, args);
+    if (const auto* native = std::get_if<NativeProperty>(&m_property)) {
+        if (!native->setter) {
+            throw Runtime::ArgumentException("Set Method not found for '" + native->name + "'");
+        }
+        native->setter->Invoke(instance, args);
+        return;
+    }
+    const Script::Property& property = std::get<Script::Property>(m_property);
+    if (!property.setter) {
+        throw Runtime::ArgumentException("Set Method not found for '" + property.name + "'");
+    }
+    property.setter->Invoke(instance, args);
 }
 
 std::string MethodInfo::Name() const {

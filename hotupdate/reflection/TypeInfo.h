@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/runtime/NativeField.h"
 #include "platform/runtime/NativeMethod.h"
 #include "platform/runtime/NativeType.h"
 #include "platform/runtime/Value.h"
@@ -72,41 +73,56 @@ struct TypeInfoHash {
     std::size_t operator()(const TypeInfo& type) const { return type.Hash(); }
 };
 
-// A field of a script type; native types report none.
+// A field, native (as its class filed it) or of a script type.
 class FieldInfo {
 public:
     FieldInfo(TypeInfo declaringType, Script::Field field);
+    FieldInfo(TypeInfo declaringType, const Runtime::NativeField& field);
 
-    const std::string& Name() const { return m_field.name; }
-    TypeInfo FieldType() const { return m_field.type; }
+    const std::string& Name() const { return m_name; }
+    const TypeInfo& FieldType() const { return m_fieldType; }
     const TypeInfo& DeclaringType() const { return m_declaringType; }
-    bool IsStatic() const { return m_field.isStatic; }
-    bool IsPublic() const { return m_field.isPublic; }
-    bool IsNotSerialized() const { return m_field.isNotSerialized; }
-    bool HasAttribute(const TypeInfo& attribute) const;
-    // The first argument of the field's attribute of that type, null without one.
-    Runtime::Value AttributeArgument(const TypeInfo& attribute) const;
+    bool IsStatic() const { return m_isStatic; }
+    bool IsPublic() const { return m_isPublic; }
+    bool IsNotSerialized() const { return m_isNotSerialized; }
+    // Whether the field carries an attribute of that full name.
+    bool HasAttribute(std::string_view attribute) const;
+    // The first argument of the field's attribute of that full name, null without one.
+    Runtime::Value AttributeArgument(std::string_view attribute) const;
 
     Runtime::Value GetValue(const Runtime::Value& instance) const;
     void SetValue(const Runtime::Value& instance, const Runtime::Value& value) const;
 
 private:
     TypeInfo m_declaringType;
-    Script::Field m_field;
+    std::string m_name;
+    TypeInfo m_fieldType;
+    bool m_isStatic;
+    bool m_isPublic;
+    bool m_isNotSerialized;
+    // A script field keeps its attributes; it is read and written by name.
+    std::variant<const Runtime::NativeField*, std::vector<Script::Attribute>> m_source;
 };
 
-// A property of a script type; native types report none.
+// A property: of a script type, or a native one made of its "get_X" and "set_X" methods.
 class PropertyInfo {
 public:
     explicit PropertyInfo(Script::Property property) : m_property(std::move(property)) {}
+    PropertyInfo(std::string name, const Runtime::NativeMethod* getter, const Runtime::NativeMethod* setter)
+        : m_property(NativeProperty{std::move(name), getter, setter}) {}
 
-    const std::string& Name() const { return m_property.name; }
-    TypeInfo PropertyType() const { return m_property.type; }
+    const std::string& Name() const;
+    TypeInfo PropertyType() const;
     Runtime::Value GetValue(const Runtime::Value& instance) const;
     void SetValue(const Runtime::Value& instance, const Runtime::Value& value) const;
 
 private:
-    Script::Property m_property;
+    struct NativeProperty {
+        std::string name;
+        const Runtime::NativeMethod* getter;
+        const Runtime::NativeMethod* setter;
+    };
+    std::variant<NativeProperty, Script::Property> m_property;
 };
 
 // A method or constructor, native or of the script domain. A constructor returns the new object.

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "hotupdate/reflection/Help.h"
+#include "hotupdate/serializer/CollectionSerializers.h"
 #include "hotupdate/serializer/DefaultStream.h"
 #include "hotupdate/serializer/EnumSerializers.h"
+#include "hotupdate/serializer/ObjectSerializers.h"
+#include "hotupdate/serializer/RecordSerializers.h"
+#include "hotupdate/serializer/ReferenceSerializers.h"
 #include "hotupdate/serializer/TypeFlags.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Vector2Int.h"
 #include "platform/engine/Vector3Int.h"
 #include "platform/runtime/DateTime.h"
@@ -72,10 +77,33 @@ char16_t OneCodeUnit(const std::string& text) {
     return units.front();
 }
 
+struct FieldKey {
+    IL::TypeInfo declaringType;
+    std::string name;
+
+    bool operator==(const FieldKey&) const = default;
+};
+
+struct FieldKeyHash {
+    std::size_t operator()(const FieldKey& key) const {
+        return key.declaringType.Hash() ^ (std::hash<std::string>()(key.name) << 1);
+    }
+};
+
 }  // namespace
 
-BinarySerializable::Map& BinarySerializable::AllTypes() {
-    static Map types;
+struct BinarySerializable::State {
+    std::unordered_map<std::string, std::shared_ptr<const ITypeSerialize>> AllTypes;
+    std::shared_ptr<const EngineObjectSerialize> engineObjectSerialize;
+    std::shared_ptr<const ObjectSerialize> objectSerialize;
+    std::unordered_map<FieldKey, std::shared_ptr<const RefTypeSerialize>, FieldKeyHash> RefTypes;
+    std::unordered_map<FieldKey, const ITypeSerialize*, FieldKeyHash> FieldInfoTypes;
+    // The serializers made for one field, which no type name holds.
+    std::vector<std::shared_ptr<const ITypeSerialize>> fieldOwned;
+};
+
+BinarySerializable::State& BinarySerializable::Registry() {
+    static State state;
     static bool initialized = false;
     if (!initialized) {
         initialized = true;
@@ -83,16 +111,19 @@ BinarySerializable::Map& BinarySerializable::AllTypes() {
         IL::Help::OnReleaseAll(&BinarySerializable::Release);
         Init();
     }
-    return types;
+    return state;
 }
 
 void BinarySerializable::Add(const std::string& name, std::shared_ptr<const ITypeSerialize> serializer) {
-    if (!AllTypes().emplace(name, std::move(serializer)).second) {
+    if (!Registry().AllTypes.emplace(name, std::move(serializer)).second) {
         throw Runtime::ArgumentException("An item with the same key has already been added. Key: " + name);
     }
 }
 
 void BinarySerializable::Init() {
+    State& state = Registry();
+    state.engineObjectSerialize = std::make_shared<EngineObjectSerialize>();
+    state.objectSerialize = std::make_shared<ObjectSerialize>();
     Reg<std::int32_t>(
         TypeFlags::intType, [](const std::int32_t& v, IStream& s) { s.WriteVarInt32(v); },
         [](IStream& s) { return s.ReadVarInt32(); }, Decimal<std::int32_t>,
@@ -196,8 +227,53 @@ void BinarySerializable::Init() {
 }
 
 void BinarySerializable::Release() {
-    AllTypes().clear();
+    State& state = Registry();
+    state.engineObjectSerialize.reset();
+    state.FieldInfoTypes.clear();
+    state.fieldOwned.clear();
+    state.RefTypes.clear();
+    state.AllTypes.clear();
     Init();
+}
+
+std::shared_ptr<const ITypeSerialize> BinarySerializable::Make(const IL::TypeInfo& type) {
+    const State& state = Registry();
+    // The strict bases only: the engine's object type itself is a record.
+    if (IL::Help::isType(type, Runtime::TypeOf<Engine::Object>())) {
+        return state.engineObjectSerialize;
+    }
+    if (type == IL::TypeInfo(Runtime::NativeType::Object())) {
+        return state.objectSerialize;
+    }
+    if (type.IsEnum()) {
+        // Only the enumeration's own attribute counts.
+        const bool byName = type.HasAttribute("qorm.EnumString");
+        if (type.Native()) {
+            return byName ? std::shared_ptr<const ITypeSerialize>(
+                                std::make_shared<EnumStringTypeSerialize>(type))
+                          : std::make_shared<EnumTypeSerialize>(type);
+        }
+        return byName
+                   ? std::shared_ptr<const ITypeSerialize>(std::make_shared<HotEnumStringTypeSerialize>(type))
+                   : std::make_shared<HotEnumTypeSerialize>(type);
+    }
+    if (type.IsArray()) {
+        return std::make_shared<ArrayAnyType>(type);
+    }
+    if (IL::Help::isListType(type)) {
+        return std::make_shared<ListAnyType>(type);
+    }
+    if (IL::Help::isDictionaryType(type)) {
+        return std::make_shared<DictionaryType>(type, nullptr);
+    }
+    if (type.HasAttribute("qorm.SmartAttribute")) {
+        return std::make_shared<SmartSerializer>(
+            type, std::make_unique<AnyTypeSerialize>(type, IL::Help::GetSerializeField(type)));
+    }
+    if (type.HasAttribute("qorm.ScriptAgent")) {
+        return std::make_shared<ScriptAgentSerialize>(type);
+    }
+    return std::make_shared<AnyTypeSerialize>(type, IL::Help::GetSerializeField(type));
 }
 
 const ITypeSerialize* BinarySerializable::GetByType(const IL::TypeInfo& asked) {
@@ -205,25 +281,84 @@ const ITypeSerialize* BinarySerializable::GetByType(const IL::TypeInfo& asked) {
     if (!type) {
         return nullptr;
     }
-    Map& types = AllTypes();
     const std::string name = type.FullName();
-    if (const auto found = types.find(name); found != types.end()) {
+    if (const auto found = Registry().AllTypes.find(name); found != Registry().AllTypes.end()) {
         return found->second.get();
     }
-    if (!type.IsEnum()) {
-        return nullptr;
+    // Made before it is filed: an element type may be filed meanwhile, never this name.
+    std::shared_ptr<const ITypeSerialize> made = Make(type);
+    return Registry().AllTypes.emplace(name, std::move(made)).first->second.get();
+}
+
+void BinarySerializable::GetElementType(const Script::Type& declared, std::int32_t& arrayCount,
+                                        std::string& elementType) {
+    Script::Type type = declared;
+    while (true) {
+        if (std::optional<Script::Type> element = type.IsArray() ? type.ElementType() : std::nullopt) {
+            ++arrayCount;
+            type = *element;
+        } else if (type.FullName().starts_with("System.Collections.Generic.List`1")) {
+            ++arrayCount;
+            type = type.GenericArguments().front();
+        } else {
+            break;
+        }
     }
-    // Only the enumeration's own attribute counts.
-    const bool byName = type.HasAttribute("qorm.EnumString");
-    std::shared_ptr<const ITypeSerialize> serializer;
-    if (type.Native()) {
-        serializer = byName ? std::make_shared<EnumStringTypeSerialize>(type)
-                            : std::make_shared<EnumTypeSerialize>(type);
-    } else {
-        serializer = byName ? std::make_shared<HotEnumStringTypeSerialize>(type)
-                            : std::make_shared<HotEnumTypeSerialize>(type);
+    elementType = type.FullName();
+}
+
+const ITypeSerialize* BinarySerializable::MakeForField(const IL::FieldInfo& field) {
+    State& state = Registry();
+    const IL::TypeInfo type = IL::Help::GetRealType(field.FieldType());
+    if (IL::Help::isType(type, Runtime::TypeOf<Engine::Object>())) {
+        return state.engineObjectSerialize.get();
     }
-    return types.emplace(name, std::move(serializer)).first->second.get();
+    if (IL::Help::isDictionaryType(type)) {
+        return state.fieldOwned.emplace_back(std::make_shared<DictionaryType>(type, &field)).get();
+    }
+    const bool isList = !type.IsArray() && IL::Help::isListType(type);
+    if ((!type.IsArray() && !isList) || !type.Script()) {
+        return GetByType(type);
+    }
+    std::int32_t arrayCount = 0;
+    std::string elementName;
+    GetElementType(*type.Script(), arrayCount, elementName);
+    IL::TypeInfo element;
+    if (IL::Help::TryGetTypeByFullName(elementName, element) && element.IsInterpreted()) {
+        return state.fieldOwned.emplace_back(std::make_shared<HotArrayAnyType>(element, isList, arrayCount))
+            .get();
+    }
+    return GetByType(type);
+}
+
+const ITypeSerialize* BinarySerializable::GetByType(const IL::FieldInfo& field) {
+    const FieldKey key{field.DeclaringType(), field.Name()};
+    if (const auto found = Registry().FieldInfoTypes.find(key); found != Registry().FieldInfoTypes.end()) {
+        return found->second;
+    }
+    const ITypeSerialize* made = MakeForField(field);
+    Registry().FieldInfoTypes.emplace(key, made);
+    return made;
+}
+
+const ITypeSerialize* BinarySerializable::GetByFieldInfo(const IL::FieldInfo& field) {
+    if (field.DeclaringType().IsInterpreted()) {
+        return GetByType(field);
+    }
+    if (IL::Help::GetRealType(field.FieldType()).FullName() != "qorm.RefType") {
+        return GetByType(field.FieldType());
+    }
+    State& state = Registry();
+    const FieldKey key{field.DeclaringType(), field.Name()};
+    if (const auto found = state.RefTypes.find(key); found != state.RefTypes.end()) {
+        return found->second.get();
+    }
+    if (!field.HasAttribute("qorm.ILSerializable")) {
+        return &AnyRefTypeSerialize::instance();
+    }
+    const std::string typeName = field.AttributeArgument("qorm.ILSerializable").ToString();
+    auto made = std::make_shared<RefTypeSerialize>(IL::Help::GetTypeByFullName(typeName));
+    return state.RefTypes.emplace(key, std::move(made)).first->second.get();
 }
 
 const ITypeSerialize* BinarySerializable::GetByInstance(const Runtime::Value& object) {

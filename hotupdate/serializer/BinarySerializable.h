@@ -27,12 +27,20 @@ public:
     // Drops every serializer made so far and registers the primitive codecs again.
     static void Release();
 
-    // Null for the kinds whose serializers the registry does not make yet (records, engine objects,
-    // the root object type, collections).
+    // Made on first request and kept under the type's full name; null for no type.
     static const ITypeSerialize* GetByType(const IL::TypeInfo& type);
+    // A field of an interpreted type, kept per field: lists and arrays of interpreted types take the
+    // element type the field declares.
+    static const ITypeSerialize* GetByType(const IL::FieldInfo& field);
+    // Any field: a native field of type RefType by its ILSerializable name.
+    static const ITypeSerialize* GetByFieldInfo(const IL::FieldInfo& field);
     static const ITypeSerialize* GetByInstance(const Runtime::Value& object);
     // A trailing "[]" names the one-dimensional array of the rest.
     static IL::TypeInfo GetType(const std::string& name);
+    // Unwraps arrays and generic lists of a declared type: the number of levels and the full name of
+    // the innermost element type.
+    static void GetElementType(const Script::Type& declared, std::int32_t& arrayCount,
+                               std::string& elementType);
 
     static std::unique_ptr<IStream> WriteTo(const Runtime::Value& object);
     static IStream& WriteTo(const Runtime::Value& object, IStream& stream);
@@ -47,10 +55,12 @@ public:
     static std::unique_ptr<IStream> CreateReaderStream(std::istream& reader);
 
 private:
-    using Map = std::unordered_map<std::string, std::shared_ptr<const ITypeSerialize>>;
-    static Map& AllTypes();
+    struct State;
+    static State& Registry();
     static void Init();
     static void Add(const std::string& name, std::shared_ptr<const ITypeSerialize> serializer);
+    static std::shared_ptr<const ITypeSerialize> Make(const IL::TypeInfo& type);
+    static const ITypeSerialize* MakeForField(const IL::FieldInfo& field);
     static const ITypeSerialize& Required(const IL::TypeInfo& type);
 };
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/runtime/NativeField.h"
 #include "platform/runtime/NativeMethod.h"
 
 namespace Runtime {
@@ -19,6 +20,7 @@ struct Registry {
     std::unordered_map<std::type_index, const NativeType*> byCppType;
     // Deques keep the methods in place while more are filed.
     std::unordered_map<const NativeType*, std::deque<NativeMethod>> methods;
+    std::unordered_map<const NativeType*, std::deque<NativeField>> fields;
     struct Enumeration {
         std::vector<NativeType::EnumMember> members;
         bool isFlags = false;
@@ -85,6 +87,24 @@ const NativeMethod& NativeType::AddMethod(NativeMethod method) const {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     return registry.methods[this].emplace_back(std::move(method));
+}
+
+const NativeField& NativeType::AddField(NativeField field) const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.fields[this].emplace_back(std::move(field));
+}
+
+std::vector<const NativeField*> NativeType::Fields() const {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<const NativeField*> fields;
+    if (const auto found = registry.fields.find(this); found != registry.fields.end()) {
+        for (const NativeField& field : found->second) {
+            fields.push_back(&field);
+        }
+    }
+    return fields;
 }
 
 void NativeType::SetEnumMembers(std::vector<EnumMember> members, bool isFlags) const {

@@ -19,6 +19,7 @@ namespace Runtime {
 
 class Value;
 class NativeMethod;
+class NativeField;
 template <class Signature>
 class Delegate;
 
@@ -91,6 +92,11 @@ public:
     // fewer parameters first, then by signature key in the runtime's culture-aware text order. An
     // inherited method with the same key as a method found before it is overridden and left out.
     std::vector<const NativeMethod*> FindMethodInfo(std::string_view name) const;
+
+    // Files an instance or static field of this type, at start-up like methods.
+    const NativeField& AddField(NativeField field) const;
+    // The type's own fields in the order they were filed.
+    std::vector<const NativeField*> Fields() const;
 
     static const NativeType* Find(std::string_view fullName);
     // The members of an enumeration in declaration order, and whether its values combine as flags.

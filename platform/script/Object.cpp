@@ -29,6 +29,19 @@ std::vector<Method> Constructors(const Type& type, std::size_t parameterCount) {
     return constructors;
 }
 
+// The array, checked to hold references and to reach `index`.
+MonoArray* ReferenceArray(const Object& object, std::size_t index) {
+    const std::size_t length = object.ArrayLength();
+    MonoObject* array = object.Get();
+    if (mono_class_is_valuetype(mono_class_get_element_class(mono_object_get_class(array)))) {
+        throw Runtime::NotSupportedException("The array holds values, not references.");
+    }
+    if (index >= length) {
+        throw Runtime::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    }
+    return reinterpret_cast<MonoArray*>(array);
+}
+
 }  // namespace
 
 Object::Object(std::shared_ptr<Detail::DomainState> domain, MonoObject* object)
@@ -54,6 +67,20 @@ std::size_t Object::ArrayLength() const {
         throw Runtime::InvalidCastException("The object is not an array.");
     }
     return mono_array_length(reinterpret_cast<MonoArray*>(Get()));
+}
+
+Runtime::Value Object::GetElement(std::size_t index) const {
+    MonoArray* array = ReferenceArray(*this, index);
+    const Detail::DomainScope scope(m_domain->domain);
+    return Detail::ToValue(mono_array_get(array, MonoObject*, index), m_domain);
+}
+
+void Object::SetElement(std::size_t index, const Runtime::Value& value) {
+    ReferenceArray(*this, index);
+    const Detail::DomainScope scope(m_domain->domain);
+    MonoObject* element = Detail::ToManaged(value, *m_domain);
+    // Taken after the conversion, which may allocate and move the array.
+    mono_array_setref(reinterpret_cast<MonoArray*>(Get()), index, element);
 }
 
 std::shared_ptr<Object> Object::New(const Type& type) {

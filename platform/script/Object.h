@@ -33,6 +33,10 @@ public:
     Type GetType() const;
     // The element count of an array.
     std::size_t ArrayLength() const;
+    // An element of an array of references (classes, strings, boxes); IndexOutOfRangeException
+    // beyond its length, NotSupportedException for an array of values.
+    Runtime::Value GetElement(std::size_t index) const;
+    void SetElement(std::size_t index, const Runtime::Value& value);
     Runtime::Value GetField(std::string_view name) const;
     void SetField(std::string_view name, const Runtime::Value& value);
     // Calls an instance or static method by name; errors as Method::Invoke, NotSupportedException

@@ -15,29 +15,33 @@
 #include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
 
+// One level's parameters: fp, ip, pf and bp.
+struct AbilityLevelParams {
+    std::vector<float> fp;
+    std::vector<int32_t> ip;
+    std::vector<int32_t> pf;
+    std::vector<char> bp;
+};
+
 // One behaviour entry called as the ability job calls it, on a caster and targets of a small battle: the
 // hub's target tables of the last frame, settings and buff settings made inline, a generator of a fixed
 // seed, the instance's state and flags stepped by the test, the commands recorded and played on demand.
-class AbilityHarness : public ::testing::Test, protected AbilityFrame, protected AbilityFactory {
+// `Systems` join the battle's frame for tests that follow what the entries leave behind.
+template <class... Systems>
+class AbilityHarnessOf : public ::testing::Test, protected AbilityFrame, protected AbilityFactory {
 public:
-    // One level's parameters: fp, ip, pf and bp.
-    struct Params {
-        std::vector<float> fp;
-        std::vector<int32_t> ip;
-        std::vector<int32_t> pf;
-        std::vector<char> bp;
-    };
+    using Params = AbilityLevelParams;
 
 protected:
     using Entity = Ecs::Entity;
     using float2 = Ecs::Math::float2;
 
-    AbilityHarness() : m_buffs(8, Ecs::Allocator::Persistent) {
+    AbilityHarnessOf() : m_buffs(8, Ecs::Allocator::Persistent) {
         ResetLog();
         ResetBehaviours();
         AbilityCatalogue::Install();
     }
-    ~AbilityHarness() override {
+    ~AbilityHarnessOf() override {
         m_buffs.Dispose();
         ResetBehaviours();
         ResetLog();
@@ -95,7 +99,7 @@ protected:
                                                                           m_battle.EventEntity());
         m_data.buffSettingMap = m_buffs;
         m_data.random = Ecs::Math::Random(seed);
-        m_property = m_battle.Em().GetComponent<PropertyComp>(m_caster);
+        m_property = m_battle.Em().template GetComponent<PropertyComp>(m_caster);
         return m_data;
     }
 
@@ -103,8 +107,8 @@ protected:
     void Update(AbilityInstance& instance, float deltaTime = 0.1f) {
         const AbilitySetting& setting = m_setting.Value();
         AbilityFactory::RefreshAbility(EAbilityState::Update, deltaTime, m_caster,
-                                       m_battle.Em().HasComponent<FriendForcesTag>(m_caster), m_property,
-                                       m_property.finalProperty.elementType, instance, setting,
+                                       m_battle.Em().template HasComponent<FriendForcesTag>(m_caster),
+                                       m_property, m_property.finalProperty.elementType, instance, setting,
                                        setting.paramsEachLevel[0], m_data, m_ecb, m_data.random);
     }
     static AbilityInstance Spelling(bool enter = true, float stateTimer = 0.1f) {
@@ -129,18 +133,18 @@ protected:
         std::vector<SpawnEffectEvent> effects;
         auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<SpawnEffectEvent>());
         for (const Entity e : query.Entities())
-            effects.push_back(m_battle.Em().GetComponent<SpawnEffectEvent>(e));
+            effects.push_back(m_battle.Em().template GetComponent<SpawnEffectEvent>(e));
         return effects;
     }
     std::vector<BuffInstance> Buffs(Entity e) {
         std::vector<BuffInstance> buffs;
-        const auto buffer = m_battle.Em().GetBuffer<BuffBuffer>(e);
+        const auto buffer = m_battle.Em().template GetBuffer<BuffBuffer>(e);
         for (int i = 0; i < buffer.Length(); ++i)
             buffs.push_back(buffer[i].buffInstance);
         return buffs;
     }
 
-    CombatWorld<> m_battle;
+    CombatWorld<Systems...> m_battle;
     Ecs::BlobStore m_store;
     Ecs::NativeHashMap<int32_t, Ecs::BlobRef<BuffSetting>> m_buffs;
     Ecs::BlobRef<AbilitySetting> m_setting;
@@ -150,3 +154,5 @@ protected:
     BaseComponentData m_data;
     Engine::LogCapture m_log;
 };
+
+using AbilityHarness = AbilityHarnessOf<>;

@@ -22,8 +22,7 @@ void ExpectNear(float2 actual, float2 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
 }
 
-template <class Case>
-class DirectedStrikesTest : public AbilityHarness, public ::testing::WithParamInterface<Case> {
+class DirectedStrikesTest : public AbilityHarness {
 protected:
     // One cast of the current setting aimed at `aim`, its commands played.
     AbilityInstance Cast(float2 aim, uint32_t seed = 7) {
@@ -68,7 +67,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-using ShapesTest = DirectedStrikesTest<ShapeCase>;
+class ShapesTest : public DirectedStrikesTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 // Each shape opens from the caster toward the aim point (along +x, heading -90, when the aim point is the
 // caster's own); the rectangles leave their slash over the rectangle, centred l/2 ahead.
@@ -208,7 +207,7 @@ void PrintTo(const RangerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-using RangerTest = DirectedStrikesTest<RangerCase>;
+class RangerTest : public DirectedStrikesTest, public ::testing::WithParamInterface<RangerCase> {};
 
 // The first draw of the cast, before any blow, decides the double strike: every unit takes two full blows,
 // the second on the life the first left, and a burst and an untinted effect follow at the rectangle's

@@ -18,7 +18,20 @@ using qorm::IL::FieldInfo;
 using qorm::IL::Help;
 using qorm::IL::TypeInfo;
 
-class HelpTest : public ReflectionTest::Fixture {};
+using Runtime::Value;
+using ScriptObject = std::shared_ptr<Script::Object>;
+
+class HelpTest : public ReflectionTest::Fixture {
+protected:
+    static ScriptObject Object(const Value& value) { return value.Cast<ScriptObject>(); }
+    static std::size_t Count(const Value& list) {
+        return static_cast<std::size_t>(Object(list)->Invoke("get_Count", {}).Cast<std::int32_t>());
+    }
+    static Value Item(const Value& list, std::int32_t index) {
+        Value args[] = {index};
+        return Object(list)->Invoke("get_Item", args);
+    }
+};
 
 TEST_F(HelpTest, AliasesAndFullNamesNameTheSameNativeTypes) {
     Help::SetDomain(nullptr);
@@ -160,6 +173,98 @@ TEST_F(HelpTest, TypeQueries) {
     EXPECT_EQ(derived.size(), 3u);  // Base, Derived, DerivedArg
     EXPECT_EQ(Help::GetInstanceType(Help::Create(rules)), rules);
     EXPECT_EQ(Help::GetInstanceType(std::int32_t{3}), Help::GetType("int"));
+}
+
+// New elements are made without their constructor, which would set "made".
+TEST_F(HelpTest, DepthOneHoldsFreshObjectsOrZeros) {
+    const TypeInfo holder = Help::GetType("Reflect.Holder");
+    const Value list = Help::CreateIList(holder, 1, 2);
+    EXPECT_EQ(Object(list)->GetType().FullName(), "System.Collections.Generic.List`1[System.Object]");
+    ASSERT_EQ(Count(list), 2u);
+    EXPECT_EQ(Help::GetInstanceType(Item(list, 1)), holder);
+    EXPECT_TRUE(Object(Item(list, 0))->GetField("made").IsNull());
+    EXPECT_NE(Object(Item(list, 0))->Get(), Object(Item(list, 1))->Get());
+
+    const Value array = Help::CreateArray(holder, 1, 3);
+    ASSERT_EQ(Object(array)->ArrayLength(), 3u);
+    EXPECT_EQ(Help::GetInstanceType(Object(array)->GetElement(2)), holder);
+    EXPECT_TRUE(Object(Object(array)->GetElement(2))->GetField("made").IsNull());
+
+    const TypeInfo kind = Help::GetType("Reflect.Kind");
+    const Value zeros = Help::CreateIList(kind, 1, 2);
+    ASSERT_EQ(Count(zeros), 2u);
+    EXPECT_EQ(Item(zeros, 1).Cast<std::int32_t>(), 0);
+    EXPECT_EQ(Object(Help::CreateArray(kind, 1, 4))->GetType().FullName(), "System.Int32[]");
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+}
+
+TEST_F(HelpTest, DeeperLevelsHoldEmptyShallowerOnes) {
+    const TypeInfo holder = Help::GetType("Reflect.Holder");
+    const Value lists = Help::CreateIList(holder, 3, 2);
+    EXPECT_EQ(
+        Object(lists)->GetType().FullName(),
+        "System.Collections.Generic.List`1[System.Collections.Generic.List`1[System.Collections.Generic."
+        "List`1[System.Object]]]");
+    ASSERT_EQ(Count(lists), 2u);
+    EXPECT_EQ(Count(Item(lists, 1)), 0u);
+    EXPECT_EQ(Count(Help::CreateIList(5, 0)), 0u);
+
+    const Value arrays = Help::CreateArray(2, 2);
+    EXPECT_EQ(Object(arrays)->GetType().FullName(), "System.Object[][]");
+    const Value inner = Object(arrays)->GetElement(0);
+    EXPECT_EQ(Object(inner)->GetType().FullName(), "System.Object[]");
+    EXPECT_EQ(Object(inner)->ArrayLength(), 0u);
+}
+
+TEST_F(HelpTest, DepthsOutsideOneToFiveLogAndGiveNull) {
+    const TypeInfo holder = Help::GetType("Reflect.Holder");
+    const struct {
+        int depth;
+        bool array;
+        const char* line;
+    } cases[] = {
+        {6, false, "CreateList Object type arrayCount:6"},
+        {0, false, "CreateList Object type arrayCount:0"},
+        {6, true, "CreateArray Object type arrayCount:6"},
+        {-1, true, "CreateArray Object type arrayCount:-1"},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture capture;
+        const Value made =
+            c.array ? Help::CreateArray(holder, c.depth, 1) : Help::CreateIList(holder, c.depth, 1);
+        EXPECT_TRUE(made.IsNull()) << c.line;
+        EXPECT_EQ(capture->Count(Engine::LogType::Error), 1u) << c.line;
+        EXPECT_TRUE(capture->Contains(c.line)) << c.line;
+    }
+}
+
+// The count comes from stored data.
+TEST_F(HelpTest, NegativeCountIsAnArgumentError) {
+    const TypeInfo holder = Help::GetType("Reflect.Holder");
+    EXPECT_THROW(Help::CreateIList(holder, 1, -1), Runtime::ArgumentOutOfRangeException);
+    EXPECT_THROW(Help::CreateArray(2, -3), Runtime::ArgumentOutOfRangeException);
+}
+
+TEST_F(HelpTest, FieldFormsCompareTheDeclaredElement) {
+    const TypeInfo unmarked = Help::GetType("Reflect.Unmarked");
+    const TypeInfo int32 = Help::GetType("int");
+    const struct {
+        const char* field;
+        TypeInfo element;
+        bool list;
+        bool array;
+    } cases[] = {
+        {"unmarkedList", unmarked, true, false},
+        {"unmarkedList", Help::GetType("Reflect.Marked"), false, false},
+        {"numbers", int32, false, true},  // the script runtime's int32, by name
+        {"numbers", unmarked, false, false},
+        {"number", int32, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Help::isListType(Field("Reflect.Rules", c.field), c.element), c.list) << c.field;
+        EXPECT_EQ(Help::isArrayType(Field("Reflect.Rules", c.field), c.element), c.array) << c.field;
+    }
+    EXPECT_EQ(Help::GetElementByList(Field("Reflect.Rules", "unmarkedList")), unmarked);
 }
 
 }  // namespace

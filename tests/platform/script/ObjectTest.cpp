@@ -54,6 +54,17 @@ TEST_F(ObjectTest, AbstractTypesAndInterfacesAreNotCreated) {
     EXPECT_THROW(Script::Object::New(Find("Fixture.Manager"), 1), Runtime::NotSupportedException);
 }
 
+TEST_F(ObjectTest, ArraysOfReferencesTakeElementsInRange) {
+    const auto texts = Script::Object::NewArray(Find("System.String"), 2);
+    texts->SetElement(1, "b");
+    EXPECT_EQ(texts->GetElement(1).Cast<std::string>(), "b");
+    EXPECT_TRUE(texts->GetElement(0).IsNull());
+    EXPECT_THROW(texts->SetElement(2, "c"), Runtime::IndexOutOfRangeException);
+    EXPECT_THROW(texts->GetElement(2), Runtime::IndexOutOfRangeException);
+    const auto numbers = Script::Object::NewArray(Find("System.Int32"), 1);
+    EXPECT_THROW(numbers->SetElement(0, 1), Runtime::NotSupportedException);
+}
+
 TEST_F(ObjectTest, FieldsAreReadAndWrittenUnderTheirDeclaredTypes) {
     const auto square = Script::Object::New(Find("Fixture.Square"));
     square->SetField("side", 3.0);

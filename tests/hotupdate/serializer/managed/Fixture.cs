@@ -13,3 +13,31 @@ namespace Serial
 
     public enum Empty { }
 }
+
+namespace Serial
+{
+    using System.Collections.Generic;
+
+    public class Record { public int value; }
+
+    [qorm.SmartAttribute]
+    public class Smart { public int value; }
+
+    public class SmartChild : Smart { }
+
+    [qorm.ScriptAgent]
+    public class Agent { }
+
+    public class Holder
+    {
+        public List<Record> records;
+        public Record[][] grid;
+        public List<Record>[] lists;
+        public List<int> numbers;
+        public int[] ints;
+        public Dictionary<string, int> table;
+        public object any;
+        public Plain plain;
+        public Record record;
+    }
+}

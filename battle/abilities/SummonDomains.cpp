@@ -1,0 +1,162 @@
+#include "battle/abilities/SummonDomains.h"
+
+#include <cmath>
+
+#include "battle/abilities/AbilityFrame.h"
+#include "battle/abilities/AbilitySwaps.h"
+#include "battle/abilities/MagicTriangles.h"
+#include "battle/behaviour/AbilityInstanceExtensions.h"
+#include "battle/combat/ActionBuilder.h"
+#include "battle/linkage/DomainBuilder.h"
+#include "battle/world/ECSUtility.h"
+
+using Ecs::Entity;
+using Ecs::Math::float2;
+using F = AbilityFrame;
+using Target = ActionData::ETargetType;
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.29578f;
+
+DomainBuilder Domain(EDomainType type, const BaseComponentData& data, Entity self, bool isFriend,
+                     const PropertyComp& mPropertyComp, uint8_t elementType) {
+    return DomainBuilder::Create(type, elementType, isFriend, F::PositionOf(data, self),
+                                 mPropertyComp.finalProperty);
+}
+
+// A carrier that follows the caster, under a Ring of radius `radius` that follows it too.
+void FollowingRing(Ecs::CommandBuffer& ecb, const BaseComponentData& data, Entity self, bool isFriend,
+                   const PropertyComp& mPropertyComp, uint8_t elementType, Entity carrier, float radius) {
+    ecb.AddComponent(carrier, FollowComp{self});
+    Domain(EDomainType::Ring, data, self, isFriend, mPropertyComp, elementType)
+        .Circle(radius)
+        .Follow(self)
+        .DependWith(carrier)
+        .Build(ecb);
+}
+
+}  // namespace
+
+void SummonDomains::PhoenixKnight_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                             uint8_t elementType, AbilityInstance& instance,
+                                             const AbilitySetting& setting, const AbilityParams& p,
+                                             BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                             Ecs::Math::Random&) {
+    if (!AbilitySwaps::Swap(self, instance, setting, p, data))
+        return;
+    const float castTime = F::Fp(setting, p, 5);
+    // The zone comes whether or not the swap found the lent ability.
+    if (instance.isEnterSpelling) {
+        const float radius = F::Fp(setting, p, 3);
+        const ActionData zone = ActionBuilder::Create(Target::Enemy)
+                                    .Shape(ShapeComp(radius))
+                                    .DamageAndAddBuff(EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2),
+                                                                  F::Fp(setting, p, 0)),
+                                                      elementType, F::Ip(setting, p, 2))
+                                    .Build();
+        const Entity carrier = MagicTriangles::Summon(
+            data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), F::PositionOf(data, self),
+            std::nanf(""), castTime, zone, F::Fp(setting, p, 4), false);
+        if (!carrier.IsNull())
+            Domain(EDomainType::Area, data, self, isFriend, mPropertyComp, elementType)
+                .Circle(radius)
+                .DependWith(carrier)
+                .Build(ecb);
+    }
+    if (instance.stateTimer >= castTime)
+        AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::WindSeeker_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                          uint8_t elementType, AbilityInstance& instance,
+                                          const AbilitySetting& setting, const AbilityParams& p,
+                                          BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const int32_t turns = F::Ip(setting, p, 0);
+    const int32_t casterBuff = F::Ip(setting, p, 1);
+    const Ecs::BlobRef<BuffSetting> casterBuffSetting = F::LookUpBuff(data, casterBuff);
+    const float interval = F::Fp(setting, p, 1);
+    const float width = F::Fp(setting, p, 2);
+    const float height = F::Fp(setting, p, 3);
+    const float2 from = F::PositionOf(data, self);
+    const float2 direction = F::LaunchDirection(from, instance.aimPos);
+    const float heading = ECSUtility::VectorToRadians(direction) * kRadiansToDegrees;
+    instance.tempFloat4Params.x = direction.x;
+    instance.tempFloat4Params.y = direction.y;
+    const ShapeComp rect(float2(width * 0.5f, height * 0.5f));
+    const ActionData strike = ActionBuilder::Create(Target::Enemy)
+                                  .Shape(rect)
+                                  .DamageAndAddBuff(EffectValue(0.0f, F::Fp(setting, p, 0), 1.0f),
+                                                    elementType, F::Ip(setting, p, 2))
+                                  .Build();
+    const Entity carrier =
+        MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), from, heading,
+                               interval * float(turns), strike, interval, false);
+    if (!carrier.IsNull()) {
+        DurativeAttractComp pull;
+        pull.stopMode = uint8_t(EDurativeStopMode::Resident);
+        pull.effectShape = rect;
+        pull.isLine = true;
+        pull.speed = F::Fp(setting, p, 4);
+        ecb.SetComponent(carrier, pull);
+    }
+    F::StampPlainBuff(data, self, F::Source(setting), casterBuff, casterBuffSetting, self);
+    if (!carrier.IsNull())
+        Domain(EDomainType::Area, data, self, isFriend, mPropertyComp, elementType)
+            .Rect(width * 0.5f, height * 0.5f, heading)
+            .DependWith(carrier)
+            .Build(ecb);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::WolfOfDark_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                          uint8_t elementType, AbilityInstance& instance,
+                                          const AbilitySetting& setting, const AbilityParams& p,
+                                          BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float radius = F::Fp(setting, p, 0);
+    const ActionData buff =
+        ActionBuilder::Create(Target::Friend).Shape(ShapeComp(radius)).Buff(F::Ip(setting, p, 0)).Build();
+    const Entity carrier = MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp,
+                                                  F::Pf(setting, p, 0), F::PositionOf(data, self),
+                                                  std::nanf(""), F::Fp(setting, p, 1), buff, 0.5f, false);
+    if (!carrier.IsNull())
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, carrier, radius);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::BigMother_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                         uint8_t elementType, AbilityInstance& instance,
+                                         const AbilitySetting& setting, const AbilityParams& p,
+                                         BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                         Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float radius = F::Fp(setting, p, 3);
+    const float interval = F::Fp(setting, p, 4);
+    const float abilityRatio = F::Fp(setting, p, 0);
+    const ActionData strike =
+        ActionBuilder::Create(Target::Enemy)
+            .Shape(ShapeComp(radius))
+            .DamageAndAddBuff(EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), abilityRatio),
+                              elementType, F::Ip(setting, p, 0))
+            .Build();
+    const ActionData heal =
+        ActionBuilder::Create(Target::Friend)
+            .Shape(ShapeComp(radius))
+            .Heal(EffectValue(F::Fp(setting, p, 6), F::Fp(setting, p, 7), abilityRatio), elementType)
+            .Build();
+    const Entity carrier = MagicTriangles::Summon(
+        data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), F::PositionOf(data, self),
+        std::nanf(""), F::Fp(setting, p, 5), strike, interval, false);
+    if (!carrier.IsNull()) {
+        MagicTriangles::AddAction(ecb, setting, carrier, heal, interval, false);
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, carrier, radius);
+    }
+    AbilityInstanceExtensions::Finish(instance);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "battle/world/BaseComponentData.h"
+#include "battle/world/CombatRecords.h"
+#include "battle/world/CoreDataRecords.h"
+#include "battle/world/Property.h"
+#include "platform/ecs/CommandBuffer.h"
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/Random.h"
+
+// Final skills that summon one zone carrier pf0 at the caster and tie an Area or Ring domain to it; the
+// domain ends with the carrier. The carriers' durative actions do the work; their shapes are unscaled,
+// the domains scale with the caster's linkage area power.
+class SummonDomains {
+public:
+    // The swap of ip0 for ip1 over a cast of fp5 seconds, and at its start a zone of fp5 seconds striking
+    // (fp1, fp2, fp0) with buff ip2 in radius fp3 every fp4, under an Area domain.
+    static void PhoenixKnight_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                         PropertyComp& mPropertyComp, uint8_t elementType,
+                                         AbilityInstance& instance, const AbilitySetting& setting,
+                                         const AbilityParams& abilityParams, BaseComponentData& data,
+                                         Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A rectangle fp2 × fp3 turned to the aim, living fp1 × ip0 and striking (0, fp0, 1) with buff ip2
+    // every fp1 while pulling along a line at fp4, under an Area domain; buff ip1 on the caster.
+    static void WindSeeker_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                      PropertyComp& mPropertyComp, uint8_t elementType,
+                                      AbilityInstance& instance, const AbilitySetting& setting,
+                                      const AbilityParams& abilityParams, BaseComponentData& data,
+                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A carrier following the caster for fp1 seconds, buff ip0 on friends in radius fp0 every 0.5 s,
+    // under a following Ring domain.
+    static void WolfOfDark_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                      PropertyComp& mPropertyComp, uint8_t elementType,
+                                      AbilityInstance& instance, const AbilitySetting& setting,
+                                      const AbilityParams& abilityParams, BaseComponentData& data,
+                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A carrier following the caster for fp5 seconds, every fp4 striking (fp1, fp2, fp0) with buff ip0
+    // and healing friends (fp6, fp7, fp0) in radius fp3, under a following Ring domain.
+    static void BigMother_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                     PropertyComp& mPropertyComp, uint8_t elementType,
+                                     AbilityInstance& instance, const AbilitySetting& setting,
+                                     const AbilityParams& abilityParams, BaseComponentData& data,
+                                     Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+};

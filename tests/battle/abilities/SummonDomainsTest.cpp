@@ -1,0 +1,242 @@
+#include "battle/abilities/SummonDomains.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/combat/FinalSystem.h"
+#include "battle/combat/SummonSystem.h"
+#include "battle/linkage/LinkageEffectSystem.h"
+#include "battle/world/EntityDataKinds.h"
+#include "presentation/PresentationKinds.h"
+#include "tests/battle/abilities/AbilityHarness.h"
+
+namespace {
+
+using T = EAbilityTemplateType;
+using float2 = Ecs::Math::float2;
+
+// The carriers on a summon template under key 70, in a battle whose summons age and end, whose followers
+// follow and whose domain requests become domains, with the sample domain templates.
+class SummonDomainsTest : public AbilityHarnessOf<LinkageEffectSystem, SummonSystem, FinalSystem> {
+protected:
+    static void SetUpTestSuite() {
+        RegisterEntityDataKinds();
+        RegisterPresentationKinds();
+    }
+    SummonDomainsTest() : m_templates(1, Ecs::Allocator::Persistent) {
+        m_prefab = m_battle.Em().CreatePrefab(
+            Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, PropertyComp, IdentityComp, OwnerComp,
+                               SummonData, SummonTag, FriendForcesTag, DurativeAttractComp>());
+        m_battle.Em().AddBuffer<DurativeActionBuffer>(m_prefab);
+        m_battle.Em().AddBuffer<EntityStorageBuffer>(m_prefab);
+        m_templates.TryAdd(70, m_prefab);
+        Buff(8);
+    }
+    ~SummonDomainsTest() override { m_templates.Dispose(); }
+
+    // A caster of linkage area power 0.5 and element Storm.
+    Entity Hero(float summonDurationPower = 0.0f) {
+        const Entity hero = Caster({0.0f, -6.0f});
+        PropertyComp property = m_battle.Get<PropertyComp>(hero);
+        property.finalProperty.linkageAreaScalePower = 0.5f;
+        property.finalProperty.summonDurationPower = summonDurationPower;
+        property.finalProperty.elementType = 3;
+        m_battle.Em().SetComponent(hero, property);
+        return hero;
+    }
+    AbilityInstance Cast(float2 aimPos = {0.0f, -2.0f}) {
+        Data().entityTemplateMap = m_templates;
+        AbilityInstance instance = Spelling();
+        instance.aimPos = aimPos;
+        Update(instance);
+        Play();
+        return instance;
+    }
+    template <class C>
+    Entity Only() {
+        auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<C>());
+        EXPECT_EQ(query.Count(), 1);
+        return query.FirstEntity();
+    }
+    std::vector<DurativeActionData> Actions(Entity carrier) {
+        std::vector<DurativeActionData> actions;
+        const auto buffer = m_battle.Em().GetBuffer<DurativeActionBuffer>(carrier);
+        for (int i = 0; i < buffer.Length(); ++i)
+            actions.push_back(buffer[i].durativeActionData);
+        return actions;
+    }
+    bool Placed(Entity e) {
+        return m_battle.Em().Exists(e) && m_battle.Em().HasComponent<Ecs::Translation>(e);
+    }
+    float2 Where(Entity e) { return m_battle.Get<Ecs::Translation>(e).Value.xy(); }
+
+    Ecs::NativeHashMap<int32_t, Entity> m_templates;
+    Entity m_prefab;
+};
+
+struct MemberCase {
+    const char* name;
+    T type;
+    AbilityHarness::Params params;
+    EDomainType domain;
+    float2 halfExtents;  // of the carrier's action; the domain is 1.5 times as large
+    bool isCircle;
+    bool follows;
+    float life;
+    std::vector<uint8_t> targets;  // of the carrier's actions, in order
+};
+
+class AMemberTest : public SummonDomainsTest, public ::testing::WithParamInterface<MemberCase> {};
+
+// Frame by frame: the request becomes a domain tied to the carrier; a following pair moves with the caster,
+// the others stay where the cast began; the domain ends in the ageing after the carrier has gone.
+TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
+    const MemberCase& c = GetParam();
+    const Entity hero = Hero();
+    Setting(c.type == T::PhoenixKnight_FinalSkill ? 34 : 81, c.type, c.params);
+    const AbilityInstance instance = Cast();
+    EXPECT_EQ(instance.finishAbility, c.type != T::PhoenixKnight_FinalSkill) << "the phoenix casts for fp5";
+    const Entity carrier = Only<SummonTag>();
+    EXPECT_EQ(Where(carrier), float2(0.0f, -6.0f));
+    EXPECT_EQ(m_battle.Get<SummonData>(carrier).duration, c.life);
+    EXPECT_EQ(m_battle.Get<OwnerComp>(carrier).owner, hero);
+    EXPECT_EQ(m_battle.Em().HasComponent<FollowComp>(carrier), c.follows);
+    const std::vector<DurativeActionData> actions = Actions(carrier);
+    ASSERT_EQ(actions.size(), c.targets.size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i].actionData.targetType, c.targets[i]);
+        EXPECT_FALSE(actions[i].once);
+        EXPECT_EQ(actions[i].actionData.effectShape.isCircle, c.isCircle);
+        EXPECT_EQ(actions[i].actionData.effectShape.float2Params, c.halfExtents) << "unscaled";
+    }
+    const SpawnDomainEvent request = m_battle.Get<SpawnDomainEvent>(Only<SpawnDomainEvent>());
+    EXPECT_EQ(request.domainType, uint8_t(c.domain));
+    EXPECT_EQ(request.elementType, 3);
+    EXPECT_TRUE(request.isFriend);
+    EXPECT_FALSE(request.isFixedTime);
+    EXPECT_EQ(request.dependency, carrier);
+    EXPECT_EQ(request.isFollowEntity, c.follows);
+    EXPECT_EQ(request.effectShape.float2Params, c.halfExtents * 1.5f);
+    m_battle.Step();  // the domain system records the domain, made at the next playback
+    m_battle.Step();
+    const Entity domain = Only<LinkageDomainData>();
+    int frames = 0;
+    while (Placed(carrier)) {
+        SCOPED_TRACE(testing::Message() << "frame " << frames);
+        ASSERT_TRUE(m_battle.Em().Exists(domain));
+        m_battle.Em().SetComponent(hero, Ecs::Translation{{float2(0.1f * float(frames), -6.0f), 0.0f}});
+        m_battle.Step();
+        ASSERT_LT(++frames, 100);
+        if (!Placed(carrier))
+            break;
+        const float2 expected = c.follows ? Where(hero) : float2(0.0f, -6.0f);
+        EXPECT_EQ(Where(carrier), expected);
+        EXPECT_EQ(Where(domain), expected);
+    }
+    EXPECT_GE(float(frames) * 0.1f, c.life - 0.15f) << "the carrier lives its duration";
+    m_battle.Step();
+    m_battle.Step();
+    EXPECT_FALSE(m_battle.Em().Exists(domain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AMemberTest,
+                         ::testing::Values(MemberCase{"PhoenixKnight",
+                                                      T::PhoenixKnight_FinalSkill,
+                                                      {{0, 1, 1, 2.0f, 0.5f, 0.8f}, {1, 2, 8}, {70}, {}},
+                                                      EDomainType::Area,
+                                                      {2.0f, 0.0f},
+                                                      true,
+                                                      false,
+                                                      0.8f,
+                                                      {uint8_t(ActionData::ETargetType::Enemy)}},
+                                           MemberCase{"WindSeeker",
+                                                      T::WindSeeker_FinalSkill,
+                                                      {{1, 0.25f, 3.0f, 4.0f, 2.0f}, {3, 8, 8}, {70}, {}},
+                                                      EDomainType::Area,
+                                                      {1.5f, 2.0f},
+                                                      false,
+                                                      false,
+                                                      0.75f,
+                                                      {uint8_t(ActionData::ETargetType::Enemy)}},
+                                           MemberCase{"WolfOfDark",
+                                                      T::WolfOfDark_FinalSkill,
+                                                      {{2.0f, 0.6f}, {8}, {70}, {}},
+                                                      EDomainType::Ring,
+                                                      {2.0f, 0.0f},
+                                                      true,
+                                                      true,
+                                                      0.6f,
+                                                      {uint8_t(ActionData::ETargetType::Friend)}},
+                                           MemberCase{"BigMother",
+                                                      T::BigMother_FinalSkill,
+                                                      {{0, 1, 1, 2.5f, 0.5f, 0.7f, 1, 1}, {8}, {70}, {}},
+                                                      EDomainType::Ring,
+                                                      {2.5f, 0.0f},
+                                                      true,
+                                                      true,
+                                                      0.7f,
+                                                      {uint8_t(ActionData::ETargetType::Enemy),
+                                                       uint8_t(ActionData::ETargetType::Friend)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Four turns of 0.5 s: the carrier lives 2 s, or 3 s when the caster lengthens its summons by half.
+TEST_F(SummonDomainsTest, TheWindSeekersRectangleTurnsToTheAimAndPullsAlongALine) {
+    for (const auto& [power, life] : {std::pair{0.0f, 2.0f}, std::pair{0.5f, 3.0f}}) {
+        SCOPED_TRACE(power);
+        const Entity hero = Hero(power);
+        Setting(81, T::WindSeeker_FinalSkill, {{1, 0.5f, 3.0f, 4.0f, 2.0f}, {4, 8, 9}, {70}, {}});
+        const AbilityInstance instance = Cast({-3.0f, -6.0f});  // along -x: heading 90
+        EXPECT_EQ(instance.tempFloat4Params.x, -1.0f);
+        EXPECT_EQ(instance.tempFloat4Params.y, 0.0f);
+        const Entity carrier = Only<SummonTag>();
+        EXPECT_EQ(m_battle.Get<SummonData>(carrier).duration, life);
+        EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(carrier).Value, 90.0f);
+        const DurativeActionData action = Actions(carrier)[0];
+        EXPECT_EQ(action.interval, 0.5f);
+        EXPECT_EQ(action.actionData.buffId, 9);
+        const DurativeAttractComp pull = m_battle.Get<DurativeAttractComp>(carrier);
+        EXPECT_TRUE(pull.isLine);
+        EXPECT_FALSE(pull.isSpiral || pull.isSlowAttract || pull.completed);
+        EXPECT_EQ(pull.speed, 2.0f);
+        EXPECT_EQ(pull.effectShape.float2Params, float2(1.5f, 2.0f));
+        EXPECT_FLOAT_EQ(m_battle.Get<SpawnDomainEvent>(Only<SpawnDomainEvent>()).eulerAngle, 90.0f);
+        ASSERT_EQ(Buffs(hero).size(), 1u);
+        EXPECT_EQ(Buffs(hero)[0].buffSrc, hero);
+        m_battle.Em().DestroyEntity(carrier);
+        m_battle.Em().DestroyEntity(Only<SpawnDomainEvent>());
+    }
+}
+
+TEST_F(SummonDomainsTest, CastingAgainRefreshesTheWindSeekersOwnBuff) {
+    const Entity hero = Hero();
+    Buff(12, /*resetDuration=*/true);
+    Setting(81, T::WindSeeker_FinalSkill, {{1, 0.5f, 3.0f, 4.0f, 2.0f}, {4, 12, 9}, {70}, {}});
+    Cast();
+    auto buffs = m_battle.Em().GetBuffer<BuffBuffer>(hero);
+    buffs[0].buffInstance.durationTimer = 1.0f;
+    Cast();
+    ASSERT_EQ(Buffs(hero).size(), 1u);
+    EXPECT_EQ(Buffs(hero)[0].durationTimer, 0.0f);
+}
+
+// The phoenix places its zone at the first Spelling frame even when there is nothing to swap.
+TEST_F(SummonDomainsTest, ThePhoenixPlacesItsZoneWhetherOrNotTheSwapFindsTheLentAbility) {
+    Hero();
+    m_battle.Em().AddBuffer<AbilityBuffer>(m_caster);
+    Setting(34, T::PhoenixKnight_FinalSkill, {{0, 1, 1, 2.0f, 0.5f, 0.8f}, {1, 2, 8}, {70}, {}});
+    AbilityInstance instance = Cast();
+    EXPECT_FALSE(instance.tempBool2Params.x);
+    Only<SummonTag>();
+    Only<SpawnDomainEvent>();
+    Data().entityTemplateMap = m_templates;
+    instance.isEnterSpelling = false;
+    instance.stateTimer = 0.8f;
+    Update(instance);
+    Play();
+    EXPECT_TRUE(instance.finishAbility);
+    EXPECT_EQ(Count<SummonTag>(), 1) << "one zone per cast";
+}
+
+}  // namespace

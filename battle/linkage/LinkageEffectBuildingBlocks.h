@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "battle/linkage/LinkageEffectUpdaterData.h"
 #include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/BattleEnums.h"
@@ -94,19 +93,6 @@ public:
             return Body(frame);
     }
 
-    // A family's update body `Body` (void (*)(const UpdateFrame&)) as an update slot; the effect element
-    // is the one the updater was made with.
-    template <auto Body>
-    static void Update(Entity updater, int linkageId, const LinkageEffectSetting&,
-                       const AbilityParams& effectParams, int, PropertyComp& mPropertyComp, bool isFriend,
-                       LinkageEffectUpdateComp& updateComp, LinkageEffectUpdaterData&,
-                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
-        Body(UpdateFrame{
-            {linkageId, effectParams, mPropertyComp, isFriend, updateComp.elementType, data, ecb, random},
-            updater,
-            updateComp});
-    }
-
     // The row of a family's variant table (rows with an `id`) for the fired id.
     template <class Row, size_t N>
     static const Row& VariantOf(const Row (&rows)[N], int32_t linkageId) {
@@ -181,6 +167,19 @@ public:
 
     // The unit's latest cast start of this frame, listed last; empty when it started none.
     static Ecs::BlobRef<AbilitySetting> SpellReaction(const Frame& frame, Entity unit);
+
+    // A family's update body `Body` (void (*)(const UpdateFrame&)) as an update slot of
+    // LinkageEffectFactory; the updater's element is the effect element.
+    template <auto Body>
+    static void Update(Entity updater, int linkageId, const LinkageEffectSetting&,
+                       const AbilityParams& effectParams, int, PropertyComp& mPropertyComp, bool isFriend,
+                       LinkageEffectUpdateComp& updateComp, struct LinkageEffectUpdaterData&,
+                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+        Body(UpdateFrame{
+            {linkageId, effectParams, mPropertyComp, isFriend, updateComp.elementType, data, ecb, random},
+            updater,
+            updateComp});
+    }
 
     // A summon of `templateId` flying from 0.1 past `start` along the unit vector `direction` at `speed`,
     // living `life` × (1 + summonDurationPower), with no side tag and one resident durative action. The

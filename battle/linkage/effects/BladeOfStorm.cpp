@@ -15,17 +15,17 @@ using C = BuffEffect::ECouriers;
 
 constexpr BuffEffect::Family kFamily{BuffEffect::kPlain, BuffEffect::kPlain, CourierSpeed, Courier,
                                      ArrivalEffect};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::BladeOfStorm1, true, S::None, C::None},
-    {ELinkageEffectType::BladeOfStorm3, true, S::None, C::None},
-    {ELinkageEffectType::BladeOfStorm5, true, S::None, C::BuffAndUpdater},
-};
+// Variants 1, 3 and 5.
+constexpr BuffEffect::Variants kVariants{{
+    {true, S::None, C::None},
+    {true, S::None, C::None},
+    {true, S::None, C::BuffAndUpdater},
+}};
 
 }  // namespace
 
 void BladeOfStorm::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::BladeOfStorm);
+    BuffEffect::Register<kFamily, kVariants, &Watch>(LinkageEffectFactory::EFamily::BladeOfStorm);
 }
 
 void BladeOfStorm::Watch(const UpdateFrame& frame) {

@@ -13,17 +13,17 @@ using C = BuffEffect::ECouriers;
 
 // No variant sends couriers.
 constexpr BuffEffect::Family kFamily{BuffEffect::kPlain, BuffEffect::kPlain, 0, 0, 0};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::BreathOfWaterMoon1, false, S::None, C::None},
-    {ELinkageEffectType::BreathOfWaterMoon3, true, S::None, C::None},
-    {ELinkageEffectType::BreathOfWaterMoon5, true, S::WithUpdaters, C::None},
-};
+// Variants 1, 3 and 5.
+constexpr BuffEffect::Variants kVariants{{
+    {false, S::None, C::None},
+    {true, S::None, C::None},
+    {true, S::WithUpdaters, C::None},
+}};
 
 }  // namespace
 
 void BreathOfWaterMoon::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::BreathOfWaterMoon);
+    BuffEffect::Register<kFamily, kVariants, &Watch>(LinkageEffectFactory::EFamily::BreathOfWaterMoon);
 }
 
 void BreathOfWaterMoon::Watch(const UpdateFrame& frame) {

@@ -40,18 +40,25 @@ void BuffEffect::Fire(const EffectFrame& frame, const LinkageTriggerJob& job, co
     BuffCourier(frame, domainData, frame.P(family.courierTemplate), frame.F(family.courierSpeed), payload);
 }
 
-Ecs::Entity BuffEffect::LaunchOnCast(const UpdateFrame& frame, bool (*castFilter)(EAbilityType),
-                                     const ActionData& action) {
+bool BuffEffect::ReactToCast(const UpdateFrame& frame, bool (*castFilter)(EAbilityType),
+                             CastReaction& reaction) {
     const WatchedBuff watched = WatchBuff(frame, true);
     if (watched.index < 0)
-        return Entity();
-    const Ecs::BlobRef<AbilitySetting> cast = SpellReaction(frame, watched.unit);
-    if (!cast.IsCreated() || !castFilter(EAbilityType(cast->abilityType)))
+        return false;
+    reaction.unit = watched.unit;
+    reaction.cast = SpellReaction(frame, watched.unit);
+    return reaction.cast.IsCreated() && castFilter(EAbilityType(reaction.cast->abilityType));
+}
+
+Ecs::Entity BuffEffect::LaunchOnCast(const UpdateFrame& frame, bool (*castFilter)(EAbilityType),
+                                     const ActionData& action) {
+    CastReaction reaction;
+    if (!ReactToCast(frame, castFilter, reaction))
         return Entity();
     float2 facing;
-    ECSUtility::DegreesToForward(Heading(frame, watched.unit), facing);
-    return FlyingStrikeSummon(frame, frame.P(Template), Position(frame, watched.unit), facing, frame.F(Speed),
-                              frame.F(Life), watched.unit, action, true, kLaunchInterval);
+    ECSUtility::DegreesToForward(Heading(frame, reaction.unit), facing);
+    return FlyingStrikeSummon(frame, frame.P(Template), Position(frame, reaction.unit), facing,
+                              frame.F(Speed), frame.F(Life), reaction.unit, action, true, kLaunchInterval);
 }
 
 Ecs::Math::float2 BuffEffect::Position(const Frame& frame, Entity unit) {

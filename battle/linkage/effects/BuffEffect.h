@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/linkage/ELinkageEffectType.h"
@@ -18,11 +20,17 @@ public:
     enum class ECouriers : uint8_t { None, Action, BuffAndUpdater };
 
     struct Variant {
-        ELinkageEffectType id;
         bool updater;  // for the owner's new instance
         ESpread spread;
         ECouriers couriers;
     };
+    // A family's variants 1, 3 and 5, the order of their ids.
+    using Variants = std::array<Variant, 3>;
+    // The courier families': the buff alone, couriers handing it over, then updaters for every new
+    // instance, the couriers' included.
+    static constexpr Variants kCourierVariants{{{false, ESpread::None, ECouriers::None},
+                                                {false, ESpread::None, ECouriers::Action},
+                                                {true, ESpread::None, ECouriers::BuffAndUpdater}}};
     // Where a family keeps its numbers: fN indices for the grant's effect value (-1: the plain form) and
     // the courier speed, pN indices for the courier template and its arrival effect. i0 is the buff.
     struct Family {
@@ -38,16 +46,28 @@ protected:
     // The variant's steps in order: grant, updater, spread, couriers.
     static void Fire(const EffectFrame& frame, const LinkageTriggerJob& job, const Family& family,
                      const Variant& variant);
-    template <const Family& kFamily, const auto& kVariants>
+    template <const Family& kFamily, const Variants& kVariants>
     static void Fire(const EffectFrame& frame, LinkageTriggerJob& job) {
-        Fire(frame, job, kFamily, VariantOf(kVariants, frame.linkageId));
+        Fire(frame, job, kFamily, kVariants[size_t((frame.linkageId - 1) % 3)]);
     }
-    // Each variant of the table in its effect slot.
-    template <const Family& kFamily, const auto& kVariants>
-    static void RegisterEffects() {
-        for (const Variant& variant : kVariants)
-            LinkageEffectFactory::SetEffect<&Effect<&Fire<kFamily, kVariants>>>(variant.id);
+    // The family's three effect slots and its update slot.
+    template <const Family& kFamily, const Variants& kVariants, auto Watch>
+    static void Register(LinkageEffectFactory::EFamily family) {
+        const int first = 3 * (int(family) - 1) + 1;
+        for (int variant = 0; variant < 3; ++variant)
+            LinkageEffectFactory::SetEffect<&Effect<&Fire<kFamily, kVariants>>>(
+                ELinkageEffectType(first + variant));
+        LinkageEffectFactory::SetUpdate<&Update<Watch>>(family);
     }
+
+    // The watched unit and its latest cast start of the frame, while it holds a valid instance of buff i0
+    // (else the updater completes) and `castFilter` accepts the cast's type; false without such a cast.
+    struct CastReaction {
+        Entity unit;
+        Ecs::BlobRef<AbilitySetting> cast;
+    };
+    static bool ReactToCast(const UpdateFrame& frame, bool (*castFilter)(EAbilityType),
+                            CastReaction& reaction);
 
     // The flying strike of a watched unit's cast: its latest cast start of the frame, when `castFilter`
     // accepts its type, launches template p0 from the unit along its facing at speed f2 for life f3, once

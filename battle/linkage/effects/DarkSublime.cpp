@@ -11,17 +11,17 @@ using C = BuffEffect::ECouriers;
 
 // No variant sends couriers.
 constexpr BuffEffect::Family kFamily{BuffEffect::kPlain, BuffEffect::kPlain, 0, 0, 0};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::DarkSublime1, false, S::None, C::None},
-    {ELinkageEffectType::DarkSublime3, false, S::Plain, C::None},
-    {ELinkageEffectType::DarkSublime5, true, S::WithUpdaters, C::None},
-};
+// Variants 1, 3 and 5.
+constexpr BuffEffect::Variants kVariants{{
+    {false, S::None, C::None},
+    {false, S::Plain, C::None},
+    {true, S::WithUpdaters, C::None},
+}};
 
 }  // namespace
 
 void DarkSublime::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::DarkSublime);
+    BuffEffect::Register<kFamily, kVariants, &Watch>(LinkageEffectFactory::EFamily::DarkSublime);
 }
 
 // The next pulse time is kept in tempFloat4Params.z; at most one pulse per tick, however far the timer

@@ -7,21 +7,12 @@ namespace {
 enum Param : int { EffectRate, ElementRate, CourierSpeed, StrikeEffectRate, StrikeElementRate, StrikeRadius };
 enum Prefab : int { Courier, ArrivalEffect, StrikeEffect };
 
-using S = BuffEffect::ESpread;
-using C = BuffEffect::ECouriers;
-
 constexpr BuffEffect::Family kFamily{EffectRate, ElementRate, CourierSpeed, Courier, ArrivalEffect};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::DefendOfWater1, false, S::None, C::None},
-    {ELinkageEffectType::DefendOfWater3, false, S::None, C::Action},
-    {ELinkageEffectType::DefendOfWater5, true, S::None, C::BuffAndUpdater},
-};
 
 }  // namespace
 
 void DefendOfWater::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::DefendOfWater);
+    BuffEffect::Register<kFamily, kCourierVariants, &Watch>(LinkageEffectFactory::EFamily::DefendOfWater);
 }
 
 // Any instance of the buff matches: only one marked for removal and not interrupted has ended normally.

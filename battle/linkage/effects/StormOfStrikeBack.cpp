@@ -28,11 +28,12 @@ using C = BuffEffect::ECouriers;
 
 constexpr BuffEffect::Family kFamily{BuffEffect::kPlain, BuffEffect::kPlain, CourierSpeed, Courier,
                                      ArrivalEffect};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::StormOfStrikeBack1, true, S::None, C::None},
-    {ELinkageEffectType::StormOfStrikeBack3, true, S::None, C::BuffAndUpdater},
-    {ELinkageEffectType::StormOfStrikeBack5, true, S::None, C::BuffAndUpdater},
-};
+// Variants 1, 3 and 5.
+constexpr BuffEffect::Variants kVariants{{
+    {true, S::None, C::None},
+    {true, S::None, C::BuffAndUpdater},
+    {true, S::None, C::BuffAndUpdater},
+}};
 
 // The updater's storage: the watched unit, then the vortex once it is out.
 constexpr int kWithVortex = 2;
@@ -40,8 +41,7 @@ constexpr int kWithVortex = 2;
 }  // namespace
 
 void StormOfStrikeBack::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::StormOfStrikeBack);
+    BuffEffect::Register<kFamily, kVariants, &Watch>(LinkageEffectFactory::EFamily::StormOfStrikeBack);
 }
 
 void StormOfStrikeBack::Watch(const UpdateFrame& frame) {

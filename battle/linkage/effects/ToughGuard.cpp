@@ -8,16 +8,8 @@ namespace {
 enum Param : int { CourierSpeed, Ratio };
 enum Prefab : int { Courier, ArrivalEffect };
 
-using S = BuffEffect::ESpread;
-using C = BuffEffect::ECouriers;
-
 constexpr BuffEffect::Family kFamily{BuffEffect::kPlain, BuffEffect::kPlain, CourierSpeed, Courier,
                                      ArrivalEffect};
-constexpr BuffEffect::Variant kVariants[] = {
-    {ELinkageEffectType::ToughGuard1, false, S::None, C::None},
-    {ELinkageEffectType::ToughGuard3, false, S::None, C::Action},
-    {ELinkageEffectType::ToughGuard5, true, S::None, C::BuffAndUpdater},
-};
 
 // This effect's own addition on the unit, the last one first; -1 when it has none.
 int FindAddition(const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& additions, int32_t linkageId) {
@@ -32,8 +24,7 @@ int FindAddition(const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& additions, i
 }  // namespace
 
 void ToughGuard::Register() {
-    RegisterEffects<kFamily, kVariants>();
-    LinkageEffectFactory::SetUpdate<&Update<&Watch>>(LinkageEffectFactory::EFamily::ToughGuard);
+    BuffEffect::Register<kFamily, kCourierVariants, &Watch>(LinkageEffectFactory::EFamily::ToughGuard);
 }
 
 // The addition is rewritten every frame, so it follows the unit's current element; it goes with the buff.

@@ -15,6 +15,7 @@
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
@@ -49,6 +50,16 @@ void TurnOff(Ecs::World& world, Ecs::System& system) {
     }
 }
 
+// A failing destroy is a warning: exit goes on.
+template <class Destroy>
+void DestroyLogged(Destroy destroy) {
+    try {
+        destroy();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(error.what());
+    }
+}
+
 void CreateEventEntity(Ecs::EntityManager& em) {
     const Ecs::Entity e = em.CreateEntity();
     em.AddBuffer<DamageEventBuffer>(e);
@@ -65,6 +76,9 @@ void CreateEventEntity(Ecs::EntityManager& em) {
 }  // namespace
 
 GameManager::GameManager() {
+    // The phone's screen must not dim or lock while the game runs.
+    if (Engine::Application* application = Engine::Application::Current())
+        application->GetScreen().SetSleepTimeout(Engine::SleepTimeout::NeverSleep);
     Config::RoleInfoConfigWrapper::Initialize();
     CameraController::Instance();
     if (hotfix_ctor) {
@@ -255,15 +269,13 @@ void GameManager::LeaveGame() {
     AnimationData::Release();
     TellListeners(*s_world, [](IListenerSystem& listener) { listener.OnExitGame(); });
     Ecs::EntityManager& em = *s_entityManager;
-    try {
-        Ecs::QueryDesc templates;
-        templates.All<Ecs::Prefab>().options =
-            Ecs::QueryOptions::IncludePrefab | Ecs::QueryOptions::IncludeDisabled;
-        em.DestroyEntity(em.CreateQuery(templates));
-        em.DestroyAllEntities();
-    } catch (const std::exception& error) {
-        Engine::Debug::LogWarning(error.what());
-    }
+    Ecs::QueryDesc templates;
+    templates.All<Ecs::Prefab>().options =
+        Ecs::QueryOptions::IncludePrefab | Ecs::QueryOptions::IncludeDisabled;
+    // Each step in its own guard: templates that refuse to go must not keep the battle's entities alive
+    // into the next one.
+    DestroyLogged([&] { em.DestroyEntity(em.CreateQuery(templates)); });
+    DestroyLogged([&] { em.DestroyAllEntities(); });
     Engine::Resources::UnloadUnusedAssets();
     CameraController::Instance().OnExitGame();
     OnExitGame.Invoke();
@@ -311,6 +323,9 @@ GameManager::ManagerPtr GameManager::Find(const Key& key) const {
 }
 
 GameManager::ManagerPtr GameManager::Get(std::type_index type) const {
+    if (hotfix_Get_1) {
+        return hotfix_Get_1.Invoke<ManagerPtr>(this, type);
+    }
     return Find(KeyOf(type));
 }
 
@@ -319,10 +334,16 @@ GameManager::ManagerPtr GameManager::Get(const std::string& scriptType) const {
 }
 
 void GameManager::AddManager(ManagerPtr manager) {
+    if (hotfix_AddManager) {
+        return InvokeListForm<void>(hotfix_AddManager, this, manager);
+    }
     m_managers.push_back(std::move(manager));
 }
 
 void GameManager::InsertManager(int index, ManagerPtr manager) {
+    if (hotfix_InsertManager) {
+        return InvokeListForm<void>(hotfix_InsertManager, this, index, manager);
+    }
     if (index < 0 || size_t(index) > m_managers.size())
         throw Runtime::ArgumentOutOfRangeException(
             Runtime::Format("GameManager: insertion index {0} outside 0 to {1}", index, m_managers.size()));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,9 @@ public:
     std::shared_ptr<T> Get() const;
     // The manager registered under a native type; a missing key throws.
     ManagerPtr Get(std::type_index type) const;
-    // The interpreted manager registered under its script type; a missing key throws.
+    // The interpreted manager registered under its script type; a missing key throws. The runtime's
+    // one plain Get takes both kinds of type, so this stand-in has no slot of its own: one would move
+    // the runtime's overload numbers.
     ManagerPtr Get(const std::string& scriptType) const;
 
     void AddManager(ManagerPtr manager);
@@ -96,6 +99,9 @@ private:
     void LeaveGame();
     void CompleteFrame();
     static void PublishFlags();
+    // The runtime's generic methods hand their replacement the arguments as one list.
+    template <class R, class... A>
+    static R InvokeListForm(const IL::HookSlot& slot, A&&... args);
 
     TAVRIX_HOOKABLE(GameManager, "Manager.GameManager");
     TAVRIX_HOTFIX_CTOR();
@@ -105,6 +111,13 @@ private:
     TAVRIX_HOTFIX(ExitGame);
     TAVRIX_HOTFIX(ResetGame);
     TAVRIX_HOTFIX(OnUpdate);
+    // Generic methods are described by their instantiation over the constraint.
+    TAVRIX_HOTFIX_OVERLOAD_OF(Get, 0, &GameManager::Get<IManager>);
+    TAVRIX_HOTFIX_OVERLOAD_OF(
+        Get, 1, static_cast<ManagerPtr (GameManager::*)(std::type_index) const>(&GameManager::Get));
+    TAVRIX_HOTFIX(AddManager);
+    TAVRIX_HOTFIX(InsertManager);
+    TAVRIX_HOTFIX_NAMED(RemoveManager, "RemoveManager", &GameManager::RemoveManager<IManager>);
     TAVRIX_HOTFIX_GET(InGame);
     TAVRIX_HOTFIX_GET(IsInitialized);
     TAVRIX_HOTFIX_GET(GamePaused);
@@ -130,9 +143,27 @@ private:
     static inline Ecs::World* s_defaultWorld = nullptr;
 };
 
+template <class R, class... A>
+R GameManager::InvokeListForm(const IL::HookSlot& slot, A&&... args) {
+    const std::shared_ptr<IL::DelegateBridge> bridge = slot.Bridge();
+    if (!bridge)
+        throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
+    bridge->InvokeSessionStart();
+    (bridge->InParam(std::forward<A>(args)), ...);
+    bridge->Invoke(1);
+    if constexpr (std::is_void_v<R>) {
+        bridge->InvokeSessionEnd();
+    } else {
+        R result = bridge->InvokeSessionEndWithResult<R>();
+        bridge->InvokeSessionEnd();
+        return result;
+    }
+}
+
 template <class T>
 std::shared_ptr<T> GameManager::Get() const {
-    const ManagerPtr manager = Get(std::type_index(typeid(T)));
+    const ManagerPtr manager = hotfix_Get_0 ? InvokeListForm<ManagerPtr>(hotfix_Get_0, this)
+                                            : Find(KeyOf(std::type_index(typeid(T))));
     if (!manager)
         return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(manager);
@@ -143,6 +174,9 @@ std::shared_ptr<T> GameManager::Get() const {
 
 template <class T>
 void GameManager::RemoveManager() {
+    if (hotfix_RemoveManager) {
+        return InvokeListForm<void>(hotfix_RemoveManager, this);
+    }
     for (auto it = m_managers.begin(); it != m_managers.end(); ++it) {
         if (std::dynamic_pointer_cast<T>(*it)) {
             m_managers.erase(it);

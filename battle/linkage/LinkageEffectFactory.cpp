@@ -5,9 +5,12 @@
 #include <exception>
 #include <string_view>
 
+#include "battle/combat/ElementExtensions.h"
+#include "battle/combat/ElementUtility.h"
 #include "battle/linkage/LinkageEffectUpdaterData.h"
 #include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/linkage/OnceLog.h"
+#include "battle/world/ECSExtensions.h"
 #include "battle/world/EventComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
@@ -86,6 +89,63 @@ const AbilityParams& LinkageEffectFactory::ParamsOf(const LinkageEffectSetting& 
     return setting.paramsEachLevel[std::max(0, std::min(level, count - 1))];
 }
 
+void LinkageEffectFactory::ExchangeElement(Property& property, uint8_t element) {
+    const EElementType to = EElementType(element);
+    const EElementType from = EElementType(property.elementType);
+    if (!ElementUtility::IsElement(to) || from == to)
+        return;
+    if (ElementUtility::IsElement(from)) {
+        std::swap(ElementExtensions::GetDamageRef(from, property),
+                  ElementExtensions::GetDamageRef(to, property));
+        std::swap(ElementExtensions::GetPowerRef(from, property),
+                  ElementExtensions::GetPowerRef(to, property));
+    }
+    property.elementType = element;
+}
+
+LinkageEffectFactory::TriggerResult LinkageEffectFactory::TryTriggerOnceEffect(
+    const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& table, PropertyComp& mPropertyComp,
+    EElementType elementType, EDomainType domainType, ELinkageTriggerType triggerType, Ecs::Entity domain,
+    Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos, LinkageTriggerJob& job,
+    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
+    const int32_t key = ElementUtility::GetElementLinkageType(elementType, domainType, triggerType);
+    bool fired = false;
+    for (const Ecs::Math::int2 pair : table.GetValues(key))
+        fired |= Trigger(pair.x, pair.y, mPropertyComp, elementType, domainType, triggerType, domain,
+                         domainPos, trigger, triggerPos, job, ecb, random);
+    return {fired, key};
+}
+
+LinkageEffectFactory::TriggerResult LinkageEffectFactory::TryTriggerEnchantEffect(
+    const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& table, PropertyComp& mPropertyComp,
+    EElementType elementType, EDomainType domainType, ELinkageTriggerType triggerType, Ecs::Entity domain,
+    Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos, LinkageTriggerJob& job,
+    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random, LinkageTriggerJob::EnchantSet& enchantSet) {
+    const int32_t key = ElementUtility::GetElementLinkageType(elementType, domainType, triggerType);
+    bool fired = false;
+    for (const Ecs::Math::int2 pair : table.GetValues(key)) {
+        const int32_t linkageId = pair.x;
+        if (!FindSetting(job.linkageEffectSettingMap, linkageId).IsCreated() ||
+            !enchantSet.Add(trigger, linkageId))
+            continue;
+        Ecs::DynamicBuffer<AlreadyEnchantBuffer> already;
+        if (!job.alreadyEnchantBufferFromEntity.TryGetBuffer(trigger, already)) {
+            // Added again later in the frame, the buffers would drop what this meeting appends.
+            if (enchantSet.AddBuffered(trigger)) {
+                ecb.AddBuffer<EnchantBuffer>(trigger);
+                ecb.AddBuffer<AlreadyEnchantBuffer>(trigger);
+            }
+        } else if (ECSExtensions::IndexOf(already.Reinterpret<int32_t>(), linkageId) >= 0) {
+            continue;
+        }
+        ecb.AppendToBuffer(trigger, AlreadyEnchantBuffer{linkageId});
+        Trigger(linkageId, pair.y, mPropertyComp, elementType, domainType, triggerType, domain, domainPos,
+                trigger, triggerPos, job, ecb, random);
+        fired = true;
+    }
+    return {fired, key};
+}
+
 void LinkageEffectFactory::SetEffectSlot(ELinkageEffectType id, Effect effect) {
     assert(IsEffectId(int(id)) && "an effect for an id outside the catalogue");
     s_effects[size_t(int(id) - 1)] = effect;
@@ -105,7 +165,7 @@ void LinkageEffectFactory::ResetSlots() {
     s_failures.Reset();
 }
 
-void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mPropertyComp,
+bool LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mPropertyComp,
                                    EElementType elementType, EDomainType domainType,
                                    ELinkageTriggerType triggerType, Ecs::Entity domain,
                                    Ecs::Math::float2 domainPos, Ecs::Entity trigger,
@@ -113,16 +173,16 @@ void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mProp
                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
     const Ecs::BlobRef<LinkageEffectSetting> setting = FindSetting(job.linkageEffectSettingMap, linkageId);
     if (!setting.IsCreated())
-        return;
+        return false;
     const Ecs::Entity event = ecb.CreateEntity(Ecs::Archetype::Of<LinkageTriggerEvent>());
     ecb.SetComponent(event, LinkageTriggerEvent{setting, elementType, domainType, triggerType, domain,
                                                 domainPos, trigger, triggerPos});
     if (!IsEffectId(linkageId))
-        return;
+        return true;
     const Effect effect = s_effects[size_t(linkageId - 1)];
     if (!effect) {
         LogMissingSlot(s_missingEffects, linkageId, "effect");
-        return;
+        return true;
     }
     const AbilityParams& effectParams = ParamsOf(setting.Value(), level);
     Guarded(linkageId, "effect", [&] {
@@ -130,6 +190,7 @@ void LinkageEffectFactory::Trigger(int linkageId, int level, PropertyComp& mProp
                domainType, triggerType, domain, domainPos, trigger, triggerPos, job, job.baseComponentData,
                ecb, random);
     });
+    return true;
 }
 
 void LinkageEffectFactory::Update(Ecs::Entity updater, PropertyComp& mPropertyComp, bool isFriend,

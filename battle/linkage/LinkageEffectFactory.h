@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "battle/linkage/ELinkageEffectType.h"
+#include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BaseComponentData.h"
 #include "battle/world/BattleEnums.h"
 #include "battle/world/CoreDataRecords.h"
@@ -16,7 +18,6 @@
 #include "platform/ecs/Random.h"
 #include "tables/TableEnums.h"
 
-struct LinkageTriggerJob;
 struct LinkageEffectUpdaterData;
 
 // The static catalogue of the linkage effects: one effect slot per id 1..60 and one update slot per
@@ -82,9 +83,33 @@ public:
         SetUpdateSlot(family, F);
     }
 
+    // The property exchange: `property` turns to `element`, its elemental damage and power bonuses carried
+    // over to it; resistances stay. An element outside 1..5 on either side carries nothing over, and a
+    // target element outside 1..5 leaves the property as it is.
+    static void ExchangeElement(Property& property, uint8_t element);
+
+    using TriggerResult = std::pair<bool, int32_t>;  // fired, linkage key
+    // A burst or slash meeting: every pair under the key fires, in the table's order; it fired when a
+    // pair did.
+    static TriggerResult TryTriggerOnceEffect(const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& table,
+                                              PropertyComp& mPropertyComp, EElementType elementType,
+                                              EDomainType domainType, ELinkageTriggerType triggerType,
+                                              Ecs::Entity domain, Ecs::Math::float2 domainPos,
+                                              Ecs::Entity trigger, Ecs::Math::float2 triggerPos,
+                                              LinkageTriggerJob& job, Ecs::CommandBuffer& ecb,
+                                              Ecs::Math::Random& random);
+    // A passing summon's meeting: each id reaches a summon once in its life, and once a frame.
+    static TriggerResult TryTriggerEnchantEffect(
+        const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& table, PropertyComp& mPropertyComp,
+        EElementType elementType, EDomainType domainType, ELinkageTriggerType triggerType, Ecs::Entity domain,
+        Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos,
+        LinkageTriggerJob& job, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random,
+        LinkageTriggerJob::EnchantSet& enchantSet);
+
     // Records the linkage trigger event and runs the effect of `linkageId` with the level's parameters;
-    // an id outside 1..60 makes the event alone.
-    static void Trigger(int linkageId, int level, PropertyComp& mPropertyComp, EElementType elementType,
+    // an id outside 1..60 makes the event alone. False, with nothing done, for an id without a settings
+    // record: the pair is skipped.
+    static bool Trigger(int linkageId, int level, PropertyComp& mPropertyComp, EElementType elementType,
                         EDomainType domainType, ELinkageTriggerType triggerType, Ecs::Entity domain,
                         Ecs::Math::float2 domainPos, Ecs::Entity trigger, Ecs::Math::float2 triggerPos,
                         LinkageTriggerJob& job, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);

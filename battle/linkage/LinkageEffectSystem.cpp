@@ -4,8 +4,11 @@
 #include <string_view>
 
 #include "battle/combat/AfterBeginSimulationSystem.h"
+#include "battle/linkage/LinkageEffectFactory.h"
+#include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatRecords.h"
+#include "battle/world/CoreData.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/PresentationComponents.h"
@@ -94,6 +97,18 @@ int32_t LinkageEffectSystem::TemplateKey(const SpawnDomainEvent& request) {
 }
 
 void LinkageEffectSystem::OnCreate() {
+    m_domainQuery = DeclareQuery(Ecs::QueryDesc()
+                                     .All<Translation>()
+                                     .Any<LinkageAreaTag, LinkageRingTag, LinkageMagicTag>()
+                                     .ReadOnly<Translation>());
+    m_triggerQuery =
+        DeclareQuery({Ecs::QueryDesc()
+                          .All<SummonTag, ThroughLinkageTag, PropertyComp, Translation, IdentityComp>()
+                          .ReadOnly<PropertyComp, Translation, IdentityComp>(),
+                      Ecs::QueryDesc()
+                          .All<PropertyComp, Translation, IdentityComp>()
+                          .Any<BurstLinkageTag, SlashLinkageTag>()
+                          .ReadOnly<PropertyComp, Translation, IdentityComp>()});
     m_linkageEffectUpdaterQuery = DeclareQuery(Ecs::QueryDesc().All<LinkageEffectUpdateComp>());
     m_requestQuery = DeclareQuery(Ecs::QueryDesc().All<SpawnDomainEvent>().ReadOnly<SpawnDomainEvent>());
     m_ageingQuery = DeclareQuery(Ecs::QueryDesc()
@@ -149,6 +164,20 @@ bool LinkageEffectSystem::HasActiveLinkages() const {
         return false;
     const auto& table = m_gameState->ValidLinkageInfoMap();
     return table.IsCreated() && table.Count() > 0;
+}
+
+LinkageEffectUpdaterData LinkageEffectSystem::UpdaterData() const {
+    const Ecs::EntityManager& em = GetEntityManager();
+    constexpr bool kReadOnly = true;
+    return {CoreData::LinkageEffectSettingMap,
+            em.GetBufferLookup<EnchantBuffer>(kReadOnly),
+            em.GetBufferLookup<AlreadyEnchantBuffer>(),
+            em.GetComponentLookup<LinkageDomainData>(kReadOnly),
+            em.GetComponentLookup<BurstLinkageTag>(kReadOnly),
+            em.GetComponentLookup<SlashLinkageTag>(kReadOnly),
+            em.GetComponentLookup<MannedEntityComp>(kReadOnly),
+            em.GetComponentLookup<DamageAfterDomainDestroyComp>(kReadOnly),
+            true};
 }
 
 void LinkageEffectSystem::LogMissingTemplate(int32_t key) {
@@ -230,16 +259,44 @@ void LinkageEffectSystem::OnStep(float deltaTime) {
         },
         Dependency());
 
+    if (!HasActiveLinkages()) {
+        ecbSystem->AddProducer(Dependency());
+        return;
+    }
+    const bool hasDomains = !m_domainQuery.IsEmpty();
+    const bool hasTriggers = !m_triggerQuery.IsEmpty();
     const bool hasUpdaters = !m_linkageEffectUpdaterQuery.IsEmpty();
-    if (HasActiveLinkages() && hasUpdaters) {
+    if (hasDomains && hasTriggers) {
+        // The detection may strengthen a domain's parting strike; the updates only read it.
+        LinkageEffectUpdaterData lookups = UpdaterData();
+        lookups.damageAfterDomainDestroyFromEntity = em.GetComponentLookup<DamageAfterDomainDestroyComp>();
+        Ecs::NativeArray<Entity> domains = m_domainQuery.ToEntityArray(Ecs::Allocator::TempJob);
+        Ecs::NativeArray<Entity> triggers = m_triggerQuery.ToEntityArray(Ecs::Allocator::TempJob);
+        LinkageTriggerJob job{lookups,
+                              domains.AsReadOnly(),
+                              triggers.AsReadOnly(),
+                              m_linkageEffectUpdaterArchetype,
+                              bundle(),
+                              ecbB,
+                              m_gameState->ValidLinkageInfoMap()};
+        Dependency() = GetJobs().Schedule(
+            "LinkageTriggerJob", [&job] { job.Run(); }, Dependency());
+        domains.Dispose();
+        triggers.Dispose();
+    }
+    if (hasUpdaters) {
         BaseComponentData updaterData = bundle();
+        LinkageEffectUpdaterData lookups = UpdaterData();
         Dependency() = GetJobs().ForEach<LinkageEffectUpdateComp>(
             "LinkageEffectUpdaterJob", m_linkageEffectUpdaterQuery, Ecs::EntityJobMode::SingleWorker,
             [&](Entity e, int, LinkageEffectUpdateComp& updater) {
                 if (updater.isCompleted) {
-                    updaterData.ecb.DestroyEntity(0, e);
+                    ecbB.DestroyEntity(e);
                     return;
                 }
+                PropertyComp property = updaterData.propertyFromEntity[e];
+                LinkageEffectFactory::Update(e, property, true, lookups, updater, updaterData, ecbB,
+                                             updaterData.random);
                 updater.timer += updaterData.deltaTime;
             },
             Dependency());

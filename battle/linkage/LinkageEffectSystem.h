@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/linkage/IGameState.h"
+#include "battle/linkage/LinkageEffectUpdaterData.h"
 #include "battle/world/BattleSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/EventComponents.h"
@@ -19,9 +20,10 @@
 #include "platform/engine/WorldObject.h"
 
 // Owns the elemental domains: turns last frame's requests into domains made from the 22 domain
-// templates, ages and ends them (with their parting strike) and ticks the per-frame linkage effect
-// updaters. Requests are turned in parallel; ageing and the tick each run on one worker, each with its
-// own copy of the hub's bundle and its own seed. Its changes play back at the start of the next frame.
+// templates, ages and ends them (with their parting strike), meets them with this frame's triggers and
+// ticks the per-frame linkage effect updaters. Requests are turned in parallel; ageing and the tick each run
+// on one worker, each with its own copy of the hub's bundle and its own seed. Its changes play back at the
+// start of the next frame.
 class LinkageEffectSystem final : public BattleSystem, public IListenerSystem {
 public:
     static constexpr float DOMAIN_MAGIC_RADIUS = 1.0f;
@@ -60,6 +62,8 @@ protected:
 
 private:
     bool HasActiveLinkages() const;
+    // The lookups the detection and the updates share.
+    LinkageEffectUpdaterData UpdaterData() const;
     // Once per key and battle.
     void LogMissingTemplate(int32_t key);
 
@@ -69,6 +73,8 @@ private:
     std::mutex m_missingKeyMutex;
     std::set<int32_t> m_missingKeys;
     Ecs::Archetype m_linkageEffectUpdaterArchetype;
+    Ecs::Query m_domainQuery;
+    Ecs::Query m_triggerQuery;
     Ecs::Query m_linkageEffectUpdaterQuery;
     Ecs::Query m_requestQuery;
     Ecs::Query m_ageingQuery;

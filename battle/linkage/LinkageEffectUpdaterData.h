@@ -17,6 +17,6 @@ struct LinkageEffectUpdaterData {
     Ecs::ComponentLookup<BurstLinkageTag> burstTagFromEntity;                               // read only
     Ecs::ComponentLookup<SlashLinkageTag> slashTagFromEntity;                               // read only
     Ecs::ComponentLookup<MannedEntityComp> mannedFromEntity;                                // read only
-    Ecs::ComponentLookup<DamageAfterDomainDestroyComp> damageAfterDomainDestroyFromEntity;  // read only
+    Ecs::ComponentLookup<DamageAfterDomainDestroyComp> damageAfterDomainDestroyFromEntity;  // read only here
     bool isFriend = true;
 };

@@ -1,21 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "battle/linkage/LinkageEffectUpdaterData.h"
 #include "battle/world/BaseComponentData.h"
-#include "battle/world/CoreData.h"
-#include "battle/world/MotionComponents.h"
-#include "battle/world/SummonComponents.h"
-#include "platform/ecs/BufferLookup.h"
 #include "platform/ecs/CommandBuffer.h"
-#include "platform/ecs/ComponentLookup.h"
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeMultiHashMap.h"
 #include "platform/ecs/TypeSet.h"
 
 // One frame's meeting of every domain with every trigger, on one worker. Effects fired from it reach
-// the job for its archetype, settings and lookups.
-struct LinkageTriggerJob {
+// the job for its archetype, settings and lookups: those of the updates, except that a domain's parting
+// strike may be written here.
+struct LinkageTriggerJob : LinkageEffectUpdaterData {
+    // The meetings of one run that enchant passing summons: each (summon, id) pair fires once a frame,
+    // and a summon's two enchant buffers are added once a frame.
+    class EnchantSet {
+    public:
+        void Clear(int capacity);
+        // False when the pair was already there.
+        bool Add(Ecs::Entity trigger, int32_t linkageId);
+        // False when the summon's buffers were already added in this run.
+        bool AddBuffered(Ecs::Entity trigger);
+
+    private:
+        std::vector<Ecs::Math::int2> m_pairs;
+        std::vector<int32_t> m_buffered;
+    };
+
+    // Every domain against every trigger, domains and triggers in array order.
+    void Run();
+
     Ecs::NativeArray<Ecs::Entity>::ReadOnly domainArr;
     Ecs::NativeArray<Ecs::Entity>::ReadOnly triggerArr;
     Ecs::Archetype linkageEffectUpdaterArchetype;
@@ -23,13 +39,7 @@ struct LinkageTriggerJob {
     // The command buffer behind the bundle's writer, for the effects' structural changes.
     Ecs::CommandBuffer ecb;
     Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2> validLinkageInfoMap;  // key: (id, level) pairs
-    CoreData::SettingMap<LinkageEffectSetting> linkageEffectSettingMap;
-    Ecs::BufferLookup<EnchantBuffer> enchantBufferFromEntity;  // read only
-    Ecs::BufferLookup<AlreadyEnchantBuffer> alreadyEnchantBufferFromEntity;
-    Ecs::ComponentLookup<LinkageDomainData> domainDataFromEntity;  // read only
-    Ecs::ComponentLookup<BurstLinkageTag> burstTagFromEntity;      // read only
-    Ecs::ComponentLookup<SlashLinkageTag> slashTagFromEntity;      // read only
-    Ecs::ComponentLookup<MannedEntityComp> mannedFromEntity;       // read only
-    Ecs::ComponentLookup<DamageAfterDomainDestroyComp> damageAfterDomainDestroyFromEntity;
-    bool isFriend = true;
+
+private:
+    void RunDomain(Ecs::Entity domain, EnchantSet& enchantSet);
 };

@@ -168,12 +168,16 @@ struct DamageAfterDomainDestroyComp {
     int32_t effectId = 0;
 };
 
+// An action a summon carries after passing a domain: it acts when the summon hits, kills or disappears.
 struct EnchantData {
-    bool once = false;
-    uint8_t triggerType = 0;  // ELinkageTriggerType
+    enum class ETriggerType : uint8_t { Hit = 0, Killing = 1, Disappear = 2 };
+    enum class ESpecialEffect : uint8_t { None = 0 };
+
+    bool once = false;        // removed after its first trigger pass
+    uint8_t triggerType = 0;  // ETriggerType
     ActionData actionData;
-    bool _inited = false;  // "__inited"
-    uint8_t specialEffect = 0;
+    bool _inited = false;       // "__inited"
+    uint8_t specialEffect = 0;  // ESpecialEffect, always None
     SourceData srcData;
 };
 

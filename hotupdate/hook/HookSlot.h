@@ -100,6 +100,8 @@ private:
 // slot `hotfix_<Member>` under its slot name:
 //     TAVRIX_HOTFIX(ScaleTick);                       hotfix_ScaleTick   "__Hotfix_ScaleTick"
 //     TAVRIX_HOTFIX_OVERLOAD(Add, 1, int(int, int));  hotfix_Add_1       "__Hotfix_Add_1"
+//     TAVRIX_HOTFIX_OVERLOAD_OF(Get, 0, &Mgr::Get<IManager>);   hotfix_Get_0  "__Hotfix_Get_0"
+//         (an overload named by its pointer: a set holding a template cannot be picked by signature)
 //     TAVRIX_HOTFIX_GET(Count);    Count()            hotfix_get_Count   "__Hotfix_get_Count"
 //     TAVRIX_HOTFIX_SET(Count);    SetCount(v)        hotfix_set_Count   "__Hotfix_set_Count"
 //     TAVRIX_HOTFIX_NAMED(IManager_Update, "Manager.IManager.Update", &GameMgr::Update);
@@ -111,6 +113,8 @@ private:
     TAVRIX_DETAIL_HOTFIX(                    \
         Name##_##N, N,                       \
         ::Runtime::NativeMethod::Of<::Runtime::Overload<__VA_ARGS__>(&TavrixHookSelf::Name)>(#Name))
+#define TAVRIX_HOTFIX_OVERLOAD_OF(Name, N, ...) \
+    TAVRIX_DETAIL_HOTFIX(Name##_##N, N, ::Runtime::NativeMethod::Of<__VA_ARGS__>(#Name))
 #define TAVRIX_HOTFIX_GET(Property)          \
     TAVRIX_DETAIL_HOTFIX(get_##Property, -1, \
                          ::Runtime::NativeMethod::Of<&TavrixHookSelf::Property>("get_" #Property))

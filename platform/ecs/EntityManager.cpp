@@ -1,8 +1,10 @@
 #include "platform/ecs/EntityManager.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "platform/engine/Log.h"
+#include "platform/runtime/Errors.h"
 
 namespace Ecs {
 
@@ -36,6 +38,24 @@ void EntityManager::DestroyEntity(std::span<const Entity> entities) {
 
 void EntityManager::DestroyEntity(const Query& query) {
     const std::vector<Entity> members(query.Entities().begin(), query.Entities().end());
+    // As the engine does, a linked group that the query holds only in part is refused before
+    // anything is destroyed: destroying the root would take members the query leaves out.
+    std::unordered_set<int32_t> matched;
+    for (const Entity e : members)
+        matched.insert(e.index);
+    const BufferLookup<LinkedGroup> groups = GetBufferLookup<LinkedGroup>(true);
+    for (const Entity e : members) {
+        DynamicBuffer<LinkedGroup> group;
+        if (!groups.TryGetBuffer(e, group))
+            continue;
+        for (int i = 0; i < group.Length(); ++i) {
+            const Entity member = group[i].Value;
+            if (Exists(member) && !matched.contains(member.index))
+                throw Runtime::ArgumentException(
+                    "DestroyEntity: the linked group of entity " + std::to_string(e.index) +
+                    " holds entity " + std::to_string(member.index) + ", which the query leaves out");
+        }
+    }
     DestroyEntity(members);
 }
 

@@ -124,6 +124,11 @@ protected:
         world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<PropertyComp, EnergyComp>());
         // A linkage effect updater.
         world.GetEntityManager().CreateEntity(Ecs::Archetype::Of<LinkageEffectUpdateComp>());
+        // A summon that passes domains and carries enchantments.
+        const Ecs::Entity passing =
+            em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, OwnerComp, SummonData,
+                                               SummonTag, ThroughLinkageTag>());
+        em.AddBuffer<EnchantBuffer>(passing);
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,10 @@
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
+#include "hotupdate/hook/CallableMethod.h"
+#include "hotupdate/hook/HookSlot.h"
+#include "platform/ecs/EngineSystems.h"
+#include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldObject.h"
@@ -75,6 +82,30 @@ private:
     std::string m_type;
 };
 
+// A battle system told of entry, exit and reset; it can refuse the entry.
+class ListenerSystem final : public Ecs::System, public IListenerSystem {
+public:
+    static Ecs::Placement Place() { return Ecs::Placement::In<Ecs::SimulationGroup>(); }
+    void OnEnterGame(EGameMode) override {
+        Calls().push_back("listener.enter");
+        if (m_failEntry)
+            throw Runtime::InvalidOperationException("entry refused");
+    }
+    void OnExitGame() override { Calls().push_back("listener.exit"); }
+    void OnResetGame() override { Calls().push_back("listener.reset"); }
+    bool m_failEntry = false;
+};
+
+// The battle turns off the engine's presentation systems of these names, and only those.
+class PresentationStandIn : public Ecs::System {
+public:
+    static Ecs::Placement Place() { return Ecs::Placement::In<Ecs::PresentationGroup>(); }
+};
+class ManageSHPropertiesSystem final : public PresentationStandIn {};
+class LightProbeUpdateSystem final : public PresentationStandIn {};
+class HybridLightBakingDataSystem final : public PresentationStandIn {};
+class LightProbeUpdateSystemLate final : public PresentationStandIn {};
+
 class TestGameManager : public GameManager {
 public:
     using GameManager::ResetStatics;
@@ -113,6 +144,39 @@ protected:
     }
 };
 
+// Installs a C++ replacement in a hook slot for the scope; empties the slot at the end.
+class Replacement {
+public:
+    Replacement(const char* type, const char* slotName, IL::CallableMethod::Body body)
+        : m_slot(IL::HookSlot::Find(type, slotName)) {
+        if (m_slot)
+            m_slot->SetBridge(
+                std::make_shared<IL::DelegateBridge>(std::make_shared<IL::CallableMethod>(std::move(body))));
+    }
+    ~Replacement() {
+        if (m_slot)
+            m_slot->SetBridge(nullptr);
+    }
+    explicit operator bool() const { return m_slot != nullptr; }
+
+private:
+    IL::HookSlot* m_slot;
+};
+
+// A replacement of a generic method of the game manager: keeps the list it is handed.
+class ListReplacement : public Replacement {
+public:
+    ListReplacement(const char* slotName, Runtime::Value result)
+        : Replacement("Manager.GameManager", slotName, [this, result](std::span<Runtime::Value> args) {
+              m_seen = *args[0].Cast<std::shared_ptr<std::vector<Runtime::Value>>>();
+              return result;
+          }) {}
+    const std::vector<Runtime::Value>& Seen() const { return m_seen; }
+
+private:
+    std::vector<Runtime::Value> m_seen;
+};
+
 TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     auto ecs = std::make_shared<Recorder>("ecs");
     auto dyn = std::make_shared<DynamicEcs>("dyn");
@@ -131,6 +195,12 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);
     EXPECT_FALSE(GameManager::IsInitialized());
 
+    // The camera follows first, smoothed, and only in a battle.
+    const Replacement camera("CameraController", "__Hotfix_Update", [](std::span<Runtime::Value> args) {
+        Calls().push_back(args[1].Cast<bool>() ? "camera immediate" : "camera smoothed");
+        return Runtime::Value();
+    });
+    ASSERT_TRUE(camera);
     Calls().clear();
     gm.OnUpdate(0.5f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"plain.update 0.500000"}));
@@ -138,7 +208,8 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     GameManager::SetMultiGameSpeed(1, 200);
     Calls().clear();
     gm.OnUpdate(0.5f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"plain.update 0.500000", "dyn.update 1.000000"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"camera smoothed", "plain.update 0.500000", "dyn.update 1.000000"}));
 }
 
 TEST_F(GameManagerTest, NothingUpdatesBeforeInitialize) {
@@ -185,6 +256,8 @@ TEST_F(GameManagerTest, SpeedFactorsMultiplyAndPauseNests) {
 }
 
 TEST_F(GameManagerTest, EnterResetExitCallInOrder) {
+    m_world->CreateSystem<ListenerSystem>();
+    m_world->SortSystems();
     auto ecs = std::make_shared<Recorder>("ecs");
     auto dyn = std::make_shared<DynamicEcs>("dyn");
     GameManager& gm = Initialized(ecs, dyn);
@@ -195,36 +268,132 @@ TEST_F(GameManagerTest, EnterResetExitCallInOrder) {
     gm.EnterGame(EGameMode::NormalMode, nullptr);
     EXPECT_TRUE(BattleFlags::InGame());
     Ecs::EntityManager& em = m_world->GetEntityManager();
+    // Exactly the nine event buffers, empty.
     const Ecs::Query events =
-        em.CreateQuery(Ecs::QueryDesc().All<DamageEventBuffer, SummonCreateEventBuffer>());
-    EXPECT_EQ(events.Count(), 1u);
+        em.CreateQuery(Ecs::QueryDesc()
+                           .All<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
+                                SpellEventBuffer, AvoidDieEventBuffer, TimerExpiredEventBuffer,
+                                SummonDestroyEventBuffer, SummonCreateEventBuffer>());
+    ASSERT_EQ(events.Count(), 1u);
+    const Ecs::Entity holder = events.FirstEntity();
+    EXPECT_TRUE(em.GetBuffer<DamageEventBuffer>(holder).IsEmpty());
+    EXPECT_TRUE(em.GetBuffer<SummonCreateEventBuffer>(holder).IsEmpty());
+    EXPECT_EQ(em.CreateQuery(Ecs::QueryDesc().All<DamageEventBuffer, Ecs::Translation>()).Count(), 0u);
     gm.ResetGame();
     gm.ExitGame();
     gm.ExitGame();
     EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ecs.before", "dyn.before", "ecs.enter", "dyn.enter", "ecs.reset",
-                                        "dyn.reset", "ecs.exit", "dyn.exit", "event.exit in game"}));
+              (std::vector<std::string>{"ecs.before", "dyn.before", "ecs.enter", "dyn.enter",
+                                        "listener.enter", "ecs.reset", "dyn.reset", "listener.reset",
+                                        "ecs.exit", "dyn.exit", "listener.exit", "event.exit in game"}));
     EXPECT_FALSE(BattleFlags::InGame());
     EXPECT_EQ(events.Count(), 0u);
 }
 
+TEST_F(GameManagerTest, EntryTurnsOffThePresentationSystemsByNameAndShadowsOnMeshes) {
+    m_world->CreateSystem<ManageSHPropertiesSystem>();
+    m_world->CreateSystem<LightProbeUpdateSystem>();
+    m_world->CreateSystem<HybridLightBakingDataSystem>();
+    m_world->CreateSystem<LightProbeUpdateSystemLate>();
+    m_world->SortSystems();
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    const Ecs::RenderMeshDesc lit{true, true, true};
+    const Ecs::Entity shown = em.CreateEntity(Ecs::Archetype::Of<Ecs::RenderMeshDesc>());
+    const Ecs::Entity templ = em.CreatePrefab(Ecs::Archetype::Of<Ecs::RenderMeshDesc>());
+    const Ecs::Entity hidden = em.CreateEntity(Ecs::Archetype::Of<Ecs::RenderMeshDesc, Ecs::Disabled>());
+    for (const Ecs::Entity e : {shown, templ, hidden})
+        em.SetComponent(e, lit);
+    GameManager::Instance().Initialize();
+    GameManager::Instance().EnterGame(EGameMode::NormalMode, nullptr);
+
+    const auto& presentation = m_world->GetExistingSystem<Ecs::PresentationGroup>()->Members();
+    const struct {
+        Ecs::System* system;
+        bool turnedOff;
+    } systems[] = {{m_world->GetExistingSystem<ManageSHPropertiesSystem>(), true},
+                   {m_world->GetExistingSystem<LightProbeUpdateSystem>(), true},
+                   {m_world->GetExistingSystem<HybridLightBakingDataSystem>(), true},
+                   {m_world->GetExistingSystem<LightProbeUpdateSystemLate>(), false}};
+    for (const auto& [system, turnedOff] : systems) {
+        SCOPED_TRACE(system->Name());
+        EXPECT_EQ(system->Enabled(), !turnedOff);
+        EXPECT_EQ(std::find(presentation.begin(), presentation.end(), system) != presentation.end(),
+                  !turnedOff);
+    }
+    // Templates too, disabled entities not; shadow casting stays.
+    const struct {
+        Ecs::Entity entity;
+        bool receiveShadows, motionVectors;
+    } meshes[] = {{shown, false, false}, {templ, false, false}, {hidden, true, true}};
+    for (const auto& [entity, receiveShadows, motionVectors] : meshes) {
+        SCOPED_TRACE(entity.index);
+        const auto desc = em.GetComponent<Ecs::RenderMeshDesc>(entity);
+        EXPECT_EQ(desc.receiveShadows, receiveShadows);
+        EXPECT_EQ(desc.motionVectors, motionVectors);
+        EXPECT_TRUE(desc.castShadows);
+    }
+}
+
+TEST_F(GameManagerTest, AFailingDestroyAtExitIsAWarningAndTheRestGoes) {
+    GameManager& gm = GameManager::Instance();
+    gm.Initialize();
+    GameManager::OnExitGame.Add([] { Calls().push_back("event.exit"); });
+    gm.EnterGame(EGameMode::NormalMode, nullptr);
+    // A template whose group holds an entity that is no template: the template destroy refuses it.
+    Ecs::EntityManager& em = m_world->GetEntityManager();
+    const Ecs::Entity root = em.CreatePrefab(Ecs::Archetype::Of<Ecs::Translation>());
+    const Ecs::Entity member = em.CreateEntity(Ecs::Archetype::Of<Ecs::Translation>());
+    em.AddBuffer<Ecs::LinkedGroup>(root).CopyFrom(std::vector<Ecs::LinkedGroup>{{root}, {member}});
+    Engine::LogCapture log;
+    gm.ExitGame();
+    EXPECT_EQ(log->Count(Engine::LogType::Warning), 1u);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+    EXPECT_FALSE(em.Exists(root) || em.Exists(member));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"event.exit"}));
+    EXPECT_FALSE(GameManager::InGame());
+}
+
 TEST_F(GameManagerTest, AFailedEntryIsUndoneAndCanBeRepeated) {
+    auto& listener = m_world->CreateSystem<ListenerSystem>();
+    m_world->SortSystems();
     auto ecs = std::make_shared<Recorder>("ecs");
     auto dyn = std::make_shared<DynamicEcs>("dyn");
     GameManager& gm = Initialized(ecs, dyn);
-    ecs->m_failEntry = true;
-    Calls().clear();
-    {
-        Engine::LogCapture log;
-        EXPECT_THROW(gm.EnterGame(EGameMode::NormalMode, nullptr), Runtime::InvalidOperationException);
-        EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+    const Ecs::Query events =
+        m_world->GetEntityManager().CreateQuery(Ecs::QueryDesc().All<DamageEventBuffer>());
+    const struct {
+        const char* failing;
+        bool managerFails;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"manager", true, {"ecs.before", "dyn.before", "ecs.enter", "ecs.exit", "dyn.exit", "listener.exit"}},
+        {"listener",
+         false,
+         {"ecs.before", "dyn.before", "ecs.enter", "dyn.enter", "listener.enter", "ecs.exit", "dyn.exit",
+          "listener.exit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        ecs->m_failEntry = c.managerFails;
+        listener.m_failEntry = !c.managerFails;
+        Calls().clear();
+        {
+            Engine::LogCapture log;
+            EXPECT_THROW(gm.EnterGame(EGameMode::NormalMode, nullptr), Runtime::InvalidOperationException);
+            EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+        }
+        EXPECT_FALSE(GameManager::InGame());
+        EXPECT_FALSE(BattleFlags::InGame());
+        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(events.Count(), 0u);
+
+        ecs->m_failEntry = false;
+        listener.m_failEntry = false;
+        gm.EnterGame(EGameMode::NormalMode, nullptr);
+        EXPECT_TRUE(GameManager::InGame());
+        EXPECT_EQ(events.Count(), 1u);
+        gm.ExitGame();
     }
-    EXPECT_FALSE(GameManager::InGame());
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ecs.before", "dyn.before", "ecs.enter", "ecs.exit", "dyn.exit"}));
-    ecs->m_failEntry = false;
-    gm.EnterGame(EGameMode::NormalMode, nullptr);
-    EXPECT_TRUE(GameManager::InGame());
 }
 
 TEST_F(GameManagerTest, ADuplicateKeyIsLoggedAndSkipped) {
@@ -237,6 +406,49 @@ TEST_F(GameManagerTest, ADuplicateKeyIsLoggedAndSkipped) {
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
     EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[0]);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
+}
+
+TEST_F(GameManagerTest, ConstructionKeepsTheScreenAwake) {
+    EXPECT_EQ(m_app->GetScreen().SleepTimeout(), Engine::SleepTimeout::SystemSetting);
+    GameManager::Instance();
+    EXPECT_EQ(m_app->GetScreen().SleepTimeout(), Engine::SleepTimeout::NeverSleep);
+}
+
+TEST_F(GameManagerTest, GenericMethodsHandTheirReplacementOneList) {
+    GameManager& gm = GameManager::Instance();
+    const auto dyn = std::make_shared<DynamicEcs>("dyn");
+    const GameManager::ManagerPtr plain = std::make_shared<Plain>();
+    EXPECT_NE(IL::HookSlot::Find("Manager.GameManager", "__Hotfix_Get_1"), nullptr);
+    {
+        ListReplacement get("__Hotfix_Get_0", Runtime::Value::Box(GameManager::ManagerPtr(dyn)));
+        ASSERT_TRUE(get);
+        EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
+        ASSERT_EQ(get.Seen().size(), 1u);
+        EXPECT_EQ(get.Seen()[0].Cast<GameManager*>(), &gm);
+    }
+    {
+        // The replacement's result is cast to the type asked for, as the method's own would be.
+        ListReplacement get("__Hotfix_Get_0", Runtime::Value::Box(plain));
+        EXPECT_THROW(gm.Get<DynamicEcs>(), Runtime::InvalidCastException);
+    }
+    {
+        ListReplacement insert("__Hotfix_InsertManager", Runtime::Value());
+        ListReplacement add("__Hotfix_AddManager", Runtime::Value());
+        ListReplacement remove("__Hotfix_RemoveManager", Runtime::Value());
+        ASSERT_TRUE(insert && add && remove);
+        gm.InsertManager(7, dyn);
+        gm.AddManager(plain);
+        gm.RemoveManager<Plain>();
+        ASSERT_EQ(insert.Seen().size(), 3u);
+        EXPECT_EQ(insert.Seen()[1].Cast<int>(), 7);
+        EXPECT_EQ(insert.Seen()[2].Cast<GameManager::ManagerPtr>(), dyn);
+        ASSERT_EQ(add.Seen().size(), 2u);
+        EXPECT_EQ(add.Seen()[1].Cast<GameManager::ManagerPtr>(), plain);
+        EXPECT_EQ(remove.Seen().size(), 1u);
+        EXPECT_TRUE(gm.Managers().empty());  // the replacements stood in for the bodies
+    }
+    gm.AddManager(plain);
+    EXPECT_EQ(gm.Managers().size(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ecs/Blob.h"
 #include "platform/ecs/InlineExecutor.h"
 #include "platform/engine/Log.h"
+#include "tests/battle/linkage/LinkageBattle.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ public:
 using T = ELinkageEffectType;
 using F = LinkageEffectFactory::EFamily;
 
-// The dispatcher over a world of its own; settings records whose level i carries intParams {10 + i}.
+// The dispatcher over a world of its own, with settings records of LinkageTesting::LinkageSetting.
 class LinkageEffectFactoryTest : public ::testing::Test {
 protected:
     LinkageEffectFactoryTest() : m_world(DefaultWorld::Open(std::make_unique<Ecs::InlineExecutor>())) {
@@ -102,16 +103,7 @@ protected:
     }
 
     void AddSetting(int id, int levels) {
-        m_settings.TryAdd(
-            id, m_store.Create<LinkageEffectSetting>([&](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
-                s.id = id;
-                std::vector<AbilityParams> sets(static_cast<size_t>(levels), AbilityParams{});
-                for (int i = 0; i < levels; ++i) {
-                    const int32_t value = 10 + i;
-                    sets[size_t(i)].intParams = b.Array(std::span<const int32_t>(&value, 1));
-                }
-                s.paramsEachLevel = b.Array(std::span<const AbilityParams>(sets));
-            }));
+        m_settings.TryAdd(id, LinkageTesting::LinkageSetting(m_store, id, levels));
     }
     void Fire(int id, int level = 0) {
         PropertyComp property;

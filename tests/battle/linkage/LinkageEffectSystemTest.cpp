@@ -25,6 +25,7 @@
 #include "resources/AssetCacheManager.h"
 #include "resources/ResourceMgr.h"
 #include "resources/TavrixResourceMgr.h"
+#include "tests/battle/linkage/LinkageBattle.h"
 #include "tests/battle/world/PathTestSupport.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
@@ -34,126 +35,8 @@ using Ecs::Entity;
 using Ecs::Math::float2;
 using Ecs::Math::float4;
 
-class TableGameState final : public IGameState {
-public:
-    TableGameState() : m_table(4, Ecs::Allocator::Persistent) {}
-    ~TableGameState() override { m_table.Dispose(); }
-    const Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2>& ValidLinkageInfoMap() const override {
-        return m_table;
-    }
-    void Add(int32_t key, int32_t linkageId) { m_table.Add(key, {linkageId, 0}); }
-
-private:
-    Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2> m_table;
-};
-
-Entity CreateEventEntity(Ecs::EntityManager& em) {
-    return em.CreateEntity(
-        Ecs::Archetype::Of<DamageEventBuffer, DeadEventBuffer, MissEventBuffer, HealEventBuffer,
-                           SpellEventBuffer, AvoidDieEventBuffer, TimerExpiredEventBuffer,
-                           SummonDestroyEventBuffer, SummonCreateEventBuffer>());
-}
-
-// A battle on the sample battlefield with the event hub and the linkage system, entered with the sample
-// domain templates and an empty active linkage table.
-class LinkageEffectSystemTest : public ::testing::Test {
-protected:
-    LinkageEffectSystemTest() {
-        RegisterEntityDataKinds();
-        RegisterPresentationKinds();
-        BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(
-            SystemList<BeforeBeginSimulationSystem, AfterBeginSimulationSystem, AfterCoreSystemGroup,
-                       LinkageEffectSystemGroup, LinkageEffectSystem>{});
-        m_system = m_world->GetExistingSystem<LinkageEffectSystem>();
-        m_system->SetGameState(&m_gameState);
-        Enter();
-        m_eventEntity = CreateEventEntity(Em());
-    }
-    ~LinkageEffectSystemTest() override {
-        Exit();
-        m_world.reset();
-        BattleFlags::SetInGame(false);
-        BattleFlags::SetGamePaused(false);
-        BattleFlags::SetGameSpeed(1.0f);
-        NsLib::ResMgr::ResourceMgr::Instance().OnAppExit(false);
-    }
-    void Enter() {
-        for (Ecs::System* system : m_world->Systems())
-            if (auto* listener = dynamic_cast<IListenerSystem*>(system))
-                listener->OnEnterGame(EGameMode::NormalMode);
-    }
-    void Exit() {
-        for (Ecs::System* system : m_world->Systems())
-            if (auto* listener = dynamic_cast<IListenerSystem*>(system))
-                listener->OnExitGame();
-    }
-
-    Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
-    void Step(float dt = 0.1f, int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            m_world->Update(dt);
-    }
-    // Recorded as an ability does, for the next playback.
-    void Request(const DomainBuilder& builder) {
-        Ecs::CommandBuffer ecb =
-            m_world->GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()->CreateCommandBuffer();
-        builder.Build(ecb);
-    }
-    template <class T>
-    int Count() {
-        return Em().CreateQuery(Ecs::QueryDesc().All<T>()).Count();
-    }
-    template <class T>
-    Entity First() {
-        return Em().CreateQuery(Ecs::QueryDesc().All<T>()).FirstEntity();
-    }
-    // A player's Fire Area of radius 2 made directly, as playback leaves one.
-    Entity Domain(float2 pos, bool isFixedTime, float duration, Entity dependency = {}) {
-        LinkageDomainData data;
-        data.elementType = 2;
-        data.domainType = 1;
-        data.effectShape = ShapeComp(2.0f);
-        data.isFixedTime = isFixedTime;
-        data.duration = duration;
-        data.dependency = dependency;
-        const Entity e =
-            Em().CreateEntity(Ecs::Archetype::Of<Ecs::Translation, PropertyComp, LinkageDomainData>());
-        Em().SetComponent(e, Ecs::Translation{{pos, 0.0f}});
-        PropertyComp property;
-        property.finalProperty.attackDamage = 10.0f;
-        property.finalProperty.hitRate = 1.0f;
-        property.finalProperty.elementType = 2;
-        Em().SetComponent(e, property);
-        Em().SetComponent(e, data);
-        Em().AddComponent<FriendForcesTag>(e);
-        return e;
-    }
-    template <class Side>
-    Entity Unit(float2 pos) {
-        const Entity e =
-            Em().CreateEntity(Ecs::Archetype::Of<Side, Ecs::Translation, EulerAngle2D, LifeStateComp,
-                                                 ShapeComp, PropertyComp, MovementComp>());
-        Em().SetComponent(e, Ecs::Translation{{pos, 0.0f}});
-        Em().SetComponent(e, LifeStateComp{100.0f, 100.0f});
-        Em().SetComponent(e, ShapeComp(0.5f));
-        Em().AddBuffer<ShieldBuffer>(e);
-        return e;
-    }
-    float Life(Entity e) { return Em().GetComponent<LifeStateComp>(e).currentLife; }
-
-    BattlefieldScene m_scene;
-    TableGameState m_gameState;
-    std::unique_ptr<Ecs::World> m_world;
-    LinkageEffectSystem* m_system = nullptr;
-    Entity m_eventEntity;
-};
-
-Property Caster() {
-    Property caster;
-    caster.attackDamage = 8.0f;
-    return caster;
-}
+using namespace LinkageTesting;
+using LinkageEffectSystemTest = LinkageBattle;
 
 TEST_F(LinkageEffectSystemTest, EveryTemplateOfTheTableServesItsRequests) {
     Engine::LogCapture log;
@@ -332,6 +215,7 @@ TEST_F(LinkageEffectSystemTest, AnEndingDomainStrikesTheOtherSideOnceAndShowsIts
 }
 
 TEST_F(LinkageEffectSystemTest, TheUpdaterTickRunsOnlyWithActiveLinkages) {
+    AddLinkageSetting(1);
     for (const bool active : {false, true}) {
         SCOPED_TRACE(active ? "active table" : "empty table");
         if (active)
@@ -339,7 +223,7 @@ TEST_F(LinkageEffectSystemTest, TheUpdaterTickRunsOnlyWithActiveLinkages) {
         const Ecs::Archetype& archetype = m_system->LinkageEffectUpdaterArchetype();
         const Entity done = Em().CreateEntity(archetype);
         LinkageEffectUpdateComp updater;
-        updater.linkageId = 4;
+        updater.linkageId = 1;
         updater.isCompleted = true;
         Em().SetComponent(done, updater);
         updater.isCompleted = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/runtime/Errors.h"
 #include "tests/platform/ecs/TestComponents.h"
 
 using namespace Ecs;
@@ -214,6 +215,20 @@ TEST_F(EntityManagerTest, LinkedGroupIsCopiedRemappedAndDestroyedTogether) {
     EXPECT_FALSE(em.Exists(v2));
     EXPECT_TRUE(em.Exists(r));
     EXPECT_TRUE(em.Exists(v));
+}
+
+TEST_F(EntityManagerTest, AQueryDestroyRefusesAGroupItHoldsInPart) {
+    const Entity r = em.CreatePrefab(Archetype::Of<Translation>());
+    const Entity v = em.CreateEntity(Archetype::Of<Parent>());
+    em.AddBuffer<LinkedGroup>(r).CopyFrom(std::vector<LinkedGroup>{{r}, {v}});
+    const Entity other = em.CreatePrefab(Archetype::Of<Translation>());
+    const Query templates = em.CreateQuery(QueryDesc().All<Prefab>().Options(QueryOptions::IncludePrefab));
+    EXPECT_THROW(em.DestroyEntity(templates), Runtime::ArgumentException);
+    EXPECT_TRUE(em.Exists(r) && em.Exists(v) && em.Exists(other));  // nothing went
+
+    em.AddComponent<Prefab>(v);
+    em.DestroyEntity(templates);
+    EXPECT_FALSE(em.Exists(r) || em.Exists(v) || em.Exists(other));
 }
 
 TEST_F(EntityManagerTest, InstantiateOfAGoneTemplateLogsAndReturnsNull) {

@@ -1,0 +1,103 @@
+#include "battle/linkage/LinkageTriggerJob.h"
+
+#include <algorithm>
+
+#include "battle/linkage/LinkageEffectFactory.h"
+#include "battle/world/CombatComponents.h"
+#include "battle/world/ECSExtensions.h"
+#include "battle/world/ECSUtility.h"
+#include "platform/ecs/EngineTypes.h"
+
+using Ecs::Entity;
+using Ecs::Math::float2;
+
+void LinkageTriggerJob::EnchantSet::Clear(int capacity) {
+    m_pairs.clear();
+    m_pairs.reserve(size_t(capacity));
+    m_buffered.clear();
+}
+
+bool LinkageTriggerJob::EnchantSet::Add(Entity trigger, int32_t linkageId) {
+    const Ecs::Math::int2 pair{trigger.index, linkageId};
+    if (std::find(m_pairs.begin(), m_pairs.end(), pair) != m_pairs.end())
+        return false;
+    m_pairs.push_back(pair);
+    return true;
+}
+
+bool LinkageTriggerJob::EnchantSet::AddBuffered(Entity trigger) {
+    if (std::find(m_buffered.begin(), m_buffered.end(), trigger.index) != m_buffered.end())
+        return false;
+    m_buffered.push_back(trigger.index);
+    return true;
+}
+
+void LinkageTriggerJob::Run() {
+    // Kept from frame to frame on the worker, so a steady frame allocates nothing for it.
+    static thread_local EnchantSet enchantSet;
+    enchantSet.Clear(triggerArr.Length());
+    for (int i = 0; i < domainArr.Length(); ++i)
+        RunDomain(domainArr[i], enchantSet);
+}
+
+void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet) {
+    BaseComponentData& data = baseComponentData;
+    const float2 p = data.posFromEntity[domain].Value.xy();
+    const float h = data.eulerAngleFromEntity[domain].Value;
+    const LinkageDomainData& domainData = domainDataFromEntity[domain];
+    const auto storage = data.entityStorageBufferFromEntity[domain];
+    const auto storageList = storage.Reinterpret<StorageData>();
+    const EElementType e = EElementType(domainData.elementType);
+    const EDomainType t = EDomainType(domainData.domainType);
+    const bool isMagic = t == EDomainType::Magic;
+    const int n = triggerArr.Length();
+    for (int i = 0; i < n; ++i) {
+        const Entity x = triggerArr[i];
+        SummonData summon;
+        if (data.summonDataFromEntity.TryGetComponent(x, summon) && summon.isDestroy)
+            continue;
+        if (ECSExtensions::IndexOf(storageList, EStorageDirectSrcType::Linkage, x) >= 0)
+            continue;
+        const float2 q = data.posFromEntity[x].Value.xy();
+        const bool isBurst = burstTagFromEntity.HasComponent(x);
+        if (isBurst) {
+            if (!ECSUtility::InRange(q, domainData.effectShape, p, h))
+                continue;
+        } else {
+            // A passing summon or slash without a shape or heading has nothing to overlap with.
+            ShapeComp shape;
+            EulerAngle2D angle;
+            if (!data.shapeFromEntity.TryGetComponent(x, shape) ||
+                !data.eulerAngleFromEntity.TryGetComponent(x, angle) ||
+                ECSUtility::IsSeparate(shape, q, angle.Value, domainData.effectShape, p, h))
+                continue;
+        }
+        PropertyComp property = data.propertyFromEntity[x];
+        LinkageEffectFactory::ExchangeElement(property.finalProperty, uint8_t(e));
+        if (isBurst || slashTagFromEntity.HasComponent(x)) {
+            const auto [fired, key] = LinkageEffectFactory::TryTriggerOnceEffect(
+                validLinkageInfoMap, property, e, t,
+                isBurst ? ELinkageTriggerType::Burst : ELinkageTriggerType::Slash, domain, p, x, q, *this,
+                ecb, data.random);
+            if (fired && isMagic) {
+                ecb.DestroyEntity(domain);
+                return;
+            }
+            continue;
+        }
+        const auto [fired, key] = LinkageEffectFactory::TryTriggerEnchantEffect(
+            validLinkageInfoMap, property, e, t, ELinkageTriggerType::Through, domain, p, x, q, *this, ecb,
+            data.random, enchantSet);
+        if (!fired)
+            continue;
+        storageList.Add(StorageData{{uint8_t(EFromType::Linkage), key, 0},
+                                    x,
+                                    uint8_t(EStorageDirectSrcType::Linkage),
+                                    0,
+                                    uint8_t(EStorageUseType::StoreTrigger)});
+        if (isMagic) {
+            ecb.DestroyEntity(domain);
+            return;
+        }
+    }
+}

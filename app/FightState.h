@@ -29,10 +29,10 @@ public:
     std::vector<std::shared_ptr<Manager::HeroInstance>> GetAllHeroInstance() const override { return {}; }
     std::shared_ptr<Manager::HeroInstance> FindRoleInstance(int32_t) const override { return nullptr; }
 
+private:
     // Every effect of every linkage set under the key of its element, domain and trigger, at level 0.
     static void FillLinkageTable(LinkageInfoMap& table);
 
-private:
     std::shared_ptr<Manager::IGameModeInitArgs> m_initArgs;
     LinkageInfoMap m_validLinkageInfoMap;
     LinkageEffectSystem* m_linkageSystem = nullptr;

@@ -113,16 +113,22 @@ Entity LinkageEffectBuildingBlocks::CreateBuffUpdater(const Frame& frame,
                                                       const LinkageEffectUpdateComp& updateComp,
                                                       Entity watched, Entity owner) {
     Ecs::CommandBuffer& ecb = frame.ecb;
-    const SourceData source = frame.Source();
+    const Entity updater = CreateUpdater(frame, updaterArchetype, updateComp, owner);
+    ecb.AddBuffer<EntityStorageBuffer>(updater);
+    ecb.AppendToBuffer(updater, EntityStorageBuffer{StorageData{frame.Source(), watched,
+                                                                uint8_t(EStorageDirectSrcType::Linkage), 0,
+                                                                uint8_t(EStorageUseType::CacheEntity)}});
+    return updater;
+}
+
+Entity LinkageEffectBuildingBlocks::CreateUpdater(const Frame& frame, const Ecs::Archetype& updaterArchetype,
+                                                  const LinkageEffectUpdateComp& updateComp, Entity owner) {
+    Ecs::CommandBuffer& ecb = frame.ecb;
     const Entity updater = ecb.CreateEntity(updaterArchetype);
     ecb.SetComponent(updater, OwnerComp{owner});
-    ecb.SetComponent(updater, IdentityComp{int32_t(ESpecialPrefabId::LinkageEffectUpdater), source});
+    ecb.SetComponent(updater, IdentityComp{int32_t(ESpecialPrefabId::LinkageEffectUpdater), frame.Source()});
     ecb.SetComponent(updater, updateComp);
     ecb.SetComponent(updater, frame.mPropertyComp);
-    ecb.AddBuffer<EntityStorageBuffer>(updater);
-    ecb.AppendToBuffer(
-        updater, EntityStorageBuffer{StorageData{source, watched, uint8_t(EStorageDirectSrcType::Linkage), 0,
-                                                 uint8_t(EStorageUseType::CacheEntity)}});
     return updater;
 }
 
@@ -133,10 +139,13 @@ LinkageEffectBuildingBlocks::WatchedBuff LinkageEffectBuildingBlocks::WatchBuff(
     Ecs::DynamicBuffer<EntityStorageBuffer> storage;
     if (data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
         watched.unit = storage[0].storageData.entity;
-    Ecs::DynamicBuffer<BuffBuffer> buffs;
-    if (!data.lifeFromEntity.HasComponent(watched.unit) ||
-        !data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
+    if (!data.lifeFromEntity.HasComponent(watched.unit)) {
         watched.unitGone = true;
+        frame.updateComp.Destroy();
+        return watched;
+    }
+    Ecs::DynamicBuffer<BuffBuffer> buffs;
+    if (!data.buffBufferFromEntity.TryGetBuffer(watched.unit, buffs)) {
         frame.updateComp.Destroy();
         return watched;
     }
@@ -209,31 +218,14 @@ void LinkageEffectBuildingBlocks::BuffCourier(const EffectFrame& frame, const Li
     const SourceData source = frame.Source();
     Ecs::CommandBuffer& ecb = frame.ecb;
     for (int i = 0; i < found.Length(); ++i) {
-        const float t = frame.random.NextFloat();
-        const float a = t * 3.1415927f * 2.0f;
-        const float2 d{float(std::cos(double(a))), float(std::sin(double(a)))};
+        const float2 d = RandomDirection(frame.random);
         const Entity unit = found[i].entity;
         if (IsOwner(unit, owner) || !known)
             continue;
-        const Entity courier = ecb.Instantiate(prefab);
-        ecb.SetComponent(courier, Ecs::Translation{{frame.triggerPos, 0.0f}});
-        ecb.SetComponent(courier, EulerAngle2D{ECSUtility::VectorToRadians(d) * kRadiansToDegrees});
-        ecb.SetComponent(courier, frame.mPropertyComp);
-        ecb.SetComponent(courier, IdentityComp{templateId, source});
-        ecb.SetComponent(courier, OwnerComp{owner});
-        ecb.SetComponent(courier, SummonData{});
-        AddSideTag(frame, courier);
-        if (tinted)
-            ecb.AddComponent(courier, Ecs::MaterialColor{color});
-        CurveLockTraceComp trace;
-        trace.target = unit;
-        trace.moveSpeed = moveSpeed;
-        trace.rotateSpeed = 4.0f;
-        ecb.AddComponent(courier, trace);
+        const Entity courier = CurvedShot(frame, prefab, templateId, frame.triggerPos, d, owner, unit,
+                                          moveSpeed, tinted ? &color : nullptr);
         if (payload.isAction) {
-            ecb.AddBuffer<ActionAfterLockTraceBuffer>(courier);
-            ecb.AppendToBuffer(courier,
-                               ActionAfterLockTraceBuffer{ActionDataAfterLockTrace{source, payload.action}});
+            AddArrivalAction(frame, courier, payload.action);
             continue;
         }
         AddBuffAndAddLinkageEffectUpdaterWhenIsAddAfterTraceComp arrival;
@@ -248,6 +240,57 @@ void LinkageEffectBuildingBlocks::BuffCourier(const EffectFrame& frame, const Li
         ecb.AddComponent(courier, arrival);
     }
     found.Dispose();
+}
+
+float2 LinkageEffectBuildingBlocks::RandomDirection(Ecs::Math::Random& random) {
+    const float a = random.NextFloat() * 3.1415927f * 2.0f;
+    return {float(std::cos(double(a))), float(std::sin(double(a)))};
+}
+
+Entity LinkageEffectBuildingBlocks::CurvedShot(const Frame& frame, Entity prefab, int32_t templateId,
+                                               float2 from, float2 direction, Entity owner, Entity target,
+                                               float moveSpeed, const float4* color) {
+    Ecs::CommandBuffer& ecb = frame.ecb;
+    const Entity shot = ecb.Instantiate(prefab);
+    ecb.SetComponent(shot, Ecs::Translation{{from, 0.0f}});
+    ecb.SetComponent(shot, EulerAngle2D{ECSUtility::VectorToRadians(direction) * kRadiansToDegrees});
+    ecb.SetComponent(shot, frame.mPropertyComp);
+    ecb.SetComponent(shot, IdentityComp{templateId, frame.Source()});
+    ecb.SetComponent(shot, OwnerComp{owner});
+    ecb.SetComponent(shot, SummonData{});
+    AddSideTag(frame, shot);
+    if (color)
+        ecb.AddComponent(shot, Ecs::MaterialColor{*color});
+    CurveLockTraceComp trace;
+    trace.target = target;
+    trace.moveSpeed = moveSpeed;
+    trace.rotateSpeed = 4.0f;
+    ecb.AddComponent(shot, trace);
+    return shot;
+}
+
+void LinkageEffectBuildingBlocks::AddArrivalAction(const Frame& frame, Entity shot,
+                                                   const ActionData& action) {
+    frame.ecb.AddBuffer<ActionAfterLockTraceBuffer>(shot);
+    frame.ecb.AppendToBuffer(shot,
+                             ActionAfterLockTraceBuffer{ActionDataAfterLockTrace{frame.Source(), action}});
+}
+
+void LinkageEffectBuildingBlocks::AppendEnchant(const EffectFrame& frame, uint8_t index,
+                                                EnchantData::ETriggerType triggerType,
+                                                const ActionData& action) {
+    EnchantData enchant;
+    enchant.triggerType = uint8_t(triggerType);
+    enchant.actionData = action;
+    enchant.srcData = SourceData{uint8_t(EFromType::Linkage), frame.linkageId, index};
+    frame.ecb.AppendToBuffer(frame.trigger, EnchantBuffer{enchant});
+}
+
+Entity LinkageEffectBuildingBlocks::CachedEntity(const UpdateFrame& frame) {
+    Ecs::DynamicBuffer<EntityStorageBuffer> storage;
+    if (frame.data.entityStorageBufferFromEntity.TryGetBuffer(frame.updater, storage) && storage.Length() > 0)
+        return storage[0].storageData.entity;
+    return Entity();
 }
 
 Ecs::BlobRef<AbilitySetting> LinkageEffectBuildingBlocks::SpellReaction(const Frame& frame, Entity unit) {

@@ -180,6 +180,25 @@ public:
             updater,
             updateComp});
     }
+    // One uniform draw t: the unit vector at t × 2π (single precision, cosine and sine in double).
+    static float2 RandomDirection(Ecs::Math::Random& random);
+    // A homing shot instantiated from `prefab` (the template of `templateId`) at `from`, heading along
+    // `direction` and curving toward `target` at `moveSpeed`: the firing property, `owner`, no time limit,
+    // the side of `isFriend`, tinted with `color` when given. The caller adds what it does on arrival.
+    static Entity CurvedShot(const Frame& frame, Entity prefab, int32_t templateId, float2 from,
+                             float2 direction, Entity owner, Entity target, float moveSpeed,
+                             const Ecs::Math::float4* color);
+    // What the lock-trace system runs on the target when `shot` arrives.
+    static void AddArrivalAction(const Frame& frame, Entity shot, const ActionData& action);
+    // Appends to the trigger's enchant buffer (which the dispatcher added earlier in the same commands) an
+    // enchant that runs `action` when the summon does what `triggerType` names; its source index `index`.
+    static void AppendEnchant(const EffectFrame& frame, uint8_t index, EnchantData::ETriggerType triggerType,
+                              const ActionData& action);
+    // The entity of entry 0 of the updater's storage list; null when the list is missing or empty.
+    static Entity CachedEntity(const UpdateFrame& frame);
+    // An updater entity owned by `owner` that watches nothing, recorded for the next frame.
+    static Entity CreateUpdater(const Frame& frame, const Ecs::Archetype& updaterArchetype,
+                                const LinkageEffectUpdateComp& updateComp, Entity owner);
 
     // A summon of `templateId` flying from 0.1 past `start` along the unit vector `direction` at `speed`,
     // living `life` × (1 + summonDurationPower), with no side tag and one resident durative action. The

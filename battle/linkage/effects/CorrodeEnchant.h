@@ -1,8 +1,13 @@
 #pragma once
 
-// The CorrodeEnchant linkage effects.
-class CorrodeEnchant {
+#include "battle/linkage/LinkageEffectBuildingBlocks.h"
+
+// The summon's hits deal extra element damage alone; variant 5 also puts buff i0 on the units hit.
+class CorrodeEnchant : LinkageEffectBuildingBlocks {
 public:
     // Fills the family's slots of LinkageEffectFactory.
     static void Register();
+
+private:
+    static void Enchant(const EffectFrame& frame);
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
+#include "tests/battle/world/AbilityParamsBuilder.h"
 
 // One level's parameters: fp, ip, pf and bp.
 struct AbilityLevelParams {
@@ -69,14 +69,7 @@ protected:
         m_setting = m_store.Create<AbilitySetting>([&](Ecs::BlobBuilder& b, AbilitySetting& s) {
             s.id = id;
             s.abilityTemplate = type;
-            AbilityParams level;
-            level.floatParams = b.Array(std::span<const float>(params.fp));
-            level.intParams = b.Array(std::span<const int32_t>(params.ip));
-            level.prefabIdParams = b.Array(std::span<const int32_t>(params.pf));
-            const std::unique_ptr<bool[]> bools = std::make_unique<bool[]>(params.bp.size() + 1);
-            for (size_t i = 0; i < params.bp.size(); ++i)
-                bools[i] = params.bp[i] != 0;
-            level.boolParams = b.Array(std::span<const bool>(bools.get(), params.bp.size()));
+            const AbilityParams level = BuildAbilityParams(b, params.fp, params.ip, params.pf, params.bp);
             s.paramsEachLevel = b.Array(std::span<const AbilityParams>(&level, 1));
         });
         return m_setting.Value();
@@ -136,13 +129,7 @@ protected:
             effects.push_back(m_battle.Em().template GetComponent<SpawnEffectEvent>(e));
         return effects;
     }
-    std::vector<BuffInstance> Buffs(Entity e) {
-        std::vector<BuffInstance> buffs;
-        const auto buffer = m_battle.Em().template GetBuffer<BuffBuffer>(e);
-        for (int i = 0; i < buffer.Length(); ++i)
-            buffs.push_back(buffer[i].buffInstance);
-        return buffs;
-    }
+    std::vector<BuffInstance> Buffs(Entity e) { return m_battle.Buffs(e); }
 
     CombatWorld<Systems...> m_battle;
     Ecs::BlobStore m_store;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/BeforeBeginSimulationSystem.h"
@@ -83,6 +84,23 @@ public:
         return e;
     }
     float Life(Entity e) { return Get<LifeStateComp>(e).currentLife; }
+    std::vector<BuffInstance> Buffs(Entity e) {
+        std::vector<BuffInstance> buffs;
+        const auto buffer = Em().template GetBuffer<BuffBuffer>(e);
+        for (int i = 0; i < buffer.Length(); ++i)
+            buffs.push_back(buffer[i].buffInstance);
+        return buffs;
+    }
+    // The entities carrying T, templates left out.
+    template <class T>
+    std::vector<Entity> All() {
+        std::vector<Entity> found;
+        auto query = Em().CreateQuery(Ecs::QueryDesc().All<T>());
+        for (const Entity e : query.Entities())
+            if (!Em().template HasComponent<Ecs::Prefab>(e))
+                found.push_back(e);
+        return found;
+    }
     // A summon of `owner`'s side that hits whatever it attacks for 10.
     template <class Side>
     Entity Carrier(float2 pos, Entity owner, SummonData summon = {}) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
+#include "tests/battle/world/AbilityParamsBuilder.h"
 
 // A linkage firing as the trigger job makes one (the procedures alone, or an installed effect through the
 // dispatch), on a small battle: a player's owner, a trigger it made
@@ -107,17 +107,8 @@ protected:
         m_setting = m_store.Create<LinkageEffectSetting>([&](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
             s.id = id;
             std::vector<AbilityParams> built;
-            for (const Params& params : levels) {
-                AbilityParams level;
-                level.floatParams = b.Array(std::span<const float>(params.f));
-                level.intParams = b.Array(std::span<const int32_t>(params.i));
-                level.prefabIdParams = b.Array(std::span<const int32_t>(params.p));
-                const std::unique_ptr<bool[]> bools = std::make_unique<bool[]>(params.b.size() + 1);
-                for (size_t k = 0; k < params.b.size(); ++k)
-                    bools[k] = params.b[k] != 0;
-                level.boolParams = b.Array(std::span<const bool>(bools.get(), params.b.size()));
-                built.push_back(level);
-            }
+            for (const Params& params : levels)
+                built.push_back(BuildAbilityParams(b, params.f, params.i, params.p, params.b));
             s.paramsEachLevel = b.Array(std::span<const AbilityParams>(built));
         });
         m_job.linkageEffectSettingMap.Remove(id);
@@ -175,15 +166,9 @@ protected:
     int Count() {
         return m_battle.template Count<T>();
     }
-    // The entities carrying T, templates left out.
     template <class T>
     std::vector<Entity> All() {
-        std::vector<Entity> found;
-        auto query = m_battle.Em().CreateQuery(Ecs::QueryDesc().All<T>());
-        for (const Entity e : query.Entities())
-            if (!m_battle.Em().HasComponent<Ecs::Prefab>(e))
-                found.push_back(e);
-        return found;
+        return m_battle.template All<T>();
     }
     template <class T>
     std::vector<T> Events() {
@@ -192,13 +177,7 @@ protected:
             events.push_back(m_battle.Get<T>(e));
         return events;
     }
-    std::vector<BuffInstance> Buffs(Entity e) {
-        std::vector<BuffInstance> buffs;
-        const auto buffer = m_battle.Em().GetBuffer<BuffBuffer>(e);
-        for (int i = 0; i < buffer.Length(); ++i)
-            buffs.push_back(buffer[i].buffInstance);
-        return buffs;
-    }
+    std::vector<BuffInstance> Buffs(Entity e) { return m_battle.Buffs(e); }
 
     EElementType m_element = EElementType::Fire;
     CombatWorld<DestroyActionSystem> m_battle;

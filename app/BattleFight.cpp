@@ -1,6 +1,7 @@
 #include "app/BattleFight.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -38,6 +39,13 @@ struct UnitRecord {
     float healDealt = 0.0f;
     int deaths = 0;
     int revivals = 0;
+};
+
+// What one linkage effect did in the battle: its firings and what its damage and heal events dealt.
+struct LinkageRecord {
+    int fired = 0;
+    float damageDealt = 0.0f;
+    float healDealt = 0.0f;
 };
 
 // What the battle asked the view to show.
@@ -175,9 +183,19 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
         return found == units.end() ? nullptr : &*found;
     };
     ViewRecord view;
+    std::map<int32_t, LinkageRecord> linkages;
+    const auto linkage = [&linkages](const SourceData& source) -> LinkageRecord* {
+        return source.fromType == uint8_t(EFromType::Linkage) ? &linkages[source.id] : nullptr;
+    };
+    const Subscription<LinkageTriggerEvent> fired(Hub::OnLinkageTriggerEvent, [&](LinkageTriggerEvent event) {
+        if (event.settingRef.IsCreated())
+            ++linkages[event.settingRef->id].fired;
+    });
     const Subscription<DamageEvent> damages(Hub::OnEntityDamageEvent, [&](DamageEvent event) {
         if (UnitRecord* attacker = record(event.murder))
             attacker->damageDealt += event.damage;
+        if (LinkageRecord* effect = linkage(event.srcData))
+            effect->damageDealt += event.damage;
         if (!em.HasComponent<FriendForcesTag>(event.victim) &&
             DisplayRequests::HitEffectId(event.elementType) != 0)
             ++view.hitEffects;
@@ -187,9 +205,11 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
     const Subscription<float> updates(Hub::OnUpdateEvent,
                                       [&](float) { view.effects += effectRequests.Count(); });
     const Ecs::Query displayRequests = em.CreateQuery(Ecs::QueryDesc().All<EventTag>());
-    const Subscription<HealEvent> heals(Hub::OnEntityHealEvent, [&record](HealEvent event) {
+    const Subscription<HealEvent> heals(Hub::OnEntityHealEvent, [&](HealEvent event) {
         if (UnitRecord* doctor = record(event.doctor))
             doctor->healDealt += event.healPoint;
+        if (LinkageRecord* effect = linkage(event.srcData))
+            effect->healDealt += event.healPoint;
     });
     const Subscription<DamageEvent> deaths(Hub::OnEntityDeadEvent, [&record](DamageEvent event) {
         if (UnitRecord* victim = record(event.victim))
@@ -234,6 +254,13 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
             "revivals",
             unit.isFriend ? "hero" : "monster", unit.name, em.GetComponent<RoleData>(unit.entity).roleId,
             unit.startLife, unit.endLife, unit.damageDealt, unit.healDealt, unit.deaths, unit.revivals));
+    }
+    for (const auto& [id, effect] : linkages) {
+        if (effect.fired > 0)
+            section.Line(
+                Runtime::Format("linkage effect {0}: fired {1} times, its events dealt {2:0.0} damage and "
+                                "{3:0.0} heal",
+                                id, effect.fired, effect.damageDealt, effect.healDealt));
     }
     section.Line(Runtime::Format(
         "view: {0} effects and {1} hit effects requested, {2} damage, {3} critical, {4} heal and {5} miss "

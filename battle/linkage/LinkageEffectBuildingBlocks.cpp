@@ -361,9 +361,14 @@ Entity LinkageEffectBuildingBlocks::FlyingStrikeSummon(const Frame& frame, int32
 
 Entity LinkageEffectBuildingBlocks::ZoneSummon(const EffectFrame& frame, int32_t templateId, float2 point,
                                                float life, const ActionData& action, float interval) {
+    return ZoneSummon(frame, frame.Owner(), templateId, point, life, action, interval);
+}
+
+Entity LinkageEffectBuildingBlocks::ZoneSummon(const Frame& frame, Entity owner, int32_t templateId,
+                                               float2 point, float life, const ActionData& action,
+                                               float interval) {
     Entity prefab;
-    const Entity summon =
-        Summon(frame, templateId, point, life, frame.Owner(), action, false, interval, prefab);
+    const Entity summon = Summon(frame, templateId, point, life, owner, action, false, interval, prefab);
     if (!summon.IsNull())
         AddSideTag(frame, summon);
     return summon;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "battle/linkage/LinkageTriggerJob.h"
 #include "battle/world/BaseComponentData.h"
@@ -69,22 +70,27 @@ public:
         LinkageEffectUpdateComp& updateComp;
     };
 
-    // A family's body `Body` (R (*)(const EffectFrame&)) as an effect slot of LinkageEffectFactory.
+    // A family's body `Body` (R (*)(const EffectFrame&), or with the running job as a second argument for
+    // its lookups) as an effect slot of LinkageEffectFactory.
     template <auto Body>
     static auto Effect(int linkageId, const LinkageEffectSetting&, const AbilityParams& effectParams, int,
                        PropertyComp& mPropertyComp, bool isFriend, EElementType elementType,
                        EDomainType domainType, ELinkageTriggerType triggerType, Entity domain,
                        float2 domainPos, Entity trigger, float2 triggerPos, LinkageTriggerJob& job,
                        BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
-        return Body(
-            EffectFrame{{linkageId, effectParams, mPropertyComp, isFriend, elementType, data, ecb, random},
-                        domainType,
-                        triggerType,
-                        domain,
-                        domainPos,
-                        trigger,
-                        triggerPos,
-                        job.linkageEffectUpdaterArchetype});
+        const EffectFrame frame{
+            {linkageId, effectParams, mPropertyComp, isFriend, elementType, data, ecb, random},
+            domainType,
+            triggerType,
+            domain,
+            domainPos,
+            trigger,
+            triggerPos,
+            job.linkageEffectUpdaterArchetype};
+        if constexpr (std::is_invocable_v<decltype(Body), const EffectFrame&, LinkageTriggerJob&>)
+            return Body(frame, job);
+        else
+            return Body(frame);
     }
 
     // The row of a family's variant table (rows with an `id`) for the fired id.
@@ -203,6 +209,9 @@ public:
     // A standing summon of `templateId` at `point`, owned by the trigger's owner, on the side of `isFriend`,
     // with one repeating durative action. The null entity as above.
     static Entity ZoneSummon(const EffectFrame& frame, int32_t templateId, float2 point, float life,
+                             const ActionData& action, float interval);
+    // The same owned by `owner`.
+    static Entity ZoneSummon(const Frame& frame, Entity owner, int32_t templateId, float2 point, float life,
                              const ActionData& action, float interval);
 
     // An effect at `point`, heading 0, recycled when its animation ends; id 0 shows nothing.

@@ -286,6 +286,9 @@ void LinkageEffectSystem::OnStep(float deltaTime) {
     }
     if (hasUpdaters) {
         BaseComponentData updaterData = bundle();
+        // Watchers reset cooldowns and keep property additions in place.
+        updaterData.abilityBufferFromEntity = em.GetBufferLookup<AbilityBuffer>();
+        updaterData.propertySingleBufferFromEntity = em.GetBufferLookup<PropertyAddSingleBuffer>();
         LinkageEffectUpdaterData lookups = UpdaterData();
         Dependency() = GetJobs().ForEach<LinkageEffectUpdateComp>(
             "LinkageEffectUpdaterJob", m_linkageEffectUpdaterQuery, Ecs::EntityJobMode::SingleWorker,

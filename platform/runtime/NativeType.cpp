@@ -232,7 +232,12 @@ const NativeType& NativeType::Register(std::unique_ptr<NativeType> type, const s
     if (cppType) {
         [[maybe_unused]] const auto [known, fresh] =
             registry.byCppType.try_emplace(*cppType, entry->second.get());
-        assert(added == fresh && known->second == entry->second.get() && "one name per C++ type");
+        // A name filed without a C++ type (the type identity's "System.Type") takes the first class that
+        // names it, whichever of the two static registrations runs first; beyond that one C++ type a name.
+        [[maybe_unused]] const auto cppTypesOfName =
+            std::count_if(registry.byCppType.begin(), registry.byCppType.end(),
+                          [&](const auto& bound) { return bound.second == entry->second.get(); });
+        assert(known->second == entry->second.get() && cppTypesOfName == 1 && "one name per C++ type");
     }
     return *entry->second;
 }

@@ -16,6 +16,8 @@ namespace NativeTypeTests {
 struct alpha {};
 TAVRIX_NATIVE_TYPE(alpha, "NativeTypeTests.alpha");
 struct Beta {};
+// Named as the type identity, as the script runtime's type view is.
+struct TypeView {};
 TAVRIX_NATIVE_TYPE(Beta, "NativeTypeTests.Beta");
 
 class Outer {
@@ -238,6 +240,15 @@ TEST(NativeTypeTest, ConstructorInvokerMakesTheObject) {
     EXPECT_EQ(constructor.GetKey(), "System.Void(System.Int32)");
     std::vector<Value> args{Value(5)};
     EXPECT_EQ(constructor.Invoke(Value(), args).Cast<std::shared_ptr<BigScaler>>()->total, 5);
+}
+
+// The type identity and the class naming it register in static initialisers, in either order: both
+// are the one "System.Type".
+TEST(NativeTypeTest, AClassNamedAsTheTypeIdentityIsThatType) {
+    const NativeType& identity = NativeType::TypeIdentity();
+    const NativeType& view = NativeType::ClassType<NativeTypeTests::TypeView>("System.Type");
+    EXPECT_EQ(&view, &identity);
+    EXPECT_EQ(NativeType::Find(typeid(NativeTypeTests::TypeView)), &identity);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ void LinkageEffectBuildingBlocks::BuffCourier(const EffectFrame& frame, const Li
     for (int i = 0; i < found.Length(); ++i) {
         const float t = frame.random.NextFloat();
         const float a = t * 3.1415927f * 2.0f;
-        const float2 d(float(std::cos(double(a))), float(std::sin(double(a))));
+        const float2 d{float(std::cos(double(a))), float(std::sin(double(a)))};
         const Entity unit = found[i].entity;
         if (IsOwner(unit, owner) || !known)
             continue;

@@ -271,7 +271,7 @@ TEST_F(LinkageEffectBuildingBlocksTest, CouriersDrawForEveryListedUnitAndSkipThe
     std::vector<float> headings;
     for (size_t i = 0; i < order.size(); ++i) {
         const float a = random.NextFloat() * 3.1415927f * 2.0f;
-        const float2 d(float(std::cos(double(a))), float(std::sin(double(a))));
+        const float2 d{float(std::cos(double(a))), float(std::sin(double(a)))};
         headings.push_back(ECSUtility::VectorToRadians(d) * 57.29578f);
     }
     const auto couriers = All<CurveLockTraceComp>();

@@ -106,7 +106,7 @@ class LightProbeUpdateSystem final : public PresentationStandIn {};
 class HybridLightBakingDataSystem final : public PresentationStandIn {};
 class LightProbeUpdateSystemLate final : public PresentationStandIn {};
 
-class TestGameManager : public GameManager {
+class ResettableGameManager : public GameManager {
 public:
     using GameManager::ResetStatics;
 };
@@ -115,7 +115,7 @@ class GameManagerTest : public TemplateTest {
 protected:
     void SetUp() override {
         TemplateTest::SetUp();
-        TestGameManager::ResetStatics();
+        ResettableGameManager::ResetStatics();
         GameManager::OnPreInit.Clear();
         GameManager::OnExitGame.Clear();
         Calls().clear();
@@ -127,7 +127,7 @@ protected:
         GameManager::Instance().Release();
         GameManager::OnPreInit.Clear();
         GameManager::OnExitGame.Clear();
-        TestGameManager::ResetStatics();
+        ResettableGameManager::ResetStatics();
         TemplateTest::TearDown();
     }
     // Managers added before Initialize stand in for the native ones; the interpreted one joins at the

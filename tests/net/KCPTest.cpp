@@ -57,7 +57,7 @@ void Configure(KCP& kcp) {
     kcp.SetMinRTO(10);
 }
 
-Bytes Message(std::size_t size, std::uint32_t seed) {
+Bytes Payload(std::size_t size, std::uint32_t seed) {
     Bytes m(size);
     for (std::size_t i = 0; i < size; ++i) {
         m[i] = static_cast<std::uint8_t>(seed * 131 + i * 7);
@@ -80,7 +80,7 @@ TEST(KCPTest, EveryMessageArrivesOnceInOrderOverABadLink) {
         std::vector<Bytes> sent;
         for (std::uint32_t i = 0; i < 60; ++i) {
             // Sizes from empty to many fragments.
-            sent.push_back(Message(i * 997 % 9000, i));
+            sent.push_back(Payload(i * 997 % 9000, i));
             ASSERT_EQ(a.Send(sent.back().data(), static_cast<int>(sent.back().size())), 0);
         }
         std::vector<Bytes> got;
@@ -136,8 +136,8 @@ TEST(KCPTest, TheLargestAcceptedMessageArrives) {
     Configure(b);
     a.SetOutput([&b](const std::uint8_t* d, std::size_t n) { b.Input(d, n); });
     b.SetOutput([&a](const std::uint8_t* d, std::size_t n) { a.Input(d, n); });
-    const Bytes m = Message(174752, 3);
-    const Bytes after = Message(10, 4);
+    const Bytes m = Payload(174752, 3);
+    const Bytes after = Payload(10, 4);
     ASSERT_EQ(a.Send(m.data(), static_cast<int>(m.size())), 0);
     ASSERT_EQ(a.Send(after.data(), static_cast<int>(after.size())), 0);
     std::vector<Bytes> got;
@@ -316,7 +316,7 @@ TEST(KCPTest, MessageLargerThanTheBufferWaitsForALargerOne) {
     Configure(a);
     Configure(b);
     a.SetOutput([&b](const std::uint8_t* d, std::size_t n) { b.Input(d, n); });
-    const Bytes m = Message(3000, 1);
+    const Bytes m = Payload(3000, 1);
     a.Send(m.data(), 3000);
     a.Update(0);
     Bytes small(100);

@@ -15,12 +15,9 @@ using Engine::Ptr;
 using NsLib::ResMgr::BaseResLoader;
 using ResourceTesting::ResourceCacheType;
 
-constexpr const char* cRed = "resources/Binding/Red.mat";
-constexpr const char* cBlue = "resources/Binding/Blue.mat";
-constexpr const char* cFace = "resources/Binding/Face.texture";
-constexpr const char* cFaces = "resources/Binding/Faces.texture";
+using ResourceTesting::cRed, ResourceTesting::cBlue, ResourceTesting::cFace, ResourceTesting::cFaces,
+    ResourceTesting::cFont;
 constexpr const char* cIcons = "resources/UI/Icons.texture";
-constexpr const char* cFont = "resources/Binding/Title.ttf";
 constexpr const char* cController = "resources/Binding/Hero.controller";
 constexpr const char* cMissing = "resources/Binding/Missing.mat";
 

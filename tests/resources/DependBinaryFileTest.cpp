@@ -22,7 +22,8 @@ struct Bundle {
     int32_t compressType = 0;
 };
 
-std::string Manifest(const std::vector<Bundle>& bundles, const std::string& version = File::_CurrVersion) {
+std::string ManifestBytes(const std::vector<Bundle>& bundles,
+                          const std::string& version = File::_CurrVersion) {
     std::ostringstream out;
     File::FileHeader{version, int32_t(bundles.size()), File::FLAG_UNCOMPRESS}.SaveToStream(out);
     for (const Bundle& bundle : bundles) {
@@ -134,7 +135,7 @@ TEST(DependBinaryFileTest, OnlyTheCurrentVersionPasses) {
         File::FileHeader header{version, 0, 0};
         EXPECT_FALSE(File::CheckFileHeader(header));
         Engine::LogCapture log;
-        const Loaded loaded = Load(Manifest(kSample, version));
+        const Loaded loaded = Load(ManifestBytes(kSample, version));
         EXPECT_FALSE(loaded.ok);
         EXPECT_EQ(loaded.blocks[0].header.abFileName, "untouched");
         EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
@@ -143,7 +144,7 @@ TEST(DependBinaryFileTest, OnlyTheCurrentVersionPasses) {
 }
 
 TEST(DependBinaryFileTest, BlocksComeInFileOrderWithTheirEntries) {
-    const Loaded loaded = Load(Manifest(kSample));
+    const Loaded loaded = Load(ManifestBytes(kSample));
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.blocks.size(), 2u);
     EXPECT_EQ(loaded.blocks[0].header.abFileName, "ui/icons.ab");
@@ -154,7 +155,7 @@ TEST(DependBinaryFileTest, BlocksComeInFileOrderWithTheirEntries) {
     EXPECT_EQ(loaded.blocks[1].depends[0].abFileName, "ui/icons.ab");
     EXPECT_EQ(loaded.blocks[1].depends[0].refCount, 2);
 
-    const Loaded none = Load(Manifest({}));
+    const Loaded none = Load(ManifestBytes({}));
     EXPECT_TRUE(none.ok);
     EXPECT_TRUE(none.blocks.empty());
 }
@@ -176,7 +177,7 @@ TEST(DependBinaryFileTest, UnparsableCountReadsTheNextBytesAsTheNextBlock) {
 }
 
 TEST(DependBinaryFileTest, DataEndingBeforeItsCountsFailsAndLoadsNothing) {
-    const std::string whole = Manifest(kSample);
+    const std::string whole = ManifestBytes(kSample);
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         Engine::LogCapture log;
@@ -208,7 +209,7 @@ TEST(DependBinaryFileTest, BundleNamesThatLeaveTheFoldersSkipTheirBlock) {
                 bundles[0].name = name;
             }
             Engine::LogCapture log;
-            const Loaded loaded = Load(Manifest(bundles));
+            const Loaded loaded = Load(ManifestBytes(bundles));
             ASSERT_TRUE(loaded.ok);
             ASSERT_EQ(loaded.blocks.size(), 1u);
             EXPECT_EQ(loaded.blocks[0].header.abFileName, "units/hero.ab");
@@ -218,7 +219,7 @@ TEST(DependBinaryFileTest, BundleNamesThatLeaveTheFoldersSkipTheirBlock) {
     // Names inside the folders, dots included, are kept.
     std::vector<Bundle> kept = kSample;
     kept[0].name = "a/..b/c..ab";
-    EXPECT_EQ(Load(Manifest(kept)).blocks.size(), 2u);
+    EXPECT_EQ(Load(ManifestBytes(kept)).blocks.size(), 2u);
 }
 
 }  // namespace

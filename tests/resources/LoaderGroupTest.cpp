@@ -17,12 +17,9 @@ using NsLib::ResMgr::LoaderGroupKey;
 using NsLib::ResMgr::LoaderGroupNodeType;
 using NsLib::ResMgr::LoaderGroupSubNodeType;
 
-constexpr const char* cRed = "resources/Binding/Red.mat";
-constexpr const char* cBlue = "resources/Binding/Blue.mat";
-constexpr const char* cFace = "resources/Binding/Face.texture";
+using ResourceTesting::cRed, ResourceTesting::cBlue, ResourceTesting::cFace, ResourceTesting::cFaces,
+    ResourceTesting::cFont;
 constexpr const char* cMask = "resources/Binding/Mask.texture";
-constexpr const char* cFaces = "resources/Binding/Faces.texture";
-constexpr const char* cFont = "resources/Binding/Title.ttf";
 
 class LoaderGroupTest : public ResourceTesting::ResourceTest {
 protected:

@@ -14,9 +14,7 @@ using NsLib::ResMgr::LoaderNode;
 using NsLib::ResMgr::LoaderNodeMgr;
 using ResourceTesting::ResourceCacheType;
 
-constexpr const char* cRed = "resources/Binding/Red.mat";
-constexpr const char* cBlue = "resources/Binding/Blue.mat";
-constexpr const char* cFace = "resources/Binding/Face.texture";
+using ResourceTesting::cRed, ResourceTesting::cBlue, ResourceTesting::cFace;
 
 // What a progress callback heard: the file it stands for, when, and what it got.
 struct Answer {

@@ -19,6 +19,13 @@ using NsLib::ResMgr::AssetCacheManager;
 using NsLib::ResMgr::ResourceCacheType;
 using NsLib::ResMgr::ResourceMgr;
 
+// Assets of the fixture resources that several suites load.
+inline constexpr const char* cRed = "resources/Binding/Red.mat";
+inline constexpr const char* cBlue = "resources/Binding/Blue.mat";
+inline constexpr const char* cFace = "resources/Binding/Face.texture";
+inline constexpr const char* cFaces = "resources/Binding/Faces.texture";
+inline constexpr const char* cFont = "resources/Binding/Title.ttf";
+
 // An application over the fixture resources with a clock the test moves, and empty caches.
 class ResourceTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@ using T = EAbilityTemplateType;
 using float2 = Ecs::Math::float2;
 using float4 = Ecs::Math::float4;
 
-constexpr float2 kCaster{0.0f, -6.0f};
+constexpr float2 kStrikeCaster{0.0f, -6.0f};
 
 void ExpectNear(float2 actual, float2 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
@@ -73,12 +73,12 @@ class ShapesTest : public DirectedStrikesTest, public ::testing::WithParamInterf
 // caster's own); the rectangles leave their slash over the rectangle, centred l/2 ahead.
 TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     const ShapeCase& c = GetParam();
-    Caster(kCaster);
+    Caster(kStrikeCaster);
     std::vector<Entity> units;
     for (const Probe& probe : c.probes)
-        units.push_back(Target(kCaster + probe.offset));
+        units.push_back(Target(kStrikeCaster + probe.offset));
     const AbilitySetting& setting = Setting(40, c.type, c.params);
-    const AbilityInstance instance = Cast(kCaster + c.aim);
+    const AbilityInstance instance = Cast(kStrikeCaster + c.aim);
     EXPECT_TRUE(instance.finishAbility);
     for (size_t i = 0; i < units.size(); ++i)
         EXPECT_EQ(m_battle.Life(units[i]) < 100.0f, c.probes[i].hit) << "probe " << i;
@@ -89,7 +89,7 @@ TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     ASSERT_EQ(effects.size(), c.effect ? 1u : 0u);
     if (c.effect) {
         EXPECT_EQ(effects[0].id, 5);
-        ExpectNear(effects[0].point, kCaster + c.effectAt, "effect point");
+        ExpectNear(effects[0].point, kStrikeCaster + c.effectAt, "effect point");
         EXPECT_NEAR(effects[0].eulerAngle, c.tinted ? c.heading : 0.0f, 1e-3f);
         EXPECT_EQ(effects[0].color,
                   c.tinted ? float4(0.0f, 0.5f, 1.0f, 1.0f) : float4(0.0f, 0.0f, 0.0f, 0.0f));
@@ -103,7 +103,7 @@ TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     const Entity slash = Only<SlashLinkageTag>();
     const float length = std::sqrt(c.aim.x * c.aim.x + c.aim.y * c.aim.y);
     const float2 d = length > 0.0f ? c.aim / length : float2(1.0f, 0.0f);
-    ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(), kCaster + d * 1.5f, "slash centre");
+    ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(), kStrikeCaster + d * 1.5f, "slash centre");
     EXPECT_EQ(m_battle.Get<Ecs::Translation>(slash).Value.z, 0.0f);
     EXPECT_NEAR(m_battle.Get<EulerAngle2D>(slash).Value, c.heading, 1e-3f);
     const ShapeComp shape = m_battle.Get<ShapeComp>(slash);
@@ -217,10 +217,10 @@ TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
     const RangerCase& c = GetParam();
     const float draw = Ecs::Math::Random(kSeed).NextFloat();
     const float chance = c.chanceAboveDraw < -1.0f ? 0.0f : draw + c.chanceAboveDraw;
-    Caster(kCaster);
-    const Entity target = c.enemy ? Target(kCaster + float2(0.0f, 2.0f)) : Entity();
+    Caster(kStrikeCaster);
+    const Entity target = c.enemy ? Target(kStrikeCaster + float2(0.0f, 2.0f)) : Entity();
     Setting(12, T::Ranger_BasicAttack, {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f, chance}, {}, {5, 6}, {}});
-    const AbilityInstance instance = Cast(kCaster + float2(0.0f, 3.0f), kSeed);
+    const AbilityInstance instance = Cast(kStrikeCaster + float2(0.0f, 3.0f), kSeed);
     EXPECT_TRUE(instance.finishAbility);
     EXPECT_EQ(Count<SlashLinkageTag>(), 1);
 
@@ -235,7 +235,7 @@ TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
         EXPECT_FLOAT_EQ(m_battle.Life(target), damages[1].rawLife - damages[1].damage);
     }
 
-    const float2 m = kCaster + float2(0.0f, 1.5f);
+    const float2 m = kStrikeCaster + float2(0.0f, 1.5f);
     std::vector<SpawnEffectEvent> effects = Effects();
     ASSERT_EQ(effects.size(), c.twice ? 2u : 1u);
     std::sort(effects.begin(), effects.end(),

@@ -11,6 +11,9 @@
 #include "platform/ecs/Blob.h"
 #include "tests/battle/behaviour/BehaviourWorld.h"
 
+// The template the suites give their test abilities.
+inline constexpr auto kKnight = EAbilityTemplateType::DarkKnight_BasicAttack;
+
 // One call of a test behaviour, as the behaviour saw its record.
 struct AbilityCall {
     AbilityFactory::EAbilityState entry;

@@ -17,7 +17,6 @@ using Entry = AbilityFactory::EAbilityState;
 using AState = AbilityInstance::State;
 using Calls = AbilityTestBehaviours;
 
-constexpr auto kKnight = EAbilityTemplateType::DarkKnight_BasicAttack;
 constexpr auto kMage = EAbilityTemplateType::ArchMage_FinalSkill;
 
 class AbilityUpdateSystemTest : public AbilityTest {

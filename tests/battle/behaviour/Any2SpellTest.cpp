@@ -16,8 +16,6 @@ using Ecs::Math::float2;
 using Target = EAbilitySpellTarget;
 using Condition = EAbilitySpellCondition;
 
-constexpr auto kKnight = EAbilityTemplateType::DarkKnight_BasicAttack;
-
 class Any2SpellTest : public AbilityTest {
 protected:
     // A ready ability of `type` with range 5 and the given priority entries, without a behaviour.

@@ -14,8 +14,6 @@ namespace {
 using Entry = AbilityFactory::EAbilityState;
 using Hub = AfterBeginSimulationSystem;
 
-constexpr auto kKnight = EAbilityTemplateType::DarkKnight_BasicAttack;
-
 // The item loop of the ability runtime on a friendly unit of role 0 carrying ability 1 (3 s of cooldown
 // left); the bundle's settings hold ability 2 (1.5 s cooldown), the one the items give.
 class ItemAbilityFactoryTest : public AbilityTest {

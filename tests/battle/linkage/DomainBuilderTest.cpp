@@ -13,7 +13,7 @@ namespace {
 using Ecs::Entity;
 using Ecs::Math::float2;
 
-Property Caster(float linkageAreaScalePower) {
+Property ScaledCaster(float linkageAreaScalePower) {
     Property caster;
     caster.linkageAreaScalePower = linkageAreaScalePower;
     caster.attackDamage = 12.0f;
@@ -59,7 +59,7 @@ TEST(DomainBuilderTest, ChainsFillTheRequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DomainBuilder start =
-            DomainBuilder::Create(EDomainType::Ring, 2, false, float2(4.0f, -1.0f), Caster(0.5f));
+            DomainBuilder::Create(EDomainType::Ring, 2, false, float2(4.0f, -1.0f), ScaledCaster(0.5f));
         const SpawnDomainEvent request = c.chain(start).eventData;
         EXPECT_EQ(request.domainType, uint8_t(EDomainType::Ring));
         EXPECT_EQ(request.elementType, 2);
@@ -84,7 +84,7 @@ TEST(DomainBuilderTest, BuildRecordsOneRequestEntity) {
     Ecs::EntityManager entities = Ecs::EntityManager::Create();
     Ecs::CommandBuffer ecb = Ecs::CommandBuffer::Create();
     const DomainBuilder builder =
-        DomainBuilder::Create(EDomainType::Area, 1, true, float2(1.0f, 2.0f), Caster(0.0f))
+        DomainBuilder::Create(EDomainType::Area, 1, true, float2(1.0f, 2.0f), ScaledCaster(0.0f))
             .Circle(2.0f)
             .FixedTime(3.0f);
     builder.Build(ecb);

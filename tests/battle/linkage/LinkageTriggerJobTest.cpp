@@ -30,10 +30,10 @@ void Record(int linkageId, int level, const PropertyComp& property, EElementType
     s_fired.push_back({linkageId, level, triggerType, elementType, domain, trigger, property.finalProperty});
 }
 
-void RecordingEffect(int linkageId, const LinkageEffectSetting&, const AbilityParams&, int level,
-                     PropertyComp& property, bool, EElementType elementType, EDomainType,
-                     ELinkageTriggerType triggerType, Entity domain, float2, Entity trigger, float2,
-                     LinkageTriggerJob&, BaseComponentData&, Ecs::CommandBuffer&, Ecs::Math::Random&) {
+void RecordingTriggerEffect(int linkageId, const LinkageEffectSetting&, const AbilityParams&, int level,
+                            PropertyComp& property, bool, EElementType elementType, EDomainType,
+                            ELinkageTriggerType triggerType, Entity domain, float2, Entity trigger, float2,
+                            LinkageTriggerJob&, BaseComponentData&, Ecs::CommandBuffer&, Ecs::Math::Random&) {
     Record(linkageId, level, property, elementType, triggerType, domain, trigger);
 }
 
@@ -48,7 +48,7 @@ void EnchantingEffect(int linkageId, const LinkageEffectSetting&, const AbilityP
     ecb.AppendToBuffer(trigger, EnchantBuffer{enchant});
 }
 
-class TestFactory : public LinkageEffectFactory {
+class TriggerTestFactory : public LinkageEffectFactory {
 public:
     using LinkageEffectFactory::ResetSlots;
 };
@@ -59,16 +59,16 @@ using T = ELinkageEffectType;
 class LinkageTriggerJobTest : public LinkageBattle {
 protected:
     LinkageTriggerJobTest() {
-        TestFactory::ResetSlots();
+        TriggerTestFactory::ResetSlots();
         s_fired.clear();
         for (const T id : {T::MeteoriteImpact1, T::MeteoriteImpact3, T::FirePillar1})
-            LinkageEffectFactory::SetEffect<&RecordingEffect>(id);
+            LinkageEffectFactory::SetEffect<&RecordingTriggerEffect>(id);
         for (const T id : {T::HealEnchant1, T::BurningEnchant1})
             LinkageEffectFactory::SetEffect<&EnchantingEffect>(id);
         for (const int id : {1, 2, 4, 10, 13})
             AddLinkageSetting(id, 3);
     }
-    ~LinkageTriggerJobTest() override { TestFactory::ResetSlots(); }
+    ~LinkageTriggerJobTest() override { TriggerTestFactory::ResetSlots(); }
 
     Entity MakeDomain(EElementType element, EDomainType type, float2 pos, float radius = 2.0f) {
         LinkageDomainData data;

@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<Ecs::World> m_world;
 };
 
-void ExpectNear(float2 actual, float2 expected, const char* what) {
+void ExpectNearPosition(float2 actual, float2 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
 }
@@ -142,7 +142,7 @@ TEST_F(PathInterpretSystemTest, StraightWalkersHeadForTheirDestinationAtTheirSpe
         if (!(c.start == float2(0.0f, 0.0f)))
             SetVelocity(e, c.start);
         Frame();
-        ExpectNear(Motion(e).velocity, c.velocity, c.name);
+        ExpectNearPosition(Motion(e).velocity, c.velocity, c.name);
         EXPECT_NEAR(Heading(e), c.heading, 1e-3f) << c.name;
         EXPECT_EQ(Completed(e), c.completed) << c.name;
         Em().DestroyEntity(e);
@@ -154,7 +154,7 @@ TEST_F(PathInterpretSystemTest, TheTurnLimitIsPerFrameWhateverTheFrameTime) {
         const Entity e = Walker({0.0f, 0.0f}, {10.0f, 0.0f}, 3.0f);
         SetVelocity(e, {-5.0f, 0.0f});
         Frame(dt);
-        ExpectNear(Motion(e).velocity, {1.0f, 0.0f}, "one frame");
+        ExpectNearPosition(Motion(e).velocity, {1.0f, 0.0f}, "one frame");
         Em().DestroyEntity(e);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(PathInterpretSystemTest, DirectionModeScalesTheSpeedByTheDirectionsLength
     SetState(walker, s);
     Frame();
     for (const Entity e : {follower, walker}) {
-        ExpectNear(Motion(e).velocity, {2.0f, 0.0f}, "half tilt");
+        ExpectNearPosition(Motion(e).velocity, {2.0f, 0.0f}, "half tilt");
         EXPECT_EQ(State(e).moveCoef, 1.0f);
         EXPECT_EQ(State(e).stopTime, 0.0f);
         EXPECT_FALSE(Completed(e));
@@ -192,9 +192,9 @@ TEST_F(PathInterpretSystemTest, AFollowerWithoutPathKeepsItsVelocityAndAWalkerGo
     SetVelocity(follower, {1.0f, 1.0f});
     const Entity walker = Walker(kHome, f.dest, 2.0f);
     Frame();
-    ExpectNear(Motion(follower).velocity, {1.0f, 1.0f}, "waits for its path");
+    ExpectNearPosition(Motion(follower).velocity, {1.0f, 1.0f}, "waits for its path");
     EXPECT_FALSE(Completed(follower));
-    ExpectNear(Motion(walker).velocity, {-2.0f, 0.0f}, "needs none");
+    ExpectNearPosition(Motion(walker).velocity, {-2.0f, 0.0f}, "needs none");
 }
 
 TEST_F(PathInterpretSystemTest, PathCellsWithinHalfTheRadiusArePassedInOneFrame) {
@@ -214,7 +214,7 @@ TEST_F(PathInterpretSystemTest, PathCellsWithinHalfTheRadiusArePassedInOneFrame)
         const Entity e = Make(f);
         Frame();
         EXPECT_EQ(PathIndex(e), c.pathIndex) << c.radius;
-        ExpectNear(Motion(e).velocity, c.velocity, "toward the cell");
+        ExpectNearPosition(Motion(e).velocity, c.velocity, "toward the cell");
         EXPECT_FALSE(Completed(e));
         Em().DestroyEntity(e);
     }
@@ -235,7 +235,7 @@ TEST_F(PathInterpretSystemTest, TheLastCellCompletesOnlyWithinATenth) {
         EXPECT_EQ(Completed(e), c.completed) << c.offset;
         EXPECT_EQ(PathIndex(e), c.pathIndex) << c.offset;
         if (!c.completed)
-            ExpectNear(Motion(e).velocity, {-2.0f, 0.0f}, "onto the last cell");
+            ExpectNearPosition(Motion(e).velocity, {-2.0f, 0.0f}, "onto the last cell");
         Em().DestroyEntity(e);
     }
 }
@@ -266,7 +266,7 @@ TEST_F(PathInterpretSystemTest, InTheDestinationCellTheFollowerGoesStraightWithT
         SetState(e, s);
         Frame();
         EXPECT_NEAR(State(e).moveCoef, 0.7f, 1e-6f);
-        ExpectNear(Motion(e).velocity, {offScreen ? -2.0f : -1.4f, 0.0f}, "straight");
+        ExpectNearPosition(Motion(e).velocity, {offScreen ? -2.0f : -1.4f, 0.0f}, "straight");
         Em().DestroyEntity(e);
     }
 }
@@ -280,7 +280,7 @@ TEST_F(PathInterpretSystemTest, TheMoveCoefRecoversToOneAndNeverPastIt) {
     SetState(e, s);
     Frame(0.25f);  // 0 + 0.25 × 2
     EXPECT_NEAR(State(e).moveCoef, 0.5f, 1e-6f);
-    ExpectNear(Motion(e).velocity, {-1.0f, 0.0f}, "half speed");
+    ExpectNearPosition(Motion(e).velocity, {-1.0f, 0.0f}, "half speed");
     Frame(0.5f);
     EXPECT_EQ(State(e).moveCoef, 1.0f);
 }
@@ -297,10 +297,10 @@ TEST_F(PathInterpretSystemTest, AStopTimeHoldsTheVelocityForItsScaledSeconds) {
     BattleFlags::SetGameSpeed(2.0f);
     Frame(0.125f);
     Frame(0.125f);
-    ExpectNear(Motion(e).velocity, {0.0f, 1.0f}, "held");
+    ExpectNearPosition(Motion(e).velocity, {0.0f, 1.0f}, "held");
     EXPECT_EQ(State(e).stopTime, 0.0f);
     Frame(0.125f);
-    ExpectNear(Motion(e).velocity, {-2.0f, 0.0f}, "walking again");
+    ExpectNearPosition(Motion(e).velocity, {-2.0f, 0.0f}, "walking again");
 }
 
 TEST_F(PathInterpretSystemTest, ANonNumberRestartsTheUnitAtTheOriginAtRest) {
@@ -341,7 +341,7 @@ TEST_F(PathInterpretSystemTest, ACompletedFollowerIsLeftAlone) {
     Em().SetComponent(e, SharedStateComp{0.0f, false, true, 0});
     SetVelocity(e, {0.0f, 1.0f});
     Frame();
-    ExpectNear(Motion(e).velocity, {0.0f, 1.0f}, "untouched");
+    ExpectNearPosition(Motion(e).velocity, {0.0f, 1.0f}, "untouched");
 }
 
 TEST_F(PathInterpretSystemTest, OnScreenTheFollowerTurnsAroundItsLastCollision) {
@@ -377,7 +377,7 @@ TEST_F(PathInterpretSystemTest, OnScreenTheFollowerTurnsAroundItsLastCollision) 
         s.avoidLastDisSquare = c.lastDisSq;
         SetState(e, s);
         Frame();
-        ExpectNear(Motion(e).velocity, c.direction * 2.0f, "steered");
+        ExpectNearPosition(Motion(e).velocity, c.direction * 2.0f, "steered");
         EXPECT_NEAR(State(e).avoidLastDisSquare, c.lastAfter, 1e-3f);
         EXPECT_NEAR(State(e).avoidTimer, c.offScreen ? 1.0f : 0.9f, 1e-6f);
         Em().DestroyEntity(e);

@@ -25,8 +25,8 @@ using Ecs::Math::float2;
 using Layer = ColliderComp::EColliderLayer;
 using Obstacle = VillageCollider::ObstacleData;
 
-constexpr uint8_t kPlayer = uint8_t(Layer::Player);
-constexpr uint8_t kAll = 0xFF;
+constexpr uint8_t kPlayerLayer = uint8_t(Layer::Player);
+constexpr uint8_t kAllLayers = 0xFF;
 // The village of 60 × 44 centred on (100, 50): x from 70 to 130, y from 28 to 72.
 constexpr float2 kCentre{100.0f, 50.0f};
 
@@ -62,7 +62,7 @@ protected:
     Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
 
     // A resting unit of radius 0.5; a walker carries VillageTag and needs no life state.
-    Entity Unit(float2 pos, bool walker, uint8_t collidesWith = kAll) {
+    Entity Unit(float2 pos, bool walker, uint8_t collidesWith = kAllLayers) {
         const Entity e =
             walker ? Em().CreateEntity(Ecs::Archetype::Of<Ecs::Translation, ColliderComp, VillageTag,
                                                           EulerAngle2D, MovementComp>())
@@ -73,7 +73,7 @@ protected:
             Em().SetComponent(e, LifeStateComp{1.0f, 1.0f});
         ColliderComp collider;
         collider.radius = 0.5f;
-        collider.belongsTo = kPlayer;
+        collider.belongsTo = kPlayerLayer;
         collider.collidesWith = collidesWith;
         Em().SetComponent(e, collider);
         MovementComp still;
@@ -95,7 +95,7 @@ TEST_F(VillageColliderSystemTest, WalkersArePushedOffCircleAndRectangleObstacles
     Enter();
     const Entity nearCircle = Unit({101.2f, 50.0f}, true);
     const Entity nearBlock = Unit({108.7f, 50.0f}, true);
-    const Entity ignoring = Unit({98.8f, 50.0f}, true, kPlayer);
+    const Entity ignoring = Unit({98.8f, 50.0f}, true, kPlayerLayer);
     Frame();
     // 1.2 from the circle's centre against 1 + 0.5: pushed 0.3 straight away from it.
     EXPECT_NEAR(Pos(nearCircle).x, 101.5f, 1e-4f);

@@ -109,7 +109,7 @@ TEST(ParseTest, TolerantInt64ReadsFailuresAsZero) {
     EXPECT_EQ(ParseInt64OrZero("99999999999999999999"), 0);
 }
 
-struct DoubleCase {
+struct ParsedDoubleCase {
     std::string text;
     Outcome outcome;
     double value = 0;
@@ -117,7 +117,7 @@ struct DoubleCase {
 
 TEST(ParseTest, DoubleTakesPointExponentSeparatorsAndSymbols) {
     const double inf = std::numeric_limits<double>::infinity();
-    const DoubleCase cases[] = {
+    const ParsedDoubleCase cases[] = {
         {"1.5", Outcome::Value, 1.5},        {" -2.25e3 ", Outcome::Value, -2250},
         {"+1E+2", Outcome::Value, 100},      {"1e-3", Outcome::Value, 0.001},
         {".5", Outcome::Value, 0.5},         {"5.", Outcome::Value, 5},

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
 constexpr int32_t kBlade = 60;
 
 struct CastCase {

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
 constexpr int32_t kWaveBuff = 31;
 constexpr int32_t kWave = 61;
 

@@ -10,7 +10,6 @@ namespace {
 
 using L = ELinkageEffectType;
 
-constexpr int32_t kBuff = 30;
 constexpr int32_t kCourier = 50;
 constexpr int32_t kArrival = 8;
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "battle/linkage/LinkageEffectFactory.h"
 #include "battle/linkage/LinkageEffectUpdaterData.h"
 #include "tests/battle/linkage/LinkageHarness.h"
+
+// The buff every buff family's test grants.
+constexpr int32_t kBuff = 30;
 
 // The buff families' effects fired through the dispatch, and their updaters ticked frame by frame as
 // the updater tick runs them: each tick first steps the world (the hub lists the last frame's events),

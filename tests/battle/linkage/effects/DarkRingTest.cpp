@@ -17,7 +17,7 @@ using T = ELinkageEffectType;
 constexpr int32_t kRing = 70;
 constexpr int32_t kScaleCurve = 1;
 constexpr int32_t kAlphaCurve = 2;
-constexpr int32_t kBuff = 30;
+constexpr int32_t kRingBuff = 30;
 
 class DarkRingTest : public LinkageUpdaterHarness {
 protected:
@@ -44,8 +44,8 @@ protected:
         Trigger({0.0f, 0.0f});
         Domain({0.0f, 0.0f});
         Setting(int32_t(id),
-                {{{3.0f, 3.0f, 1.0f, 1.0f, 0.5f, 0.5f}, {scaleCurve, kAlphaCurve, kBuff}, {kRing}}});
-        Buff(kBuff);
+                {{{3.0f, 3.0f, 1.0f, 1.0f, 0.5f, 0.5f}, {scaleCurve, kAlphaCurve, kRingBuff}, {kRing}}});
+        Buff(kRingBuff);
     }
     // The firing and its playback; the ring.
     Entity Ring(uint32_t seed = 123456789u) {
@@ -145,18 +145,18 @@ TEST_F(DarkRingTest, PulseStrikesTheRimOnly) {
     EXPECT_EQ(Count<DamageEvent>() + Count<MissEvent>(), 2);
 }
 
-struct EndCase {
+struct RingEndCase {
     const char* name;
     float timer;
     float duration;
     bool removeSummon;
     int32_t scaleCurve;
 };
-class DarkRingEndTest : public DarkRingTest, public ::testing::WithParamInterface<EndCase> {};
+class DarkRingEndTest : public DarkRingTest, public ::testing::WithParamInterface<RingEndCase> {};
 
 // Each ends the updater on its tick, with no pulse on the unit waiting in the rim.
 TEST_P(DarkRingEndTest, CompletesWithoutAPulse) {
-    const EndCase& c = GetParam();
+    const RingEndCase& c = GetParam();
     Fire(T::DarkRing1, c.scaleCurve);
     Enemy({1.0f, 0.0f});
     const Entity ring = Ring();
@@ -175,10 +175,10 @@ TEST_P(DarkRingEndTest, CompletesWithoutAPulse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DarkRingEndTest,
-                         ::testing::Values(EndCase{"DurationZero", 0.0f, 0.0f, false, kScaleCurve},
-                                           EndCase{"ProgressReachesOne", 3.0f, 3.0f, false, kScaleCurve},
-                                           EndCase{"RingGone", 0.0f, 3.0f, true, kScaleCurve},
-                                           EndCase{"MissingCurve", 0.0f, 3.0f, false, 9}),
+                         ::testing::Values(RingEndCase{"DurationZero", 0.0f, 0.0f, false, kScaleCurve},
+                                           RingEndCase{"ProgressReachesOne", 3.0f, 3.0f, false, kScaleCurve},
+                                           RingEndCase{"RingGone", 0.0f, 3.0f, true, kScaleCurve},
+                                           RingEndCase{"MissingCurve", 0.0f, 3.0f, false, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
-
 struct PulseCase {
     const char* name;
     float dt;

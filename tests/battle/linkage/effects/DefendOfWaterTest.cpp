@@ -6,14 +6,12 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
-
-struct EndCase {
+struct BuffEndCase {
     const char* name;
     bool interrupted;
     bool strikes;
 };
-class DefendOfWaterTest : public BuffWatcherHarness, public ::testing::WithParamInterface<EndCase> {
+class DefendOfWaterTest : public BuffWatcherHarness, public ::testing::WithParamInterface<BuffEndCase> {
 protected:
     // f3 effect rate 1, f5 radius 2 around the owner; p2 the strike's effect.
     void Fire(int level = 0, int32_t levelBuff = kBuff) {
@@ -32,7 +30,7 @@ protected:
 
 // Only a buff that ends by itself strikes, once; an interrupted one is watched until it is gone.
 TEST_P(DefendOfWaterTest, StrikesOnceWhenTheBuffEndsNormally) {
-    const EndCase& c = GetParam();
+    const BuffEndCase& c = GetParam();
     Fire();
     const Entity updater = Updaters().at(0);
     EXPECT_FALSE(Tick(updater).isCompleted);
@@ -55,8 +53,8 @@ TEST_P(DefendOfWaterTest, StrikesOnceWhenTheBuffEndsNormally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DefendOfWaterTest,
-                         ::testing::Values(EndCase{"RunsOut", false, true},
-                                           EndCase{"Interrupted", true, false}),
+                         ::testing::Values(BuffEndCase{"RunsOut", false, true},
+                                           BuffEndCase{"Interrupted", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Fired at a level whose buff differs, the updater reads the first set's buff, finds none and ends.

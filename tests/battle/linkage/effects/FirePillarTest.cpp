@@ -13,7 +13,7 @@ namespace {
 using Ecs::Math::float4;
 using T = ELinkageEffectType;
 
-constexpr int32_t kBurn = 30;
+constexpr int32_t kPillarBurn = 30;
 constexpr int32_t kPillarEffect = 500;
 
 class FirePillarTest : public LinkageUpdaterHarness {
@@ -24,11 +24,11 @@ protected:
         Trigger({0.0f, 0.0f});
         Domain({0.0f, 0.0f});
         Setting(int32_t(id), levels);
-        Buff(kBurn);
+        Buff(kPillarBurn);
     }
     // f0 1, f1 0.5, radius, burn (0.2, 0.3), first wave delay, spacing; i0 burn, i1 waves; p0 effect.
     static Params Pillar(int waves = 0, float delay = 0.0f, float spacing = 1.5f, float radius = 2.0f) {
-        return {{1.0f, 0.5f, radius, 0.2f, 0.3f, delay, spacing}, {kBurn, waves}, {kPillarEffect}};
+        return {{1.0f, 0.5f, radius, 0.2f, 0.3f, delay, spacing}, {kPillarBurn, waves}, {kPillarEffect}};
     }
     Entity Dodger(float2 pos) {
         const Entity e = Enemy(pos);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
-
 class OmenOfLightTest : public BuffWatcherHarness {
 protected:
     // f1 chance 1, f2 refund ratio 0.5.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
-
 struct ReactionCase {
     const char* name;
     float chance;

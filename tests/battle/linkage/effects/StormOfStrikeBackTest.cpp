@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
 constexpr int32_t kVortex = 70;
 constexpr float kEffectRate = 1.0f;
 constexpr float kElementRate = 2.0f;

@@ -15,7 +15,7 @@ using T = ELinkageEffectType;
 
 constexpr int32_t kBall = 60;
 constexpr int32_t kBeamEffect = 600;
-constexpr uint32_t kSeed = 2654435769u;
+constexpr uint32_t kBallSeed = 2654435769u;
 
 class ThunderBallTest : public LinkageUpdaterHarness {
 protected:
@@ -49,7 +49,7 @@ class ThunderBallVariantTest : public ThunderBallTest, public ::testing::WithPar
 TEST_P(ThunderBallVariantTest, RollsOneBallFromTheTrigger) {
     const BallCase& c = GetParam();
     Fire(c.id);
-    Data(kSeed);
+    Data(kBallSeed);
     const float2 d = Direction(m_data.random);
     Linkage();
     Play();
@@ -98,7 +98,7 @@ TEST_F(ThunderBallTest, BeamsStrikeFromTheBallUntilItIsGone) {
     const Entity inside = Enemy(b + float2(3.5f, 0.0f));
     Enemy(b + float2(2.0f, 1.2f));
     Enemy(b + float2(-1.0f, 0.0f));
-    Data(kSeed);
+    Data(kBallSeed);
     Linkage();
     Play();
     const Entity updater = TheUpdater();

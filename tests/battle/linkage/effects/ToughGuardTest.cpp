@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int32_t kBuff = 30;
-constexpr int32_t kId = int32_t(ELinkageEffectType::ToughGuard5);
+constexpr int32_t kGuardId = int32_t(ELinkageEffectType::ToughGuard5);
 
 class ToughGuardTest : public BuffWatcherHarness {
 protected:
@@ -17,7 +16,7 @@ protected:
         Scene(ELinkageEffectType::ToughGuard5, {{0.0f, 0.5f}, {kBuff}, {}, {}});
         SetElement(element);
         m_battle.Em().AddBuffer<PropertyAddSingleBuffer>(m_owner).Add(
-            PropertyAddSingleBuffer{{uint8_t(EPropertyAddSingleSrcType::Buff), kId, 26, 5.0f, false}});
+            PropertyAddSingleBuffer{{uint8_t(EPropertyAddSingleSrcType::Buff), kGuardId, 26, 5.0f, false}});
         m_property.finalProperty.blockValue = 40.0f;
         Buff(kBuff);
         FireLinkage();
@@ -45,7 +44,7 @@ TEST_F(ToughGuardTest, KeepsOneElementDamageAdditionWhileTheBuffIsValid) {
         ASSERT_EQ(additions.size(), 2u);
         const PropertyAddSingle& own = additions[1];
         EXPECT_EQ(own.srcType, uint8_t(EPropertyAddSingleSrcType::Linkage));
-        EXPECT_EQ(own.id, kId);
+        EXPECT_EQ(own.id, kGuardId);
         EXPECT_EQ(own.type, 26);  // ElementDamage_Fire
         EXPECT_EQ(own.value, 20.0f);
         EXPECT_FALSE(own.multiProp);

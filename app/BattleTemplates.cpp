@@ -18,7 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/WorldObject.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "resources/TavrixResourceMgr.h"
 
 namespace BattleTemplates {

@@ -23,12 +23,12 @@
 #include "battle/world/PathfindingSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"
-#include "presentation/AnimationSystem.h"
-#include "presentation/BeforeTRSSimulationSystem.h"
-#include "presentation/DamageTextSystem.h"
-#include "presentation/DropSystem.h"
-#include "presentation/EffectSystem.h"
-#include "presentation/HPBarSystem.h"
+#include "battle/presentation/AnimationSystem.h"
+#include "battle/presentation/BeforeTRSSimulationSystem.h"
+#include "battle/presentation/DamageTextSystem.h"
+#include "battle/presentation/DropSystem.h"
+#include "battle/presentation/EffectSystem.h"
+#include "battle/presentation/HPBarSystem.h"
 
 // Every group and system of the game, in the order the world set-up creates them. Members without an
 // ordering constraint between them keep this order.

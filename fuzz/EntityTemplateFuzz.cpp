@@ -16,8 +16,8 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/TemplateReader.h"
 #include "platform/engine/Transform.h"
-#include "presentation/AnimationConfig.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/AnimationConfig.h"
+#include "battle/presentation/PresentationKinds.h"
 
 namespace {
 

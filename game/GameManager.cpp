@@ -19,7 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
-#include "presentation/AnimationData.h"
+#include "battle/presentation/AnimationData.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tables/RoleInfoConfigWrapper.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
-#include "presentation/EffectBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 
 float AbilityFrame::Fp(const AbilitySetting& setting, const AbilityParams& params, int index) {
     return ConfigLog::Param("ability", setting.id, params.floatParams, "floatParams", index);

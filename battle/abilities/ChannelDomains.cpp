@@ -5,7 +5,7 @@
 #include "battle/linkage/DomainBuilder.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/ShapeComp.h"
-#include "presentation/EffectBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 
 using Ecs::Entity;
 using Ecs::Math::float2;

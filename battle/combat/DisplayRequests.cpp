@@ -12,8 +12,8 @@
 #include "platform/ecs/TemplateConversion.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/StringHash.h"
-#include "presentation/EffectBuilder.h"
-#include "presentation/EffectSystem.h"
+#include "battle/presentation/EffectBuilder.h"
+#include "battle/presentation/EffectSystem.h"
 #include "resources/TavrixResourceMgr.h"
 
 using Ecs::Entity;

@@ -22,8 +22,8 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/Jobs.h"
 #include "platform/ecs/World.h"
-#include "presentation/DamageTextSystem.h"
-#include "presentation/DropSystem.h"
+#include "battle/presentation/DamageTextSystem.h"
+#include "battle/presentation/DropSystem.h"
 
 using Ecs::Entity;
 using Ecs::Math::float2;

@@ -6,7 +6,7 @@
 #include "battle/combat/PropertyUtility.h"
 #include "battle/world/ECSUtility.h"
 #include "platform/ecs/EngineTypes.h"
-#include "presentation/EffectBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 
 using Ecs::Entity;
 using Ecs::Math::float2;

@@ -23,7 +23,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
-#include "presentation/EffectBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 #include "resources/ResourceMgr.h"
 #include "resources/TavrixResourceMgr.h"
 

@@ -4,7 +4,7 @@
 #include "battle/linkage/ELinkageEffectType.h"
 #include "battle/linkage/LinkageEffectFactory.h"
 #include "battle/world/ECSUtility.h"
-#include "presentation/EffectBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 
 namespace {
 

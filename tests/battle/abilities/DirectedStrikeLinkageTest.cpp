@@ -17,7 +17,7 @@
 #include "battle/world/EntityDataKinds.h"
 #include "platform/ecs/Blob.h"
 #include "platform/ecs/CommandBufferSystem.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "resources/ResourceMgr.h"
 #include "tests/battle/combat/CombatWorld.h"
 #include "tests/battle/linkage/LinkageBattle.h"

@@ -9,7 +9,7 @@
 #include "battle/combat/SummonSystem.h"
 #include "battle/linkage/LinkageEffectSystem.h"
 #include "battle/world/EntityDataKinds.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "tests/battle/abilities/AbilityHarness.h"
 
 namespace {

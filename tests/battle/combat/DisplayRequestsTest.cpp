@@ -11,8 +11,8 @@
 #include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/EngineTypes.h"
-#include "presentation/EffectBuilder.h"
-#include "presentation/EffectSystem.h"
+#include "battle/presentation/EffectBuilder.h"
+#include "battle/presentation/EffectSystem.h"
 #include "tests/battle/world/BattleWorldTest.h"
 
 namespace {

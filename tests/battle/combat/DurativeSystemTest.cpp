@@ -7,7 +7,7 @@
 #include "battle/combat/ActionBuilder.h"
 #include "battle/combat/SummonSystem.h"
 #include "platform/engine/Log.h"
-#include "presentation/EffectSystem.h"
+#include "battle/presentation/EffectSystem.h"
 #include "tests/battle/combat/CombatWorld.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ecs/Blob.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "resources/ResourceMgr.h"
 #include "tests/battle/world/PathTestSupport.h"
 

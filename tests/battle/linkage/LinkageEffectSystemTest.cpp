@@ -21,7 +21,7 @@
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
-#include "presentation/PresentationKinds.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/ResourceMgr.h"
 #include "resources/TavrixResourceMgr.h"

@@ -9,6 +9,7 @@
 #include "platform/engine/NextFrameOperation.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/TemplateReader.h"
+#include "platform/engine/Transform.h"
 
 namespace Engine {
 
@@ -189,6 +190,21 @@ void Advance(State& state) {
 }
 
 }  // namespace
+
+void SceneManager::DontDestroyOnLoad(const Ptr<WorldObject>& object) {
+    State* state = StateOf();
+    if (!state || !object) {
+        return;
+    }
+    Ptr<Transform> root = object->GetTransform();
+    while (root->Parent()) {
+        root = root->Parent();
+    }
+    const Ptr<WorldObject> rootObject = root->GetWorldObject();
+    for (LoadedScene& scene : state->scenes) {
+        std::erase(scene.roots, rootObject);
+    }
+}
 
 bool SceneManager::CanStreamedLevelBeLoaded(std::string_view name) {
     const State* state = StateOf();

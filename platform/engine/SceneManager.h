@@ -55,6 +55,9 @@ public:
     static std::vector<Ptr<WorldObject>> GetRootObjects(const Scene& scene);
 
     static ActiveSceneChangedEvent& ActiveSceneChanged();
+
+    // Takes the root of the object's tree out of its scene, so that no scene load or unload destroys it.
+    static void DontDestroyOnLoad(const Ptr<WorldObject>& object);
 };
 
 TAVRIX_NATIVE_TYPE(Scene, "Engine.Scene");

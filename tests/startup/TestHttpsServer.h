@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -117,6 +118,17 @@ public:
                                          return true;
                                      });
         });
+        // What SetFile put there, ranges as 206; 404 for anything else.
+        m_server.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            std::lock_guard lock(m_lock);
+            const auto found = m_files.find(req.matches[1]);
+            if (found == m_files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "application/octet-stream");
+        });
         m_server.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             Seen(req);
             res.status = std::stoi(req.matches[1]);
@@ -161,6 +173,12 @@ public:
         return m_requests;
     }
 
+    // Served under "/files/<name>".
+    void SetFile(const std::string& name, std::string content) {
+        std::lock_guard lock(m_lock);
+        m_files[name] = std::move(content);
+    }
+
     size_t RequestCount() const {
         std::lock_guard lock(m_lock);
         return m_requests.size();
@@ -185,6 +203,7 @@ private:
     std::condition_variable m_release;
     bool m_released = false;
     std::vector<SeenRequest> m_requests;
+    std::map<std::string, std::string> m_files;
     std::thread m_thread;
 };
 

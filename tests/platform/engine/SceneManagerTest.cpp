@@ -60,6 +60,20 @@ TEST_F(SceneManagerTest, SingleLoadsReplaceTheScenesAndAdditiveLoadsJoinThem) {
     EXPECT_EQ(m_changes, (std::vector<std::string>{">Main", "Main>Battle"}));
 }
 
+TEST_F(SceneManagerTest, AnObjectKeptAcrossLoadsLeavesItsSceneWithItsWholeTree) {
+    ASSERT_TRUE(SceneManager::LoadScene("Main", LoadSceneMode::Single));
+    const Scene main = SceneManager::GetActiveScene();
+    const Ptr<WorldObject> hud = SceneManager::GetRootObjects(main)[1];
+    const Ptr<WorldObject> child = m_app->CreateWorldObject("Child");
+    child->GetTransform()->SetParent(hud->GetTransform());
+    SceneManager::DontDestroyOnLoad(child);
+    EXPECT_EQ(RootNames(main), (std::vector<std::string>{"Camera"}));
+
+    ASSERT_TRUE(SceneManager::LoadScene("Battle", LoadSceneMode::Single));
+    EXPECT_TRUE(hud);
+    EXPECT_TRUE(child);
+}
+
 TEST_F(SceneManagerTest, HeldActivationStopsAtNinetyPercentUntilAllowed) {
     const auto operation = SceneManager::LoadSceneAsync("Main", LoadSceneMode::Single);
     ASSERT_TRUE(operation);

@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/runtime/Parse.h"
+#include "platform/runtime/Text.h"
 #include "resources/FilePathMgr.h"
+#include "startup/TextLines.h"
 #include "startup/UpdateFileName.h"
 #include "startup/UpdateFileWriter.h"
 
@@ -59,6 +62,45 @@ bool AutoUpdateCfgFile::LoadFromFile(const std::string& fileName) {
     }
     std::ifstream in(fileName, std::ios::binary);
     return LoadBinary(in);
+}
+
+void AutoUpdateCfgFile::Load(const std::string& text) {
+    if (hotfix_Load_0) {
+        return hotfix_Load_0.Invoke<void>(this, text);
+    }
+    Clear();
+    for (const std::string_view line : Split(text, '\n', false)) {
+        const std::string_view trimmed = Runtime::Trim(line);
+        const size_t equals = trimmed.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        AutoUpdateCfgItem item;
+        item.fileContentMd5 = std::string(Runtime::Trim(trimmed.substr(0, equals)));
+        if (item.fileContentMd5.empty()) {
+            continue;
+        }
+        const std::string_view value = Runtime::Trim(trimmed.substr(equals + 1));
+        const size_t semicolon = value.find(';');
+        if (!Runtime::TryParseInt64(value.substr(0, semicolon), item.readBytes)) {
+            item.readBytes = 0;
+        }
+        if (semicolon != std::string_view::npos &&
+            !Runtime::TryParseBoolean(value.substr(semicolon + 1), item.isDone)) {
+            item.isDone = false;
+        }
+        AddOrSet(item);
+    }
+}
+
+void AutoUpdateCfgFile::Load(const ResListFile& fileList) {
+    if (hotfix_Load_1) {
+        return hotfix_Load_1.Invoke<void>(this, fileList);
+    }
+    Clear();
+    for (const ResListFile::ResDiffInfo& entry : fileList.AllToDiffInfos()) {
+        AddOrSet({entry.fileContentMd5, 0, false});
+    }
 }
 
 bool AutoUpdateCfgFile::LoadBinary(std::istream& stream) {

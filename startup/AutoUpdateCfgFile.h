@@ -39,6 +39,10 @@ public:
     // False for a missing file, and, with the records unchanged, for a refused one.
     bool LoadFromFile(const std::string& fileName);
     bool LoadBinary(std::istream& stream);
+    // The text form, lines of MD5 "=" bytes [";" done]; the update itself keeps the binary one.
+    void Load(const std::string& text);
+    // Every file of the list, not started.
+    void Load(const ResListFile& fileList);
     // The records in enumeration order, the stream flushed after every cFlushRecords of them.
     bool SaveBinary(std::ostream& stream) const;
     // Nothing (true) without a file name; else the whole file rewritten (UpdateFileWriter).
@@ -62,6 +66,8 @@ private:
     TAVRIX_HOOKABLE(AutoUpdateCfgFile, "AutoUpdate.AutoUpdateCfgFile");
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(LoadFromFile);
+    TAVRIX_HOTFIX_OVERLOAD(Load, 0, void(const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(Load, 1, void(const ResListFile&));
     TAVRIX_HOTFIX(SaveToLastFile);
     TAVRIX_HOTFIX_GET(SaveFileName);
     TAVRIX_HOTFIX_SET(SaveFileName);

@@ -12,6 +12,7 @@
 #include "platform/runtime/Parse.h"
 #include "platform/runtime/Text.h"
 #include "resources/FilePathMgr.h"
+#include "startup/AutoUpdateMgr.h"
 #include "startup/TextLines.h"
 #include "startup/UpdateFileName.h"
 #include "startup/UpdateFileWriter.h"
@@ -114,6 +115,28 @@ bool ResListFile::SaveToFile(const std::string& fileName) const {
         });
         return true;
     });
+}
+
+bool ResListFile::SaveToUpdateTxt(const DiffInfos& diff, const std::string& fileName) {
+    if (hotfix_SaveToUpdateTxt_0) {
+        return hotfix_SaveToUpdateTxt_0.Invoke<bool>(diff, fileName);
+    }
+    if (!diff || diff->empty() || fileName.empty()) {
+        return false;
+    }
+    return AutoUpdate::UpdateFileWriter::Write(fileName, [&diff](std::ostream& out) {
+        for (const ResDiffInfo& info : *diff) {
+            out << Runtime::Format("{0}=0;false\r\n", info.fileContentMd5);
+        }
+        return true;
+    });
+}
+
+bool ResListFile::SaveToUpdateTxt(const std::string& fileName) const {
+    if (hotfix_SaveToUpdateTxt_1) {
+        return hotfix_SaveToUpdateTxt_1.Invoke<bool>(this, fileName);
+    }
+    return !fileName.empty() && SaveToUpdateTxt(AllToDiffInfos(), fileName);
 }
 
 void ResListFile::Clear() {
@@ -223,7 +246,13 @@ ResListFile::DiffInfos ResListFile::GetDiffInfos(const ResListFile* other) const
     std::vector<ResDiffInfo> diff;
     other->m_FileMd5Map.ForEach([&](const std::string& name, const ResInfo& info) {
         const ResInfo* mine = m_FileMd5Map.Find(name);
-        if (!mine || !Runtime::EqualsIgnoreCase(mine->fileContentMd5, info.fileContentMd5)) {
+        bool included = !mine || mine->fileContentMd5.empty();
+        if (!included && AutoUpdate::AutoUpdateMgr::HasInstance() &&
+            AutoUpdate::AutoUpdateMgr::Instance().CheckErrorFile(info.fileContentMd5)) {
+            Engine::Debug::LogError("CheckErrorFile:" + info.fileContentMd5);
+            included = true;
+        }
+        if (included || !Runtime::EqualsIgnoreCase(mine->fileContentMd5, info.fileContentMd5)) {
             diff.push_back({name, info.fileContentMd5, info.fileSize});
         }
     });

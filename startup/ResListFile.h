@@ -53,6 +53,11 @@ public:
 
     // Installs the downloads: W/{md5} of each entry goes to W/{name}, to every name that shares it.
     // False when a move failed or a name would leave W.
+    // The text form of progress records, one "{md5}=0;false" line per entry; false for no entries or
+    // no name.
+    static bool SaveToUpdateTxt(const DiffInfos& diff, const std::string& fileName);
+    bool SaveToUpdateTxt(const std::string& fileName) const;
+
     static bool WritePathChangeDstDiffFiles(const DiffInfos& diff);
     static bool WritePathRemoveSrcDiffFiles(const DiffInfos& diff);
 
@@ -74,6 +79,8 @@ private:
     TAVRIX_HOTFIX(FileToDiffInfo);
     TAVRIX_HOTFIX(GetDiffInfos);
     TAVRIX_HOTFIX(DeleteAllFiles);
+    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 0, bool(const DiffInfos&, const std::string&));
+    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 1, bool(const std::string&) const);
     TAVRIX_HOTFIX(WritePathChangeDstDiffFiles);
     TAVRIX_HOTFIX(WritePathRemoveSrcDiffFiles);
 

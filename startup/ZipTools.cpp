@@ -125,6 +125,12 @@ void ZipTools::ResetUnCompress() {
     Statics().m_ZipInputStream.reset();
 }
 
+void ZipTools::ResetLocalFile() {
+    if (hotfix_ResetLocalFile) {
+        return hotfix_ResetLocalFile.Invoke<void>();
+    }
+}
+
 void ZipTools::ResetUnCompressThread() {
     if (hotfix_ResetUnCompressThread) {
         return hotfix_ResetUnCompressThread.Invoke<void>();

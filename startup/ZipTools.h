@@ -34,6 +34,8 @@ public:
     static int64_t FileRead();
     static void SetFileRead(int64_t value);
     static void ResetUnCompress();
+    // Each entry's file is closed within its extraction step, so none stays open to release.
+    static void ResetLocalFile();
     // Not from the extraction thread.
     static void ResetUnCompressThread();
 
@@ -59,6 +61,7 @@ private:
     TAVRIX_HOTFIX_GET(FileRead);
     TAVRIX_HOTFIX_SET(FileRead);
     TAVRIX_HOTFIX(ResetUnCompress);
+    TAVRIX_HOTFIX(ResetLocalFile);
     TAVRIX_HOTFIX(ResetUnCompressThread);
     TAVRIX_HOTFIX(BuildVersionZip);
     TAVRIX_HOTFIX(Compress);

@@ -61,38 +61,43 @@ bool AutoUpdateFinishState::ChangeUpdateFileNames(AutoUpdateMgr& target) {
     }
     AutoUpdateCfgFile& records = target.LocalUpdateFile();
     for (const AutoUpdateCfgItem& item : records.ToArray()) {
-        const std::string download = target.WriteFile(item.fileContentMd5);
-        if (!Exists(download)) {
-            continue;
-        }
-        // A download counts only with the digest that names it, whatever its record says.
-        if (!FileMd5::Matches(download, item.fileContentMd5)) {
-            Engine::Debug::LogError("[AutoUpdate] " + item.fileContentMd5 +
-                                    " does not have its digest; deleted");
-            std::error_code code;
-            std::filesystem::remove(download, code);
-            target.DownloadUpdateToUpdateTxt({item.fileContentMd5, 0, false});
-            return false;
-        }
-        const std::string name = target.ServerResListFile().FindFileNameMd5(item.fileContentMd5);
-        if (name.empty()) {
-            continue;
-        }
-        const auto path = UpdateFileName::Resolve(target.WritePath(), name);
-        std::error_code code;
-        // A rename replaces the old file in one step, so the name never stands empty or half written.
-        if (path) {
-            std::filesystem::rename(download, *path, code);
-        }
-        if (!path || code) {
-            Engine::Debug::LogError("[AutoUpdate] cannot install " + name +
-                                    (code ? ": " + code.message() : ""));
+        if (!InstallFile(target, item)) {
             return false;
         }
     }
     records.Clear();
     std::error_code code;
     std::filesystem::remove(records.SaveFileName(), code);
+    return true;
+}
+
+bool AutoUpdateFinishState::InstallFile(AutoUpdateMgr& target, const AutoUpdateCfgItem& item) {
+    if (hotfix_InstallFile) {
+        return hotfix_InstallFile.Invoke<bool>(this, target, item);
+    }
+    const std::string download = target.WriteFile(item.fileContentMd5);
+    const std::string name = target.ServerResListFile().FindFileNameMd5(item.fileContentMd5);
+    if (!Exists(download) || name.empty()) {
+        return true;
+    }
+    // A download counts only with the digest that names it, whatever its record says.
+    if (!FileMd5::Matches(download, item.fileContentMd5)) {
+        Engine::Debug::LogError("[AutoUpdate] " + item.fileContentMd5 + " does not have its digest; deleted");
+        std::error_code code;
+        std::filesystem::remove(download, code);
+        target.DownloadUpdateToUpdateTxt({item.fileContentMd5, 0, false});
+        return false;
+    }
+    const auto path = UpdateFileName::Resolve(target.WritePath(), name);
+    std::error_code code;
+    // A rename replaces the old file in one step, so the name never stands empty or half written.
+    if (path) {
+        std::filesystem::rename(download, *path, code);
+    }
+    if (!path || code) {
+        Engine::Debug::LogError("[AutoUpdate] cannot install " + name + (code ? ": " + code.message() : ""));
+        return false;
+    }
     return true;
 }
 

@@ -14,6 +14,8 @@ private:
     void RemoveLocalFilesFromDiffServerFileList(AutoUpdateMgr& target);
     // False when a download fails its check or a move fails.
     bool ChangeUpdateFileNames(AutoUpdateMgr& target);
+    // One download to its name, checked first.
+    bool InstallFile(AutoUpdateMgr& target, const AutoUpdateCfgItem& item);
     void ServerFileListToClientFileList(AutoUpdateMgr& target);
     void ServerResVerToClientResVer(AutoUpdateMgr& target);
 
@@ -21,6 +23,7 @@ private:
     TAVRIX_HOTFIX(Enter);
     TAVRIX_HOTFIX(RemoveLocalFilesFromDiffServerFileList);
     TAVRIX_HOTFIX(ChangeUpdateFileNames);
+    TAVRIX_HOTFIX(InstallFile);
     TAVRIX_HOTFIX(ServerFileListToClientFileList);
     TAVRIX_HOTFIX(ServerResVerToClientResVer);
 };

@@ -72,6 +72,9 @@ void AutoUpdatePrepareState::OnVersionLoaded(AutoUpdateMgr& target, NsLib::ResMg
             Remove(m_XmlName);
             RemovePersistFiles(target);
             preferences.SetInt(cLocalCurVersion, 1);
+            // Kept at once: a run stopped before the engine saves its preferences would otherwise
+            // clear everything the update has downloaded since.
+            preferences.Save();
         }
         const auto& loaded = static_cast<NsLib::ResMgr::WWWFileLoadTask&>(task);
         if (DoChecWriteNewVersion(loaded.Text())) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "resources/FilePathMgr.h"
@@ -236,6 +242,214 @@ TEST_F(AutoUpdateMgrRunTest, OnlyAnHttpsAddressIsAsked) {
     EXPECT_EQ(AutoUpdateCheckVersionState::VersionUrl("HTTPS://a/r"), "HTTPS://a/r/version.txt");
     EXPECT_TRUE(
         AutoUpdateCheckVersionState::VersionUrl("http://a/r").starts_with("http://a/r/version.txt?time="));
+}
+
+// An earlier run of version 1 that left W as it was.
+void AutoUpdateMgrRunTest_InstallOne(Engine::Application& app, const PublishedVersion& version) {
+    app.GetPreferences().SetInt("LocalCurVersion", 1);
+    WriteFile(app.PersistentDataPath() / "version.txt", version.VersionTxt());
+    WriteFile(app.PersistentDataPath() / "fileList.txt", version.FileList());
+}
+
+TEST_F(AutoUpdateMgrRunTest, AnUnfinishedDownloadResumesFromItsSavedPosition) {
+    const PublishedVersion old = Version("1", "aaaa");
+    Ship(old);
+    AutoUpdateMgrRunTest_InstallOne(*m_app, old);
+    std::string content;
+    for (int i = 0; i < 5000; ++i) {
+        content += static_cast<char>('a' + i % 23);
+    }
+    const std::string md5 = FileMd5::OfBytes(content);
+    WriteFile(W() / md5, content.substr(0, 1000));
+    AutoUpdateCfgFile records;
+    records.SetSaveFileName((W() / "update.txt").string());
+    records.AddOrSet({md5, 1000, false});
+    ASSERT_TRUE(records.SaveToLastFile());
+    Version("2", content).Publish(Serve());
+
+    Run(Address());
+    EXPECT_EQ(m_seen.back(), "8");
+    EXPECT_EQ(ReadFile(W() / "a.bundle"), content);
+    const auto requests = m_server->Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].path, "/files/res/2/" + md5);
+    EXPECT_EQ(requests[2].range, "bytes=1000-");
+}
+
+TEST_F(AutoUpdateMgrRunTest, OneSlotFetchesInRecordOrderAndARetryFetchesOnlyWhatIsLeft) {
+    const PublishedVersion old = Version("1", "aaaa");
+    Ship(old);
+    AutoUpdateMgrRunTest_InstallOne(*m_app, old);
+    const PublishedVersion next{"2", {{"a.bundle", "A2"}, {"b.bundle", "B2"}, {"c.bundle", "C2"}}};
+    StartupTesting::TestHttpsServer& server = Serve();
+    next.Publish(server);
+    // The second file of the records is missing at first.
+    AutoUpdateCfgFile order;
+    order.Load(ResListFile());
+    ResListFile list;
+    ASSERT_TRUE(list.Load(next.FileList()));
+    order.Load(list);
+    const std::vector<AutoUpdateCfgItem> records = order.ToArray();
+    ASSERT_EQ(records.size(), 3u);
+    const std::string second = records[1].fileContentMd5;
+    server.SetFile("res/2/" + second, "");
+    Run(Address());
+    EXPECT_EQ(m_seen.back(), "auError_FileDown -1");
+    auto requested = [&] {
+        std::vector<std::string> paths;
+        for (const auto& request : m_server->Requests()) {
+            if (request.path.size() == std::string("/files/res/2/").size() + 32) {
+                paths.push_back(request.path.substr(13));
+            }
+        }
+        return paths;
+    };
+    EXPECT_EQ(requested(), (std::vector<std::string>{records[0].fileContentMd5, second}));
+
+    next.Publish(server);
+    m_seen.clear();
+    Run(Address());
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"0", "1", "4", "6", "7", "8"}));
+    EXPECT_EQ(requested(), (std::vector<std::string>{records[0].fileContentMd5, second, second,
+                                                     records[2].fileContentMd5}));
+    EXPECT_EQ(ReadFile(W() / "b.bundle"), "B2");
+    EXPECT_EQ(ReadFile(W() / "c.bundle"), "C2");
+}
+
+TEST_F(AutoUpdateMgrRunTest, NothingToFetchStillFinishesInOneFrame) {
+    const PublishedVersion old = Version("1", "aaaa");
+    Ship(old);
+    AutoUpdateMgrRunTest_InstallOne(*m_app, old);
+    // Another version whose files are the same.
+    PublishedVersion same = old;
+    same.res = "2";
+    same.Publish(Serve());
+    Run(Address());
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"0", "1", "4", "6", "7", "8"}));
+    EXPECT_EQ(ReadFile(W() / "version.txt"), same.VersionTxt());
+}
+
+// The update in a child process that is killed at chosen points and at random byte counts, each
+// killed run followed by another until one completes.
+class AutoUpdateMgrKillTest : public StartupTesting::HttpTest {
+protected:
+    static constexpr int cKilled = -1;
+
+    std::filesystem::path Root() const { return m_folder.Path(); }
+    std::filesystem::path W() const { return Root() / "persistent"; }
+
+    // The driver's exit status, cKilled when SIGKILL ended it; `killAfter` bytes served end it too.
+    int Drive(const std::string& point, int count, size_t killAfter = 0) {
+        const std::string address = m_server->Url("/files/res");
+        const std::string root = Root().string();
+        const std::string ca = StartupTesting::CertPath("ca.pem");
+        const std::string countText = std::to_string(count);
+        const char* argv[] = {
+            TAVRIX_UPDATE_KILL_DRIVER, address.c_str(), root.c_str(), ca.c_str(), point.c_str(),
+            countText.c_str(),         nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return -2;
+        }
+        const size_t start = m_server->Served();
+        int status = 0;
+        for (;;) {
+            const pid_t done = waitpid(child, &status, killAfter > 0 ? WNOHANG : 0);
+            if (done == child) {
+                break;
+            }
+            if (m_server->Served() - start >= killAfter) {
+                kill(child, SIGKILL);
+                killAfter = 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (WIFSIGNALED(status)) {
+            return WTERMSIG(status) == SIGKILL ? cKilled : -3;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    // What must hold after any run, killed or not.
+    void CheckConsistent(const std::string& when) {
+        SCOPED_TRACE(when);
+        if (std::filesystem::exists(W() / "update.txt")) {
+            AutoUpdateCfgFile records;
+            EXPECT_TRUE(records.LoadFromFile((W() / "update.txt").string()));
+        }
+        for (const auto& [name, content] : m_next.files) {
+            const std::filesystem::path file = W() / name;
+            if (std::filesystem::exists(file)) {
+                EXPECT_NE(ReadFile(file), m_wrong) << name << " stood with bytes that failed their check";
+                const std::string now = ReadFile(file);
+                EXPECT_TRUE(now == content || now == m_old.files.at(name)) << name << " is half installed";
+            }
+        }
+    }
+
+    Engine::Testing::TempFolder m_folder;
+    PublishedVersion m_old{"1",
+                           {{"a.bundle", std::string(60000, 'a')},
+                            {"b.bundle", std::string(50000, 'b')},
+                            {"c.bundle", std::string(40000, 'c')}}};
+    PublishedVersion m_next{"2",
+                            {{"a.bundle", std::string(60000, 'A')},
+                             {"b.bundle", std::string(50000, 'B')},
+                             {"c.bundle", std::string(40000, 'C')}}};
+    std::string m_wrong = std::string(50000, 'X');
+};
+
+TEST_F(AutoUpdateMgrKillTest, AnUpdateKilledAnywhereEndsWithEveryListedFileInstalled) {
+    WriteFile(Root() / "package" / "version.txt", m_old.VersionTxt());
+    WriteFile(Root() / "package" / "fileList.txt", m_old.FileList());
+    for (const auto& [name, content] : m_old.files) {
+        WriteFile(W() / name, content);
+    }
+    StartupTesting::TestHttpsServer& server = Serve();
+    m_next.Publish(server);
+    server.SetFile("res/2/" + FileMd5::OfBytes(m_next.files.at("b.bundle")), m_wrong);
+    server.SetThrottle(4096);
+
+    // Killed while downloading, then at random byte counts.
+    EXPECT_EQ(Drive("download", 2), cKilled);
+    CheckConsistent("during a download");
+    std::mt19937 random(20261229);
+    for (int i = 0; i < 3; ++i) {
+        const size_t bytes = std::uniform_int_distribution<size_t>(1, 60000)(random);
+        Drive("none", 0, bytes);
+        CheckConsistent("after " + std::to_string(bytes) + " bytes");
+    }
+    struct Point {
+        const char* name;
+        int count;
+        int status;
+    } const points[] = {
+        {"downloaded", 1, cKilled},
+        {"save", 3, cKilled},
+        // The wrong bytes are refused; from then on the server has the right ones.
+        {"none", 0, 3},
+        {"install", 2, cKilled},
+        {"version", 1, cKilled},
+    };
+    for (const Point& point : points) {
+        EXPECT_EQ(Drive(point.name, point.count), point.status) << point.name;
+        CheckConsistent(std::string(point.name) + " " + std::to_string(point.count));
+        if (point.status == 3) {
+            m_next.Publish(server);
+        }
+    }
+    int status = cKilled;
+    for (int run = 0; run < 4 && status != 0; ++run) {
+        status = Drive("none", 0);
+        CheckConsistent("run " + std::to_string(run));
+    }
+    ASSERT_EQ(status, 0);
+    for (const auto& [name, content] : m_next.files) {
+        EXPECT_EQ(FileMd5::Of(W() / name), FileMd5::OfBytes(content)) << name;
+    }
+    EXPECT_EQ(ReadFile(W() / "version.txt"), "res=2\r\nfileList=" + FileMd5::OfBytes(m_next.FileList()));
+    EXPECT_FALSE(std::filesystem::exists(W() / "update.txt"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -127,7 +129,22 @@ public:
                 res.status = 404;
                 return;
             }
-            res.set_content(found->second, "application/octet-stream");
+            if (m_throttleChunk == 0) {
+                res.set_content(found->second, "application/octet-stream");
+                m_served += found->second.size();
+                return;
+            }
+            // In small pieces with a pause between them, so a client can be stopped part way.
+            const std::string content = found->second;
+            const size_t chunk = m_throttleChunk;
+            res.set_content_provider(
+                content.size(), "application/octet-stream",
+                [this, content, chunk](size_t offset, size_t length, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    const size_t n = std::min(chunk, length);
+                    m_served += n;
+                    return sink.write(content.data() + offset, n);
+                });
         });
         m_server.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             Seen(req);
@@ -179,6 +196,14 @@ public:
         m_files[name] = std::move(content);
     }
 
+    // Files are sent `chunk` bytes at a time, 2 ms apart; 0 sends them whole.
+    void SetThrottle(size_t chunk) {
+        std::lock_guard lock(m_lock);
+        m_throttleChunk = chunk;
+    }
+    // Bytes of files sent so far.
+    size_t Served() const { return m_served; }
+
     size_t RequestCount() const {
         std::lock_guard lock(m_lock);
         return m_requests.size();
@@ -204,6 +229,8 @@ private:
     bool m_released = false;
     std::vector<SeenRequest> m_requests;
     std::map<std::string, std::string> m_files;
+    size_t m_throttleChunk = 0;
+    std::atomic<size_t> m_served{0};
     std::thread m_thread;
 };
 

@@ -6,6 +6,7 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/Projectiles.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -59,4 +60,14 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
+    // Straight projectiles.
+    Set(T::YoYoWolf_BasicAttack, &Projectiles::YoYoWolf_BasicAttack);
+    Set(T::Preacher_BasicAttack, &Projectiles::Preacher_BasicAttack);
+    Set(T::Marksman_BasicAttack, &Projectiles::Marksman_BasicAttack);
+    Set(T::Featherwit_BasicAttack, &Projectiles::Featherwit_BasicAttack);
+    Set(T::SpritePrincess_BasicAttack, &Projectiles::SpritePrincess_BasicAttack);
+    Set(T::LightHerald_BasicAttack, &Projectiles::LightHerald_BasicAttack);
+    Set(T::Ninja_BasicAttack, &Projectiles::Ninja_BasicAttack);
+    Set(T::SpriteMage_BasicAttack, &Projectiles::SpriteMage_BasicAttack);
+    Set(T::Monster_HealWave, &Projectiles::Monster_HealWave);
 }

@@ -4,6 +4,7 @@
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/ExplodingProjectiles.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/Projectiles.h"
@@ -60,7 +61,7 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
-    // Straight projectiles.
+    // Straight and exploding projectiles.
     Set(T::YoYoWolf_BasicAttack, &Projectiles::YoYoWolf_BasicAttack);
     Set(T::Preacher_BasicAttack, &Projectiles::Preacher_BasicAttack);
     Set(T::Marksman_BasicAttack, &Projectiles::Marksman_BasicAttack);
@@ -70,4 +71,9 @@ void AbilityCatalogue::Install() {
     Set(T::Ninja_BasicAttack, &Projectiles::Ninja_BasicAttack);
     Set(T::SpriteMage_BasicAttack, &Projectiles::SpriteMage_BasicAttack);
     Set(T::Monster_HealWave, &Projectiles::Monster_HealWave);
+    Set(T::Immortal_BasicAttack, &ExplodingProjectiles::Immortal_BasicAttack);
+    Set(T::ArchMage_BasicAttack, &ExplodingProjectiles::ArchMage_BasicAttack);
+    Set(T::DarkMage_BasicAttack, &ExplodingProjectiles::ArchMage_BasicAttack);
+    Set(T::Immolator_BasicAttack, &ExplodingProjectiles::Immolator_BasicAttack);
+    Set(T::FurFighter_BasicAttackEx, &ExplodingProjectiles::FurFighter_BasicAttackEx);
 }

@@ -8,6 +8,7 @@
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/Projectiles.h"
+#include "battle/abilities/ReactingProjectiles.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -61,7 +62,7 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
-    // Straight and exploding projectiles.
+    // Straight, exploding and hit-reacting projectiles.
     Set(T::YoYoWolf_BasicAttack, &Projectiles::YoYoWolf_BasicAttack);
     Set(T::Preacher_BasicAttack, &Projectiles::Preacher_BasicAttack);
     Set(T::Marksman_BasicAttack, &Projectiles::Marksman_BasicAttack);
@@ -76,4 +77,6 @@ void AbilityCatalogue::Install() {
     Set(T::DarkMage_BasicAttack, &ExplodingProjectiles::ArchMage_BasicAttack);
     Set(T::Immolator_BasicAttack, &ExplodingProjectiles::Immolator_BasicAttack);
     Set(T::FurFighter_BasicAttackEx, &ExplodingProjectiles::FurFighter_BasicAttackEx);
+    Set(T::Ice_BasicAttackEx, &ReactingProjectiles::Ice_BasicAttackEx);
+    Set(T::Berserker_FinalSkill, &ReactingProjectiles::Berserker_FinalSkill);
 }

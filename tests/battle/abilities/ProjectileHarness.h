@@ -25,14 +25,14 @@ protected:
     ProjectileHarnessOf() : m_templates(8, Ecs::Allocator::Persistent) {}
     ~ProjectileHarnessOf() override { m_templates.Dispose(); }
 
-    // A template under `key` of side `Side` with the summon's marks, `Components` and the two buffers
-    // every durative carrier needs.
-    template <class Side, class... Components>
+    // A template under `key` with the summon's marks, `Components` (its side tag among them) and the two
+    // buffers every durative carrier needs.
+    template <class... Components>
     Entity Template(int32_t key) {
         Ecs::EntityManager& em = this->m_battle.Em();
-        const Entity prefab = em.CreatePrefab(
-            Ecs::Archetype::Of<Side, Ecs::Translation, EulerAngle2D, PropertyComp, IdentityComp, OwnerComp,
-                               SummonData, Ecs::MaterialColor, Components...>());
+        const Entity prefab =
+            em.CreatePrefab(Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, PropertyComp, IdentityComp,
+                                               OwnerComp, SummonData, Ecs::MaterialColor, Components...>());
         em.SetComponent(prefab, Ecs::MaterialColor{kTemplateColour});
         em.SetComponent(prefab, EulerAngle2D{33.0f});
         em.template AddBuffer<DurativeActionBuffer>(prefab);

@@ -5,6 +5,7 @@
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/ExplodingProjectiles.h"
+#include "battle/abilities/GroundStrikes.h"
 #include "battle/abilities/HomingShots.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
@@ -63,7 +64,7 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
-    // Straight, exploding, hit-reacting and homing projectiles.
+    // Straight, exploding, hit-reacting and homing projectiles, and the delayed ground strike.
     Set(T::YoYoWolf_BasicAttack, &Projectiles::YoYoWolf_BasicAttack);
     Set(T::Preacher_BasicAttack, &Projectiles::Preacher_BasicAttack);
     Set(T::Marksman_BasicAttack, &Projectiles::Marksman_BasicAttack);
@@ -83,4 +84,5 @@ void AbilityCatalogue::Install() {
     Set(T::WaterKid_BasicAttack, &HomingShots::WaterKid_BasicAttack);
     Set(T::OldRedHood_BasicAttack, &HomingShots::OldRedHood_BasicAttack);
     Set(T::Monster_EjectAttack, &HomingShots::Monster_EjectAttack);
+    Set(T::RockWarrior_BasicAttack, &GroundStrikes::RockWarrior_BasicAttack);
 }

@@ -31,7 +31,7 @@ float Value(const AbilitySetting& setting, const AbilityParams& p, int index) {
     return index == kNone ? 0.0f : F::Fp(setting, p, index);
 }
 
-void Cast(const Bomb& b, Entity self, PropertyComp& mPropertyComp, uint8_t elementType,
+void Cast(const Bomb& b, Entity self, const PropertyComp& mPropertyComp, uint8_t elementType,
           AbilityInstance& instance, const AbilitySetting& setting, const AbilityParams& p,
           BaseComponentData& data, Ecs::CommandBuffer& ecb) {
     if (!F::InSpelling(instance))

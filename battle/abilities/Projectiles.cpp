@@ -41,7 +41,7 @@ void Contact(Ecs::CommandBuffer& ecb, Entity mover, const SourceData& source, co
     ecb.AppendToBuffer(mover, DurativeActionBuffer{F::DurativeRecord(source, action, settings)});
 }
 
-void Cast(const Mover& m, Entity self, PropertyComp& mPropertyComp, uint8_t elementType,
+void Cast(const Mover& m, Entity self, const PropertyComp& mPropertyComp, uint8_t elementType,
           AbilityInstance& instance, const AbilitySetting& setting, const AbilityParams& p,
           BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random& random) {
     if (!F::InSpelling(instance))

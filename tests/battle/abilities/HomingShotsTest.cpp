@@ -156,6 +156,23 @@ TEST_F(HomingShotsTest, AGoneAimTargetSendsNothingAndTheCastFinishes) {
     EXPECT_EQ(m_log->Count(Engine::LogType::Error), 0u);
 }
 
+// A template without a component the cast sets is a data error of that one write: the shot comes with
+// everything else the cast gives it.
+TEST_F(HomingShotsTest, ATemplateLackingAComponentLosesThatWriteAlone) {
+    Caster();
+    Template<FriendForcesTag, ActionAfterLockTraceBuffer>(kTintedShotKey + 3);
+    const Entity target = Target({3.0f, -2.0f});
+    Setting(60, T::WaterKid_BasicAttack, {{1.0f, 1.1f, 1.2f, 1.3f}, {}, {kTintedShotKey + 3, 0}, {}});
+    EXPECT_TRUE(Cast({3.0f, -2.0f}, target).finishAbility);
+    const Entity shot = OnlySpawned();
+    EXPECT_FALSE(m_battle.Em().HasComponent<LockTraceComp>(shot));
+    EXPECT_EQ(m_battle.Em().GetBuffer<ActionAfterLockTraceBuffer>(shot).Length(), 1);
+    EXPECT_EQ(m_battle.Get<OwnerComp>(shot).owner, m_caster);
+    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shot).Value, Ecs::Math::float4(0.0f, 0.5f, 1.0f, 1.0f));
+    EXPECT_EQ(m_log->Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(m_log->Contains("LockTraceComp"));
+}
+
 // A shot of this caster's that ended with its counter at 1.5, at the origin, having just reached `reached`.
 class EjectRuleTest : public EjectWatchTest {
 protected:

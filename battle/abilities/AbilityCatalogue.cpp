@@ -4,8 +4,13 @@
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/ExplodingProjectiles.h"
+#include "battle/abilities/GroundStrikes.h"
+#include "battle/abilities/HomingShots.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/Projectiles.h"
+#include "battle/abilities/ReactingProjectiles.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -59,4 +64,25 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
+    // Straight, exploding, hit-reacting and homing projectiles, and the delayed ground strike.
+    Set(T::YoYoWolf_BasicAttack, &Projectiles::YoYoWolf_BasicAttack);
+    Set(T::Preacher_BasicAttack, &Projectiles::Preacher_BasicAttack);
+    Set(T::Marksman_BasicAttack, &Projectiles::Marksman_BasicAttack);
+    Set(T::Featherwit_BasicAttack, &Projectiles::Featherwit_BasicAttack);
+    Set(T::SpritePrincess_BasicAttack, &Projectiles::SpritePrincess_BasicAttack);
+    Set(T::LightHerald_BasicAttack, &Projectiles::LightHerald_BasicAttack);
+    Set(T::Ninja_BasicAttack, &Projectiles::Ninja_BasicAttack);
+    Set(T::SpriteMage_BasicAttack, &Projectiles::SpriteMage_BasicAttack);
+    Set(T::Monster_HealWave, &Projectiles::Monster_HealWave);
+    Set(T::Immortal_BasicAttack, &ExplodingProjectiles::Immortal_BasicAttack);
+    Set(T::ArchMage_BasicAttack, &ExplodingProjectiles::ArchMage_BasicAttack);
+    Set(T::DarkMage_BasicAttack, &ExplodingProjectiles::ArchMage_BasicAttack);
+    Set(T::Immolator_BasicAttack, &ExplodingProjectiles::Immolator_BasicAttack);
+    Set(T::FurFighter_BasicAttackEx, &ExplodingProjectiles::FurFighter_BasicAttackEx);
+    Set(T::Ice_BasicAttackEx, &ReactingProjectiles::Ice_BasicAttackEx);
+    Set(T::Berserker_FinalSkill, &ReactingProjectiles::Berserker_FinalSkill);
+    Set(T::WaterKid_BasicAttack, &HomingShots::WaterKid_BasicAttack);
+    Set(T::OldRedHood_BasicAttack, &HomingShots::OldRedHood_BasicAttack);
+    Set(T::Monster_EjectAttack, &HomingShots::Monster_EjectAttack);
+    Set(T::RockWarrior_BasicAttack, &GroundStrikes::RockWarrior_BasicAttack);
 }

@@ -105,10 +105,10 @@ public:
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
-    // caster, the template's decay kept. The null entity as `Spawn`.
+    // caster, heading along it (0 faces +y), the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                          Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
-                         float speed, float baseDuration);
+                         float speed, float baseDuration, bool destroyOnHit = false);
 
     // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
     // (logged as for the effect).
@@ -150,7 +150,8 @@ public:
     // A random number in [0, 1) of the shared generator.
     static float RandomNumber(Ecs::Math::Random& random) { return random.NextFloat(); }
 
-private:
+    // The units of one side's tables overlapping the shape, in the order found; `result` is the caller's
+    // to dispose.
     static void CollectTargets(const BaseComponentData& data, bool enemyTables, float2 center,
                                const ShapeComp& shape, float eulerAngle, Targets& result);
 };

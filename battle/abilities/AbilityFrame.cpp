@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "battle/combat/ElementUtility.h"
+#include "battle/presentation/EffectBuilder.h"
 #include "battle/world/ECSExtensions.h"
 #include "battle/world/ECSUtility.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
-#include "battle/presentation/EffectBuilder.h"
 
 float AbilityFrame::Fp(const AbilitySetting& setting, const AbilityParams& params, int index) {
     return ConfigLog::Param("ability", setting.id, params.floatParams, "floatParams", index);
@@ -173,15 +173,27 @@ AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
     return length > 0.0f ? float2(d.x / length, d.y / length) : float2(1.0f, 0.0f);
 }
 
+float AbilityFrame::HeadingOf(float2 direction) {
+    return ECSUtility::VectorToRadians(direction) * 57.29578f;
+}
+
 AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,
                                           const AbilitySetting& setting, Entity self,
                                           const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
-                                          float speed, float baseDuration) {
+                                          float speed, float baseDuration, bool destroyOnHit) {
     const float2 from = PositionOf(data, self);
     const float2 direction = LaunchDirection(from, aimPos);
-    const float heading = std::atan2(direction.y, direction.x) * 57.29578f;
-    const Entity e =
-        Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading, baseDuration);
+    return LaunchFrom(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, direction, speed,
+                      baseDuration, destroyOnHit);
+}
+
+AbilityFrame::Entity AbilityFrame::LaunchFrom(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                              const AbilitySetting& setting, Entity self,
+                                              const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                                              float2 direction, float speed, float baseDuration,
+                                              bool destroyOnHit) {
+    const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, pos, HeadingOf(direction),
+                           baseDuration, destroyOnHit);
     if (e.IsNull())
         return e;
     Entity prefab;

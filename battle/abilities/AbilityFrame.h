@@ -104,11 +104,17 @@ public:
                         bool destroyOnFixHitEnd = false);
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
+    // The heading in degrees of a direction, 0 facing +y.
+    static float HeadingOf(float2 direction);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
     // caster, the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                          Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
-                         float speed, float baseDuration);
+                         float speed, float baseDuration, bool destroyOnHit = false);
+    // A mover leaving `pos` at `speed` along the unit `direction`, heading it, the template's decay kept.
+    static Entity LaunchFrom(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                             Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                             float2 direction, float speed, float baseDuration, bool destroyOnHit = false);
 
     // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
     // (logged as for the effect).

@@ -16,11 +16,6 @@ class AbilityFrameTest : public AbilityHarness {};
 // The dark knight's circle strike, radius 2, buff 101 on hits, effect 9.
 const AbilityHarness::Params kKnight{{1.0f, 1.0f, 0.0f, 2.0f}, {101}, {9}, {}};
 
-// A seed whose first draw misses a unit that dodges everything (hit chance floored at 0.2) and one whose
-// first draw lands.
-constexpr uint32_t kMissSeed = 123456789;
-constexpr uint32_t kHitSeed = 987654321;
-
 struct StrikeCase {
     const char* name;
     bool target;
@@ -234,9 +229,9 @@ TEST_F(AbilitySpawnTest, ALaunchLeavesTowardTheAimPointOrAlongXWhenItCoincides) 
     EXPECT_TRUE(up.canDecay);
     EXPECT_FLOAT_EQ(up.velocity.y, 5.0f);
     EXPECT_FLOAT_EQ(m_battle.Get<Ecs::Translation>(spawned[0]).Value.y, -5.9f);
-    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 90.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 0.0f) << "heading 0 faces +y";
     EXPECT_FLOAT_EQ(m_battle.Get<SimpleMovementComp>(spawned[1]).velocity.x, 5.0f);
-    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, 0.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, -90.0f);
 }
 
 // Fire tints the shot red; an element without a colour leaves the template's.

@@ -6,6 +6,7 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -59,4 +60,16 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
+    // Tanker, Shipmaster, Ice, WolfTank, BigMother and DemonHunter: strikes, pulses, shots, a zone, a swap.
+    Set(T::Tanker_BasicAttack, &CircleStrikes::DarkKnight_BasicAttack);
+    Set(T::Tanker_FinalSkill, &CircleStrikes::Tanker_FinalSkill);
+    Set(T::Shipmaster_BasicAttack, &DirectedStrikes::Shipmaster_BasicAttack);
+    Set(T::Ice_BasicAttack, &StraightShots::Ice_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Ice_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    Set(T::WolfTank_BasicAttack, &CircleStrikes::WindSeeker_BasicAttack);
+    Set(T::WolfTank_FinalSkill, &SummonDomains::WolfTank_FinalSkill);
+    Set(T::BigMother_BasicAttack, &CircleStrikes::BigMother_BasicAttack);
+    Set(T::DemonHunter_BasicAttack, &StraightShots::DemonHunter_BasicAttack);
+    Set(T::DemonHunter_FinalSkill, &StraightShots::DemonHunter_FinalSkill);
 }

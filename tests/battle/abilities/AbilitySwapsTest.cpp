@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ASwapBackTest,
                          ::testing::Values(EndCase{"AfterFinish", T::FurFighter_FinalSkill, End::Exit},
                                            EndCase{"OnInterrupt", T::SpritePrincess_FinalSkill,
                                                    End::Interrupt},
-                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy}),
+                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy},
+                                           EndCase{"IceStunned", T::Ice_FinalSkill, End::Interrupt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
@@ -209,16 +210,18 @@ TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
         int32_t lent;
         bool lendable;  // the replacement has a setting
         int errors;
+        T swap;
     };
-    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0},
-                          {"the replacement has no setting", 10, false, 1}};
+    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0, T::FurFighter_FinalSkill},
+                          {"the replacement has no setting", 10, false, 1, T::FurFighter_FinalSkill},
+                          {"the ice hero lacks the lent ability", 11, true, 0, T::Ice_FinalSkill}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.lendable)
             Lendable(20, EAbilityType::FinalAbility, 10.0f);
         else
             m_settings.Remove(20);
-        Hero(c.lent);
+        Hero(c.lent, c.swap);
         const AbilityInstance instance = Cast();
         EXPECT_FALSE(instance.tempBool2Params.x);
         EXPECT_TRUE(instance.finishAbility);

@@ -8,8 +8,8 @@
 #include "battle/combat/FinalSystem.h"
 #include "battle/combat/SummonSystem.h"
 #include "battle/linkage/LinkageEffectSystem.h"
-#include "battle/world/EntityDataKinds.h"
 #include "battle/presentation/PresentationKinds.h"
+#include "battle/world/EntityDataKinds.h"
 #include "tests/battle/abilities/AbilityHarness.h"
 
 namespace {
@@ -86,6 +86,7 @@ struct MemberCase {
     bool follows;
     float life;
     std::vector<uint8_t> targets;  // of the carrier's actions, in order
+    float2 offset{};               // of the carrier from the caster, aimed 4 ahead along +y
 };
 
 class AMemberTest : public SummonDomainsTest, public ::testing::WithParamInterface<MemberCase> {};
@@ -99,7 +100,8 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
     const AbilityInstance instance = Cast();
     EXPECT_EQ(instance.finishAbility, c.type != T::PhoenixKnight_FinalSkill) << "the phoenix casts for fp5";
     const Entity carrier = Only<SummonTag>();
-    EXPECT_EQ(Where(carrier), float2(0.0f, -6.0f));
+    const float2 placed = float2(0.0f, -6.0f) + c.offset;
+    EXPECT_EQ(Where(carrier), placed);
     EXPECT_EQ(m_battle.Get<SummonData>(carrier).duration, c.life);
     EXPECT_EQ(m_battle.Get<OwnerComp>(carrier).owner, hero);
     EXPECT_EQ(m_battle.Em().HasComponent<FollowComp>(carrier), c.follows);
@@ -131,7 +133,7 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
         ASSERT_LT(++frames, 100);
         if (!Placed(carrier))
             break;
-        const float2 expected = c.follows ? Where(hero) : float2(0.0f, -6.0f);
+        const float2 expected = c.follows ? Where(hero) : placed;
         EXPECT_EQ(Where(carrier), expected);
         EXPECT_EQ(Where(domain), expected);
     }
@@ -169,6 +171,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, AMemberTest,
                                                       true,
                                                       0.6f,
                                                       {uint8_t(ActionData::ETargetType::Friend)}},
+                                           MemberCase{
+                                               "WolfTank",
+                                               T::WolfTank_FinalSkill,
+                                               {{0.5f, 2.0f, 0.5f, 0.6f, 1.5f, 3.0f, 2.5f}, {8}, {5, 70}, {}},
+                                               EDomainType::Area,
+                                               {2.0f, 0.0f},
+                                               true,
+                                               false,
+                                               0.6f,
+                                               {uint8_t(ActionData::ETargetType::Enemy)},
+                                               {0.0f, 1.5f}},
                                            MemberCase{"BigMother",
                                                       T::BigMother_FinalSkill,
                                                       {{0, 1, 1, 2.5f, 0.5f, 0.7f, 1, 1}, {8}, {70}, {}},
@@ -237,6 +250,50 @@ TEST_F(SummonDomainsTest, ThePhoenixPlacesItsZoneWhetherOrNotTheSwapFindsTheLent
     Play();
     EXPECT_TRUE(instance.finishAbility);
     EXPECT_EQ(Count<SummonTag>(), 1) << "one zone per cast";
+}
+
+// Aimed at the caster itself, the zone stands f4 along +x, keeps the template's heading, strikes every f2
+// with the buff and pulls slowly in its own radius; the domain and the untinted effect stand with it.
+TEST_F(SummonDomainsTest, TheWolfTanksZoneStandsAheadAlongXWhenAimedAtTheCaster) {
+    Hero();
+    m_battle.Em().SetComponent(m_prefab, EulerAngle2D{33.0f});
+    Setting(73, T::WolfTank_FinalSkill, {{0.5f, 2.0f, 0.25f, 4.0f, 1.5f, 3.0f, 2.5f}, {8}, {5, 70}, {}});
+    const AbilityInstance instance = Cast({0.0f, -6.0f});
+    EXPECT_TRUE(instance.finishAbility);
+    const Entity zone = Only<SummonTag>();
+    const float2 center(1.5f, -6.0f);
+    EXPECT_EQ(Where(zone), center);
+    EXPECT_EQ(m_battle.Get<EulerAngle2D>(zone).Value, 33.0f);
+    EXPECT_EQ(m_battle.Get<SummonData>(zone).duration, 4.0f);
+    EXPECT_FALSE(m_battle.Get<SummonData>(zone).destroyOnHit);
+    const std::vector<DurativeActionData> actions = Actions(zone);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].stopMode, uint8_t(EDurativeStopMode::Resident));
+    EXPECT_EQ(actions[0].interval, 0.25f);
+    EXPECT_EQ(actions[0].chanceToDo, -1.0f);
+    EXPECT_FALSE(actions[0].once || actions[0].detectOnly);
+    const ActionData strike = actions[0].actionData;
+    EXPECT_EQ(strike.type, uint8_t(ActionData::EActionType::Damage));
+    EXPECT_EQ(strike.buffId, 8);
+    EXPECT_EQ(strike.elementType, 3);
+    EXPECT_EQ(strike.effectValue.elementRate, 0.5f);
+    EXPECT_EQ(strike.effectValue.abilityRatio, 1.0f);
+    const DurativeAttractComp pull = m_battle.Get<DurativeAttractComp>(zone);
+    EXPECT_TRUE(pull.isSlowAttract);
+    EXPECT_FALSE(pull.isSpiral || pull.isLine || pull.completed);
+    EXPECT_EQ(pull.stopMode, uint8_t(EDurativeStopMode::Resident));
+    EXPECT_EQ(pull.speed, 3.0f);
+    EXPECT_TRUE(pull.effectShape.isCircle);
+    EXPECT_EQ(pull.effectShape.float2Params.x, 2.5f);
+    const SpawnDomainEvent request = m_battle.Get<SpawnDomainEvent>(Only<SpawnDomainEvent>());
+    EXPECT_EQ(request.domainType, uint8_t(EDomainType::Area));
+    EXPECT_EQ(request.point, center);
+    EXPECT_EQ(request.dependency, zone);
+    EXPECT_EQ(request.effectShape.float2Params.x, 3.0f);
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(Effects()[0].id, 5);
+    EXPECT_EQ(Effects()[0].point, center);
+    EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/HomingShots.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/SpreadOrbs.h"
 #include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
@@ -72,4 +74,15 @@ void AbilityCatalogue::Install() {
     Set(T::BigMother_BasicAttack, &CircleStrikes::BigMother_BasicAttack);
     Set(T::DemonHunter_BasicAttack, &StraightShots::DemonHunter_BasicAttack);
     Set(T::DemonHunter_FinalSkill, &StraightShots::DemonHunter_FinalSkill);
+    // Guard, Palmer, Marksman, Sage and PhoenixKnight: shots, orbs, homing shots, a following zone, a swap.
+    Set(T::Guard_BasicAttack, &StraightShots::Guard_BasicAttack);
+    Set(T::Guard_FinalSkill, &SpreadOrbs::Guard_FinalSkill);
+    Set(T::Palmer_BasicAttack, &StraightShots::Palmer_BasicAttack);
+    Set(T::Palmer_FinalSkill, &SummonDomains::Palmer_FinalSkill);
+    AbilityFactory::SetBehaviour(T::Marksman_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::Marksman_FinalSkill});
+    Set(T::Marksman_BasicAttackEx, &StraightShots::Marksman_BasicAttackEx);
+    Set(T::Sage_BasicAttack, &HomingShots::Sage_BasicAttack);
+    Set(T::Sage_FinalSkill, &SpreadOrbs::Sage_FinalSkill);
+    Set(T::PhoenixKnight_BasicAttackEx, &HomingShots::PhoenixKnight_BasicAttackEx);
 }

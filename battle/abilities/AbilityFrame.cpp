@@ -194,15 +194,19 @@ AbilityFrame::Entity AbilityFrame::LaunchFrom(BaseComponentData& data, Ecs::Comm
                                               bool destroyOnHit) {
     const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, pos, HeadingOf(direction),
                            baseDuration, destroyOnHit);
-    if (e.IsNull())
-        return e;
+    if (!e.IsNull())
+        Fly(data, ecb, key, e, direction * speed);
+    return e;
+}
+
+void AbilityFrame::Fly(const BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e,
+                       float2 velocity) {
     Entity prefab;
     data.entityTemplateMap.TryGetValue(key, prefab);
     SimpleMovementComp movement;
     data.simpleMovementFromEntity.TryGetComponent(prefab, movement);
-    movement.velocity = direction * speed;
+    movement.velocity = velocity;
     ecb.SetComponent(e, movement);
-    return e;
 }
 
 void AbilityFrame::MeshColour(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, uint8_t elementType,
@@ -225,6 +229,11 @@ DurativeActionData AbilityFrame::DurativeRecord(const SourceData& source, const 
     record.actionData = action;
     record.srcData = source;
     return record;
+}
+
+void AbilityFrame::AppendContact(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Entity mover,
+                                 const ActionData& action) {
+    ecb.AppendToBuffer(mover, DurativeActionBuffer{DurativeRecord(Source(setting), action, {})});
 }
 
 AbilityFrame::Entity AbilityFrame::LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb,

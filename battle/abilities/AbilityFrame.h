@@ -115,6 +115,9 @@ public:
     static Entity LaunchFrom(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                              Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
                              float2 direction, float speed, float baseDuration, bool destroyOnHit = false);
+    // The velocity of a spawn `e` of template `key`, with the template's decay.
+    static void Fly(const BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e,
+                    float2 velocity);
 
     // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
     // (logged as for the effect).
@@ -133,6 +136,9 @@ public:
     };
     static DurativeActionData DurativeRecord(const SourceData& source, const ActionData& action,
                                              const DurativeSettings& settings);
+    // A mover's record with the contact settings: the action once on each unit met, checked every 0.05 s.
+    static void AppendContact(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Entity mover,
+                              const ActionData& action);
 
     // A living-proof entity remembered in the caster's storage; what depends on it ends with it.
     static Entity LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb, const SourceData& source,

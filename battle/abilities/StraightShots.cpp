@@ -1,7 +1,6 @@
 #include "battle/abilities/StraightShots.h"
 
 #include "battle/abilities/AbilityFrame.h"
-#include "battle/abilities/MagicTriangles.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
 #include "battle/combat/ActionBuilder.h"
 #include "battle/world/ECSUtility.h"
@@ -12,11 +11,6 @@ using F = AbilityFrame;
 using Target = ActionData::ETargetType;
 
 namespace {
-
-// The contact settings: once per unit, checked every 0.05 s.
-void Contact(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Entity shot, const ActionData& action) {
-    MagicTriangles::AddAction(ecb, setting, shot, action, 0.05f, true);
-}
 
 // A shot x across and y along the flight.
 ShapeComp Rectangle(float width, float length) {
@@ -33,11 +27,11 @@ void DamagingShot(Entity self, const PropertyComp& mPropertyComp, uint8_t elemen
                                   instance.aimPos, F::Fp(setting, p, 3), F::Fp(setting, p, 4), destroyOnHit);
     if (!shot.IsNull()) {
         F::MeshColour(ecb, setting, elementType, shot);
-        Contact(ecb, setting, shot,
-                ActionBuilder::Create(Target::Enemy)
-                    .Shape(Rectangle(F::Fp(setting, p, 1), F::Fp(setting, p, 2)))
-                    .Damage(EffectValue(0.0f, F::Fp(setting, p, 0), 0.0f), elementType)
-                    .Build());
+        F::AppendContact(ecb, setting, shot,
+                         ActionBuilder::Create(Target::Enemy)
+                             .Shape(Rectangle(F::Fp(setting, p, 1), F::Fp(setting, p, 2)))
+                             .Damage(EffectValue(0.0f, F::Fp(setting, p, 0), 0.0f), elementType)
+                             .Build());
     }
     AbilityInstanceExtensions::Finish(instance);
 }
@@ -93,8 +87,8 @@ void StraightShots::DemonHunter_FinalSkill(float, Entity self, bool, PropertyCom
             if (shot.IsNull())
                 continue;
             F::MeshColour(ecb, setting, elementType, shot);
-            Contact(ecb, setting, shot, damage);
-            Contact(ecb, setting, shot, buff);
+            F::AppendContact(ecb, setting, shot, damage);
+            F::AppendContact(ecb, setting, shot, buff);
         }
         const Property& property = mPropertyComp.finalProperty;
         const float period =
@@ -105,4 +99,89 @@ void StraightShots::DemonHunter_FinalSkill(float, Entity self, bool, PropertyCom
     }
     if (instance.stateTimer >= F::Fp(setting, p, 8))
         AbilityInstanceExtensions::Finish(instance);
+}
+
+void StraightShots::Guard_BasicAttack(float, Entity self, bool, PropertyComp& mPropertyComp,
+                                      uint8_t elementType, AbilityInstance& instance,
+                                      const AbilitySetting& setting, const AbilityParams& p,
+                                      BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const Entity shot = F::Launch(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0),
+                                  instance.aimPos, F::Fp(setting, p, 1), F::Fp(setting, p, 2), true);
+    if (!shot.IsNull()) {
+        F::DurativeSettings detect;
+        detect.detectOnly = true;
+        ecb.AppendToBuffer(
+            shot, DurativeActionBuffer{F::DurativeRecord(
+                      F::Source(setting),
+                      ActionBuilder::Create(Target::Enemy).Shape(ShapeComp(F::Fp(setting, p, 0))).Build(),
+                      detect)});
+        ecb.AppendToBuffer(shot, ActionAfterDestroyBuffer{ActionDataAfterDestroy{
+                                     F::Source(setting),
+                                     ActionBuilder::Create(Target::Enemy)
+                                         .Shape(ShapeComp(F::Fp(setting, p, 4)))
+                                         .Damage(EffectValue(0.0f, F::Fp(setting, p, 3), 0.0f), elementType)
+                                         .Burst()
+                                         .Effect(F::Pf(setting, p, 1))
+                                         .Build()}});
+        F::MeshColour(ecb, setting, elementType, shot);
+    }
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void StraightShots::Palmer_BasicAttack(float, Entity self, bool, PropertyComp& mPropertyComp,
+                                       uint8_t elementType, AbilityInstance& instance,
+                                       const AbilitySetting& setting, const AbilityParams& p,
+                                       BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const Entity shot = F::Launch(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0),
+                                  instance.aimPos, F::Fp(setting, p, 3), F::Fp(setting, p, 4));
+    if (!shot.IsNull()) {
+        const ShapeComp circle(F::Fp(setting, p, 2));
+        F::AppendContact(ecb, setting, shot,
+                         ActionBuilder::Create(Target::Enemy)
+                             .Shape(circle)
+                             .Damage(EffectValue(0.0f, F::Fp(setting, p, 0), 0.0f), elementType)
+                             .Build());
+        F::AppendContact(ecb, setting, shot,
+                         ActionBuilder::Create(Target::Friend)
+                             .Shape(circle)
+                             .Heal(EffectValue(0.0f, F::Fp(setting, p, 1), 0.0f), elementType)
+                             .Build());
+        F::MeshColour(ecb, setting, elementType, shot);
+    }
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void StraightShots::Marksman_BasicAttackEx(float, Entity self, bool, PropertyComp& mPropertyComp,
+                                           uint8_t elementType, AbilityInstance& instance,
+                                           const AbilitySetting& setting, const AbilityParams& p,
+                                           BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                           Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float2 c = F::PositionOf(data, self);
+    const int32_t n = F::Ip(setting, p, 0) + 1;
+    const float spread = F::Fp(setting, p, 7);
+    // n, not n - 1: the fan is centred half a spread off the aim.
+    const float first = F::HeadingOf(F::LaunchDirection(c, instance.aimPos)) - spread * float(n) * 0.5f;
+    const ActionData damage =
+        ActionBuilder::Create(Target::Enemy)
+            .Shape(Rectangle(F::Fp(setting, p, 3), F::Fp(setting, p, 4)))
+            .Damage(EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0)),
+                    elementType)
+            .Build();
+    for (int32_t i = 0; i < n; ++i) {
+        float2 d;
+        ECSUtility::DegreesToForward(first + float(i) * spread, d);
+        const Entity shot = F::LaunchFrom(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0),
+                                          c + d * 0.1f, d, F::Fp(setting, p, 5), F::Fp(setting, p, 6));
+        if (shot.IsNull())
+            continue;
+        F::MeshColour(ecb, setting, elementType, shot);
+        F::AppendContact(ecb, setting, shot, damage);
+    }
+    AbilityInstanceExtensions::Finish(instance);
 }

@@ -193,3 +193,43 @@ void SummonDomains::WolfTank_FinalSkill(float, Entity self, bool isFriend, Prope
     F::RequestEffect(ecb, F::Pf(setting, p, 0), center, 0.0f);
     AbilityInstanceExtensions::Finish(instance);
 }
+
+void SummonDomains::Palmer_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                      uint8_t elementType, AbilityInstance& instance,
+                                      const AbilitySetting& setting, const AbilityParams& p,
+                                      BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float radius = F::Fp(setting, p, 0), interval = F::Fp(setting, p, 1);
+    const float2 c = F::PositionOf(data, self);
+    const ShapeComp circle(radius);
+    const ActionData strike = ActionBuilder::Create(Target::Enemy)
+                                  .Shape(circle)
+                                  .DamageAndAddBuff(EffectValue(0.0f, F::Fp(setting, p, 3), 1.0f),
+                                                    elementType, F::Ip(setting, p, 0))
+                                  .Build();
+    const Entity zone =
+        MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), c,
+                               std::nanf(""), F::Fp(setting, p, 2), strike, interval, false);
+    if (!zone.IsNull()) {
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, zone, radius);
+        MagicTriangles::AddAction(
+            ecb, setting, zone,
+            ActionBuilder::Create(Target::Enemy).Shape(circle).Buff(F::Ip(setting, p, 1)).Build(), interval,
+            false);
+    }
+    const auto& allies = isFriend ? data.validFriendTargets : data.validEnemyTargets;
+    if (allies.IsCreated() && allies.Length() > 0) {
+        const int32_t buffId = F::Ip(setting, p, 2);
+        const Ecs::BlobRef<BuffSetting> buff = F::LookUpBuff(data, buffId);
+        const BuffProperty snapshot = BuffProperty::Build(mPropertyComp.finalProperty);
+        const EffectValue value(0.0f, F::Fp(setting, p, 4), 1.0f);
+        const SourceData source = F::Source(setting);
+        F::ForEachTarget(data, isFriend, true, c, circle, 0.0f, [&](const ValidTargetData& target) {
+            F::StampValuedBuff(data, self, source, buffId, buff, snapshot,
+                               mPropertyComp.finalProperty.elementType, value, target.entity);
+        });
+    }
+    F::RequestEffect(ecb, F::Pf(setting, p, 1), c, 0.0f);
+    AbilityInstanceExtensions::Finish(instance);
+}

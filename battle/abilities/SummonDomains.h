@@ -50,4 +50,12 @@ public:
                                     AbilityInstance& instance, const AbilitySetting& setting,
                                     const AbilityParams& abilityParams, BaseComponentData& data,
                                     Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A zone pf0 following the caster for fp2 seconds, every fp1 striking (0, fp3, 1) with buff ip0 and
+    // stamping buff ip1 in radius fp0, under a following Ring domain; buff ip2 valued (0, fp4, 1) at once on
+    // the caster's side in that radius, effect pf1 on the caster.
+    static void Palmer_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                  PropertyComp& mPropertyComp, uint8_t elementType, AbilityInstance& instance,
+                                  const AbilitySetting& setting, const AbilityParams& abilityParams,
+                                  BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                  Ecs::Math::Random& random);
 };

@@ -111,10 +111,7 @@ TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     EXPECT_NEAR(m_battle.Get<EulerAngle2D>(slash).Value, c.heading, 1e-3f);
     const ShapeComp shape = m_battle.Get<ShapeComp>(slash);
     EXPECT_EQ(shape.isCircle, halfDisc);
-    if (halfDisc)
-        EXPECT_EQ(shape.float2Params, float2(2.0f, 1.5707964f));
-    else
-        ExpectNear(shape.float2Params, {0.5f, 1.5f}, "half extents");
+    ExpectNear(shape.float2Params, halfDisc ? float2(2.0f, 1.5707964f) : float2(0.5f, 1.5f), "shape");
     EXPECT_EQ(m_battle.Get<OwnerComp>(slash).owner, m_caster);
     EXPECT_TRUE(m_battle.Em().HasComponent<FriendForcesTag>(slash));
     const IdentityComp identity = m_battle.Get<IdentityComp>(slash);

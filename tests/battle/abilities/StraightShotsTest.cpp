@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/combat/DestroyActionSystem.h"
+#include "battle/combat/DurativeSystem.h"
+#include "battle/combat/ElementExtensions.h"
+#include "battle/combat/SummonSystem.h"
+#include "battle/world/MovementSystem.h"
 #include "tests/battle/abilities/AbilityHarness.h"
 
 namespace {
@@ -18,18 +23,25 @@ using float4 = Ecs::Math::float4;
 constexpr float4 kWaterColour{0.0f, 0.5f, 1.0f, 1.0f};
 constexpr float4 kTemplateColour{0.3f, 0.3f, 0.3f, 1.0f};
 
+// A friendly shot that drifts with decay, records what its contact records reached and acts when it ends.
+Ecs::Entity ShotTemplate(Ecs::EntityManager& em) {
+    const Ecs::Entity prefab = em.CreatePrefab(
+        Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, SimpleMovementComp, PropertyComp, IdentityComp,
+                           OwnerComp, SummonData, Ecs::MaterialColor, FriendForcesTag>());
+    em.SetComponent(prefab, SimpleMovementComp{true, {}});
+    em.SetComponent(prefab, Ecs::MaterialColor{kTemplateColour});
+    em.AddBuffer<DurativeActionBuffer>(prefab);
+    em.AddBuffer<EntityStorageBuffer>(prefab);
+    em.AddBuffer<ActionAfterDestroyBuffer>(prefab);
+    return prefab;
+}
+
 // Shots of a mover template under key 60 that drifts with decay, from a Water caster at (0, -6) whose
 // summons last half as long again.
 class StraightShotsTest : public AbilityHarness {
 protected:
     StraightShotsTest() : m_templates(1, Ecs::Allocator::Persistent) {
-        const Entity prefab = m_battle.Em().CreatePrefab(
-            Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, SimpleMovementComp, PropertyComp, IdentityComp,
-                               OwnerComp, SummonData, Ecs::MaterialColor, FriendForcesTag>());
-        m_battle.Em().SetComponent(prefab, SimpleMovementComp{true, {}});
-        m_battle.Em().SetComponent(prefab, Ecs::MaterialColor{kTemplateColour});
-        m_battle.Em().AddBuffer<DurativeActionBuffer>(prefab);
-        m_templates.TryAdd(60, prefab);
+        m_templates.TryAdd(60, ShotTemplate(m_battle.Em()));
         Hero();
     }
     ~StraightShotsTest() override { m_templates.Dispose(); }
@@ -65,22 +77,28 @@ protected:
     }
     void ExpectContact(const DurativeActionData& record, ActionData::EActionType type, float elementRate,
                        float2 halfExtents, uint8_t element = 1) {
+        ExpectContact(record, ActionData::ETargetType::Enemy, type, EffectValue(0.0f, elementRate, 0.0f),
+                      ShapeComp(halfExtents), element);
+    }
+    void ExpectContact(const DurativeActionData& record, ActionData::ETargetType target,
+                       ActionData::EActionType type, const EffectValue& value, const ShapeComp& shape,
+                       uint8_t element = 1, bool detectOnly = false) {
         EXPECT_EQ(record.stopMode, uint8_t(EDurativeStopMode::Resident));
         EXPECT_EQ(record.duration, 0.0f);
         EXPECT_EQ(record.delay, 0.0f);
         EXPECT_TRUE(record.once);
         EXPECT_EQ(record.interval, 0.05f);
         EXPECT_EQ(record.chanceToDo, -1.0f);
-        EXPECT_FALSE(record.detectOnly);
+        EXPECT_EQ(record.detectOnly, detectOnly);
         EXPECT_EQ(record.srcData.id, m_setting->id);
-        EXPECT_EQ(record.actionData.targetType, uint8_t(ActionData::ETargetType::Enemy));
+        EXPECT_EQ(record.actionData.targetType, uint8_t(target));
         EXPECT_EQ(record.actionData.type, uint8_t(type));
-        EXPECT_FALSE(record.actionData.effectShape.isCircle);
-        EXPECT_EQ(record.actionData.effectShape.float2Params, halfExtents);
+        EXPECT_EQ(record.actionData.effectShape.isCircle, shape.isCircle);
+        EXPECT_EQ(record.actionData.effectShape.float2Params, shape.float2Params);
         EXPECT_EQ(record.actionData.elementType, element);
-        EXPECT_EQ(record.actionData.effectValue.effectRate, 0.0f);
-        EXPECT_EQ(record.actionData.effectValue.elementRate, elementRate);
-        EXPECT_EQ(record.actionData.effectValue.abilityRatio, 0.0f);
+        EXPECT_EQ(record.actionData.effectValue.effectRate, value.effectRate);
+        EXPECT_EQ(record.actionData.effectValue.elementRate, value.elementRate);
+        EXPECT_EQ(record.actionData.effectValue.abilityRatio, value.abilityRatio);
     }
     void Clear() {
         for (const Entity e : m_battle.All<SummonData>())
@@ -238,5 +256,173 @@ INSTANTIATE_TEST_SUITE_P(
         VolleyCase{"PeriodNotANumber", std::nanf(""), 0.2f, 0.3f, {0.1f, 0.2f, 0.3f}, {1, 2, 3}, 0.0f},
         VolleyCase{"ChannelShorterThanTheFirstFrame", 1.0f, 0.2f, 0.05f, {0.1f}, {1}, 0.4f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Guard's shot only detects the first enemy in its circle, which ends it, and bursts wherever it ends.
+TEST_F(StraightShotsTest, TheGuardsShotDetectsAndBurstsAtItsEnd) {
+    Setting(78, T::Guard_BasicAttack, {{0.3f, 5.0f, 2.0f, 0.5f, 1.5f}, {}, {60, 12}, {}});
+    const AbilityInstance instance = Cast(Spelling(), {0.0f, -2.0f});
+    EXPECT_TRUE(instance.finishAbility);
+    ASSERT_EQ(Shots().size(), 1u);
+    const Entity shot = Shots()[0];
+    EXPECT_FLOAT_EQ(Where(shot).y, -5.9f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(shot).Value, 0.0f);
+    EXPECT_EQ(m_battle.Get<SimpleMovementComp>(shot).velocity, float2(0.0f, 5.0f));
+    EXPECT_FLOAT_EQ(m_battle.Get<SummonData>(shot).duration, 3.0f);
+    EXPECT_TRUE(m_battle.Get<SummonData>(shot).destroyOnHit);
+    EXPECT_FALSE(m_battle.Get<SummonData>(shot).destroyOnFixHitEnd);
+    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shot).Value, kWaterColour);
+    const std::vector<DurativeActionData> records = Records(shot);
+    ASSERT_EQ(records.size(), 1u);
+    ExpectContact(records[0], ActionData::ETargetType::Enemy, ActionData::EActionType::Heal, EffectValue(),
+                  ShapeComp(0.3f), 0, true);
+    const auto bursts = m_battle.Em().GetBuffer<ActionAfterDestroyBuffer>(shot);
+    ASSERT_EQ(bursts.Length(), 1);
+    const ActionDataAfterDestroy burst = bursts[0].destroyActionData;
+    EXPECT_EQ(burst.srcData.id, 78);
+    EXPECT_EQ(burst.actionData.targetType, uint8_t(ActionData::ETargetType::Enemy));
+    EXPECT_EQ(burst.actionData.type, uint8_t(ActionData::EActionType::Damage));
+    EXPECT_TRUE(burst.actionData.isBurst);
+    EXPECT_TRUE(burst.actionData.effectShape.isCircle);
+    EXPECT_EQ(burst.actionData.effectShape.float2Params.x, 1.5f);
+    EXPECT_EQ(burst.actionData.elementType, 1);
+    EXPECT_EQ(burst.actionData.effectValue.elementRate, 0.5f);
+    EXPECT_EQ(burst.actionData.effectId, 12);
+}
+
+// The Palmer's shot damages the enemies and heals the friends its circle meets, in that order.
+TEST_F(StraightShotsTest, ThePalmersShotDamagesEnemiesAndHealsFriends) {
+    Setting(85, T::Palmer_BasicAttack, {{0.5f, 0.25f, 0.8f, 5.0f, 2.0f}, {}, {60}, {}});
+    const AbilityInstance instance = Cast(Spelling(), {0.0f, -2.0f});
+    EXPECT_TRUE(instance.finishAbility);
+    ASSERT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(Shots()[0]).Value, kWaterColour);
+    const std::vector<DurativeActionData> records = Records(Shots()[0]);
+    ASSERT_EQ(records.size(), 2u);
+    ExpectContact(records[0], ActionData::ETargetType::Enemy, ActionData::EActionType::Damage,
+                  EffectValue(0.0f, 0.5f, 0.0f), ShapeComp(0.8f));
+    ExpectContact(records[1], ActionData::ETargetType::Friend, ActionData::EActionType::Heal,
+                  EffectValue(0.0f, 0.25f, 0.0f), ShapeComp(0.8f));
+}
+
+struct FanCase {
+    const char* name;
+    int32_t extra;  // ip0
+    std::vector<float> headings;
+};
+
+class AFanTest : public StraightShotsTest, public ::testing::WithParamInterface<FanCase> {};
+
+// Aimed up (A = 0), fp7 = 10: the fan starts at A − 10 × n / 2, so it leans half a spread to one side.
+TEST_P(AFanTest, StartsHalfTheCountOfSpreadsBeforeTheAim) {
+    const FanCase& c = GetParam();
+    Setting(11, T::Marksman_BasicAttackEx,
+            {{1.0f, 2.0f, 0.5f, 1.0f, 3.0f, 5.0f, 2.0f, 10.0f}, {c.extra}, {60}, {}});
+    const AbilityInstance instance = Cast(Spelling(), {0.0f, -2.0f});
+    EXPECT_TRUE(instance.finishAbility);
+    std::vector<Entity> shots = Shots();
+    ASSERT_EQ(shots.size(), c.headings.size());
+    std::sort(shots.begin(), shots.end(), [&](Entity a, Entity b) {
+        return m_battle.Get<EulerAngle2D>(a).Value < m_battle.Get<EulerAngle2D>(b).Value;
+    });
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE(c.headings[i]);
+        const float a = c.headings[i] * 0.017453292f;
+        const float2 d(-std::sin(a), std::cos(a));
+        EXPECT_NEAR(m_battle.Get<EulerAngle2D>(shots[i]).Value, c.headings[i], 1e-3f);
+        EXPECT_NEAR(Where(shots[i]).x, 0.1f * d.x, 1e-5f);
+        EXPECT_NEAR(Where(shots[i]).y, -6.0f + 0.1f * d.y, 1e-5f);
+        const float2 v = m_battle.Get<SimpleMovementComp>(shots[i]).velocity;
+        EXPECT_NEAR(v.x, 5.0f * d.x, 1e-4f);
+        EXPECT_NEAR(v.y, 5.0f * d.y, 1e-4f);
+        EXPECT_FLOAT_EQ(m_battle.Get<SummonData>(shots[i]).duration, 3.0f);
+        EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shots[i]).Value, kWaterColour);
+        const std::vector<DurativeActionData> records = Records(shots[i]);
+        ASSERT_EQ(records.size(), 1u);
+        ExpectContact(records[0], ActionData::ETargetType::Enemy, ActionData::EActionType::Damage,
+                      EffectValue(2.0f, 0.5f, 1.0f), ShapeComp(float2(0.5f, 1.5f)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AFanTest,
+                         ::testing::Values(FanCase{"Three", 2, {-15.0f, -5.0f, 5.0f}},
+                                           FanCase{"One", 0, {-5.0f}}, FanCase{"None", -1, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shots fly and end in a battle whose summons age, move, run their records and act when they end.
+class ShotFlightTest : public AbilityHarnessOf<SummonSystem, DurativeSystem, DestroyActionSystem,
+                                               PhysicsSystemGroup, MovementSystem> {
+protected:
+    ShotFlightTest() : m_templates(1, Ecs::Allocator::Persistent) {
+        m_templates.TryAdd(60, ShotTemplate(m_battle.Em()));
+        // Water damage 20, so that element rates heal too.
+        const Entity hero = Caster({0.0f, -6.0f});
+        PropertyComp property = m_battle.Get<PropertyComp>(hero);
+        ElementExtensions::GetDamageRef(EElementType(1), property.finalProperty) = 20.0f;
+        m_battle.Em().SetComponent(hero, property);
+    }
+    ~ShotFlightTest() override { m_templates.Dispose(); }
+    void Cast(float2 aim) {
+        Data().entityTemplateMap = m_templates;
+        AbilityInstance instance = Spelling();
+        instance.aimPos = aim;
+        Update(instance);
+        Play();
+    }
+
+    Ecs::NativeHashMap<int32_t, Entity> m_templates;
+};
+
+// Flying up past nobody for its 0.6 s, the Guard's shot bursts half the burst's radius ahead of where it
+// ends: the enemy beside that point takes the blow, the one beside the start none.
+TEST_F(ShotFlightTest, AGuardShotThatMeetsNoEnemyStillBurstsWhereItEnds) {
+    const Entity nearStart = Target({1.6f, -5.9f});
+    const Entity nearEnd = Target({1.6f, -2.6f});
+    Setting(78, T::Guard_BasicAttack, {{0.3f, 5.0f, 0.6f, 0.5f, 1.5f}, {}, {60, 12}, {}});
+    Cast({0.0f, -2.0f});
+    std::vector<Entity> shots = m_battle.All<SummonData>();
+    ASSERT_EQ(shots.size(), 1u);
+    const Entity shot = shots[0];
+    float2 last;
+    int frames = 0;
+    while (m_battle.Em().Exists(shot)) {
+        last = m_battle.Get<Ecs::Translation>(shot).Value.xy();
+        if (frames < 6) {
+            EXPECT_EQ(m_battle.Life(nearEnd), 100.0f) << "frame " << frames;
+        }
+        m_battle.Step();
+        ASSERT_LT(++frames, 30);
+    }
+    EXPECT_GE(frames, 6) << "it lives its whole life";
+    EXPECT_NEAR(last.x, 0.0f, 1e-4f);
+    EXPECT_GT(last.y, -3.5f);
+    m_battle.Step();
+    EXPECT_LT(m_battle.Life(nearEnd), 100.0f);
+    EXPECT_EQ(m_battle.Life(nearStart), 100.0f);
+}
+
+// A standing Palmer shot: the enemy that walks in, out and in again is damaged once, the friend healed once.
+TEST_F(ShotFlightTest, APalmerShotMeetingAUnitTwiceActsOnItOnce) {
+    const Entity enemy = Target({0.0f, -5.0f});
+    const Entity ally = Target<FriendForcesTag>({0.3f, -5.0f});
+    m_battle.Em().SetComponent(ally, LifeStateComp{100.0f, 50.0f});
+    Setting(85, T::Palmer_BasicAttack, {{0.5f, 0.25f, 0.8f, 0.0f, 5.0f}, {}, {60}, {}});
+    Cast({0.0f, -5.0f});
+    float enemyLife = 100.0f, allyLife = 50.0f;
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        const bool inside = frame < 4 || frame >= 8;
+        for (const Entity e : {enemy, ally})
+            m_battle.Em().SetComponent(e, Ecs::Translation{{float2(inside ? 0.0f : 5.0f, -5.0f), 0.0f}});
+        m_battle.Step();
+        if (frame == 4) {
+            enemyLife = m_battle.Life(enemy);
+            allyLife = m_battle.Life(ally);
+            EXPECT_LT(enemyLife, 100.0f);
+            EXPECT_GT(allyLife, 50.0f);
+        }
+    }
+    EXPECT_EQ(m_battle.Life(enemy), enemyLife);
+    EXPECT_EQ(m_battle.Life(ally), allyLife);
+}
 
 }  // namespace

@@ -191,4 +191,33 @@ TEST_F(HomingShotsTest, ThePhoenixsShotTurnsIntoAHomingOrbWhenItsTimerRunsOut) {
     }
 }
 
+// Timer records of another caster, of another ability or of a shot that lost its position turn nothing and
+// draw nothing, even with an ally about.
+TEST_F(HomingShotsTest, ThePhoenixSkipsTimerRecordsThatAreNotItsLivingShots) {
+    Target<FriendForcesTag>({2.0f, -3.0f});
+    const Entity stranger = Target<FriendForcesTag>({-2.0f, -3.0f});
+    Setting(35, T::PhoenixKnight_BasicAttackEx, kPhoenix);
+    BaseComponentData& data = Data();
+    data.entityTemplateMap = m_templates;
+    const Entity shot = m_battle.Em().CreateEntity(Ecs::Archetype::Of<Ecs::Translation, SummonData>());
+    SummonData life;
+    life.duration = 5.0f;
+    m_battle.Em().SetComponent(shot, life);
+    const Entity gone = m_battle.Em().CreateEntity(Ecs::Archetype::Of<SummonData>());
+    const SourceData mine{uint8_t(EFromType::Ability), 35, 0};
+    const SourceData other{uint8_t(EFromType::Ability), 36, 0};
+    for (const TimerExpiredEventData record :
+         {TimerExpiredEventData{m_caster, mine, gone, {}}, TimerExpiredEventData{m_caster, other, shot, {}},
+          TimerExpiredEventData{stranger, mine, shot, {}}})
+        data.allTimerExpiredBuffer.Add(TimerExpiredEventBuffer{record});
+    const uint32_t state = data.random.state;
+    AbilityInstance idle;
+    Update(idle);
+    Play();
+    EXPECT_EQ(m_data.random.state, state);
+    EXPECT_FALSE(m_battle.Em().HasComponent<LockTraceComp>(shot));
+    EXPECT_EQ(m_battle.Get<SummonData>(shot).duration, 5.0f);
+    EXPECT_TRUE(Shots().size() == 2u) << "nothing launched while idle";
+}
+
 }  // namespace

@@ -6,11 +6,14 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/ExplodingProjectiles.h"
 #include "battle/abilities/GroundStrikes.h"
+#include "battle/abilities/HomingOrbs.h"
 #include "battle/abilities/HomingShots.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/Projectiles.h"
 #include "battle/abilities/ReactingProjectiles.h"
+#include "battle/abilities/SpreadOrbs.h"
+#include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -85,4 +88,27 @@ void AbilityCatalogue::Install() {
     Set(T::OldRedHood_BasicAttack, &HomingShots::OldRedHood_BasicAttack);
     Set(T::Monster_EjectAttack, &HomingShots::Monster_EjectAttack);
     Set(T::RockWarrior_BasicAttack, &GroundStrikes::RockWarrior_BasicAttack);
+    // Tanker, Shipmaster, Ice, WolfTank, BigMother and DemonHunter: strikes, pulses, shots, a zone, a swap.
+    Set(T::Tanker_BasicAttack, &CircleStrikes::DarkKnight_BasicAttack);
+    Set(T::Tanker_FinalSkill, &CircleStrikes::Tanker_FinalSkill);
+    Set(T::Shipmaster_BasicAttack, &DirectedStrikes::Shipmaster_BasicAttack);
+    Set(T::Ice_BasicAttack, &StraightShots::Ice_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Ice_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    Set(T::WolfTank_BasicAttack, &CircleStrikes::WindSeeker_BasicAttack);
+    Set(T::WolfTank_FinalSkill, &SummonDomains::WolfTank_FinalSkill);
+    Set(T::BigMother_BasicAttack, &CircleStrikes::BigMother_BasicAttack);
+    Set(T::DemonHunter_BasicAttack, &StraightShots::DemonHunter_BasicAttack);
+    Set(T::DemonHunter_FinalSkill, &StraightShots::DemonHunter_FinalSkill);
+    // Guard, Palmer, Marksman, Sage and PhoenixKnight: shots, orbs, homing shots, a following zone, a swap.
+    Set(T::Guard_BasicAttack, &StraightShots::Guard_BasicAttack);
+    Set(T::Guard_FinalSkill, &SpreadOrbs::Guard_FinalSkill);
+    Set(T::Palmer_BasicAttack, &StraightShots::Palmer_BasicAttack);
+    Set(T::Palmer_FinalSkill, &SummonDomains::Palmer_FinalSkill);
+    AbilityFactory::SetBehaviour(T::Marksman_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::Marksman_FinalSkill});
+    Set(T::Marksman_BasicAttackEx, &StraightShots::Marksman_BasicAttackEx);
+    Set(T::Sage_BasicAttack, &HomingOrbs::Sage_BasicAttack);
+    Set(T::Sage_FinalSkill, &SpreadOrbs::Sage_FinalSkill);
+    Set(T::PhoenixKnight_BasicAttackEx, &HomingOrbs::PhoenixKnight_BasicAttackEx);
 }

@@ -173,25 +173,40 @@ AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
     return length > 0.0f ? float2(d.x / length, d.y / length) : float2(1.0f, 0.0f);
 }
 
+float AbilityFrame::HeadingOf(float2 direction) {
+    return ECSUtility::VectorToRadians(direction) * 57.29578f;
+}
+
 AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,
                                           const AbilitySetting& setting, Entity self,
                                           const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
                                           float speed, float baseDuration, bool destroyOnHit) {
     const float2 from = PositionOf(data, self);
     const float2 direction = LaunchDirection(from, aimPos);
-    // Shapes and blasts are placed along the carrier's heading, which faces +y at 0.
-    const float heading = ECSUtility::VectorToRadians(direction) * 57.29578f;
-    const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading,
+    return LaunchFrom(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, direction, speed,
+                      baseDuration, destroyOnHit);
+}
+
+AbilityFrame::Entity AbilityFrame::LaunchFrom(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                              const AbilitySetting& setting, Entity self,
+                                              const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                                              float2 direction, float speed, float baseDuration,
+                                              bool destroyOnHit) {
+    const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, pos, HeadingOf(direction),
                            baseDuration, destroyOnHit);
-    if (e.IsNull())
-        return e;
+    if (!e.IsNull())
+        Fly(data, ecb, key, e, direction * speed);
+    return e;
+}
+
+void AbilityFrame::Fly(const BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e,
+                       float2 velocity) {
     Entity prefab;
     data.entityTemplateMap.TryGetValue(key, prefab);
     SimpleMovementComp movement;
     data.simpleMovementFromEntity.TryGetComponent(prefab, movement);
-    movement.velocity = direction * speed;
+    movement.velocity = velocity;
     ecb.SetComponent(e, movement);
-    return e;
 }
 
 void AbilityFrame::MeshColour(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, uint8_t elementType,
@@ -214,6 +229,11 @@ DurativeActionData AbilityFrame::DurativeRecord(const SourceData& source, const 
     record.actionData = action;
     record.srcData = source;
     return record;
+}
+
+void AbilityFrame::AppendContact(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Entity mover,
+                                 const ActionData& action) {
+    ecb.AppendToBuffer(mover, DurativeActionBuffer{DurativeRecord(Source(setting), action, {})});
 }
 
 AbilityFrame::Entity AbilityFrame::LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb,

@@ -104,11 +104,20 @@ public:
                         bool destroyOnFixHitEnd = false);
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
+    // The heading in degrees of a direction, 0 facing +y.
+    static float HeadingOf(float2 direction);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
     // caster, heading along it (0 faces +y), the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                          Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
                          float speed, float baseDuration, bool destroyOnHit = false);
+    // A mover leaving `pos` at `speed` along the unit `direction`, heading it, the template's decay kept.
+    static Entity LaunchFrom(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                             Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
+                             float2 direction, float speed, float baseDuration, bool destroyOnHit = false);
+    // The velocity of a spawn `e` of template `key`, with the template's decay.
+    static void Fly(const BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e,
+                    float2 velocity);
 
     // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
     // (logged as for the effect).
@@ -127,6 +136,9 @@ public:
     };
     static DurativeActionData DurativeRecord(const SourceData& source, const ActionData& action,
                                              const DurativeSettings& settings);
+    // A mover's record with the contact settings: the action once on each unit met, checked every 0.05 s.
+    static void AppendContact(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Entity mover,
+                              const ActionData& action);
 
     // A living-proof entity remembered in the caster's storage; what depends on it ends with it.
     static Entity LifetimeToken(BaseComponentData& data, Ecs::CommandBuffer& ecb, const SourceData& source,

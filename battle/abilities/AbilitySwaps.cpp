@@ -44,3 +44,16 @@ void AbilitySwaps::SwapBack(Entity self, AbilityInstance& instance, const Abilit
         CommonHelper::ChangeAbility(self, data, F::Ip(setting, p, 0), F::Ip(setting, p, 1)))
         instance.tempBool2Params.x = false;
 }
+
+void AbilitySwaps::Marksman_FinalSkill(float, Entity self, bool, PropertyComp&, uint8_t,
+                                       AbilityInstance& instance, const AbilitySetting& setting,
+                                       const AbilityParams& p, BaseComponentData& data,
+                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!Swap(self, instance, setting, p, data))
+        return;
+    // Shown whether or not the swap found the basic attack.
+    if (instance.isEnterSpelling)
+        F::RequestEffect(ecb, F::Pf(setting, p, 0), F::PositionOf(data, self), 0.0f);
+    if (instance.stateTimer >= F::Fp(setting, p, 0))
+        AbilityInstanceExtensions::Finish(instance);
+}

@@ -14,12 +14,18 @@
 // cast ends, is stopped, or the swapping ability goes. tempBool2Params.x is set while ip1 is lent.
 class AbilitySwaps {
 public:
-    // Also SpritePrincess_FinalSkill: the swap over a cast of fp0 seconds.
+    // Also SpritePrincess_FinalSkill and Ice_FinalSkill: the swap over a cast of fp0 seconds.
     static void FurFighter_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
                                       PropertyComp& mPropertyComp, uint8_t elementType,
                                       AbilityInstance& instance, const AbilitySetting& setting,
                                       const AbilityParams& abilityParams, BaseComponentData& data,
                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // The same with the untinted effect pf0 on the caster at the start.
+    static void Marksman_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                    PropertyComp& mPropertyComp, uint8_t elementType,
+                                    AbilityInstance& instance, const AbilitySetting& setting,
+                                    const AbilityParams& abilityParams, BaseComponentData& data,
+                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
     // The destroy entry of every swapping skill: gives ip0 back while ip1 is lent.
     static void FurFighter_FinalSkill_Destroy(float deltaTime, Ecs::Entity self, bool isFriend,
                                               PropertyComp& mPropertyComp, uint8_t elementType,

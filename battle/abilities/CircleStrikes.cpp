@@ -22,6 +22,30 @@ void CircleCast(Entity self, bool isFriend, const PropertyComp& mPropertyComp, u
     F::RequestTintedEffect(ecb, setting, elementType, effectId, c, 0.0f);
 }
 
+// The Tanker's push on a unit `offset` from the centre: full speed at the centre, falling with the
+// squared distance and never below a tenth (nor NaN, for a circle of radius 0); along +x from the centre.
+float2 PushVelocity(float2 offset, float radius, float speedAtCentre) {
+    const float dSq = offset.x * offset.x + offset.y * offset.y;
+    float w = 1.0f - dSq / (radius * radius);
+    if (!(w >= 0.1f))
+        w = 0.1f;
+    const float speed = speedAtCentre * w;
+    return dSq > 0.0f ? offset * (speed / std::sqrt(dSq)) : float2(speed, 0.0f);
+}
+
+// Fixed units stay; walkers are woken with their push velocity kept, movers just turned.
+void Push(const BaseComponentData& data, Entity unit, float2 velocity) {
+    if (data.fixTagFromEntity.HasComponent(unit))
+        return;
+    if (data.movementFromEntity.HasComponent(unit)) {
+        MovementComp& movement = data.movementFromEntity[unit];
+        movement.velocity = velocity;
+        movement.sleep = false;
+    } else if (data.simpleMovementFromEntity.HasComponent(unit)) {
+        data.simpleMovementFromEntity[unit].velocity = velocity;
+    }
+}
+
 }  // namespace
 
 void CircleStrikes::DarkKnight_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
@@ -117,6 +141,58 @@ void CircleStrikes::WolfOfDark_BasicAttack(float, Entity self, bool isFriend, Pr
                                                 target.entity);
                          });
     }
+    F::RequestTintedEffect(ecb, setting, elementType, F::Pf(setting, p, 0), c, 0.0f);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void CircleStrikes::Tanker_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp, uint8_t,
+                                      AbilityInstance& instance, const AbilitySetting& setting,
+                                      const AbilityParams& p, BaseComponentData& data,
+                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const SourceData source = F::Source(setting);
+    if (instance.isEnterSpelling) {
+        instance.tempInt2Params.x = 0;
+        const int32_t casterBuffId = F::Ip(setting, p, 2);
+        F::StampPlainBuff(data, self, source, casterBuffId, F::LookUpBuff(data, casterBuffId), self);
+    }
+    if (!(instance.stateTimer >= F::Fp(setting, p, 5) * float(instance.tempInt2Params.x)))
+        return;
+    const float radius = F::Fp(setting, p, 3), pushSpeed = F::Fp(setting, p, 4);
+    const float2 c = F::PositionOf(data, self);
+    const EffectValue value(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0));
+    const int32_t buffId = F::Ip(setting, p, 0);
+    const auto& enemies = isFriend ? data.validEnemyTargets : data.validFriendTargets;
+    const Ecs::BlobRef<BuffSetting> buff = enemies.IsCreated() && enemies.Length() > 0
+                                               ? F::LookUpBuff(data, buffId)
+                                               : Ecs::BlobRef<BuffSetting>();
+    F::ForEachTarget(data, isFriend, false, c, ShapeComp(radius), 0.0f, [&](const ValidTargetData& target) {
+        if (F::StandardHit(data, setting, self, mPropertyComp, mPropertyComp.finalProperty.elementType, value,
+                           source, target.entity))
+            F::StampPlainBuff(data, self, source, buffId, buff, target.entity);
+        Push(data, target.entity, PushVelocity(target.pos - c, radius, pushSpeed));
+    });
+    F::RequestEffect(ecb, F::Pf(setting, p, 0), c, 0.0f);
+    if (++instance.tempInt2Params.x >= F::Ip(setting, p, 1))
+        AbilityInstanceExtensions::Finish(instance);
+}
+
+void CircleStrikes::BigMother_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                          uint8_t elementType, AbilityInstance& instance,
+                                          const AbilitySetting& setting, const AbilityParams& p,
+                                          BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float2 c = F::PositionOf(data, self);
+    const EffectValue value(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0));
+    const SourceData source = F::Source(setting);
+    F::ForEachTarget(
+        data, isFriend, true, c, ShapeComp(F::Fp(setting, p, 3)), 0.0f, [&](const ValidTargetData& target) {
+            F::StandardHeal(data, setting, self, mPropertyComp, mPropertyComp.finalProperty.elementType,
+                            value, source, target.entity);
+        });
     F::RequestTintedEffect(ecb, setting, elementType, F::Pf(setting, p, 0), c, 0.0f);
     AbilityInstanceExtensions::Finish(instance);
 }

@@ -10,17 +10,18 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Random.h"
 
-// Instant strikes on every unit in a circle round the caster, one effect on the caster; each acts in
-// the first Spelling frame and finishes there.
+// Strikes or heals on every unit in a circle round the caster, one effect on the caster per strike; each
+// acts in the first Spelling frame and finishes there, but for the Tanker's channel of pulses.
 class CircleStrikes {
 public:
-    // Also PhoenixKnight_BasicAttack and Euler_BasicAttack: (fp1, fp2, fp0) in radius fp3, buff ip0 on hits.
+    // Also PhoenixKnight_BasicAttack, Euler_BasicAttack and Tanker_BasicAttack: (fp1, fp2, fp0) in radius
+    // fp3, buff ip0 on hits.
     static void DarkKnight_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
                                        PropertyComp& mPropertyComp, uint8_t elementType,
                                        AbilityInstance& instance, const AbilitySetting& setting,
                                        const AbilityParams& abilityParams, BaseComponentData& data,
                                        Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
-    // (0, fp0, 0) in radius fp1, buff ip0 on hits.
+    // Also WolfTank_BasicAttack: (0, fp0, 0) in radius fp1, buff ip0 on hits.
     static void WindSeeker_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
                                        PropertyComp& mPropertyComp, uint8_t elementType,
                                        AbilityInstance& instance, const AbilitySetting& setting,
@@ -44,4 +45,18 @@ public:
                                        AbilityInstance& instance, const AbilitySetting& setting,
                                        const AbilityParams& abilityParams, BaseComponentData& data,
                                        Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // ip1 pulses fp5 apart, the first at once, each striking (fp1, fp2, fp0) in radius fp3 with buff ip0
+    // on hits and pushing every unit found away from the caster, from fp4 at the centre down to a tenth
+    // of it near the rim; the untinted effect pf0 per pulse, buff ip2 on the caster at the start.
+    static void Tanker_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                  PropertyComp& mPropertyComp, uint8_t elementType, AbilityInstance& instance,
+                                  const AbilitySetting& setting, const AbilityParams& abilityParams,
+                                  BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                  Ecs::Math::Random& random);
+    // Heals (fp1, fp2, fp0) every unit of the caster's own side in radius fp3, itself included.
+    static void BigMother_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
+                                      PropertyComp& mPropertyComp, uint8_t elementType,
+                                      AbilityInstance& instance, const AbilitySetting& setting,
+                                      const AbilityParams& abilityParams, BaseComponentData& data,
+                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
 };

@@ -2,7 +2,6 @@
 
 #include "battle/abilities/AbilityFrame.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
-#include "battle/world/ECSUtility.h"
 #include "battle/world/ShapeComp.h"
 
 using Ecs::Entity;
@@ -12,7 +11,6 @@ using F = AbilityFrame;
 namespace {
 
 constexpr float kHalfDisc = 1.5707964f;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
 // The caster's position, the unit direction toward the aim point and its heading in degrees.
@@ -25,7 +23,7 @@ struct Aim {
 Aim AimOf(const BaseComponentData& data, Entity self, const AbilityInstance& instance) {
     const float2 c = F::PositionOf(data, self);
     const float2 d = F::LaunchDirection(c, instance.aimPos);
-    return {c, d, ECSUtility::VectorToRadians(d) * kDegreesPerRadian};
+    return {c, d, F::HeadingOf(d)};
 }
 
 // `blows` full standard hits in a row on every opponent in the shape, with the caster's final element.
@@ -56,6 +54,20 @@ float2 RectangleCast(Entity self, bool isFriend, const PropertyComp& mPropertyCo
     return m;
 }
 
+// A half disc toward the aim point, its slash when `slash`, and the caster's tinted effect.
+void HalfDiscCast(Entity self, bool isFriend, const PropertyComp& mPropertyComp, uint8_t elementType,
+                  const AbilityInstance& instance, const AbilitySetting& setting, BaseComponentData& data,
+                  Ecs::CommandBuffer& ecb, const EffectValue& effectValue, float radius, int32_t effectId,
+                  bool slash) {
+    const Aim aim = AimOf(data, self, instance);
+    const ShapeComp halfDisc(radius, kHalfDisc);
+    StrikeAll(data, setting, self, isFriend, mPropertyComp, effectValue, aim.c, halfDisc, aim.h, 1);
+    if (slash)
+        F::SlashMark(data, F::Source(setting), self, isFriend, mPropertyComp, elementType, aim.c, aim.h,
+                     halfDisc);
+    F::RequestTintedEffect(ecb, setting, elementType, effectId, aim.c, aim.h);
+}
+
 }  // namespace
 
 void DirectedStrikes::Necromancer_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
@@ -65,11 +77,22 @@ void DirectedStrikes::Necromancer_BasicAttack(float, Entity self, bool isFriend,
                                               Ecs::Math::Random&) {
     if (!F::InSpelling(instance))
         return;
-    const Aim aim = AimOf(data, self, instance);
-    StrikeAll(data, setting, self, isFriend, mPropertyComp,
-              EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0)), aim.c,
-              ShapeComp(F::Fp(setting, p, 3), kHalfDisc), aim.h, 1);
-    F::RequestTintedEffect(ecb, setting, elementType, F::Pf(setting, p, 0), aim.c, aim.h);
+    HalfDiscCast(self, isFriend, mPropertyComp, elementType, instance, setting, data, ecb,
+                 EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0)),
+                 F::Fp(setting, p, 3), F::Pf(setting, p, 0), false);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void DirectedStrikes::Shipmaster_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                             uint8_t elementType, AbilityInstance& instance,
+                                             const AbilitySetting& setting, const AbilityParams& p,
+                                             BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                             Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    HalfDiscCast(self, isFriend, mPropertyComp, elementType, instance, setting, data, ecb,
+                 EffectValue(0.0f, F::Fp(setting, p, 0), 0.0f), F::Fp(setting, p, 1), F::Pf(setting, p, 0),
+                 true);
     AbilityInstanceExtensions::Finish(instance);
 }
 

@@ -12,7 +12,8 @@
 
 // Instant strikes on every opponent in a shape that starts at the caster and opens toward the aim point
 // (along +x when the aim point is the caster's own); each acts in the first Spelling frame and finishes
-// there. The rectangle strikes leave a slash mark over the rectangle for the elemental domains.
+// there. The rectangle strikes and the Shipmaster's half disc leave a slash mark over their shape for the
+// elemental domains.
 class DirectedStrikes {
 public:
     // (fp1, fp2, fp0) in the half disc of radius fp3, effect pf0 on the caster.
@@ -21,6 +22,12 @@ public:
                                         AbilityInstance& instance, const AbilitySetting& setting,
                                         const AbilityParams& abilityParams, BaseComponentData& data,
                                         Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // (0, fp0, 0) in the half disc of radius fp1, its slash, effect pf0 on the caster.
+    static void Shipmaster_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
+                                       PropertyComp& mPropertyComp, uint8_t elementType,
+                                       AbilityInstance& instance, const AbilitySetting& setting,
+                                       const AbilityParams& abilityParams, BaseComponentData& data,
+                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
     // (fp0, 0, 0) in the fan of radius fp1 opening fp2 degrees; the untinted effect pf0, if any, halfway
     // along the radius.
     static void Monster_FanRangeAttack(float deltaTime, Ecs::Entity self, bool isFriend,

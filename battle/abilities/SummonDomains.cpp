@@ -19,17 +19,16 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
 
-DomainBuilder Domain(EDomainType type, const BaseComponentData& data, Entity self, bool isFriend,
-                     const PropertyComp& mPropertyComp, uint8_t elementType) {
-    return DomainBuilder::Create(type, elementType, isFriend, F::PositionOf(data, self),
-                                 mPropertyComp.finalProperty);
+DomainBuilder Domain(EDomainType type, float2 center, bool isFriend, const PropertyComp& mPropertyComp,
+                     uint8_t elementType) {
+    return DomainBuilder::Create(type, elementType, isFriend, center, mPropertyComp.finalProperty);
 }
 
 // A carrier that follows the caster, under a Ring of radius `radius` that follows it too.
 void FollowingRing(Ecs::CommandBuffer& ecb, const BaseComponentData& data, Entity self, bool isFriend,
                    const PropertyComp& mPropertyComp, uint8_t elementType, Entity carrier, float radius) {
     ecb.AddComponent(carrier, FollowComp{self});
-    Domain(EDomainType::Ring, data, self, isFriend, mPropertyComp, elementType)
+    Domain(EDomainType::Ring, F::PositionOf(data, self), isFriend, mPropertyComp, elementType)
         .Circle(radius)
         .Follow(self)
         .DependWith(carrier)
@@ -59,7 +58,7 @@ void SummonDomains::PhoenixKnight_FinalSkill(float, Entity self, bool isFriend, 
             data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), F::PositionOf(data, self),
             std::nanf(""), castTime, zone, F::Fp(setting, p, 4), false);
         if (!carrier.IsNull())
-            Domain(EDomainType::Area, data, self, isFriend, mPropertyComp, elementType)
+            Domain(EDomainType::Area, F::PositionOf(data, self), isFriend, mPropertyComp, elementType)
                 .Circle(radius)
                 .DependWith(carrier)
                 .Build(ecb);
@@ -105,7 +104,7 @@ void SummonDomains::WindSeeker_FinalSkill(float, Entity self, bool isFriend, Pro
     }
     F::StampPlainBuff(data, self, F::Source(setting), casterBuff, casterBuffSetting, self);
     if (!carrier.IsNull())
-        Domain(EDomainType::Area, data, self, isFriend, mPropertyComp, elementType)
+        Domain(EDomainType::Area, F::PositionOf(data, self), isFriend, mPropertyComp, elementType)
             .Rect(width * 0.5f, height * 0.5f, heading)
             .DependWith(carrier)
             .Build(ecb);
@@ -158,5 +157,79 @@ void SummonDomains::BigMother_FinalSkill(float, Entity self, bool isFriend, Prop
         MagicTriangles::AddAction(ecb, setting, carrier, heal, interval, false);
         FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, carrier, radius);
     }
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::WolfTank_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                        uint8_t elementType, AbilityInstance& instance,
+                                        const AbilitySetting& setting, const AbilityParams& p,
+                                        BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                        Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float2 from = F::PositionOf(data, self);
+    const float2 center = from + F::LaunchDirection(from, instance.aimPos) * F::Fp(setting, p, 4);
+    const float radius = F::Fp(setting, p, 1);
+    const ActionData strike = ActionBuilder::Create(Target::Enemy)
+                                  .Shape(ShapeComp(radius))
+                                  .DamageAndAddBuff(EffectValue(0.0f, F::Fp(setting, p, 0), 1.0f),
+                                                    elementType, F::Ip(setting, p, 0))
+                                  .Build();
+    const Entity zone =
+        MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 1), center,
+                               std::nanf(""), F::Fp(setting, p, 3), strike, F::Fp(setting, p, 2), false);
+    if (!zone.IsNull()) {
+        DurativeAttractComp pull;
+        pull.stopMode = uint8_t(EDurativeStopMode::Resident);
+        pull.effectShape = ShapeComp(F::Fp(setting, p, 6));
+        pull.isSlowAttract = true;
+        pull.speed = F::Fp(setting, p, 5);
+        ecb.AddComponent(zone, pull);
+        Domain(EDomainType::Area, center, isFriend, mPropertyComp, elementType)
+            .Circle(radius)
+            .DependWith(zone)
+            .Build(ecb);
+    }
+    F::RequestEffect(ecb, F::Pf(setting, p, 0), center, 0.0f);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::Palmer_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                      uint8_t elementType, AbilityInstance& instance,
+                                      const AbilitySetting& setting, const AbilityParams& p,
+                                      BaseComponentData& data, Ecs::CommandBuffer& ecb, Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float radius = F::Fp(setting, p, 0), interval = F::Fp(setting, p, 1);
+    const float2 c = F::PositionOf(data, self);
+    const ShapeComp circle(radius);
+    const ActionData strike = ActionBuilder::Create(Target::Enemy)
+                                  .Shape(circle)
+                                  .DamageAndAddBuff(EffectValue(0.0f, F::Fp(setting, p, 3), 1.0f),
+                                                    elementType, F::Ip(setting, p, 0))
+                                  .Build();
+    const Entity zone =
+        MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), c,
+                               std::nanf(""), F::Fp(setting, p, 2), strike, interval, false);
+    if (!zone.IsNull()) {
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, zone, radius);
+        MagicTriangles::AddAction(
+            ecb, setting, zone,
+            ActionBuilder::Create(Target::Enemy).Shape(circle).Buff(F::Ip(setting, p, 1)).Build(), interval,
+            false);
+    }
+    const auto& allies = isFriend ? data.validFriendTargets : data.validEnemyTargets;
+    if (allies.IsCreated() && allies.Length() > 0) {
+        const int32_t buffId = F::Ip(setting, p, 2);
+        const Ecs::BlobRef<BuffSetting> buff = F::LookUpBuff(data, buffId);
+        const BuffProperty snapshot = BuffProperty::Build(mPropertyComp.finalProperty);
+        const EffectValue value(0.0f, F::Fp(setting, p, 4), 1.0f);
+        const SourceData source = F::Source(setting);
+        F::ForEachTarget(data, isFriend, true, c, circle, 0.0f, [&](const ValidTargetData& target) {
+            F::StampValuedBuff(data, self, source, buffId, buff, snapshot,
+                               mPropertyComp.finalProperty.elementType, value, target.entity);
+        });
+    }
+    F::RequestEffect(ecb, F::Pf(setting, p, 1), c, 0.0f);
     AbilityInstanceExtensions::Finish(instance);
 }

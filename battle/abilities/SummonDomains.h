@@ -10,8 +10,8 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Random.h"
 
-// Final skills that summon one zone carrier pf0 at the caster and tie an Area or Ring domain to it; the
-// domain ends with the carrier. The carriers' durative actions do the work; their shapes are unscaled,
+// Final skills that summon one zone carrier at or before the caster and tie an Area or Ring domain to it;
+// the domain ends with the carrier. The carriers' durative actions do the work; their shapes are unscaled,
 // the domains scale with the caster's linkage area power.
 class SummonDomains {
 public:
@@ -43,4 +43,19 @@ public:
                                      AbilityInstance& instance, const AbilitySetting& setting,
                                      const AbilityParams& abilityParams, BaseComponentData& data,
                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A zone pf1 at fp4 along the aim, living fp3 and striking (0, fp0, 1) with buff ip0 in radius fp1
+    // every fp2 while slowly pulling in radius fp6 at fp5, under an Area domain; effect pf0 there.
+    static void WolfTank_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                    PropertyComp& mPropertyComp, uint8_t elementType,
+                                    AbilityInstance& instance, const AbilitySetting& setting,
+                                    const AbilityParams& abilityParams, BaseComponentData& data,
+                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A zone pf0 following the caster for fp2 seconds, every fp1 striking (0, fp3, 1) with buff ip0 and
+    // stamping buff ip1 in radius fp0, under a following Ring domain; buff ip2 valued (0, fp4, 1) at once on
+    // the caster's side in that radius, effect pf1 on the caster.
+    static void Palmer_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                  PropertyComp& mPropertyComp, uint8_t elementType, AbilityInstance& instance,
+                                  const AbilitySetting& setting, const AbilityParams& abilityParams,
+                                  BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                  Ecs::Math::Random& random);
 };

@@ -16,11 +16,6 @@ class AbilityFrameTest : public AbilityHarness {};
 // The dark knight's circle strike, radius 2, buff 101 on hits, effect 9.
 const AbilityHarness::Params kKnight{{1.0f, 1.0f, 0.0f, 2.0f}, {101}, {9}, {}};
 
-// A seed whose first draw misses a unit that dodges everything (hit chance floored at 0.2) and one whose
-// first draw lands.
-constexpr uint32_t kMissSeed = 123456789;
-constexpr uint32_t kHitSeed = 987654321;
-
 struct StrikeCase {
     const char* name;
     bool target;

@@ -15,6 +15,11 @@
 #include "tests/battle/combat/CombatWorld.h"
 #include "tests/battle/world/AbilityParamsBuilder.h"
 
+// A seed whose first draw misses a unit that dodges everything (hit chance floored at 0.2) and one whose
+// first draw lands.
+inline constexpr uint32_t kMissSeed = 123456789;
+inline constexpr uint32_t kHitSeed = 987654321;
+
 // One level's parameters: fp, ip, pf and bp.
 struct AbilityLevelParams {
     std::vector<float> fp;

@@ -46,7 +46,8 @@ protected:
         const float castTime = 3.0f;
         const Params params = swap == T::PhoenixKnight_FinalSkill
                                   ? Params{{1, 1, 0, 1, 0.5f, castTime}, {lent, 20, 0}, {0}, {}}
-                                  : Params{{castTime}, {lent, 20}, {}, {}};
+                              : swap == T::Marksman_FinalSkill ? Params{{castTime}, {lent, 20}, {5}, {}}
+                                                               : Params{{castTime}, {lent, 20}, {}, {}};
         Setting(30, swap, params);
         AbilityInstance self;
         self.settingRef = m_setting;
@@ -200,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ASwapBackTest,
                          ::testing::Values(EndCase{"AfterFinish", T::FurFighter_FinalSkill, End::Exit},
                                            EndCase{"OnInterrupt", T::SpritePrincess_FinalSkill,
                                                    End::Interrupt},
-                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy}),
+                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy},
+                                           EndCase{"IceStunned", T::Ice_FinalSkill, End::Interrupt},
+                                           EndCase{"MarksmanAfterFinish", T::Marksman_FinalSkill, End::Exit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
@@ -209,16 +212,18 @@ TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
         int32_t lent;
         bool lendable;  // the replacement has a setting
         int errors;
+        T swap;
     };
-    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0},
-                          {"the replacement has no setting", 10, false, 1}};
+    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0, T::FurFighter_FinalSkill},
+                          {"the replacement has no setting", 10, false, 1, T::FurFighter_FinalSkill},
+                          {"the ice hero lacks the lent ability", 11, true, 0, T::Ice_FinalSkill}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.lendable)
             Lendable(20, EAbilityType::FinalAbility, 10.0f);
         else
             m_settings.Remove(20);
-        Hero(c.lent);
+        Hero(c.lent, c.swap);
         const AbilityInstance instance = Cast();
         EXPECT_FALSE(instance.tempBool2Params.x);
         EXPECT_TRUE(instance.finishAbility);
@@ -247,6 +252,35 @@ TEST_F(AbilitySwapsTest, AReplacementGoneAtTheEndKeepsTheFlagForTheNextTry) {
     Destroy(instance);
     EXPECT_FALSE(instance.tempBool2Params.x);
     EXPECT_EQ(Abilities(), (std::vector<int32_t>{5, 30, 10}));
+}
+
+// The marksman's effect shows at the start of every cast, whether or not the swap found the basic attack.
+TEST_F(AbilitySwapsTest, TheMarksmansEffectShowsWhetherOrNotTheSwapHappens) {
+    Lendable(20, EAbilityType::BasicAttackEx, 1.0f);
+    for (const int32_t lent : {10, 11}) {
+        SCOPED_TRACE(lent);
+        Hero(lent, T::Marksman_FinalSkill);
+        Frame();
+        AbilityInstance instance = Spelling();
+        Update(instance);
+        Play();
+        EXPECT_EQ(instance.tempBool2Params.x, lent == 10);
+        ASSERT_EQ(Effects().size(), 1u);
+        EXPECT_EQ(Effects()[0].id, 5);
+        EXPECT_EQ(Effects()[0].point, Ecs::Math::float2(0.0f, -6.0f));
+        EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        Frame();
+        instance.isEnterSpelling = false;
+        instance.stateTimer = 2.9f;
+        Update(instance);
+        Play();
+        EXPECT_FALSE(instance.finishAbility);
+        EXPECT_TRUE(Effects().empty()) << "once per cast";
+        instance.stateTimer = 3.0f;
+        Update(instance);
+        EXPECT_TRUE(instance.finishAbility);
+        m_battle.Em().DestroyEntity(m_caster);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tests/battle/abilities/AbilityHarness.h"
 
@@ -111,6 +112,185 @@ TEST_F(CircleStrikesTest, WolfOfDarkBuffsEveryFriendInTheCircleItselfIncluded) {
     }
     EXPECT_TRUE(Buffs(far).empty());
     EXPECT_TRUE(Buffs(enemy).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The pulses of the Tanker's channel and the area heal, with units that dodge, stand fixed or only drift.
+class CircleChannelsTest : public AbilityHarness {
+protected:
+    // A unit that dodges everything: with the miss seed its one blow misses.
+    Entity Dodger(float2 pos) {
+        const Entity e = Target(pos);
+        Property dodger;
+        dodger.dodgeRate = 1.0f;
+        m_battle.Em().SetComponent(e, PropertyComp{{}, dodger});
+        return e;
+    }
+    AbilityInstance Pulse(AbilityInstance instance, uint32_t seed = 7) {
+        Data(seed);
+        Update(instance);
+        Play();
+        return instance;
+    }
+};
+
+// Tanker's basic attack is the dark knight's and the wolf tank's the wind seeker's: a missed unit gets its
+// MissEvent and no buff, a hit unit the buff, and the tinted effect shows either way.
+TEST_F(CircleChannelsTest, TankerAndWolfTankBasicAttacksBuffOnlyWhatTheyHit) {
+    struct Case {
+        const char* name;
+        T type;
+        Params params;
+    };
+    const Case cases[] = {{"Tanker", T::Tanker_BasicAttack, {{1.0f, 1.0f, 0.0f, 2.0f}, {101}, {9}, {}}},
+                          {"WolfTank", T::WolfTank_BasicAttack, {{0.5f, 2.0f}, {101}, {9}, {}}}};
+    Caster();
+    Buff(101);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool dodges : {true, false}) {
+            const Entity target = dodges ? Dodger({1.0f, -6.0f}) : Target({1.0f, -6.0f});
+            Setting(50, c.type, c.params);
+            const AbilityInstance instance = Pulse(Spelling(), dodges ? kMissSeed : kHitSeed);
+            EXPECT_TRUE(instance.finishAbility);
+            EXPECT_EQ(Count<MissEvent>(), dodges ? 1 : 0);
+            EXPECT_EQ(Count<DamageEvent>(), dodges ? 0 : 1);
+            EXPECT_EQ(Buffs(target).size(), dodges ? 0u : 1u);
+            ASSERT_EQ(Effects().size(), 1u);
+            EXPECT_EQ(Effects()[0].id, 9);
+            EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.5f, 1.0f, 1.0f));
+            for (const Entity e : m_battle.All<MissEvent>())
+                m_battle.Em().DestroyEntity(e);
+            for (const Entity e : m_battle.All<DamageEvent>())
+                m_battle.Em().DestroyEntity(e);
+            for (const Entity e : m_battle.All<SpawnEffectEvent>())
+                m_battle.Em().DestroyEntity(e);
+            m_battle.Em().DestroyEntity(target);
+        }
+    }
+}
+
+// Three pulses 0.5 s apart, due at 0, 0.5 and 1.0 of the state timer, the last one finishing; the caster's
+// buff once, at the start. With no enemy about each pulse still shows its untinted effect and counts.
+TEST_F(CircleChannelsTest, TankerPulsesAtEachIntervalAndFinishesWithTheLast) {
+    const Entity caster = Caster();
+    Buff(102);
+    Setting(57, T::Tanker_FinalSkill, {{1.0f, 1.0f, 0.0f, 2.0f, 4.0f, 0.5f}, {101, 3, 102}, {9}, {}});
+    const struct {
+        float stateTimer;
+        bool pulse;
+    } frames[] = {{0.1f, true},  {0.3f, false},  {0.49f, false}, {0.5f, true},
+                  {0.7f, false}, {0.99f, false}, {1.0f, true}};
+    AbilityInstance instance = Spelling();
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.stateTimer);
+        ASSERT_FALSE(instance.finishAbility);
+        instance.stateTimer = frame.stateTimer;
+        instance = Pulse(instance);
+        instance.isEnterSpelling = false;
+        // The hub takes each frame's requests in the next.
+        ASSERT_EQ(Effects().size(), frame.pulse ? 1u : 0u);
+        if (!frame.pulse)
+            continue;
+        EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(Effects()[0].point, float2(0.0f, -6.0f));
+    }
+    EXPECT_TRUE(instance.finishAbility);
+    EXPECT_EQ(instance.tempInt2Params.x, 3);
+    EXPECT_EQ(Buffs(caster).size(), 1u);
+    EXPECT_EQ(Count<DamageEvent>() + Count<MissEvent>(), 0);
+    // A new cast counts from 0 again.
+    instance = Pulse(Spelling());
+    EXPECT_EQ(instance.tempInt2Params.x, 1);
+    EXPECT_FALSE(instance.finishAbility);
+}
+
+struct PushCase {
+    const char* name;
+    float2 offset;  // from the caster
+    float radius;
+    enum { Walker, Fixed, Dodger, Drifter } unit;
+    float2 velocity;  // after the pulse; walkers start at (7, 7), asleep
+};
+
+class ATankerPushTest : public CircleChannelsTest, public ::testing::WithParamInterface<PushCase> {};
+
+// Push speed 4 at the centre of a circle of radius 2, falling with the squared distance, a tenth at least.
+TEST_P(ATankerPushTest, PushesEveryUnitFoundAwayFromTheCaster) {
+    const PushCase& c = GetParam();
+    Caster();
+    Buff(101);
+    const float2 at = float2(0.0f, -6.0f) + c.offset;
+    const Entity unit = c.unit == PushCase::Dodger ? Dodger(at) : Target(at);
+    m_battle.Em().SetComponent(unit, MovementComp{true, {7.0f, 7.0f}, {5.0f, 5.0f}});
+    if (c.unit == PushCase::Fixed)
+        m_battle.Em().AddComponent<FixTag>(unit);
+    if (c.unit == PushCase::Drifter) {
+        m_battle.Em().RemoveComponent<MovementComp>(unit);
+        m_battle.Em().AddComponent(unit, SimpleMovementComp{true, {7.0f, 7.0f}});
+    }
+    Setting(57, T::Tanker_FinalSkill, {{1.0f, 1.0f, 0.0f, c.radius, 4.0f, 0.5f}, {101, 3, 0}, {9}, {}});
+    Pulse(Spelling(), c.unit == PushCase::Dodger ? kMissSeed : kHitSeed);
+    const bool missed = c.unit == PushCase::Dodger;
+    EXPECT_EQ(Count<MissEvent>(), missed ? 1 : 0);
+    EXPECT_EQ(Count<DamageEvent>(), missed ? 0 : 1) << "fixed units are hit too";
+    EXPECT_EQ(Buffs(unit).size(), missed ? 0u : 1u);
+    if (c.unit == PushCase::Drifter) {
+        const SimpleMovementComp drift = m_battle.Get<SimpleMovementComp>(unit);
+        EXPECT_FLOAT_EQ(drift.velocity.x, c.velocity.x);
+        EXPECT_FLOAT_EQ(drift.velocity.y, c.velocity.y);
+        EXPECT_TRUE(drift.canDecay);
+        return;
+    }
+    const MovementComp movement = m_battle.Get<MovementComp>(unit);
+    EXPECT_FLOAT_EQ(movement.velocity.x, c.velocity.x);
+    EXPECT_FLOAT_EQ(movement.velocity.y, c.velocity.y);
+    EXPECT_EQ(movement.sleep, c.unit == PushCase::Fixed);
+    EXPECT_EQ(movement.pushVelocity, float2(5.0f, 5.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ATankerPushTest,
+    ::testing::Values(PushCase{"OnTheCaster", {0.0f, 0.0f}, 2.0f, PushCase::Walker, {4.0f, 0.0f}},
+                      PushCase{"HalfwayOut", {1.0f, 0.0f}, 2.0f, PushCase::Walker, {3.0f, 0.0f}},
+                      PushCase{"NearTheRim", {0.0f, -1.9f}, 2.0f, PushCase::Walker, {0.0f, -0.4f}},
+                      PushCase{"CentreBeyondTheRim", {2.3f, 0.0f}, 2.0f, PushCase::Walker, {0.4f, 0.0f}},
+                      PushCase{"NotANumber", {0.0f, 0.0f}, 0.0f, PushCase::Walker, {0.4f, 0.0f}},
+                      PushCase{"Fixed", {1.0f, 0.0f}, 2.0f, PushCase::Fixed, {7.0f, 7.0f}},
+                      PushCase{"Missed", {1.0f, 0.0f}, 2.0f, PushCase::Dodger, {3.0f, 0.0f}},
+                      PushCase{"Drifter", {1.0f, 0.0f}, 2.0f, PushCase::Drifter, {3.0f, 0.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The heal reaches the caster's own side, whichever it is, the caster included, and nobody else.
+TEST_F(CircleChannelsTest, BigMotherHealsItsOwnSide) {
+    for (const bool friendly : {true, false}) {
+        SCOPED_TRACE(friendly);
+        const Entity caster = friendly ? Caster({0.0f, -6.0f}) : Caster<EnemyForcesTag>({0.0f, -6.0f});
+        const Entity ally = friendly ? Target<FriendForcesTag>({1.0f, -6.0f}) : Target({1.0f, -6.0f});
+        const Entity far = friendly ? Target<FriendForcesTag>({5.0f, -6.0f}) : Target({5.0f, -6.0f});
+        const Entity opponent = friendly ? Target({-1.0f, -6.0f}) : Target<FriendForcesTag>({-1.0f, -6.0f});
+        for (const Entity e : {caster, ally, far, opponent})
+            m_battle.Em().SetComponent(e, LifeStateComp{100.0f, 50.0f});
+        Setting(18, T::BigMother_BasicAttack, {{1.0f, 1.0f, 0.0f, 2.0f}, {}, {9}, {}});
+        const AbilityInstance instance = Pulse(Spelling());
+        EXPECT_TRUE(instance.finishAbility);
+        EXPECT_EQ(Count<HealEvent>(), 2);
+        EXPECT_GT(m_battle.Life(caster), 50.0f);
+        EXPECT_GT(m_battle.Life(ally), 50.0f);
+        EXPECT_EQ(m_battle.Life(far), 50.0f);
+        EXPECT_EQ(m_battle.Life(opponent), 50.0f);
+        ASSERT_EQ(Effects().size(), 1u);
+        EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.5f, 1.0f, 1.0f));
+        for (const Entity e : m_battle.All<HealEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<SpawnEffectEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : {caster, ally, far, opponent})
+            m_battle.Em().DestroyEntity(e);
+    }
 }
 
 }  // namespace

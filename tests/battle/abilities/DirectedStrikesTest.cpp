@@ -103,12 +103,15 @@ TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     const Entity slash = Only<SlashLinkageTag>();
     const float length = std::sqrt(c.aim.x * c.aim.x + c.aim.y * c.aim.y);
     const float2 d = length > 0.0f ? c.aim / length : float2(1.0f, 0.0f);
-    ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(), kStrikeCaster + d * 1.5f, "slash centre");
+    // The half disc's slash lies over the half disc, from the caster.
+    const bool halfDisc = c.type == T::Shipmaster_BasicAttack;
+    ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(),
+               kStrikeCaster + (halfDisc ? float2() : d * 1.5f), "slash centre");
     EXPECT_EQ(m_battle.Get<Ecs::Translation>(slash).Value.z, 0.0f);
     EXPECT_NEAR(m_battle.Get<EulerAngle2D>(slash).Value, c.heading, 1e-3f);
     const ShapeComp shape = m_battle.Get<ShapeComp>(slash);
-    EXPECT_FALSE(shape.isCircle);
-    ExpectNear(shape.float2Params, {0.5f, 1.5f}, "half extents");
+    EXPECT_EQ(shape.isCircle, halfDisc);
+    ExpectNear(shape.float2Params, halfDisc ? float2(2.0f, 1.5707964f) : float2(0.5f, 1.5f), "shape");
     EXPECT_EQ(m_battle.Get<OwnerComp>(slash).owner, m_caster);
     EXPECT_TRUE(m_battle.Em().HasComponent<FriendForcesTag>(slash));
     const IdentityComp identity = m_battle.Get<IdentityComp>(slash);
@@ -144,6 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   false},
+        ShapeCase{"ShipmastersHalfDiscAlongXWithItsSlash",
+                  T::Shipmaster_BasicAttack,
+                  {{0.5f, 2.0f}, {}, {5}, {}},
+                  {0.0f, 0.0f},
+                  {{{1.5f, 0.8f}, true}, {{-1.5f, 0.0f}, false}, {{3.0f, 0.0f}, false}},
+                  -90.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  true},
         ShapeCase{"FanOf60OnTheDiagonal",
                   T::Monster_FanRangeAttack,
                   {{1.0f, 3.0f, 60.0f}, {}, {5}, {}},

@@ -8,8 +8,8 @@
 #include "battle/combat/FinalSystem.h"
 #include "battle/combat/SummonSystem.h"
 #include "battle/linkage/LinkageEffectSystem.h"
-#include "battle/world/EntityDataKinds.h"
 #include "battle/presentation/PresentationKinds.h"
+#include "battle/world/EntityDataKinds.h"
 #include "tests/battle/abilities/AbilityHarness.h"
 
 namespace {
@@ -86,6 +86,7 @@ struct MemberCase {
     bool follows;
     float life;
     std::vector<uint8_t> targets;  // of the carrier's actions, in order
+    float2 offset{};               // of the carrier from the caster, aimed 4 ahead along +y
 };
 
 class AMemberTest : public SummonDomainsTest, public ::testing::WithParamInterface<MemberCase> {};
@@ -99,7 +100,8 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
     const AbilityInstance instance = Cast();
     EXPECT_EQ(instance.finishAbility, c.type != T::PhoenixKnight_FinalSkill) << "the phoenix casts for fp5";
     const Entity carrier = Only<SummonTag>();
-    EXPECT_EQ(Where(carrier), float2(0.0f, -6.0f));
+    const float2 placed = float2(0.0f, -6.0f) + c.offset;
+    EXPECT_EQ(Where(carrier), placed);
     EXPECT_EQ(m_battle.Get<SummonData>(carrier).duration, c.life);
     EXPECT_EQ(m_battle.Get<OwnerComp>(carrier).owner, hero);
     EXPECT_EQ(m_battle.Em().HasComponent<FollowComp>(carrier), c.follows);
@@ -131,7 +133,7 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
         ASSERT_LT(++frames, 100);
         if (!Placed(carrier))
             break;
-        const float2 expected = c.follows ? Where(hero) : float2(0.0f, -6.0f);
+        const float2 expected = c.follows ? Where(hero) : placed;
         EXPECT_EQ(Where(carrier), expected);
         EXPECT_EQ(Where(domain), expected);
     }
@@ -141,45 +143,65 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
     EXPECT_FALSE(m_battle.Em().Exists(domain));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AMemberTest,
-                         ::testing::Values(MemberCase{"PhoenixKnight",
-                                                      T::PhoenixKnight_FinalSkill,
-                                                      {{0, 1, 1, 2.0f, 0.5f, 0.8f}, {1, 2, 8}, {70}, {}},
-                                                      EDomainType::Area,
-                                                      {2.0f, 0.0f},
-                                                      true,
-                                                      false,
-                                                      0.8f,
-                                                      {uint8_t(ActionData::ETargetType::Enemy)}},
-                                           MemberCase{"WindSeeker",
-                                                      T::WindSeeker_FinalSkill,
-                                                      {{1, 0.25f, 3.0f, 4.0f, 2.0f}, {3, 8, 8}, {70}, {}},
-                                                      EDomainType::Area,
-                                                      {1.5f, 2.0f},
-                                                      false,
-                                                      false,
-                                                      0.75f,
-                                                      {uint8_t(ActionData::ETargetType::Enemy)}},
-                                           MemberCase{"WolfOfDark",
-                                                      T::WolfOfDark_FinalSkill,
-                                                      {{2.0f, 0.6f}, {8}, {70}, {}},
-                                                      EDomainType::Ring,
-                                                      {2.0f, 0.0f},
-                                                      true,
-                                                      true,
-                                                      0.6f,
-                                                      {uint8_t(ActionData::ETargetType::Friend)}},
-                                           MemberCase{"BigMother",
-                                                      T::BigMother_FinalSkill,
-                                                      {{0, 1, 1, 2.5f, 0.5f, 0.7f, 1, 1}, {8}, {70}, {}},
-                                                      EDomainType::Ring,
-                                                      {2.5f, 0.0f},
-                                                      true,
-                                                      true,
-                                                      0.7f,
-                                                      {uint8_t(ActionData::ETargetType::Enemy),
-                                                       uint8_t(ActionData::ETargetType::Friend)}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AMemberTest,
+    ::testing::Values(
+        MemberCase{"PhoenixKnight",
+                   T::PhoenixKnight_FinalSkill,
+                   {{0, 1, 1, 2.0f, 0.5f, 0.8f}, {1, 2, 8}, {70}, {}},
+                   EDomainType::Area,
+                   {2.0f, 0.0f},
+                   true,
+                   false,
+                   0.8f,
+                   {uint8_t(ActionData::ETargetType::Enemy)}},
+        MemberCase{"WindSeeker",
+                   T::WindSeeker_FinalSkill,
+                   {{1, 0.25f, 3.0f, 4.0f, 2.0f}, {3, 8, 8}, {70}, {}},
+                   EDomainType::Area,
+                   {1.5f, 2.0f},
+                   false,
+                   false,
+                   0.75f,
+                   {uint8_t(ActionData::ETargetType::Enemy)}},
+        MemberCase{"WolfOfDark",
+                   T::WolfOfDark_FinalSkill,
+                   {{2.0f, 0.6f}, {8}, {70}, {}},
+                   EDomainType::Ring,
+                   {2.0f, 0.0f},
+                   true,
+                   true,
+                   0.6f,
+                   {uint8_t(ActionData::ETargetType::Friend)}},
+        MemberCase{"WolfTank",
+                   T::WolfTank_FinalSkill,
+                   {{0.5f, 2.0f, 0.5f, 0.6f, 1.5f, 3.0f, 2.5f}, {8}, {5, 70}, {}},
+                   EDomainType::Area,
+                   {2.0f, 0.0f},
+                   true,
+                   false,
+                   0.6f,
+                   {uint8_t(ActionData::ETargetType::Enemy)},
+                   {0.0f, 1.5f}},
+        MemberCase{"Palmer",
+                   T::Palmer_FinalSkill,
+                   {{2.0f, 0.5f, 0.7f, 0.5f, 0.3f}, {8, 8, 8}, {70, 5}, {}},
+                   EDomainType::Ring,
+                   {2.0f, 0.0f},
+                   true,
+                   true,
+                   0.7f,
+                   {uint8_t(ActionData::ETargetType::Enemy), uint8_t(ActionData::ETargetType::Enemy)}},
+        MemberCase{"BigMother",
+                   T::BigMother_FinalSkill,
+                   {{0, 1, 1, 2.5f, 0.5f, 0.7f, 1, 1}, {8}, {70}, {}},
+                   EDomainType::Ring,
+                   {2.5f, 0.0f},
+                   true,
+                   true,
+                   0.7f,
+                   {uint8_t(ActionData::ETargetType::Enemy), uint8_t(ActionData::ETargetType::Friend)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Four turns of 0.5 s: the carrier lives 2 s, or 3 s when the caster lengthens its summons by half.
 TEST_F(SummonDomainsTest, TheWindSeekersRectangleTurnsToTheAimAndPullsAlongALine) {
@@ -237,6 +259,108 @@ TEST_F(SummonDomainsTest, ThePhoenixPlacesItsZoneWhetherOrNotTheSwapFindsTheLent
     Play();
     EXPECT_TRUE(instance.finishAbility);
     EXPECT_EQ(Count<SummonTag>(), 1) << "one zone per cast";
+}
+
+// Aimed at the caster itself, the zone stands f4 along +x, keeps the template's heading, strikes every f2
+// with the buff and pulls slowly in its own radius; the domain and the untinted effect stand with it.
+TEST_F(SummonDomainsTest, TheWolfTanksZoneStandsAheadAlongXWhenAimedAtTheCaster) {
+    Hero();
+    m_battle.Em().SetComponent(m_prefab, EulerAngle2D{33.0f});
+    Setting(73, T::WolfTank_FinalSkill, {{0.5f, 2.0f, 0.25f, 4.0f, 1.5f, 3.0f, 2.5f}, {8}, {5, 70}, {}});
+    const AbilityInstance instance = Cast({0.0f, -6.0f});
+    EXPECT_TRUE(instance.finishAbility);
+    const Entity zone = Only<SummonTag>();
+    const float2 center(1.5f, -6.0f);
+    EXPECT_EQ(Where(zone), center);
+    EXPECT_EQ(m_battle.Get<EulerAngle2D>(zone).Value, 33.0f);
+    EXPECT_EQ(m_battle.Get<SummonData>(zone).duration, 4.0f);
+    EXPECT_FALSE(m_battle.Get<SummonData>(zone).destroyOnHit);
+    const std::vector<DurativeActionData> actions = Actions(zone);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].stopMode, uint8_t(EDurativeStopMode::Resident));
+    EXPECT_EQ(actions[0].interval, 0.25f);
+    EXPECT_EQ(actions[0].chanceToDo, -1.0f);
+    EXPECT_FALSE(actions[0].once || actions[0].detectOnly);
+    const ActionData strike = actions[0].actionData;
+    EXPECT_EQ(strike.type, uint8_t(ActionData::EActionType::Damage));
+    EXPECT_EQ(strike.buffId, 8);
+    EXPECT_EQ(strike.elementType, 3);
+    EXPECT_EQ(strike.effectValue.elementRate, 0.5f);
+    EXPECT_EQ(strike.effectValue.abilityRatio, 1.0f);
+    const DurativeAttractComp pull = m_battle.Get<DurativeAttractComp>(zone);
+    EXPECT_TRUE(pull.isSlowAttract);
+    EXPECT_FALSE(pull.isSpiral || pull.isLine || pull.completed);
+    EXPECT_EQ(pull.stopMode, uint8_t(EDurativeStopMode::Resident));
+    EXPECT_EQ(pull.speed, 3.0f);
+    EXPECT_TRUE(pull.effectShape.isCircle);
+    EXPECT_EQ(pull.effectShape.float2Params.x, 2.5f);
+    const SpawnDomainEvent request = m_battle.Get<SpawnDomainEvent>(Only<SpawnDomainEvent>());
+    EXPECT_EQ(request.domainType, uint8_t(EDomainType::Area));
+    EXPECT_EQ(request.point, center);
+    EXPECT_EQ(request.dependency, zone);
+    EXPECT_EQ(request.effectShape.float2Params.x, 3.0f);
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(Effects()[0].id, 5);
+    EXPECT_EQ(Effects()[0].point, center);
+    EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// The Palmer's zone strikes with buff ip0 and stamps ip1 on enemies; at once the caster's side in the radius
+// gets ip2 valued (0, fp4, 1), and with nobody of its side in the table the rest still comes.
+TEST_F(SummonDomainsTest, ThePalmerBuffsItsSideAtOnceAndItsZoneDebuffsEnemies) {
+    for (const bool inTable : {true, false}) {
+        SCOPED_TRACE(inTable);
+        const Entity hero = Hero();
+        const Entity ally = Target<FriendForcesTag>({1.0f, -6.0f});
+        const Entity far = Target<FriendForcesTag>({5.0f, -6.0f});
+        const Entity enemy = Target({-1.0f, -6.0f});
+        if (!inTable)
+            for (const Entity e : {hero, ally, far})
+                m_battle.Em().RemoveComponent<ShapeComp>(e);
+        Buff(11);
+        Buff(12);
+        Setting(86, T::Palmer_FinalSkill, {{2.0f, 0.5f, 3.0f, 0.5f, 0.3f}, {8, 11, 12}, {70, 5}, {}});
+        const AbilityInstance instance = Cast();
+        EXPECT_TRUE(instance.finishAbility);
+        const Entity zone = Only<SummonTag>();
+        EXPECT_EQ(m_battle.Get<FollowComp>(zone).entity, hero);
+        const std::vector<DurativeActionData> actions = Actions(zone);
+        ASSERT_EQ(actions.size(), 2u);
+        EXPECT_EQ(actions[0].actionData.type, uint8_t(ActionData::EActionType::Damage));
+        EXPECT_EQ(actions[0].actionData.buffId, 8);
+        EXPECT_EQ(actions[0].actionData.effectValue.elementRate, 0.5f);
+        EXPECT_EQ(actions[0].actionData.effectValue.abilityRatio, 1.0f);
+        EXPECT_EQ(actions[1].actionData.type, uint8_t(ActionData::EActionType::Buff));
+        EXPECT_EQ(actions[1].actionData.buffId, 11);
+        EXPECT_EQ(actions[1].actionData.elementType, 0);
+        EXPECT_EQ(actions[1].actionData.effectValue.elementRate, 0.0f);
+        for (const DurativeActionData& action : actions)
+            EXPECT_EQ(action.interval, 0.5f);
+        Only<SpawnDomainEvent>();
+        ASSERT_EQ(Effects().size(), 1u);
+        EXPECT_EQ(Effects()[0].id, 5);
+        EXPECT_EQ(Effects()[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        for (const Entity e : {hero, ally}) {
+            const std::vector<BuffInstance> buffs = Buffs(e);
+            ASSERT_EQ(buffs.size(), inTable ? 1u : 0u);
+            if (!inTable)
+                continue;
+            EXPECT_EQ(buffs[0].settingRef->id, 12);
+            EXPECT_EQ(buffs[0].elementType, 3);
+            EXPECT_EQ(buffs[0].effectValue.elementRate, 0.3f);
+            EXPECT_EQ(buffs[0].effectValue.abilityRatio, 1.0f);
+        }
+        EXPECT_TRUE(Buffs(far).empty());
+        EXPECT_TRUE(Buffs(enemy).empty());
+        for (const Entity e : m_battle.All<SummonTag>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<SpawnDomainEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<SpawnEffectEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : {hero, ally, far, enemy})
+            m_battle.Em().DestroyEntity(e);
+    }
 }
 
 }  // namespace

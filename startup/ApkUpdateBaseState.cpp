@@ -104,10 +104,6 @@ std::optional<std::string> ApkUpdateBaseState::DocumentText(NsHttpClient::HttpCl
     return text->Txt();
 }
 
-bool ApkUpdateBaseState::IsHttps(const std::string& url) {
-    return Runtime::ToLowerInvariant(url.substr(0, 8)) == "https://";
-}
-
 bool ApkUpdateBaseState::IsUsableMd5(const std::string& md5) {
     return AutoUpdate::UpdateFileName::IsMd5(md5);
 }

@@ -41,7 +41,6 @@ protected:
     static std::optional<std::string> DocumentText(NsHttpClient::HttpClient& client,
                                                    NsHttpClient::HttpListenerStatus status);
 
-    static bool IsHttps(const std::string& url);
     // What may name a file on storage: 32 hexadecimal digits.
     static bool IsUsableMd5(const std::string& md5);
 

@@ -1,5 +1,7 @@
 #include "startup/Apk_CheckApkDiff.h"
 
+#include "startup/HttpHelper.h"
+
 namespace NsLib::ApkUpdate {
 
 void Apk_CheckApkDiff::Enter(ApkUpdateMonitor& target) {
@@ -8,7 +10,7 @@ void Apk_CheckApkDiff::Enter(ApkUpdateMonitor& target) {
     }
     Clear();
     const std::string url = target.Https_ApkDiffs();
-    if (!IsHttps(url)) {
+    if (!NsHttpClient::HttpHelper::IsHttps(url)) {
         target.OnError(ApkUpdateState::CheckApkDiff, ApkUpdateError::Get_Server_ApkDiff_Url_Error);
         return;
     }

@@ -5,6 +5,8 @@
 #include "platform/runtime/Text.h"
 #include "startup/FileMd5.h"
 
+#include "startup/HttpHelper.h"
+
 namespace NsLib::ApkUpdate {
 
 namespace {
@@ -93,7 +95,7 @@ void Apk_CheckLocalNewZip::Download(ApkUpdateMonitor& target, const std::string&
     }
     Clear();
     const std::string baseUrl = target.Inter()->Get_Http_DiffZipUrl();
-    if (!IsHttps(baseUrl)) {
+    if (!NsHttpClient::HttpHelper::IsHttps(baseUrl)) {
         target.OnError(ApkUpdateState::CheckLocalNewZip, ApkUpdateError::Get_Server_DiffZip_Url_Error);
         return;
     }

@@ -1,5 +1,7 @@
 #include "startup/Apk_CheckVersionState.h"
 
+#include "startup/HttpHelper.h"
+
 namespace NsLib::ApkUpdate {
 
 void Apk_CheckVersionState::Enter(ApkUpdateMonitor& target) {
@@ -7,7 +9,7 @@ void Apk_CheckVersionState::Enter(ApkUpdateMonitor& target) {
         return hotfix_Enter.Invoke<void>(this, target);
     }
     const std::string url = target.Https_CurApkVer();
-    if (!IsHttps(url)) {
+    if (!NsHttpClient::HttpHelper::IsHttps(url)) {
         target.OnError(ApkUpdateState::CheckApkVersion, ApkUpdateError::Get_Server_Version_Url_Error);
         return;
     }

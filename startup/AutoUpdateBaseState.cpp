@@ -36,8 +36,4 @@ void AutoUpdateBaseState::Process(AutoUpdateMgr& target) {
     }
 }
 
-bool AutoUpdateBaseState::IsHttps(const std::string& url) {
-    return Runtime::ToLowerInvariant(url.substr(0, 8)) == "https://";
-}
-
 }  // namespace AutoUpdate

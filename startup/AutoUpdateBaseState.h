@@ -19,9 +19,6 @@ public:
     void SetId(AutoUpdateState id) override { m_Id = id; }
 
 protected:
-    // Letter case ignored.
-    static bool IsHttps(const std::string& url);
-
 private:
     TAVRIX_HOOKABLE(AutoUpdateBaseState, "AutoUpdate.AutoUpdateBaseState");
     TAVRIX_HOTFIX(CanEnter);

@@ -11,7 +11,7 @@ std::string AutoUpdateCheckVersionState::VersionUrl(const std::string& address) 
     if (hotfix_VersionUrl) {
         return hotfix_VersionUrl.Invoke<std::string>(address);
     }
-    if (IsHttps(address)) {
+    if (NsHttpClient::HttpHelper::IsHttps(address)) {
         return Runtime::Format("{0}/{1}", address, AutoUpdateMgr::_cVersionTxt);
     }
     return Runtime::Format("{0}/{1}?time={2}", address, AutoUpdateMgr::_cVersionTxt,
@@ -23,7 +23,7 @@ void AutoUpdateCheckVersionState::Enter(AutoUpdateMgr& target) {
         return hotfix_Enter.Invoke<void>(this, target);
     }
     // Every answer of the update decides what runs next, so only a verified server is asked.
-    if (!IsHttps(target.ResServerAddr())) {
+    if (!NsHttpClient::HttpHelper::IsHttps(target.ResServerAddr())) {
         Engine::Debug::LogError("[AutoUpdate] the update address is not HTTPS: " + target.ResServerAddr());
         target.Error(AutoUpdateErrorType::auError_NoGetVersion, -1);
         return;

@@ -200,13 +200,17 @@ std::string HttpHelper::AddTimeStamp(const std::string& url) {
     if (hotfix_AddTimeStamp) {
         return hotfix_AddTimeStamp.Invoke<std::string>(url);
     }
-    constexpr std::string_view https = "https://";
-    if (url.size() >= https.size() && std::equal(https.begin(), https.end(), url.begin(), [](char a, char b) {
-            return a == std::tolower(static_cast<unsigned char>(b));
-        })) {
+    if (IsHttps(url)) {
         return url;
     }
     return url + (url.find('?', 1) == std::string::npos ? "?t=" : "&t=") + GetTimeStampStr();
+}
+
+bool HttpHelper::IsHttps(const std::string& url) {
+    constexpr std::string_view https = "https://";
+    return url.size() >= https.size() &&
+           std::equal(https.begin(), https.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 std::string HttpHelper::GeneratorPostString(const std::optional<std::vector<std::string>>& keyValues) {

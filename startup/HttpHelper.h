@@ -60,6 +60,8 @@ public:
 
     static std::string GetTimeStampStr();
     static std::string AddTimeStamp(const std::string& url);
+    // The URL's scheme is "https" in any case.
+    static bool IsHttps(const std::string& url);
     // Pairs of keys and values as a form body, each form-encoded.
     static std::string GeneratorPostString(const std::optional<std::vector<std::string>>& keyValues);
 

@@ -4,9 +4,12 @@
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/DrainLinks.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/PullingSummons.h"
 #include "battle/abilities/SummonDomains.h"
+#include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -59,4 +62,16 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
+    // Pulling summons, drain links and vortices: what they store goes with their destroy entries.
+    AbilityFactory::SetBehaviour(
+        T::AtomSamurai_FinalSkill,
+        {&Nothing, &PullingSummons::AtomSamurai_FinalSkill_Destroy, &PullingSummons::AtomSamurai_FinalSkill});
+    AbilityFactory::SetBehaviour(T::Ranger_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &PullingSummons::Ranger_FinalSkill});
+    AbilityFactory::SetBehaviour(
+        T::Monster_DurativeLink,
+        {&Nothing, &DrainLinks::Monster_DurativeLink_Destroy, &DrainLinks::Monster_DurativeLink});
+    AbilityFactory::SetBehaviour(
+        T::RockWarrior_FinalSkill,
+        {&Nothing, &Vortices::RockWarrior_FinalSkill_Destroy, &Vortices::RockWarrior_FinalSkill});
 }

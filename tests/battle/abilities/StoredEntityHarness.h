@@ -106,6 +106,14 @@ protected:
         return mine;
     }
     std::vector<Entity> Summons() { return m_battle.All<SummonTag>(); }
+    // The records of every entity carrying T (events of this frame, triggers so far).
+    template <class E>
+    std::vector<E> Records() {
+        std::vector<E> records;
+        for (const Entity e : m_battle.All<E>())
+            records.push_back(m_battle.Get<E>(e));
+        return records;
+    }
     bool Exists(Entity e) { return m_battle.Em().Exists(e); }
 
     Ecs::NativeHashMap<int32_t, Entity> m_templates;

@@ -30,8 +30,9 @@ protected:
         m_curves.Dispose();
     }
 
+    template <class Side = FriendForcesTag>
     Entity StoringCaster(Ecs::Math::float2 pos = {0.0f, -6.0f}) {
-        const Entity caster = Caster(pos);
+        const Entity caster = Caster<Side>(pos);
         m_battle.Em().AddBuffer<EntityStorageBuffer>(caster);
         return caster;
     }

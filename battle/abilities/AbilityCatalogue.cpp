@@ -5,6 +5,7 @@
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/DrainLinks.h"
+#include "battle/abilities/LungingSlams.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/PullingSummons.h"
@@ -74,4 +75,7 @@ void AbilityCatalogue::Install() {
     AbilityFactory::SetBehaviour(
         T::RockWarrior_FinalSkill,
         {&Nothing, &Vortices::RockWarrior_FinalSkill_Destroy, &Vortices::RockWarrior_FinalSkill});
+    // Slam, pulsed heal, guardian, scattered blasts and decoys: only the slam has something to undo.
+    AbilityFactory::SetBehaviour(T::Monster_SlamAttack, {&Nothing, &LungingSlams::Monster_SlamAttack_Destroy,
+                                                         &LungingSlams::Monster_SlamAttack});
 }

@@ -9,6 +9,7 @@
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/PullingSummons.h"
+#include "battle/abilities/PulsedHeals.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
@@ -78,4 +79,5 @@ void AbilityCatalogue::Install() {
     // Slam, pulsed heal, guardian, scattered blasts and decoys: only the slam has something to undo.
     AbilityFactory::SetBehaviour(T::Monster_SlamAttack, {&Nothing, &LungingSlams::Monster_SlamAttack_Destroy,
                                                          &LungingSlams::Monster_SlamAttack});
+    Set(T::WaterKid_FinalSkill, &PulsedHeals::WaterKid_FinalSkill);
 }

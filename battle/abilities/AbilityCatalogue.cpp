@@ -5,6 +5,7 @@
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/DrainLinks.h"
+#include "battle/abilities/Guardians.h"
 #include "battle/abilities/LungingSlams.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
@@ -80,4 +81,5 @@ void AbilityCatalogue::Install() {
     AbilityFactory::SetBehaviour(T::Monster_SlamAttack, {&Nothing, &LungingSlams::Monster_SlamAttack_Destroy,
                                                          &LungingSlams::Monster_SlamAttack});
     Set(T::WaterKid_FinalSkill, &PulsedHeals::WaterKid_FinalSkill);
+    Set(T::OldRedHood_FinalSkill, &Guardians::OldRedHood_FinalSkill);
 }

@@ -11,6 +11,7 @@
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/PullingSummons.h"
 #include "battle/abilities/PulsedHeals.h"
+#include "battle/abilities/ScatteredBlasts.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
@@ -82,4 +83,5 @@ void AbilityCatalogue::Install() {
                                                          &LungingSlams::Monster_SlamAttack});
     Set(T::WaterKid_FinalSkill, &PulsedHeals::WaterKid_FinalSkill);
     Set(T::OldRedHood_FinalSkill, &Guardians::OldRedHood_FinalSkill);
+    Set(T::SpriteMage_FinalSkill, &ScatteredBlasts::SpriteMage_FinalSkill);
 }

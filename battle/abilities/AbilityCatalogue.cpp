@@ -3,6 +3,7 @@
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/Decoys.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/DrainLinks.h"
 #include "battle/abilities/Guardians.h"
@@ -84,4 +85,6 @@ void AbilityCatalogue::Install() {
     Set(T::WaterKid_FinalSkill, &PulsedHeals::WaterKid_FinalSkill);
     Set(T::OldRedHood_FinalSkill, &Guardians::OldRedHood_FinalSkill);
     Set(T::SpriteMage_FinalSkill, &ScatteredBlasts::SpriteMage_FinalSkill);
+    Set(T::GoatDemon_FinalSkill, &Decoys::GoatDemon_FinalSkill);
+    Set(T::Shipmaster_FinalSkill, &Decoys::Shipmaster_FinalSkill);
 }

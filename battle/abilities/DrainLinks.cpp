@@ -17,12 +17,6 @@ namespace {
 // Link indices are bytes.
 constexpr int32_t kMostLinks = 255;
 
-SourceData LinkSource(const AbilitySetting& setting, int index) {
-    SourceData source = F::Source(setting);
-    source.index = uint8_t(index);
-    return source;
-}
-
 bool IsMine(const StorageData& entry, const AbilitySetting& setting, std::optional<uint8_t> index) {
     return index ? ECSExtensions::IsMySummon(entry, setting, *index)
                  : ECSExtensions::IsMySummon(entry, setting);
@@ -59,7 +53,7 @@ void Link(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting
             data.noSenseTagFromEntity.HasComponent(unit))
             continue;
         ++links;
-        const SourceData source = LinkSource(setting, links);
+        const SourceData source = StoredEntities::Source(setting, uint8_t(links));
         StoredEntities::RememberNow(data, self, source, unit, EStorageUseType::CacheEntity);
         const Entity proof = F::LifetimeToken(data, ecb, source, self);
         EffectBuilder::Create(effectId, F::PositionOf(data, self), 0.0f)

@@ -12,6 +12,10 @@ StorageData EntryOf(const SourceData& source, Entity entity, EStorageUseType use
 
 }  // namespace
 
+SourceData StoredEntities::Source(const AbilitySetting& setting, uint8_t index) {
+    return SourceData{uint8_t(EFromType::Ability), setting.id, index};
+}
+
 void StoredEntities::Remember(Ecs::CommandBuffer& ecb, Entity self, const SourceData& source, Entity entity,
                               EStorageUseType useType) {
     ecb.AppendToBuffer(self, EntityStorageBuffer{EntryOf(source, entity, useType)});

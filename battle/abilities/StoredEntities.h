@@ -19,6 +19,9 @@ class StoredEntities {
 public:
     using Entity = Ecs::Entity;
 
+    // The source of this ability's entities and entries of kind `index`.
+    static SourceData Source(const AbilitySetting& setting, uint8_t index);
+
     // Recorded: the entry exists from the next frame on, as the entity it names.
     static void Remember(Ecs::CommandBuffer& ecb, Entity self, const SourceData& source, Entity entity,
                          EStorageUseType useType);

@@ -26,12 +26,6 @@ constexpr float kVortexDistance = 1.5f;
 constexpr float kVortexAngle = 40.0f;
 constexpr float kPullSpeed = 5.0f;
 
-SourceData SourceOf(const AbilitySetting& setting, uint8_t index) {
-    SourceData source = F::Source(setting);
-    source.index = index;
-    return source;
-}
-
 // Each stored boulder at the speed its curve gives for its age, along its heading.
 void SteerBoulders(Entity self, const AbilitySetting& setting, const AbilityParams& p,
                    BaseComponentData& data) {
@@ -91,7 +85,8 @@ void RaiseVortices(BaseComponentData& data, Ecs::CommandBuffer& ecb, const Abili
         if (vortex.IsNull())
             continue;
         ecb.AddComponent(vortex, pull);
-        StoredEntities::Remember(ecb, self, SourceOf(setting, kVortex), vortex, EStorageUseType::CacheEntity);
+        StoredEntities::Remember(ecb, self, StoredEntities::Source(setting, kVortex), vortex,
+                                 EStorageUseType::CacheEntity);
     }
 }
 
@@ -103,7 +98,7 @@ void LaunchBoulder(BaseComponentData& data, Ecs::CommandBuffer& ecb, const Abili
                                     ECSUtility::VectorToRadians(d) * kDegreesPerRadian, F::Fp(setting, p, 8));
     if (boulder.IsNull())
         return;
-    const SourceData source = SourceOf(setting, kBoulder);
+    const SourceData source = StoredEntities::Source(setting, kBoulder);
     // The boulder's own index tells its record and its entry from the vortices'.
     ecb.SetComponent(boulder, IdentityComp{key, source});
     const float radius = F::Fp(setting, p, 9);

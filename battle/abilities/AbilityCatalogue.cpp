@@ -3,18 +3,26 @@
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/Decoys.h"
 #include "battle/abilities/DirectedStrikes.h"
+#include "battle/abilities/DrainLinks.h"
 #include "battle/abilities/ExplodingProjectiles.h"
 #include "battle/abilities/GroundStrikes.h"
+#include "battle/abilities/Guardians.h"
 #include "battle/abilities/HomingOrbs.h"
 #include "battle/abilities/HomingShots.h"
+#include "battle/abilities/LungingSlams.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/Projectiles.h"
+#include "battle/abilities/PullingSummons.h"
+#include "battle/abilities/PulsedHeals.h"
 #include "battle/abilities/ReactingProjectiles.h"
+#include "battle/abilities/ScatteredBlasts.h"
 #include "battle/abilities/SpreadOrbs.h"
 #include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
+#include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -111,4 +119,24 @@ void AbilityCatalogue::Install() {
     Set(T::Sage_BasicAttack, &HomingOrbs::Sage_BasicAttack);
     Set(T::Sage_FinalSkill, &SpreadOrbs::Sage_FinalSkill);
     Set(T::PhoenixKnight_BasicAttackEx, &HomingOrbs::PhoenixKnight_BasicAttackEx);
+    // Pulling summons, drain links and vortices: what they store goes with their destroy entries.
+    AbilityFactory::SetBehaviour(
+        T::AtomSamurai_FinalSkill,
+        {&Nothing, &PullingSummons::AtomSamurai_FinalSkill_Destroy, &PullingSummons::AtomSamurai_FinalSkill});
+    AbilityFactory::SetBehaviour(T::Ranger_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &PullingSummons::Ranger_FinalSkill});
+    AbilityFactory::SetBehaviour(
+        T::Monster_DurativeLink,
+        {&Nothing, &DrainLinks::Monster_DurativeLink_Destroy, &DrainLinks::Monster_DurativeLink});
+    AbilityFactory::SetBehaviour(
+        T::RockWarrior_FinalSkill,
+        {&Nothing, &Vortices::RockWarrior_FinalSkill_Destroy, &Vortices::RockWarrior_FinalSkill});
+    // Slam, pulsed heal, guardian, scattered blasts and decoys: only the slam has something to undo.
+    AbilityFactory::SetBehaviour(T::Monster_SlamAttack, {&Nothing, &LungingSlams::Monster_SlamAttack_Destroy,
+                                                         &LungingSlams::Monster_SlamAttack});
+    Set(T::WaterKid_FinalSkill, &PulsedHeals::WaterKid_FinalSkill);
+    Set(T::OldRedHood_FinalSkill, &Guardians::OldRedHood_FinalSkill);
+    Set(T::SpriteMage_FinalSkill, &ScatteredBlasts::SpriteMage_FinalSkill);
+    Set(T::GoatDemon_FinalSkill, &Decoys::GoatDemon_FinalSkill);
+    Set(T::Shipmaster_FinalSkill, &Decoys::Shipmaster_FinalSkill);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/abilities/AbilityFrame.h"
+#include "battle/abilities/StoredEntities.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
 #include "battle/behaviour/CommonHelper.h"
 #include "battle/combat/ActionBuilder.h"
@@ -163,9 +164,7 @@ void MagicTriangles::YoYoWolf_FinalSkill(float, Entity self, bool isFriend, Prop
         if (e.IsNull())
             continue;
         ecb.AddComponent(e, AroundComp{self, heading, 0.0f, 0.0f});
-        ecb.AppendToBuffer(
-            self, EntityStorageBuffer{StorageData{source, e, uint8_t(EStorageDirectSrcType::Ability), 0,
-                                                  uint8_t(EStorageUseType::CacheEntity)}});
+        StoredEntities::Remember(ecb, self, source, e, EStorageUseType::CacheEntity);
     }
     Triangle(ecb, mPropertyComp, elementType, isFriend, from, F::Fp(setting, p, 4), direction);
     AbilityInstanceExtensions::Finish(instance);
@@ -177,7 +176,7 @@ const BlobCurveData* MagicTriangles::Curve(const BaseComponentData& data, const 
     if (data.blobCurveMap.IsCreated() && data.blobCurveMap.TryGetValue(key, curve) && curve.IsCreated())
         return &curve.Value();
     F::LogOnce(Runtime::Format("curve:{0}", key),
-               Runtime::Format("ability {0}: curve {1} is not in the curve map: its blades are not steered",
+               Runtime::Format("ability {0}: curve {1} is not in the curve map: nothing is steered by it",
                                setting.id, key));
     return nullptr;
 }

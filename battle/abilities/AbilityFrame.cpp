@@ -176,12 +176,13 @@ AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
 AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,
                                           const AbilitySetting& setting, Entity self,
                                           const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
-                                          float speed, float baseDuration) {
+                                          float speed, float baseDuration, bool destroyOnHit) {
     const float2 from = PositionOf(data, self);
     const float2 direction = LaunchDirection(from, aimPos);
-    const float heading = std::atan2(direction.y, direction.x) * 57.29578f;
-    const Entity e =
-        Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading, baseDuration);
+    // Headings count from +y, as the render sync and the action systems read them.
+    const float heading = ECSUtility::VectorToRadians(direction) * 57.29578f;
+    const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading,
+                           baseDuration, destroyOnHit);
     if (e.IsNull())
         return e;
     Entity prefab;

@@ -108,7 +108,7 @@ public:
     // caster, the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
                          Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,
-                         float speed, float baseDuration);
+                         float speed, float baseDuration, bool destroyOnHit = false);
 
     // A spawned shot in the element's effect colour; an element outside 1-5 leaves the template's colour
     // (logged as for the effect).

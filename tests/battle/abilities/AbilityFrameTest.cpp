@@ -234,9 +234,9 @@ TEST_F(AbilitySpawnTest, ALaunchLeavesTowardTheAimPointOrAlongXWhenItCoincides) 
     EXPECT_TRUE(up.canDecay);
     EXPECT_FLOAT_EQ(up.velocity.y, 5.0f);
     EXPECT_FLOAT_EQ(m_battle.Get<Ecs::Translation>(spawned[0]).Value.y, -5.9f);
-    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 90.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[0]).Value, 0.0f) << "heading 0 is +y";
     EXPECT_FLOAT_EQ(m_battle.Get<SimpleMovementComp>(spawned[1]).velocity.x, 5.0f);
-    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, 0.0f);
+    EXPECT_FLOAT_EQ(m_battle.Get<EulerAngle2D>(spawned[1]).Value, -90.0f);
 }
 
 // Fire tints the shot red; an element without a colour leaves the template's.

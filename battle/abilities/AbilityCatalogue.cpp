@@ -6,6 +6,7 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/Shots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -59,4 +60,8 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
+    // Shots, following auras, rectangle zones and counter marks (catalogue VIII).
+    Set(T::GoatDemon_BasicAttack, &Shots::GoatDemon_BasicAttack);
+    Set(T::FurFighter_BasicAttack, &Shots::FurFighter_BasicAttack);
+    Set(T::SpriteQueen_BasicAttack, &Shots::SpriteQueen_BasicAttack);
 }

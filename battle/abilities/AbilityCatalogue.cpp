@@ -64,4 +64,6 @@ void AbilityCatalogue::Install() {
     Set(T::GoatDemon_BasicAttack, &Shots::GoatDemon_BasicAttack);
     Set(T::FurFighter_BasicAttack, &Shots::FurFighter_BasicAttack);
     Set(T::SpriteQueen_BasicAttack, &Shots::SpriteQueen_BasicAttack);
+    Set(T::SpriteQueen_FinalSkill, &SummonDomains::SpriteQueen_FinalSkill);
+    Set(T::Featherwit_FinalSkill, &SummonDomains::Featherwit_FinalSkill);
 }

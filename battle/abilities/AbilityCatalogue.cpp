@@ -66,4 +66,5 @@ void AbilityCatalogue::Install() {
     Set(T::SpriteQueen_BasicAttack, &Shots::SpriteQueen_BasicAttack);
     Set(T::SpriteQueen_FinalSkill, &SummonDomains::SpriteQueen_FinalSkill);
     Set(T::Featherwit_FinalSkill, &SummonDomains::Featherwit_FinalSkill);
+    Set(T::DevilHerald_BasicAttack, &DirectedStrikes::DevilHerald_BasicAttack);
 }

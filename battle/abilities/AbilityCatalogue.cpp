@@ -6,6 +6,7 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
+#include "battle/abilities/RectangleZones.h"
 #include "battle/abilities/Shots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/behaviour/AbilityFactory.h"
@@ -67,4 +68,6 @@ void AbilityCatalogue::Install() {
     Set(T::SpriteQueen_FinalSkill, &SummonDomains::SpriteQueen_FinalSkill);
     Set(T::Featherwit_FinalSkill, &SummonDomains::Featherwit_FinalSkill);
     Set(T::DevilHerald_BasicAttack, &DirectedStrikes::DevilHerald_BasicAttack);
+    Set(T::DevilHerald_FinalSkill, &RectangleZones::DevilHerald_FinalSkill);
+    Set(T::DarkKnight_FinalSkill, &RectangleZones::DarkKnight_FinalSkill);
 }

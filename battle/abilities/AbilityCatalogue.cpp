@@ -3,6 +3,7 @@
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/CounterMarks.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterStrikes.h"
@@ -70,4 +71,5 @@ void AbilityCatalogue::Install() {
     Set(T::DevilHerald_BasicAttack, &DirectedStrikes::DevilHerald_BasicAttack);
     Set(T::DevilHerald_FinalSkill, &RectangleZones::DevilHerald_FinalSkill);
     Set(T::DarkKnight_FinalSkill, &RectangleZones::DarkKnight_FinalSkill);
+    Set(T::LightHerald_FinalSkill, &CounterMarks::LightHerald_FinalSkill);
 }

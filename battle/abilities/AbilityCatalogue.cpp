@@ -62,7 +62,7 @@ void AbilityCatalogue::Install() {
     Set(T::WindSeeker_FinalSkill, &SummonDomains::WindSeeker_FinalSkill);
     Set(T::WolfOfDark_FinalSkill, &SummonDomains::WolfOfDark_FinalSkill);
     Set(T::BigMother_FinalSkill, &SummonDomains::BigMother_FinalSkill);
-    // Shots, following auras, rectangle zones and counter marks (catalogue VIII).
+    // Shots, following auras, rectangle zones and counter marks.
     Set(T::GoatDemon_BasicAttack, &Shots::GoatDemon_BasicAttack);
     Set(T::FurFighter_BasicAttack, &Shots::FurFighter_BasicAttack);
     Set(T::SpriteQueen_BasicAttack, &Shots::SpriteQueen_BasicAttack);
@@ -72,4 +72,7 @@ void AbilityCatalogue::Install() {
     Set(T::DevilHerald_FinalSkill, &RectangleZones::DevilHerald_FinalSkill);
     Set(T::DarkKnight_FinalSkill, &RectangleZones::DarkKnight_FinalSkill);
     Set(T::LightHerald_FinalSkill, &CounterMarks::LightHerald_FinalSkill);
+    // Monster passives, charged casts, projectiles and summons; wave dancer and ninja.
+    AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ASwapBackTest,
                          ::testing::Values(EndCase{"AfterFinish", T::FurFighter_FinalSkill, End::Exit},
                                            EndCase{"OnInterrupt", T::SpritePrincess_FinalSkill,
                                                    End::Interrupt},
-                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy}),
+                                           EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy},
+                                           EndCase{"NinjaAfterFinish", T::Ninja_FinalSkill, End::Exit},
+                                           EndCase{"NinjaStunned", T::Ninja_FinalSkill, End::Interrupt},
+                                           EndCase{"NinjaFromDestroy", T::Ninja_FinalSkill, End::Destroy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
@@ -212,21 +215,24 @@ TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
     };
     const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0},
                           {"the replacement has no setting", 10, false, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.lendable)
-            Lendable(20, EAbilityType::FinalAbility, 10.0f);
-        else
-            m_settings.Remove(20);
-        Hero(c.lent);
-        const AbilityInstance instance = Cast();
-        EXPECT_FALSE(instance.tempBool2Params.x);
-        EXPECT_TRUE(instance.finishAbility);
-        EXPECT_EQ(Abilities(), (std::vector<int32_t>{5, 10, 30}));
-        EXPECT_EQ(int(m_log->Count(Engine::LogType::Error)), c.errors);
-        m_battle.Em().DestroyEntity(m_caster);
-        m_log->Clear();
-    }
+    for (const T swap : {T::FurFighter_FinalSkill, T::Ninja_FinalSkill})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(int(swap));
+            if (c.lendable)
+                Lendable(20, EAbilityType::FinalAbility, 10.0f);
+            else
+                m_settings.Remove(20);
+            Hero(c.lent, swap);
+            const AbilityInstance instance = Cast();
+            EXPECT_FALSE(instance.tempBool2Params.x);
+            EXPECT_TRUE(instance.finishAbility);
+            EXPECT_EQ(Abilities(), (std::vector<int32_t>{5, 10, 30}));
+            EXPECT_EQ(int(m_log->Count(Engine::LogType::Error)), c.errors);
+            m_battle.Em().DestroyEntity(m_caster);
+            m_log->Clear();
+            ResetLog();
+        }
 }
 
 // Taken away by something else while lent: the flag stays, and the destroy entry tries again.

@@ -6,6 +6,7 @@
 #include "battle/abilities/CounterMarks.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
+#include "battle/abilities/MonsterPassives.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/RectangleZones.h"
 #include "battle/abilities/Shots.h"
@@ -73,6 +74,13 @@ void AbilityCatalogue::Install() {
     Set(T::DarkKnight_FinalSkill, &RectangleZones::DarkKnight_FinalSkill);
     Set(T::LightHerald_FinalSkill, &CounterMarks::LightHerald_FinalSkill);
     // Monster passives, charged casts, projectiles and summons; wave dancer and ninja.
+    const auto clearing = [](T type, AbilityFactory::Entry update) {
+        AbilityFactory::SetBehaviour(type, {&Nothing, &ChannelDomains::Clear, update});
+    };
+    clearing(T::Monster_Ring, &MonsterPassives::Monster_Ring);
+    clearing(T::Monster_DurativeRangeDamage_Charge, &MonsterPassives::Monster_DurativeRangeDamage_Charge);
+    clearing(T::Monster_POWER, &MonsterPassives::Monster_POWER);
+    clearing(T::Monster_BurstShield, &MonsterPassives::Monster_BurstShield);
     AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

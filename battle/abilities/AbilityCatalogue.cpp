@@ -7,6 +7,7 @@
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/abilities/MonsterPassives.h"
+#include "battle/abilities/MonsterProjectiles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/RectangleZones.h"
 #include "battle/abilities/Shots.h"
@@ -81,6 +82,11 @@ void AbilityCatalogue::Install() {
     clearing(T::Monster_DurativeRangeDamage_Charge, &MonsterPassives::Monster_DurativeRangeDamage_Charge);
     clearing(T::Monster_POWER, &MonsterPassives::Monster_POWER);
     clearing(T::Monster_BurstShield, &MonsterPassives::Monster_BurstShield);
+    clearing(T::Monster_FireballAround_Energy, &MonsterProjectiles::Monster_FireballAround_Energy);
+    Set(T::Monster_ThrowAttack_Lock, &MonsterProjectiles::Monster_ThrowAttack_Lock);
+    Set(T::Monster_FireDurativeCircle, &MonsterProjectiles::Monster_FireDurativeCircle);
+    Set(T::Monster_SummonDurativeDamageAndBuff, &MonsterProjectiles::Monster_SummonDurativeDamageAndBuff);
+    Set(T::Monster_FireCircle, &MonsterProjectiles::Monster_FireCircle);
     AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

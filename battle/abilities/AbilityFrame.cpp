@@ -144,6 +144,24 @@ AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBu
                                          const PropertyComp& mPropertyComp, int32_t key, float2 pos,
                                          float heading, float baseDuration, bool destroyOnHit,
                                          bool destroyOnFixHitEnd) {
+    const Entity e = Instantiate(data, ecb, setting, key, pos, heading);
+    if (e.IsNull())
+        return e;
+    ecb.SetComponent(e, mPropertyComp);
+    const SourceData source = Source(setting);
+    ecb.SetComponent(e, IdentityComp{key, source});
+    ecb.SetComponent(e, OwnerComp{self});
+    SummonData summon;
+    summon.duration = baseDuration * (1.0f + mPropertyComp.finalProperty.summonDurationPower);
+    summon.destroyOnHit = destroyOnHit;
+    summon.destroyOnFixHitEnd = destroyOnFixHitEnd;
+    ecb.SetComponent(e, summon);
+    return e;
+}
+
+AbilityFrame::Entity AbilityFrame::Instantiate(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                               const AbilitySetting& setting, int32_t key, float2 pos,
+                                               float heading) {
     Entity prefab;
     if (!data.entityTemplateMap.IsCreated() || !data.entityTemplateMap.TryGetValue(key, prefab)) {
         LogOnce(Runtime::Format("template:{0}", key),
@@ -155,16 +173,17 @@ AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBu
     ecb.SetComponent(e, Ecs::Translation{{pos, 0.0f}});
     if (!std::isnan(heading))
         ecb.SetComponent(e, EulerAngle2D{heading});
-    ecb.SetComponent(e, mPropertyComp);
-    const SourceData source = Source(setting);
-    ecb.SetComponent(e, IdentityComp{key, source});
-    ecb.SetComponent(e, OwnerComp{self});
-    SummonData summon;
-    summon.duration = baseDuration * (1.0f + mPropertyComp.finalProperty.summonDurationPower);
-    summon.destroyOnHit = destroyOnHit;
-    summon.destroyOnFixHitEnd = destroyOnFixHitEnd;
-    ecb.SetComponent(e, summon);
     return e;
+}
+
+void AbilityFrame::Move(BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e,
+                        float2 velocity) {
+    Entity prefab;
+    data.entityTemplateMap.TryGetValue(key, prefab);
+    SimpleMovementComp movement;
+    data.simpleMovementFromEntity.TryGetComponent(prefab, movement);
+    movement.velocity = velocity;
+    ecb.SetComponent(e, movement);
 }
 
 AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
@@ -183,14 +202,8 @@ AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandB
     const float heading = ECSUtility::VectorToRadians(direction) * 57.29578f;
     const Entity e = Spawn(data, ecb, setting, self, mPropertyComp, key, from + direction * 0.1f, heading,
                            baseDuration, destroyOnHit);
-    if (e.IsNull())
-        return e;
-    Entity prefab;
-    data.entityTemplateMap.TryGetValue(key, prefab);
-    SimpleMovementComp movement;
-    data.simpleMovementFromEntity.TryGetComponent(prefab, movement);
-    movement.velocity = direction * speed;
-    ecb.SetComponent(e, movement);
+    if (!e.IsNull())
+        Move(data, ecb, key, e, direction * speed);
     return e;
 }
 

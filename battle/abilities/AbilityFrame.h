@@ -102,6 +102,12 @@ public:
                         Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
                         float heading, float baseDuration, bool destroyOnHit = false,
                         bool destroyOnFixHitEnd = false);
+    // Template `key` at `pos` and `heading` (degrees, NaN keeps the template's) and nothing more; the null
+    // entity, logged once per key, when the key is missing from the map.
+    static Entity Instantiate(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                              int32_t key, float2 pos, float heading);
+    // A spawned mover's velocity, with its template's decay kept.
+    static void Move(BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e, float2 velocity);
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the

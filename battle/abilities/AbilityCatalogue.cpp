@@ -12,6 +12,7 @@
 #include "battle/abilities/RectangleZones.h"
 #include "battle/abilities/Shots.h"
 #include "battle/abilities/SummonDomains.h"
+#include "battle/abilities/TimedReturns.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -87,6 +88,9 @@ void AbilityCatalogue::Install() {
     Set(T::Monster_FireDurativeCircle, &MonsterProjectiles::Monster_FireDurativeCircle);
     Set(T::Monster_SummonDurativeDamageAndBuff, &MonsterProjectiles::Monster_SummonDurativeDamageAndBuff);
     Set(T::Monster_FireCircle, &MonsterProjectiles::Monster_FireCircle);
+    Set(T::WaveDancer_BasicAttack, &CircleStrikes::WaveDancer_BasicAttack);
+    Set(T::WaveDancer_FinalSkill, &TimedReturns::WaveDancer_FinalSkill);
+    Set(T::Ninja_BasicAttackEx, &TimedReturns::Ninja_BasicAttackEx);
     AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

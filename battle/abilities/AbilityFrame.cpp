@@ -192,6 +192,14 @@ AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
     return length > 0.0f ? float2(d.x / length, d.y / length) : float2(1.0f, 0.0f);
 }
 
+AbilityFrame::float2 AbilityFrame::Spread(float2 direction, int32_t i, int32_t count) {
+    if (i == 0)
+        return direction;
+    const double theta = double(float(i) * 360.0f / float(count) * 0.017453292f);
+    return float2(float(direction.x * std::cos(theta) - direction.y * std::sin(theta)),
+                  float(direction.x * std::sin(theta) + direction.y * std::cos(theta)));
+}
+
 AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,
                                           const AbilitySetting& setting, Entity self,
                                           const PropertyComp& mPropertyComp, int32_t key, float2 aimPos,

@@ -110,6 +110,9 @@ public:
     static void Move(BaseComponentData& data, Ecs::CommandBuffer& ecb, int32_t key, Entity e, float2 velocity);
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
+    // Member i of `count` spread evenly round a circle from `direction`: turned counter-clockwise by
+    // i × 360 / count degrees, `direction` itself for i = 0.
+    static float2 Spread(float2 direction, int32_t i, int32_t count);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
     // caster, the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,

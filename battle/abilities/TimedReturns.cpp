@@ -1,7 +1,5 @@
 #include "battle/abilities/TimedReturns.h"
 
-#include <cmath>
-
 #include "battle/abilities/AbilityFrame.h"
 #include "battle/abilities/MagicTriangles.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
@@ -254,11 +252,7 @@ void TimedReturns::Ninja_BasicAttackEx(float, Entity self, bool, PropertyComp& m
                 .Build();
         const float life = F::Fp(setting, p, 6) + F::Fp(setting, p, 7);
         for (int32_t i = 0; i < count; ++i) {
-            const double theta = double(float(i) * 360.0f / float(count) * 0.017453292f);
-            const float2 di = i == 0 ? d
-                                     : float2(float(d.x * std::cos(theta) - d.y * std::sin(theta)),
-                                              float(d.x * std::sin(theta) + d.y * std::cos(theta)));
-            const float heading = HeadingOf(di);
+            const float heading = HeadingOf(F::Spread(d, i, count));
             const Entity e =
                 F::Spawn(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 1), c, heading, life);
             if (e.IsNull())

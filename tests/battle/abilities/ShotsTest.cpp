@@ -269,7 +269,7 @@ TEST_P(AnExplodingShotTest, ExplodesWhereItEnds) {
     constexpr float2 kAt{3.0f, -6.0f};
     Caster(kShooter);
     const Entity enemy = Target(kAt + c.enemy);
-    Setting(27, T::FurFighter_BasicAttack, {{0.2f, 0.0f, 1.0f, 0, 10, 0, 2.0f}, {}, {30, 9}, {}});
+    Setting(27, T::FurFighter_BasicAttack, {{0.2f, 0.0f, 1.0f, 0, 1, 0, 2.0f}, {}, {30, 9}, {}});
     Shoot(kShooter + float2(1.0f, 0.0f));
     const Entity shot = Shot();
     MoveTo(shot, kAt);

@@ -3,6 +3,7 @@
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
 #include "battle/abilities/CircleStrikes.h"
+#include "battle/abilities/CounterMarks.h"
 #include "battle/abilities/Decoys.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/DrainLinks.h"
@@ -13,15 +14,20 @@
 #include "battle/abilities/HomingShots.h"
 #include "battle/abilities/LungingSlams.h"
 #include "battle/abilities/MagicTriangles.h"
+#include "battle/abilities/MonsterPassives.h"
+#include "battle/abilities/MonsterProjectiles.h"
 #include "battle/abilities/MonsterStrikes.h"
 #include "battle/abilities/Projectiles.h"
 #include "battle/abilities/PullingSummons.h"
 #include "battle/abilities/PulsedHeals.h"
 #include "battle/abilities/ReactingProjectiles.h"
+#include "battle/abilities/RectangleZones.h"
 #include "battle/abilities/ScatteredBlasts.h"
+#include "battle/abilities/Shots.h"
 #include "battle/abilities/SpreadOrbs.h"
 #include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
+#include "battle/abilities/TimedReturns.h"
 #include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -139,4 +145,32 @@ void AbilityCatalogue::Install() {
     Set(T::SpriteMage_FinalSkill, &ScatteredBlasts::SpriteMage_FinalSkill);
     Set(T::GoatDemon_FinalSkill, &Decoys::GoatDemon_FinalSkill);
     Set(T::Shipmaster_FinalSkill, &Decoys::Shipmaster_FinalSkill);
+    // Shots, following auras, rectangle zones and counter marks.
+    Set(T::GoatDemon_BasicAttack, &Shots::GoatDemon_BasicAttack);
+    Set(T::FurFighter_BasicAttack, &Shots::FurFighter_BasicAttack);
+    Set(T::SpriteQueen_BasicAttack, &Shots::SpriteQueen_BasicAttack);
+    Set(T::SpriteQueen_FinalSkill, &SummonDomains::SpriteQueen_FinalSkill);
+    Set(T::Featherwit_FinalSkill, &SummonDomains::Featherwit_FinalSkill);
+    Set(T::DevilHerald_BasicAttack, &DirectedStrikes::DevilHerald_BasicAttack);
+    Set(T::DevilHerald_FinalSkill, &RectangleZones::DevilHerald_FinalSkill);
+    Set(T::DarkKnight_FinalSkill, &RectangleZones::DarkKnight_FinalSkill);
+    Set(T::LightHerald_FinalSkill, &CounterMarks::LightHerald_FinalSkill);
+    // Monster passives, charged casts, projectiles and summons; wave dancer and ninja.
+    const auto clearing = [](T type, AbilityFactory::Entry update) {
+        AbilityFactory::SetBehaviour(type, {&Nothing, &ChannelDomains::Clear, update});
+    };
+    clearing(T::Monster_Ring, &MonsterPassives::Monster_Ring);
+    clearing(T::Monster_DurativeRangeDamage_Charge, &MonsterPassives::Monster_DurativeRangeDamage_Charge);
+    clearing(T::Monster_POWER, &MonsterPassives::Monster_POWER);
+    clearing(T::Monster_BurstShield, &MonsterPassives::Monster_BurstShield);
+    clearing(T::Monster_FireballAround_Energy, &MonsterProjectiles::Monster_FireballAround_Energy);
+    Set(T::Monster_ThrowAttack_Lock, &MonsterProjectiles::Monster_ThrowAttack_Lock);
+    Set(T::Monster_FireDurativeCircle, &MonsterProjectiles::Monster_FireDurativeCircle);
+    Set(T::Monster_SummonDurativeDamageAndBuff, &MonsterProjectiles::Monster_SummonDurativeDamageAndBuff);
+    Set(T::Monster_FireCircle, &MonsterProjectiles::Monster_FireCircle);
+    Set(T::WaveDancer_BasicAttack, &CircleStrikes::WaveDancer_BasicAttack);
+    Set(T::WaveDancer_FinalSkill, &TimedReturns::WaveDancer_FinalSkill);
+    Set(T::Ninja_BasicAttackEx, &TimedReturns::Ninja_BasicAttackEx);
+    AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
+                                 {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
 }

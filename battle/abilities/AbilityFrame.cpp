@@ -144,17 +144,9 @@ AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBu
                                          const PropertyComp& mPropertyComp, int32_t key, float2 pos,
                                          float heading, float baseDuration, bool destroyOnHit,
                                          bool destroyOnFixHitEnd) {
-    Entity prefab;
-    if (!data.entityTemplateMap.IsCreated() || !data.entityTemplateMap.TryGetValue(key, prefab)) {
-        LogOnce(Runtime::Format("template:{0}", key),
-                Runtime::Format("ability {0}: template {1} is not in the template map: nothing spawned",
-                                setting.id, key));
-        return Entity();
-    }
-    const Entity e = ecb.Instantiate(prefab);
-    ecb.SetComponent(e, Ecs::Translation{{pos, 0.0f}});
-    if (!std::isnan(heading))
-        ecb.SetComponent(e, EulerAngle2D{heading});
+    const Entity e = Instantiate(data, ecb, setting, key, pos, heading);
+    if (e.IsNull())
+        return e;
     ecb.SetComponent(e, mPropertyComp);
     const SourceData source = Source(setting);
     ecb.SetComponent(e, IdentityComp{key, source});
@@ -167,6 +159,23 @@ AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBu
     return e;
 }
 
+AbilityFrame::Entity AbilityFrame::Instantiate(BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                               const AbilitySetting& setting, int32_t key, float2 pos,
+                                               float heading) {
+    Entity prefab;
+    if (!data.entityTemplateMap.IsCreated() || !data.entityTemplateMap.TryGetValue(key, prefab)) {
+        LogOnce(Runtime::Format("template:{0}", key),
+                Runtime::Format("ability {0}: template {1} is not in the template map: nothing spawned",
+                                setting.id, key));
+        return Entity();
+    }
+    const Entity e = ecb.Instantiate(prefab);
+    ecb.SetComponent(e, Ecs::Translation{{pos, 0.0f}});
+    if (!std::isnan(heading))
+        ecb.SetComponent(e, EulerAngle2D{heading});
+    return e;
+}
+
 AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
     const float2 d = aimPos - from;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -175,6 +184,14 @@ AbilityFrame::float2 AbilityFrame::LaunchDirection(float2 from, float2 aimPos) {
 
 float AbilityFrame::HeadingOf(float2 direction) {
     return ECSUtility::VectorToRadians(direction) * 57.29578f;
+}
+
+AbilityFrame::float2 AbilityFrame::Spread(float2 direction, int32_t i, int32_t count) {
+    if (i == 0)
+        return direction;
+    const double theta = double(float(i) * 360.0f / float(count) * 0.017453292f);
+    return float2(float(direction.x * std::cos(theta) - direction.y * std::sin(theta)),
+                  float(direction.x * std::sin(theta) + direction.y * std::cos(theta)));
 }
 
 AbilityFrame::Entity AbilityFrame::Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb,

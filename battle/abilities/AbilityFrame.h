@@ -102,10 +102,17 @@ public:
                         Entity self, const PropertyComp& mPropertyComp, int32_t key, float2 pos,
                         float heading, float baseDuration, bool destroyOnHit = false,
                         bool destroyOnFixHitEnd = false);
+    // Template `key` at `pos` and `heading` (degrees, NaN keeps the template's) and nothing more; the null
+    // entity, logged once per key, when the key is missing from the map.
+    static Entity Instantiate(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,
+                              int32_t key, float2 pos, float heading);
     // The unit vector from the caster toward the aim point, (1, 0) when they coincide.
     static float2 LaunchDirection(float2 from, float2 aimPos);
     // The heading in degrees of a direction, 0 facing +y.
     static float HeadingOf(float2 direction);
+    // Member i of `count` spread evenly round a circle from `direction`: turned counter-clockwise by
+    // i × 360 / count degrees, `direction` itself for i = 0.
+    static float2 Spread(float2 direction, int32_t i, int32_t count);
     // The usual launch toward the aim point: `speed` along the direction, from 0.1 in front of the
     // caster, heading along it (0 faces +y), the template's decay kept. The null entity as `Spawn`.
     static Entity Launch(BaseComponentData& data, Ecs::CommandBuffer& ecb, const AbilitySetting& setting,

@@ -14,7 +14,8 @@
 // cast ends, is stopped, or the swapping ability goes. tempBool2Params.x is set while ip1 is lent.
 class AbilitySwaps {
 public:
-    // Also SpritePrincess_FinalSkill and Ice_FinalSkill: the swap over a cast of fp0 seconds.
+    // Also SpritePrincess_FinalSkill, Ice_FinalSkill and Ninja_FinalSkill: the swap over a cast of fp0
+    // seconds.
     static void FurFighter_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
                                       PropertyComp& mPropertyComp, uint8_t elementType,
                                       AbilityInstance& instance, const AbilitySetting& setting,

@@ -3,9 +3,9 @@
 #include "battle/abilities/AbilityFrame.h"
 #include "battle/behaviour/AbilityInstanceExtensions.h"
 #include "battle/linkage/DomainBuilder.h"
+#include "battle/presentation/EffectBuilder.h"
 #include "battle/world/ECSUtility.h"
 #include "battle/world/ShapeComp.h"
-#include "battle/presentation/EffectBuilder.h"
 
 using Ecs::Entity;
 using Ecs::Math::float2;

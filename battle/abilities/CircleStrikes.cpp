@@ -196,3 +196,21 @@ void CircleStrikes::BigMother_BasicAttack(float, Entity self, bool isFriend, Pro
     F::RequestTintedEffect(ecb, setting, elementType, F::Pf(setting, p, 0), c, 0.0f);
     AbilityInstanceExtensions::Finish(instance);
 }
+
+void CircleStrikes::WaveDancer_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                           uint8_t elementType, AbilityInstance& instance,
+                                           const AbilitySetting& setting, const AbilityParams& p,
+                                           BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                           Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float2 c = F::PositionOf(data, self);
+    const ShapeComp circle(F::Fp(setting, p, 3));
+    const SourceData source = F::Source(setting);
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+              EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), F::Fp(setting, p, 0)), source, c,
+              circle, {});
+    F::SlashMark(data, source, self, isFriend, mPropertyComp, elementType, c, 0.0f, circle);
+    F::RequestTintedEffect(ecb, setting, elementType, F::Pf(setting, p, 0), c, 0.0f);
+    AbilityInstanceExtensions::Finish(instance);
+}

@@ -59,4 +59,11 @@ public:
                                       AbilityInstance& instance, const AbilitySetting& setting,
                                       const AbilityParams& abilityParams, BaseComponentData& data,
                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // (fp1, fp2, fp0) in radius fp3 round the caster, no buff; a slash over the circle and the tinted
+    // effect pf0, struck or not.
+    static void WaveDancer_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
+                                       PropertyComp& mPropertyComp, uint8_t elementType,
+                                       AbilityInstance& instance, const AbilitySetting& setting,
+                                       const AbilityParams& abilityParams, BaseComponentData& data,
+                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
 };

@@ -140,3 +140,16 @@ void DirectedStrikes::Ranger_BasicAttack(float, Entity self, bool isFriend, Prop
     }
     AbilityInstanceExtensions::Finish(instance);
 }
+
+void DirectedStrikes::DevilHerald_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                              uint8_t elementType, AbilityInstance& instance,
+                                              const AbilitySetting& setting, const AbilityParams& p,
+                                              BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                              Ecs::Math::Random& random) {
+    if (!F::InSpelling(instance))
+        return;
+    const bool doubleStrike = F::RandomNumber(random) < F::Fp(setting, p, 5);
+    RectangleCast(self, isFriend, mPropertyComp, elementType, instance, setting, p, data, ecb,
+                  doubleStrike ? 2 : 1);
+    AbilityInstanceExtensions::Finish(instance);
+}

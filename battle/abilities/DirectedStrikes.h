@@ -49,4 +49,10 @@ public:
                                    AbilityInstance& instance, const AbilitySetting& setting,
                                    const AbilityParams& abilityParams, BaseComponentData& data,
                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // As Berserker_BasicAttack; with chance fp5, drawn before any blow, every unit is struck twice.
+    static void DevilHerald_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
+                                        PropertyComp& mPropertyComp, uint8_t elementType,
+                                        AbilityInstance& instance, const AbilitySetting& setting,
+                                        const AbilityParams& abilityParams, BaseComponentData& data,
+                                        Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
 };

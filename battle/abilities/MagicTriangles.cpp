@@ -152,12 +152,7 @@ void MagicTriangles::YoYoWolf_FinalSkill(float, Entity self, bool isFriend, Prop
                     elementType)
             .Build();
     for (int32_t i = 0; i < count; ++i) {
-        float2 d = direction;
-        if (i > 0) {
-            const double theta = double(float(i) * 360.0f / float(count) * 0.017453292f);
-            d = float2(float(direction.x * std::cos(theta) - direction.y * std::sin(theta)),
-                       float(direction.x * std::sin(theta) + direction.y * std::cos(theta)));
-        }
+        const float2 d = F::Spread(direction, i, count);
         const float heading = ECSUtility::VectorToRadians(d) * kRadiansToDegrees;
         const Entity e = Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), from, heading,
                                 F::Fp(setting, p, 5), blade, 0.05f, true);

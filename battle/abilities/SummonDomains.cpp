@@ -233,3 +233,60 @@ void SummonDomains::Palmer_FinalSkill(float, Entity self, bool isFriend, Propert
     F::RequestEffect(ecb, F::Pf(setting, p, 1), c, 0.0f);
     AbilityInstanceExtensions::Finish(instance);
 }
+
+void SummonDomains::SpriteQueen_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                           uint8_t elementType, AbilityInstance& instance,
+                                           const AbilitySetting& setting, const AbilityParams& p,
+                                           BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                           Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float abilityRatio = F::Fp(setting, p, 0);
+    F::Strike(data, setting, self, isFriend, mPropertyComp, mPropertyComp.finalProperty.elementType,
+              EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), abilityRatio), F::Source(setting),
+              instance.aimPos, ShapeComp(F::Fp(setting, p, 3)), {});
+    F::RequestEffect(ecb, F::Pf(setting, p, 0), instance.aimPos, 0.0f);
+    const float radius = F::Fp(setting, p, 6);
+    const ActionData heal =
+        ActionBuilder::Create(Target::Friend)
+            .Shape(ShapeComp(radius))
+            .Heal(EffectValue(F::Fp(setting, p, 4), F::Fp(setting, p, 5), abilityRatio), elementType)
+            .Build();
+    const Entity carrier = MagicTriangles::Summon(
+        data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 1), F::PositionOf(data, self),
+        std::nanf(""), F::Fp(setting, p, 7), heal, F::Fp(setting, p, 8), false);
+    if (!carrier.IsNull())
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, carrier, radius);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
+void SummonDomains::Featherwit_FinalSkill(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                          uint8_t elementType, AbilityInstance& instance,
+                                          const AbilitySetting& setting, const AbilityParams& p,
+                                          BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float radius = F::Fp(setting, p, 0);
+    const float2 c = F::PositionOf(data, self);
+    const ActionData buff =
+        ActionBuilder::Create(Target::Friend).Shape(ShapeComp(radius)).Buff(F::Ip(setting, p, 0)).Build();
+    const Entity carrier =
+        MagicTriangles::Summon(data, ecb, setting, self, mPropertyComp, F::Pf(setting, p, 0), c,
+                               std::nanf(""), F::Fp(setting, p, 2), buff, F::Fp(setting, p, 1), false);
+    if (!carrier.IsNull())
+        FollowingRing(ecb, data, self, isFriend, mPropertyComp, elementType, carrier, radius);
+    const auto& allies = isFriend ? data.validFriendTargets : data.validEnemyTargets;
+    if (allies.IsCreated() && allies.Length() > 0) {
+        const int32_t buffId = F::Ip(setting, p, 1);
+        const Ecs::BlobRef<BuffSetting> buffSetting = F::LookUpBuff(data, buffId);
+        const BuffProperty snapshot = BuffProperty::Build(mPropertyComp.finalProperty);
+        const EffectValue value(F::Fp(setting, p, 4), F::Fp(setting, p, 5), F::Fp(setting, p, 3));
+        const SourceData source = F::Source(setting);
+        F::ForEachTarget(data, isFriend, true, c, ShapeComp(radius), 0.0f, [&](const ValidTargetData& ally) {
+            F::StampValuedBuff(data, self, source, buffId, buffSetting, snapshot, elementType, value,
+                               ally.entity);
+        });
+    }
+    AbilityInstanceExtensions::Finish(instance);
+}

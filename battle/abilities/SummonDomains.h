@@ -58,4 +58,20 @@ public:
                                   const AbilitySetting& setting, const AbilityParams& abilityParams,
                                   BaseComponentData& data, Ecs::CommandBuffer& ecb,
                                   Ecs::Math::Random& random);
+    // A strike (fp1, fp2, fp0) in radius fp3 at the aim point with the untinted effect pf0 there, then a
+    // carrier pf1 following the caster for fp7 seconds, healing friends (fp4, fp5, fp0) in radius fp6
+    // every fp8, under a following Ring domain.
+    static void SpriteQueen_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                       PropertyComp& mPropertyComp, uint8_t elementType,
+                                       AbilityInstance& instance, const AbilitySetting& setting,
+                                       const AbilityParams& abilityParams, BaseComponentData& data,
+                                       Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // A carrier pf0 following the caster for fp2 seconds, buff ip0 on friends in radius fp0 every fp1,
+    // under a following Ring domain; at once the valued buff ip1 with (fp4, fp5, fp3) on the caster's
+    // side within fp0 of it, the caster included.
+    static void Featherwit_FinalSkill(float deltaTime, Ecs::Entity self, bool isFriend,
+                                      PropertyComp& mPropertyComp, uint8_t elementType,
+                                      AbilityInstance& instance, const AbilitySetting& setting,
+                                      const AbilityParams& abilityParams, BaseComponentData& data,
+                                      Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
 };

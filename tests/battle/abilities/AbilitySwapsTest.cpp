@@ -203,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ASwapBackTest,
                                                    End::Interrupt},
                                            EndCase{"FromDestroy", T::PhoenixKnight_FinalSkill, End::Destroy},
                                            EndCase{"IceStunned", T::Ice_FinalSkill, End::Interrupt},
-                                           EndCase{"MarksmanAfterFinish", T::Marksman_FinalSkill, End::Exit}),
+                                           EndCase{"MarksmanAfterFinish", T::Marksman_FinalSkill, End::Exit},
+                                           EndCase{"NinjaAfterFinish", T::Ninja_FinalSkill, End::Exit},
+                                           EndCase{"NinjaStunned", T::Ninja_FinalSkill, End::Interrupt},
+                                           EndCase{"NinjaFromDestroy", T::Ninja_FinalSkill, End::Destroy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
@@ -212,26 +215,27 @@ TEST_F(AbilitySwapsTest, AMissingAbilityChangesNothingAndTheCastStillFinishes) {
         int32_t lent;
         bool lendable;  // the replacement has a setting
         int errors;
-        T swap;
     };
-    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0, T::FurFighter_FinalSkill},
-                          {"the replacement has no setting", 10, false, 1, T::FurFighter_FinalSkill},
-                          {"the ice hero lacks the lent ability", 11, true, 0, T::Ice_FinalSkill}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.lendable)
-            Lendable(20, EAbilityType::FinalAbility, 10.0f);
-        else
-            m_settings.Remove(20);
-        Hero(c.lent, c.swap);
-        const AbilityInstance instance = Cast();
-        EXPECT_FALSE(instance.tempBool2Params.x);
-        EXPECT_TRUE(instance.finishAbility);
-        EXPECT_EQ(Abilities(), (std::vector<int32_t>{5, 10, 30}));
-        EXPECT_EQ(int(m_log->Count(Engine::LogType::Error)), c.errors);
-        m_battle.Em().DestroyEntity(m_caster);
-        m_log->Clear();
-    }
+    const Case cases[] = {{"the hero lacks the lent ability", 11, true, 0},
+                          {"the replacement has no setting", 10, false, 1}};
+    for (const T swap : {T::FurFighter_FinalSkill, T::Ninja_FinalSkill, T::Ice_FinalSkill})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(int(swap));
+            if (c.lendable)
+                Lendable(20, EAbilityType::FinalAbility, 10.0f);
+            else
+                m_settings.Remove(20);
+            Hero(c.lent, swap);
+            const AbilityInstance instance = Cast();
+            EXPECT_FALSE(instance.tempBool2Params.x);
+            EXPECT_TRUE(instance.finishAbility);
+            EXPECT_EQ(Abilities(), (std::vector<int32_t>{5, 10, 30}));
+            EXPECT_EQ(int(m_log->Count(Engine::LogType::Error)), c.errors);
+            m_battle.Em().DestroyEntity(m_caster);
+            m_log->Clear();
+            ResetLog();
+        }
 }
 
 // Taken away by something else while lent: the flag stays, and the destroy entry tries again.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/battle/abilities/AbilityHarness.h"
 
@@ -112,6 +113,42 @@ TEST_F(CircleStrikesTest, WolfOfDarkBuffsEveryFriendInTheCircleItselfIncluded) {
     }
     EXPECT_TRUE(Buffs(far).empty());
     EXPECT_TRUE(Buffs(enemy).empty());
+}
+
+// The ring strikes round the dancer without a buff and leaves its slash over the circle and its tinted
+// effect, whether anyone was in range or not.
+TEST_F(CircleStrikesTest, TheWaveDancersRingLeavesItsSlashWithOrWithoutAHit) {
+    for (const bool inRange : {true, false}) {
+        SCOPED_TRACE(inRange);
+        const Entity dancer = Caster({0.0f, -6.0f});
+        Buff(8);
+        const Entity enemy = Target({inRange ? 1.5f : 3.0f, -6.0f});
+        Setting(46, T::WaveDancer_BasicAttack, {{0.0f, 1.0f, 0.0f, 1.2f}, {8}, {5}, {}});
+        Data();
+        AbilityInstance instance = Spelling();
+        Update(instance);
+        Play();
+        EXPECT_TRUE(instance.finishAbility);
+        EXPECT_EQ(m_battle.Life(enemy) < 100.0f, inRange);
+        EXPECT_TRUE(Buffs(enemy).empty());
+        const std::vector<Entity> slashes = m_battle.All<SlashLinkageTag>();
+        ASSERT_EQ(slashes.size(), 1u);
+        EXPECT_EQ(m_battle.Get<Ecs::Translation>(slashes[0]).Value.xy(), float2(0.0f, -6.0f));
+        EXPECT_EQ(m_battle.Get<EulerAngle2D>(slashes[0]).Value, 0.0f);
+        EXPECT_TRUE(m_battle.Get<ShapeComp>(slashes[0]).isCircle);
+        EXPECT_EQ(m_battle.Get<ShapeComp>(slashes[0]).float2Params.x, 1.2f);
+        EXPECT_EQ(m_battle.Get<OwnerComp>(slashes[0]).owner, dancer);
+        const std::vector<SpawnEffectEvent> effects = Effects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].id, 5);
+        EXPECT_EQ(effects[0].color, Ecs::Math::float4(0.0f, 0.5f, 1.0f, 1.0f));
+        for (const Entity e : m_battle.All<SlashLinkageTag>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<SpawnEffectEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : {dancer, enemy})
+            m_battle.Em().DestroyEntity(e);
+    }
 }
 
 }  // namespace

@@ -198,6 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   true},
+        ShapeCase{"DevilHeraldsRectangleDiagonally",
+                  T::DevilHerald_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f, 0.0f}, {}, {5}, {}},
+                  {-3.0f, 3.0f},
+                  {{{-1.8f, 1.8f}, true}, {{1.0f, 1.0f}, false}, {{-2.9f, 2.9f}, false}},
+                  45.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  true},
         ShapeCase{"RectangleWithNoOneInRange",
                   T::Berserker_BasicAttack,
                   {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f}, {}, {5}, {}},
@@ -212,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RangerCase {
     const char* name;
-    float chanceAboveDraw;  // fp5 minus the cast's first draw; -2 for a chance of 0
+    T type;
+    float chance;  // fp5, or fp5 minus the cast's first draw when `aboveDraw`
+    bool aboveDraw;
     bool enemy, twice;
 };
 
@@ -223,19 +235,24 @@ void PrintTo(const RangerCase& c, std::ostream* os) {
 class RangerTest : public DirectedStrikesTest, public ::testing::WithParamInterface<RangerCase> {};
 
 // The first draw of the cast, before any blow, decides the double strike: every unit takes two full blows,
-// the second on the life the first left, and a burst and an untinted effect follow at the rectangle's
-// centre, with or without an enemy in range. The slash is made either way.
+// the second on the life the first left; the ranger's double strike adds a burst and an untinted effect
+// at the rectangle's centre, with or without an enemy in range. The slash is made either way.
 TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
     constexpr uint32_t kSeed = 4242;
     const RangerCase& c = GetParam();
-    const float draw = Ecs::Math::Random(kSeed).NextFloat();
-    const float chance = c.chanceAboveDraw < -1.0f ? 0.0f : draw + c.chanceAboveDraw;
+    Ecs::Math::Random afterOneDraw(kSeed);
+    const float draw = afterOneDraw.NextFloat();
+    const float chance = c.aboveDraw ? draw + c.chance : c.chance;
     Caster(kStrikeCaster);
     const Entity target = c.enemy ? Target(kStrikeCaster + float2(0.0f, 2.0f)) : Entity();
-    Setting(12, T::Ranger_BasicAttack, {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f, chance}, {}, {5, 6}, {}});
+    Setting(12, c.type, {{1.0f, 1.0f, 0.0f, 1.0f, 3.0f, chance}, {}, {5, 6}, {}});
     const AbilityInstance instance = Cast(kStrikeCaster + float2(0.0f, 3.0f), kSeed);
     EXPECT_TRUE(instance.finishAbility);
     EXPECT_EQ(Count<SlashLinkageTag>(), 1);
+    if (!c.enemy) {
+        EXPECT_EQ(m_data.random, afterOneDraw) << "one draw, whoever is in range";
+    }
+    const bool bursts = c.twice && c.type == T::Ranger_BasicAttack;
 
     std::vector<DamageEvent> damages = Damages();
     EXPECT_EQ(damages.size() + size_t(Count<MissEvent>()), c.enemy ? (c.twice ? 2u : 1u) : 0u);
@@ -250,13 +267,13 @@ TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
 
     const float2 m = kStrikeCaster + float2(0.0f, 1.5f);
     std::vector<SpawnEffectEvent> effects = Effects();
-    ASSERT_EQ(effects.size(), c.twice ? 2u : 1u);
+    ASSERT_EQ(effects.size(), bursts ? 2u : 1u);
     std::sort(effects.begin(), effects.end(),
               [](const SpawnEffectEvent& a, const SpawnEffectEvent& b) { return a.id < b.id; });
     EXPECT_EQ(effects[0].id, 5);
     EXPECT_EQ(effects[0].color, float4(0.0f, 0.5f, 1.0f, 1.0f));
-    ASSERT_EQ(Count<BurstLinkageTag>(), c.twice ? 1 : 0);
-    if (!c.twice)
+    ASSERT_EQ(Count<BurstLinkageTag>(), bursts ? 1 : 0);
+    if (!bursts)
         return;
     EXPECT_EQ(effects[1].id, 6);
     ExpectNear(effects[1].point, m, "second effect");
@@ -271,11 +288,18 @@ TEST_P(RangerTest, FirstDrawDecidesTheDoubleStrike) {
     EXPECT_EQ(m_battle.Get<PropertyComp>(burst).finalProperty.elementType, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DirectedStrikes, RangerTest,
-                         ::testing::Values(RangerCase{"JustAboveTheDraw", 1e-4f, true, true},
-                                           RangerCase{"EqualToTheDraw", 0.0f, true, false},
-                                           RangerCase{"NoEnemy", 1e-4f, false, true},
-                                           RangerCase{"Never", -2.0f, false, false}),
-                         [](const ::testing::TestParamInfo<RangerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    DirectedStrikes, RangerTest,
+    ::testing::Values(
+        RangerCase{"JustAboveTheDraw", T::Ranger_BasicAttack, 1e-4f, true, true, true},
+        RangerCase{"EqualToTheDraw", T::Ranger_BasicAttack, 0.0f, true, true, false},
+        RangerCase{"NoEnemy", T::Ranger_BasicAttack, 1e-4f, true, false, true},
+        RangerCase{"Never", T::Ranger_BasicAttack, 0.0f, false, false, false},
+        RangerCase{"DevilHeraldJustAboveTheDraw", T::DevilHerald_BasicAttack, 1e-4f, true, true, true},
+        RangerCase{"DevilHeraldEqualToTheDraw", T::DevilHerald_BasicAttack, 0.0f, true, true, false},
+        RangerCase{"DevilHeraldNoEnemy", T::DevilHerald_BasicAttack, 1e-4f, true, false, true},
+        RangerCase{"DevilHeraldNever", T::DevilHerald_BasicAttack, 0.0f, false, true, false},
+        RangerCase{"DevilHeraldAlways", T::DevilHerald_BasicAttack, 1.0f, false, true, true}),
+    [](const ::testing::TestParamInfo<RangerCase>& info) { return info.param.name; });
 
 }  // namespace

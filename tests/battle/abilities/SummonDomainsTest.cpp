@@ -200,8 +200,91 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    true,
                    0.7f,
-                   {uint8_t(ActionData::ETargetType::Enemy), uint8_t(ActionData::ETargetType::Friend)}}),
+                   {uint8_t(ActionData::ETargetType::Enemy), uint8_t(ActionData::ETargetType::Friend)}},
+        MemberCase{"SpriteQueen",
+                   T::SpriteQueen_FinalSkill,
+                   {{0, 1, 1, 1.0f, 0.5f, 0.5f, 2.0f, 0.7f, 0.25f}, {}, {5, 70}, {}},
+                   EDomainType::Ring,
+                   {2.0f, 0.0f},
+                   true,
+                   true,
+                   0.7f,
+                   {uint8_t(ActionData::ETargetType::Friend)}},
+        MemberCase{"Featherwit",
+                   T::Featherwit_FinalSkill,
+                   {{2.0f, 0.25f, 0.6f, 1, 1, 1}, {8, 8}, {70}, {}},
+                   EDomainType::Ring,
+                   {2.0f, 0.0f},
+                   true,
+                   true,
+                   0.6f,
+                   {uint8_t(ActionData::ETargetType::Friend)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The queen's strike at the aim point and its effect there, with or without someone to strike; the aura
+// heals every fp8 and comes either way.
+TEST_F(SummonDomainsTest, TheSpriteQueenStrikesAtTheAimThenLeavesItsHealingAura) {
+    for (const bool enemyAtAim : {false, true}) {
+        SCOPED_TRACE(enemyAtAim);
+        Hero();
+        const Entity enemy = enemyAtAim ? Target({3.0f, -2.0f}) : Entity();
+        Setting(4, T::SpriteQueen_FinalSkill,
+                {{0, 1, 1, 1.0f, 0.5f, 0.5f, 2.0f, 0.7f, 0.25f}, {}, {5, 70}, {}});
+        EXPECT_TRUE(Cast({3.0f, -2.5f}).finishAbility);
+        EXPECT_EQ(Count<DamageEvent>() + Count<MissEvent>(), enemyAtAim ? 1 : 0);
+        if (enemyAtAim) {
+            EXPECT_LT(m_battle.Life(enemy), 100.0f);
+        }
+        const std::vector<SpawnEffectEvent> effects = Effects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].id, 5);
+        EXPECT_EQ(effects[0].point, float2(3.0f, -2.5f));
+        EXPECT_EQ(effects[0].color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+        const Entity aura = Only<SummonTag>();
+        const DurativeActionData heal = Actions(aura)[0];
+        EXPECT_EQ(heal.actionData.type, uint8_t(ActionData::EActionType::Heal));
+        EXPECT_EQ(heal.actionData.elementType, 3);
+        EXPECT_EQ(heal.actionData.effectValue.effectRate, 0.5f);
+        EXPECT_EQ(heal.interval, 0.25f);
+        EXPECT_EQ(m_battle.Get<SpawnDomainEvent>(Only<SpawnDomainEvent>()).followedEntity, m_caster);
+        for (const Entity e : m_battle.All<SpawnEffectEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<DamageEvent>())
+            m_battle.Em().DestroyEntity(e);
+        m_battle.Em().DestroyEntity(aura);
+        m_battle.Em().DestroyEntity(Only<SpawnDomainEvent>());
+    }
+}
+
+// The instant buff goes to the caster's own side within fp0 of it, the caster included, in the valued form.
+TEST_F(SummonDomainsTest, TheFeatherwitBuffsItsSideAroundItAtOnce) {
+    const Entity hero = Hero();
+    const Entity near = Target<FriendForcesTag>({1.5f, -6.0f});
+    const Entity far = Target<FriendForcesTag>({3.0f, -6.0f});
+    const Entity enemy = Target({0.0f, -5.0f});
+    Buff(9);
+    Setting(21, T::Featherwit_FinalSkill, {{2.0f, 0.25f, 0.6f, 0.5f, 3.0f, 4.0f}, {8, 9}, {70}, {}});
+    EXPECT_TRUE(Cast().finishAbility);
+    for (const Entity e : {hero, near}) {
+        const std::vector<BuffInstance> buffs = Buffs(e);
+        ASSERT_EQ(buffs.size(), 1u);
+        EXPECT_EQ(buffs[0].settingRef.Value().id, 9);
+        EXPECT_EQ(buffs[0].buffSrc, hero);
+        EXPECT_EQ(buffs[0].elementType, 3);
+        EXPECT_EQ(buffs[0].effectValue.effectRate, 3.0f);
+        EXPECT_EQ(buffs[0].effectValue.elementRate, 4.0f);
+        EXPECT_EQ(buffs[0].effectValue.abilityRatio, 0.5f);
+        EXPECT_EQ(buffs[0].property.attackDamage, 10.0f);
+    }
+    EXPECT_TRUE(Buffs(far).empty());
+    EXPECT_TRUE(Buffs(enemy).empty());
+    const DurativeActionData pulse = Actions(Only<SummonTag>())[0];
+    EXPECT_EQ(pulse.actionData.type, uint8_t(ActionData::EActionType::Buff));
+    EXPECT_EQ(pulse.actionData.buffId, 8);
+    EXPECT_EQ(pulse.actionData.elementType, 0);
+    EXPECT_EQ(pulse.actionData.effectValue.effectRate, 0.0f);
+    EXPECT_EQ(pulse.interval, 0.25f);
+}
 
 // Four turns of 0.5 s: the carrier lives 2 s, or 3 s when the caster lengthens its summons by half.
 TEST_F(SummonDomainsTest, TheWindSeekersRectangleTurnsToTheAimAndPullsAlongALine) {

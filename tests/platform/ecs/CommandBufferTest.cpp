@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -347,6 +348,26 @@ TEST_F(CommandBufferTest, ValueNamingALaterCreationIsRefused) {
     EXPECT_TRUE(em.GetComponent<FollowComp>(unit).target.IsNull());
 #else
     EXPECT_DEATH(cb.Playback(em), "placeholder used before the command that creates it");
+#endif
+}
+
+// Padding holds whatever the memory held, a placeholder of an earlier value included; only what a
+// value defines can be an unregistered entity field.
+TEST_F(CommandBufferTest, OnlyAValuesDefinedBytesAreTakenForAnUnregisteredPlaceholder) {
+    const Entity unit = em.CreateEntity();
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity made = cb.CreateEntity();
+    PaddedFlag padded;
+    padded.flag = 7;
+    std::memcpy(reinterpret_cast<std::byte*>(&padded) + 4, &made, sizeof made);
+    cb.AddComponent(unit, padded);
+    cb.Playback(em);
+    EXPECT_EQ(em.GetComponent<PaddedFlag>(unit).flag, 7);
+#ifndef NDEBUG
+    CommandBuffer unregistered = CommandBuffer::Create();
+    const Entity later = unregistered.CreateEntity();
+    unregistered.AddComponent(unit, UnregisteredRef{later});
+    EXPECT_DEATH(unregistered.Playback(em), "placeholder in an unregistered field");
 #endif
 }
 

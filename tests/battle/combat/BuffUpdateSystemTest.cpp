@@ -289,7 +289,13 @@ TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     const Entity request = Em().CreateQuery(Ecs::QueryDesc().All<SpawnEffectEvent>()).FirstEntity();
     const SpawnEffectEvent event = Em().GetComponent<SpawnEffectEvent>(request);
     EXPECT_EQ(event.id, 55);
+    EXPECT_TRUE(event.isFollowEntity);
     EXPECT_EQ(event.followedEntity, unit);
+    EXPECT_EQ(event.point, Em().GetComponent<Ecs::Translation>(unit).Value.xy());
+    EXPECT_EQ(event.scaleOffset.x, 1.0f);
+    EXPECT_EQ(event.scaleOffset.y, 1.0f);
+    EXPECT_EQ(event.scaleOffset.z, 0.0f);
+    EXPECT_EQ(event.scaleOffset.w, 0.0f);
     EXPECT_EQ(event.recycleType, uint8_t(EEffectRecycleType::DependOnEntity));
     EXPECT_TRUE(Em().Exists(event.dependency));
     EXPECT_TRUE(Em().HasComponent<LivingProof>(event.dependency));

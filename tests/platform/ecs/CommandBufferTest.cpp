@@ -52,6 +52,37 @@ TEST_F(CommandBufferTest, PlaceholderInsideAnotherNewEntitysValue) {
     EXPECT_FALSE(summon.IsDeferred());
 }
 
+// A template's instance carries every component, tag and buffer of it, so that the values set on the
+// instance through the command buffer (the mesh colour of a shot among them) find their columns.
+TEST_F(CommandBufferTest, AnInstanceCarriesEveryComponentOfItsTemplate) {
+    for (const bool prefab : {true, false}) {
+        SCOPED_TRACE(prefab);
+        const Archetype shape = Archetype::Of<Foo, MaterialColor, EventTag, Translation>();
+        const Entity source = prefab ? em.CreatePrefab(shape) : em.CreateEntity(shape);
+        em.SetComponent(source, MaterialColor{{0.25f, 0.5f, 0.75f, 1.0f}});
+        em.AddBuffer<LetterBuffer>(source).Add({'a'});
+        CommandBuffer cb = CommandBuffer::Create();
+        const Entity tinted = cb.Instantiate(source);
+        cb.SetComponent(tinted, MaterialColor{{1.0f, 0.0f, 0.0f, 1.0f}});
+        cb.Instantiate(source);
+        cb.Playback(em);
+        const auto copies = All(QueryDesc().All<Foo, MaterialColor, EventTag, Translation, LetterBuffer>());
+        // Queries leave templates out; the plain source is found with its copies.
+        ASSERT_EQ(copies.size(), prefab ? 2u : 3u);
+        std::vector<float> reds;
+        for (const Entity copy : copies) {
+            if (copy == source)
+                continue;
+            EXPECT_EQ(em.GetBuffer<LetterBuffer>(copy).Length(), 1);
+            EXPECT_EQ(em.HasComponent<Prefab>(copy), false);
+            reds.push_back(em.GetComponent<MaterialColor>(copy).Value.x);
+        }
+        std::sort(reds.begin(), reds.end());
+        EXPECT_EQ(reds, (std::vector<float>{0.25f, 1.0f}));
+        em.DestroyAllEntities();
+    }
+}
+
 TEST_F(CommandBufferTest, PlaceholderStoredOnExistingEntities) {
     const Entity barPrefab = em.CreatePrefab(Archetype::Of<Foo>());
     const Entity x = em.CreateEntity();

@@ -118,6 +118,30 @@ TEST_F(HelpTest, InitWithoutADomainHoldsEveryNativeType) {
     EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
 }
 
+// The attribute on the type itself, or on a base type of an interpreted one; abstract types carry
+// it but are not listed.
+TEST_F(HelpTest, CustomAttributesAreFoundUpTheBaseTypesAndListedForConcreteTypes) {
+    const TypeInfo tagged = Help::GetType("Reflect.TaggedAttribute");
+    ASSERT_TRUE(tagged);
+    struct Case {
+        const char* type;
+        bool has;
+    };
+    for (const Case c : {Case{"Reflect.Tagged", true}, Case{"Reflect.TaggedChild", true},
+                         Case{"Reflect.TaggedAbstract", true}, Case{"Reflect.TaggedAbstractChild", true},
+                         Case{"Reflect.Rules", false}, Case{"System.String", false}}) {
+        EXPECT_EQ(Help::HasCustomAttributes(Help::GetType(c.type), tagged), c.has) << c.type;
+    }
+    EXPECT_FALSE(Help::HasCustomAttributes(TypeInfo(), tagged));
+    std::vector<std::string> names;
+    for (const TypeInfo& type : Help::GetCustomAttributesType(tagged))
+        names.push_back(type.FullName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Reflect.Tagged", "Reflect.TaggedAbstractChild",
+                                               "Reflect.TaggedChild"}));
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+}
+
 TEST_F(HelpTest, CreateMakesTheTypesEmptyValue) {
     const Runtime::Value array = Help::Create(Field("Reflect.Rules", "numbers").FieldType());
     EXPECT_EQ(array.Cast<std::shared_ptr<Script::Object>>()->ArrayLength(), 0u);
@@ -214,7 +238,11 @@ TEST_F(HelpTest, TypeQueries) {
     EXPECT_TRUE(Help::isType(Help::GetType("Reflect.Derived"), Help::GetType("Reflect.Base")));
     EXPECT_FALSE(Help::isType(Help::GetType("Reflect.Base"), Help::GetType("Reflect.Base")));
     const std::vector<TypeInfo> derived = Help::GetBaseType("Reflect.Base");
-    EXPECT_EQ(derived.size(), 3u);  // Base, Derived, DerivedArg
+    std::vector<std::string> names;
+    for (const TypeInfo& type : derived)
+        names.push_back(type.FullName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Reflect.Base", "Reflect.Derived", "Reflect.DerivedArg"}));
     EXPECT_EQ(Help::GetInstanceType(Help::Create(rules)), rules);
     EXPECT_EQ(Help::GetInstanceType(std::int32_t{3}), Help::GetType("int"));
 }

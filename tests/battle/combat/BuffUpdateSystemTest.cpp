@@ -276,6 +276,24 @@ TEST_P(BuffUpdateSystemTest, TheTauntSourceClimbsTheOwnerChainAndStopsOnLoopsAnd
     }
 }
 
+// Two taunts count twice; the taunting unit is the source of the last one to fire (the buffs tick from
+// the last to the first), and once that one ends, the source of the other at its next firing.
+TEST_P(BuffUpdateSystemTest, TwoTauntSourcesCountTwiceAndTheLastFiringNamesTheTaunter) {
+    const Entity unit = Unit();
+    const Entity first = Em().CreateEntity(Ecs::Archetype::Of<PropertyComp>());
+    const Entity second = Em().CreateEntity(Ecs::Archetype::Of<PropertyComp>());
+    Add(unit, Setting({.id = 1, .effect = EBuffEffect::Taunt, .duration = 1.0f}), first);
+    Add(unit, Setting({.id = 2, .effect = EBuffEffect::Taunt, .interval = 0.5f}), second);
+    Tick();
+    EXPECT_EQ(Effects(unit).tauntMask, 2);
+    EXPECT_EQ(Effects(unit).tauntSrcEntity, first);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    ASSERT_EQ(Buffs(unit).Length(), 1);
+    EXPECT_EQ(Effects(unit).tauntMask, 1);
+    EXPECT_EQ(Effects(unit).tauntSrcEntity, second);
+}
+
 // The holder of a buff's effect is made at its first tick, interrupted or not, and destroyed with it.
 TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     const Entity unit = Unit();

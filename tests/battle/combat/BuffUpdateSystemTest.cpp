@@ -193,7 +193,9 @@ TEST_P(BuffUpdateSystemTest, ShieldBuffsEndWhenTheirShieldIsGoneAndFiringsReplac
     const auto shields = Em().GetBuffer<ShieldBuffer>(once);
     ASSERT_EQ(shields.Length(), 1);
     const float value = shields[0].shieldData.value;
-    EXPECT_GT(value, 0.0f);
+    // The caster's attack 10 at rate 1 plus a tenth of the unit's maximum life (0 in its property),
+    // doubled by the caster's shield power of 1.
+    EXPECT_FLOAT_EQ(value, 20.0f);
     EXPECT_EQ(shields[0].shieldData.id, 5);
     EXPECT_EQ(shields[0].shieldData.srcType, uint8_t(EShieldAddSrcType::Buff));
     Tick();

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Transform.h"
+#include "resources/AssetBundleCache.h"
 #include "resources/AssetCacheManager.h"
 #include "resources/AssetLoader.h"
 #include "resources/AsyncOperationMgr.h"
@@ -714,6 +715,162 @@ bool ResourceMgr::UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool i
     }
     Engine::Resources::UnloadAsset(obj);
     return true;
+}
+
+std::shared_ptr<AssetCache> ResourceMgr::ReleaseCacheOf(const Engine::Object* object, bool& loaded) const {
+    const AssetCacheManager& manager = AssetCacheManager::Instance();
+    std::shared_ptr<AssetCache> cache = manager.FindOrgObjCache(object);
+    loaded = cache != nullptr;
+    if (!cache && dynamic_cast<const Engine::WorldObject*>(object)) {
+        cache = manager.FindInstWorldObjectCache(object);
+    }
+    return cache;
+}
+
+void ResourceMgr::ABUnloadTrue(const Engine::Ptr<Engine::Object>& obj) {
+    if (hotfix_ABUnloadTrue) {
+        hotfix_ABUnloadTrue.Invoke<void>(this, obj);
+        return;
+    }
+    if (!obj) {
+        return;
+    }
+    bool loaded = false;
+    if (const auto cache = ReleaseCacheOf(obj.Get(), loaded)) {
+        AssetCacheManager::Instance()._Unload(cache, true);
+    }
+}
+
+bool ResourceMgr::ABUnloadFalse(const Engine::Ptr<Engine::Object>& obj, bool unMySelf) {
+    if (hotfix_ABUnloadFalse_1) {
+        return hotfix_ABUnloadFalse_1.Invoke<bool>(this, obj, unMySelf);
+    }
+    if (!obj) {
+        return false;
+    }
+    bool loaded = false;
+    const auto cache = ReleaseCacheOf(obj.Get(), loaded);
+    if (!cache) {
+        return false;
+    }
+    if (unMySelf) {
+        if (loaded && !AssetCacheManager::Instance().CacheDecRefCount(cache, 1, true)) {
+            return true;
+        }
+        if (cache->IsNotUsed()) {
+            ABUnloadFalse(cache);
+            return true;
+        }
+    }
+    ABUnloadFalseDepend(cache);
+    return true;
+}
+
+void ResourceMgr::ABUnloadFalse(const std::vector<Engine::Ptr<Engine::Object>>& objs, bool unMySelf) {
+    if (hotfix_ABUnloadFalse_2) {
+        hotfix_ABUnloadFalse_2.Invoke<void>(this, objs, unMySelf);
+        return;
+    }
+    for (const auto& obj : objs) {
+        ABUnloadFalse(obj, unMySelf);
+    }
+}
+
+void ResourceMgr::ABUnloadFalse(const std::shared_ptr<AssetCache>& cache) {
+    if (hotfix_ABUnloadFalse_0) {
+        hotfix_ABUnloadFalse_0.Invoke<void>(this, cache);
+        return;
+    }
+    if (!cache || !cache->IsNotUsed()) {
+        return;
+    }
+    // Taken first: the cache goes back to its pool once it is unloaded.
+    const auto* bundleCache = dynamic_cast<const AssetBundleCache*>(cache.get());
+    AssetInfo* record = bundleCache ? bundleCache->Target() : nullptr;
+    AssetCacheManager::Instance()._Unload(cache, false);
+    const auto* bundles = dynamic_cast<const NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
+    if (!record || !bundles) {
+        return;
+    }
+    for (const AssetInfo::DependFileInfo& depend : record->DependFileNames()) {
+        if (const auto dependRecord = bundles->FindAssetInfo(depend.fileName);
+            dependRecord && dependRecord->Cache()) {
+            ABUnloadFalse(std::shared_ptr<AssetCache>(dependRecord->Cache()));
+        }
+    }
+}
+
+void ResourceMgr::ABUnloadFalseDepend(const std::shared_ptr<AssetCache>& cache) {
+    if (hotfix_ABUnloadFalseDepend) {
+        hotfix_ABUnloadFalseDepend.Invoke<void>(this, cache);
+        return;
+    }
+    auto* bundleCache = dynamic_cast<AssetBundleCache*>(cache.get());
+    if (!bundleCache || !bundleCache->IsloadDecDepend()) {
+        return;
+    }
+    AssetInfo* record = bundleCache->Target();
+    const auto* bundles = dynamic_cast<const NsLib::ResMgr::AssetLoader*>(mAssetLoader.get());
+    if (!record || record->IsUsing() || !bundles) {
+        return;
+    }
+    record->_BundleUnLoadFalse();
+    bundleCache->SetIsloadDecDepend(false);
+    AssetCacheManager& manager = AssetCacheManager::Instance();
+    for (const AssetInfo::DependFileInfo& depend : record->DependFileNames()) {
+        if (depend.fileName.empty()) {
+            continue;
+        }
+        const auto dependRecord = bundles->FindAssetInfo(depend.fileName);
+        if (!dependRecord || !dependRecord->Cache()) {
+            continue;
+        }
+        const std::shared_ptr<AssetCache> dependCache = dependRecord->Cache();
+        if (manager.CacheDecRefCount(dependCache, depend.refCount, true)) {
+            ABUnloadFalse(dependCache);
+        }
+    }
+}
+
+void ResourceMgr::RoutineAudioClipABUnloadFalse(const Engine::Ptr<Engine::AudioClip>& clip,
+                                                Engine::Behaviour* host) {
+    if (hotfix_RoutineAudioClipABUnloadFalse) {
+        hotfix_RoutineAudioClipABUnloadFalse.Invoke<void>(this, clip, host);
+        return;
+    }
+    if (!clip || !host) {
+        return;
+    }
+    host->StartRoutine(AudioClipABUnloadFalse(clip));
+}
+
+void ResourceMgr::RoutineEndFrameABUnloadFalse(const Engine::Ptr<Engine::Object>& obj,
+                                               Engine::Behaviour* host, bool unMySelf) {
+    if (hotfix_RoutineEndFrameABUnloadFalse) {
+        hotfix_RoutineEndFrameABUnloadFalse.Invoke<void>(this, obj, host, unMySelf);
+        return;
+    }
+    if (!obj || !host) {
+        return;
+    }
+    host->StartRoutine(EndFrameABUnloadFalse(obj, unMySelf));
+}
+
+Engine::Routine ResourceMgr::AudioClipABUnloadFalse(Engine::Ptr<Engine::AudioClip> clip) {
+    // The engine's clips hold their data from their load on, so the bundle may close at once: the
+    // clip stays playable after it.
+    if (clip) {
+        ABUnloadFalse(Engine::Ptr<Engine::Object>(clip), true);
+    }
+    co_return;
+}
+
+Engine::Routine ResourceMgr::EndFrameABUnloadFalse(Engine::Ptr<Engine::Object> obj, bool unMySelf) {
+    co_await Engine::WaitForEndOfFrame{};
+    // Destroyed meanwhile: nothing is left to release.
+    if (obj) {
+        ABUnloadFalse(obj, unMySelf);
+    }
 }
 
 }  // namespace NsLib::ResMgr

@@ -12,6 +12,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Quaternion.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneLoadOperation.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/WorldObject.h"
@@ -20,6 +21,8 @@
 #include "resources/ResourcesLoader.h"
 
 namespace NsLib::ResMgr {
+
+class AssetCache;
 
 // The one entry point for loading assets by relative file name, loading and closing scenes, making
 // and releasing instances, and clearing resources after an update and at quit. Every load asks the
@@ -176,6 +179,22 @@ public:
     // Gives one reference back; false when the object is not recorded (and was not unloaded).
     bool UnLoadOrgObject(const Engine::Ptr<Engine::Object>& obj, bool isUnloadAsset);
 
+    // Bundle release, by the cache of a loaded object or of an instance's template. ABUnloadTrue
+    // unloads the bundle with everything loaded from it, whatever the count; the ABUnloadFalse forms
+    // close a bundle nothing uses any more, keeping its loaded objects, and then its unused
+    // dependencies; ABUnloadFalseDepend closes a bundle still counted but no longer loading, giving
+    // its dependencies' references back.
+    void ABUnloadTrue(const Engine::Ptr<Engine::Object>& obj);
+    bool ABUnloadFalse(const Engine::Ptr<Engine::Object>& obj, bool unMySelf);
+    void ABUnloadFalse(const std::vector<Engine::Ptr<Engine::Object>>& objs, bool unMySelf);
+    void ABUnloadFalse(const std::shared_ptr<AssetCache>& cache);
+    void ABUnloadFalseDepend(const std::shared_ptr<AssetCache>& cache);
+    // The same, deferred on the host component: once the clip's data is loaded, or at the end of the
+    // frame.
+    void RoutineAudioClipABUnloadFalse(const Engine::Ptr<Engine::AudioClip>& clip, Engine::Behaviour* host);
+    void RoutineEndFrameABUnloadFalse(const Engine::Ptr<Engine::Object>& obj, Engine::Behaviour* host,
+                                      bool unMySelf);
+
 private:
     using WorldObjectPtr = Engine::Ptr<Engine::WorldObject>;
 
@@ -243,6 +262,13 @@ private:
                                                           bool)>(&ResourceMgr::DestroyObjects));
     TAVRIX_HOTFIX(DestroySprites);
     TAVRIX_HOTFIX(UnLoadOrgObject);
+    TAVRIX_HOTFIX(ABUnloadTrue);
+    TAVRIX_HOTFIX_OVERLOAD(ABUnloadFalse, 0, void(const std::shared_ptr<AssetCache>&));
+    TAVRIX_HOTFIX_OVERLOAD(ABUnloadFalse, 1, bool(const Engine::Ptr<Engine::Object>&, bool));
+    TAVRIX_HOTFIX_OVERLOAD(ABUnloadFalse, 2, void(const std::vector<Engine::Ptr<Engine::Object>>&, bool));
+    TAVRIX_HOTFIX(ABUnloadFalseDepend);
+    TAVRIX_HOTFIX(RoutineAudioClipABUnloadFalse);
+    TAVRIX_HOTFIX(RoutineEndFrameABUnloadFalse);
 
     enum class Watcher { None, Destroy, DelayDestroy };
     struct Placement {
@@ -259,6 +285,10 @@ private:
                                            float delay);
     bool CreateAsync(const std::string& fileName, Watcher watcher, float delay,
                      const OnInstProgress& onProcess, int32_t priority);
+    // The cache a release policy works on; `loaded` tells a loaded object from an instance.
+    std::shared_ptr<AssetCache> ReleaseCacheOf(const Engine::Object* object, bool& loaded) const;
+    Engine::Routine AudioClipABUnloadFalse(Engine::Ptr<Engine::AudioClip> clip);
+    Engine::Routine EndFrameABUnloadFalse(Engine::Ptr<Engine::Object> obj, bool unMySelf);
 
     std::shared_ptr<Engine::AsyncOperation> m_UnUsedOpr;
     bool m_IsQuitApp = false;

@@ -66,6 +66,8 @@ public:
     static void Error(const std::string& format, const std::string& arg = std::string());
 
 protected:
+    // The engine's start callback stays beside the update's Start.
+    using Engine::Behaviour::Start;
     void Awake() override;
     void OnDestroy() override;
 
@@ -75,7 +77,9 @@ private:
     int LocalVersionCode() const;
 
     TAVRIX_HOOKABLE(ApkUpdateMonitor, "NsLib.ApkUpdate.ApkUpdateMonitor", Engine::Behaviour);
-    TAVRIX_HOTFIX(Start);
+    TAVRIX_HOTFIX_NAMED(Start, "Start",
+                        static_cast<bool (ApkUpdateMonitor::*)(std::shared_ptr<IApkUpdateMonitor>)>(
+                            &ApkUpdateMonitor::Start));
     TAVRIX_HOTFIX(ChangeState);
     TAVRIX_HOTFIX(Clear);
     TAVRIX_HOTFIX(OnError);

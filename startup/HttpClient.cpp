@@ -1,11 +1,13 @@
 #include "startup/HttpClient.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
 #include "foundation/Timer.h"
 #include "foundation/TimerMgr.h"
 #include "platform/engine/Log.h"
+#include "startup/HttpClientFileStream.h"
 #include "startup/WebResponse.h"
 
 namespace NsHttpClient {
@@ -288,8 +290,14 @@ void HttpClient::Start() {
     m_Req->SetTimeout(static_cast<int>(m_TimeOut * 1000));
     m_Req->SetReadWriteTimeout(static_cast<int>(m_ReadTimeOut * 1000));
     m_Req->SetDirectConnection();
-    if (m_FilePos >= 1) {
-        m_Req->AddRange(m_FilePos);
+    // A file listener takes bytes only from the offset it could keep; a range from further on
+    // would land there and misplace every byte.
+    int64_t from = m_FilePos;
+    if (const auto file = std::dynamic_pointer_cast<HttpClientFileStream>(m_Listener)) {
+        from = std::min(from, file->StartPos());
+    }
+    if (from >= 1) {
+        m_Req->AddRange(from);
     }
     if (!m_PostBuf || m_PostBuf->empty()) {
         m_PostBuf.reset();

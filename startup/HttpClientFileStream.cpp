@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/runtime/Errors.h"
+#include "startup/WebResponse.h"
 
 namespace NsHttpClient {
 
@@ -46,6 +47,16 @@ std::string HttpClientFileStream::WriteFileName() const {
     return m_WriteFileName;
 }
 
+void HttpClientFileStream::OnResponse(const std::shared_ptr<WebResponse>& rep, HttpClient& client) {
+    if (rep && rep->StatusCode() == 206 && rep->ContentRangeStart() != StartPos()) {
+        // Written from the offset, the bytes of any other range would land in the wrong place.
+        rep->Close();
+        OnError(-1);
+        return;
+    }
+    HttpClientResponse::OnResponse(rep, client);
+}
+
 void HttpClientFileStream::DoClose() {
     HttpClientResponse::DoClose();
     std::lock_guard lock(m_StreamLock);
@@ -67,10 +78,35 @@ void HttpClientFileStream::Flush(int n) {
     }
 }
 
-void HttpClientFileStream::Open() {
+void HttpClientFileStream::End() {
+    std::lock_guard lock(m_StreamLock);
+    if (m_Stream || m_WriteFileName.empty()) {
+        return;
+    }
+    // No chunk opened the file: an older file must still end where this body would have begun.
+    TakeWholeBodyOn200();
+    std::error_code error;
+    if (!std::filesystem::exists(m_WriteFileName, error)) {
+        return;
+    }
+    if (FileLength(m_WriteFileName) < m_Process) {
+        throw Runtime::Exception("HttpClientFileStream: cannot open " + m_WriteFileName + " at " +
+                                 std::to_string(m_Process));
+    }
+    std::filesystem::resize_file(m_WriteFileName, static_cast<uintmax_t>(m_Process), error);
+    if (error) {
+        throw Runtime::Exception("HttpClientFileStream: cannot write " + m_WriteFileName);
+    }
+}
+
+void HttpClientFileStream::TakeWholeBodyOn200() {
     if (m_Process > 0 && ResponseStatusCode() == 200) {
         m_Process = 0;
     }
+}
+
+void HttpClientFileStream::Open() {
+    TakeWholeBodyOn200();
     if (m_Process == 0) {
         m_Stream.reset(std::fopen(m_WriteFileName.c_str(), "wb"));
     } else if (FileLength(m_WriteFileName) >= m_Process) {

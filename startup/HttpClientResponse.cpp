@@ -32,10 +32,11 @@ void HttpClientResponse::OnClose() {
 }
 
 void HttpClientResponse::OnError(int status) {
-    SetStatus(HttpListenerStatus::hsError);
+    // As at the end: whoever polls for the failure finds its code already reported.
     if (const ErrorEvent handler = OnErrorEvt()) {
         handler(*this, status);
     }
+    SetStatus(HttpListenerStatus::hsError);
     DoClose();
 }
 

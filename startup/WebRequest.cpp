@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -31,6 +32,23 @@ bool IsLocationHeader(std::string_view line) {
     return line.size() >= name.size() &&
            std::equal(name.begin(), name.end(), line.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The first byte of "Content-Range: bytes S-E/T", or -1 when the answer names none.
+int64_t RangeStartOf(CURL* handle) {
+    curl_header* header = nullptr;
+    if (curl_easy_header(handle, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
+        return -1;
+    }
+    std::string_view value(header->value);
+    constexpr std::string_view unit = "bytes ";
+    if (!value.starts_with(unit)) {
+        return -1;
+    }
+    value.remove_prefix(unit.size());
+    int64_t start = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), start);
+    return error == std::errc() && end != value.data() + value.size() && *end == '-' ? start : -1;
 }
 
 bool IsRedirect(int status) {
@@ -275,6 +293,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     curl_easy_getinfo(request.m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
     request.m_statusCode = static_cast<int>(status);
     request.m_contentLength = contentLength;
+    request.m_contentRangeStart = RangeStartOf(request.m_handle);
     request.Respond({});
     return request.m_closed ? 0 : length;
 }

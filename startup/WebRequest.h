@@ -80,6 +80,8 @@ public:
     // For the answer and its body stream.
     int StatusCode() const { return m_statusCode; }
     int64_t ContentLength() const { return m_contentLength; }
+    // The first byte of the range the answer carries, -1 when it names none.
+    int64_t ContentRangeStart() const { return m_contentRangeStart; }
     // I/O thread: one read at a time; the callback gets the byte count, 0 at the end of the body.
     void BeginRead(std::span<uint8_t> buffer, ReadCallback callback);
     void SetStreamReadTimeout(int milliseconds);
@@ -121,6 +123,7 @@ private:
     bool m_sawLocation = false;
     int m_statusCode = 0;
     int64_t m_contentLength = -1;
+    int64_t m_contentRangeStart = -1;
     // Body bytes received but not yet read; the consumed front is skipped, not erased.
     std::string m_pending;
     size_t m_pendingPos = 0;

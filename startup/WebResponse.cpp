@@ -14,6 +14,10 @@ int64_t WebResponse::ContentLength() const {
     return m_request->ContentLength();
 }
 
+int64_t WebResponse::ContentRangeStart() const {
+    return m_request->ContentRangeStart();
+}
+
 std::shared_ptr<WebResponseStream> WebResponse::GetResponseStream() const {
     return std::make_shared<WebResponseStream>(m_request);
 }

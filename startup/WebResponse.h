@@ -19,6 +19,8 @@ public:
     int StatusCode() const;
     // -1 when the answer announces no length.
     int64_t ContentLength() const;
+    // The first byte of the range a 206 carries, -1 when it names none.
+    int64_t ContentRangeStart() const;
     std::shared_ptr<WebResponseStream> GetResponseStream() const;
     void Close();
 

@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <system_error>
@@ -72,6 +73,7 @@ bool ZipArchiveReader::NextEntry(Entry& entry) {
     m_entry.name.assign(name.data(), info.size_filename);
     m_entry.compressedSize = static_cast<int64_t>(info.compressed_size);
     m_entry.size = static_cast<int64_t>(info.uncompressed_size);
+    m_crc = info.crc;
     m_isLink = (info.version >> 8) == cMadeByUnix && S_ISLNK(static_cast<mode_t>(info.external_fa >> 16));
     entry = m_entry;
     return true;
@@ -95,6 +97,13 @@ bool ZipArchiveReader::ExtractEntry(const std::filesystem::path& folder, std::sp
     }
     Check(unzOpenCurrentFile(Archive(m_archive)), "opening " + m_entry.name);
     std::ofstream out(*target, std::ios::binary | std::ios::trunc);
+    // An entry with no bytes would never find out that it has no file (a folder of its name).
+    if (!out) {
+        unzCloseCurrentFile(Archive(m_archive));
+        throw Runtime::Exception("zip: cannot write " + target->string());
+    }
+    uLong crc = crc32(0, nullptr, 0);
+    int64_t written = 0;
     int n = 0;
     while ((n = unzReadCurrentFile(Archive(m_archive), buffer.data(), static_cast<unsigned>(buffer.size()))) >
            0) {
@@ -102,12 +111,24 @@ bool ZipArchiveReader::ExtractEntry(const std::filesystem::path& folder, std::sp
             unzCloseCurrentFile(Archive(m_archive));
             throw Runtime::Exception("zip: cannot write " + target->string());
         }
+        crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+        written += n;
         onChunk(n);
     }
     // Closing after the whole entry was read is what checks its CRC.
     const int closed = unzCloseCurrentFile(Archive(m_archive));
     Check(n, "reading " + m_entry.name);
     Check(closed, "checking " + m_entry.name);
+    // The library compares the CRC only when the stated size was read: a stream that ends short
+    // of it passes unchecked.
+    if (written != m_entry.size || crc != m_crc) {
+        throw Runtime::Exception("zip: checking " + m_entry.name + " failed (" + std::to_string(written) +
+                                 " of " + std::to_string(m_entry.size) + " bytes)");
+    }
+    out.close();
+    if (!out) {
+        throw Runtime::Exception("zip: cannot write " + target->string());
+    }
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace AutoUpdate {
 
 // The zip reader under the update's extractors, over minizip. Entries are taken in archive order and
 // written into a folder under the file-name rule: folders are made inside it, an entry whose name
-// would leave it and a link entry are refused, and an entry counts only once its CRC checked out.
+// would leave it and a link entry are refused, and an entry counts only once all of its stated size was read
+// and its CRC checked out.
 class ZipArchiveReader {
 public:
     struct Entry {
@@ -45,6 +46,7 @@ private:
     int64_t m_length = 0;
     bool m_started = false;
     bool m_isLink = false;
+    unsigned long m_crc = 0;
     Entry m_entry;
 };
 

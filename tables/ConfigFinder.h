@@ -78,6 +78,17 @@ public:
 
     static const std::unordered_map<int32_t, RowPtr>& Dict() { return s_dict; }
 
+protected:
+    // Test-only: puts back rows taken from All() before a load replaced them.
+    static void Restore(std::vector<RowPtr> rows) {
+        std::unordered_map<int32_t, RowPtr> dict;
+        for (const RowPtr& row : rows) {
+            dict.emplace(row->id, row);
+        }
+        s_arr = std::move(rows);
+        s_dict = std::move(dict);
+    }
+
 private:
     inline static std::vector<RowPtr> s_arr;
     inline static std::unordered_map<int32_t, RowPtr> s_dict;

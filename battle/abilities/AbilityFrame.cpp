@@ -230,7 +230,7 @@ void AbilityFrame::MeshColour(Ecs::CommandBuffer& ecb, const AbilitySetting& set
                               Entity e) {
     Ecs::Math::float4 color;
     if (EffectColor(setting, elementType, color))
-        ecb.AddComponent(e, Ecs::MaterialColor{color});
+        ecb.SetComponent(e, Ecs::MaterialColor{color});
 }
 
 DurativeActionData AbilityFrame::DurativeRecord(const SourceData& source, const ActionData& action,

@@ -1,5 +1,6 @@
 #include "battle/combat/ActionContext.h"
 
+#include "battle/presentation/EffectBuilder.h"
 #include "battle/world/BattleContext.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/LinkageTriggerArchetypes.h"
@@ -88,12 +89,5 @@ void ActionContext::Tail(const ActionData& action, const SourceData& srcData, En
 }
 
 void ActionContext::RequestEffect(int32_t effectId, float2 point) {
-    if (effectId == 0)
-        return;
-    SpawnEffectEvent request;
-    request.id = effectId;
-    request.point = point;
-    request.recycleType = uint8_t(EEffectRecycleType::EndAnimation);
-    const Entity e = ecb.CreateEntity(0);
-    ecb.AddComponent(0, e, request);
+    EffectBuilder::Create(effectId, point, 0.0f).Recycle_Once().Build(ecb, 0);
 }

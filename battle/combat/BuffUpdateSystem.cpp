@@ -5,6 +5,7 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/PropertyEnums.h"
 #include "battle/combat/PropertyUtility.h"
+#include "battle/presentation/EffectBuilder.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/ECSExtensions.h"
@@ -138,16 +139,11 @@ Entity TauntSource(const BuffInstance& buff, const Ecs::ComponentLookup<OwnerCom
 void RequestEffect(const BuffUnit& unit, const BuffInstance& b, Ecs::Math::float2 pos,
                    Ecs::CommandBuffer::ParallelWriter& ecb) {
     const Entity holder = ecb.CreateEntity(unit.sortKey, BuffUpdateSystem::s_livingProofArchetype);
-    SpawnEffectEvent request;
-    request.id = b.settingRef->effectId;
-    request.point = pos;
-    request.scaleOffset = {1.0f, 1.0f, 0.0f, 0.0f};
-    request.isFollowEntity = true;
-    request.followedEntity = unit.entity;
-    request.recycleType = uint8_t(EEffectRecycleType::DependOnEntity);
-    request.dependency = holder;
-    const Entity requestEntity = ecb.CreateEntity(unit.sortKey);
-    ecb.AddComponent(unit.sortKey, requestEntity, request);
+    EffectBuilder::Create(b.settingRef->effectId, pos, 0.0f)
+        .ScaleOffset({1.0f, 1.0f, 0.0f, 0.0f})
+        .Follow(unit.entity)
+        .Recycle_Depend(holder)
+        .Build(ecb, unit.sortKey);
     ecb.AppendToBuffer(unit.sortKey, unit.entity,
                        EntityStorageBuffer{{b.srcData, holder, uint8_t(EStorageDirectSrcType::Buff),
                                             b.settingRef->id, uint8_t(EStorageUseType::LivingProof)}});

@@ -304,6 +304,10 @@ float PropertyUtility::CalculateUpgradeableProperty(
     return result;
 }
 
+bool PropertyUtility::IsMultiValue(EPropertyAddSrcType, EPropertyAddType) {
+    return false;
+}
+
 bool PropertyUtility::IsUpgradeablePropSystem(EPropertyAddSrcType srcType) {
     return srcType != EPropertyAddSrcType::PropLevelGrow && srcType != EPropertyAddSrcType::StagePropGrow;
 }

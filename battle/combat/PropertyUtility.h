@@ -64,4 +64,6 @@ public:
                                               const Ecs::DynamicBuffer<PropertyAddSingleBuffer>& singles);
     // Every source but level and stage growth.
     static bool IsUpgradeablePropSystem(EPropertyAddSrcType srcType);
+    // No source adds more than one value of a kind.
+    static bool IsMultiValue(EPropertyAddSrcType srcType, EPropertyAddType addType);
 };

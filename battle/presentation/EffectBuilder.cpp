@@ -55,6 +55,13 @@ void EffectBuilder::Build(Ecs::CommandBuffer& ecb) const {
     ecb.AddComponent(request, eventData);
 }
 
+void EffectBuilder::Build(Ecs::CommandBuffer::ParallelWriter& ecb, int sortKey) const {
+    if (eventData.id == 0)
+        return;
+    const Ecs::Entity request = ecb.CreateEntity(sortKey);
+    ecb.AddComponent(sortKey, request, eventData);
+}
+
 void EffectBuilder::Build(Ecs::EntityManager& entityManager) const {
     if (eventData.id == 0)
         return;

@@ -27,6 +27,8 @@ struct EffectBuilder {
 
     // Records a new entity carrying the request; an id of 0 records nothing.
     void Build(Ecs::CommandBuffer& ecb) const;
+    // The same from a job, under its sort key.
+    void Build(Ecs::CommandBuffer::ParallelWriter& ecb, int sortKey) const;
     // The same at once, on the main thread.
     void Build(Ecs::EntityManager& entityManager) const;
 };

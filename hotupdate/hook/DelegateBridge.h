@@ -90,6 +90,9 @@ public:
     void InvokeSessionStart();
     template <class T>
     void InParam(T&& value);
+    // Each value in order, as InParam does with one.
+    template <class T>
+    void InParams(std::span<const T> values);
     // Calls the replacement with the list as its only argument; `resultCount` is not used.
     void Invoke(int resultCount);
     // Position 0 is the result when the method has one, then the by-reference arguments in order.
@@ -146,6 +149,16 @@ void DelegateBridge::InParam(T&& value) {
         ThrowNoSession();
     }
     m_paramList->push_back(Runtime::Value::Box(std::forward<T>(value)));
+}
+
+template <class T>
+void DelegateBridge::InParams(std::span<const T> values) {
+    if (!m_paramList) {
+        ThrowNoSession();
+    }
+    for (const T& value : values) {
+        m_paramList->push_back(Runtime::Value::Box(value));
+    }
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "hotupdate/reflection/Help.h"
@@ -77,6 +78,30 @@ char16_t OneCodeUnit(const std::string& text) {
     return units.front();
 }
 
+// UTF-8 has no form for half of a surrogate pair; the replacement character would change the value
+// unseen.
+std::string OneCodeUnitText(const char16_t& unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(unit));
+        throw Runtime::ArgumentException(std::string("Unable to translate Unicode character \\u") + hex +
+                                         " at index 0 to specified code page.");
+    }
+    return Runtime::Utf16ToUtf8(std::u16string(1, unit));
+}
+
+// Fifteen digits round the largest doubles above them; their text stands for them.
+double ParseDoubleText(const std::string& text) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (text == "1.79769313486232E+308") {
+        return largest;
+    }
+    if (text == "-1.79769313486232E+308") {
+        return -largest;
+    }
+    return Runtime::ParseDouble(text);
+}
+
 struct FieldKey {
     IL::TypeInfo declaringType;
     std::string name;
@@ -142,8 +167,7 @@ void BinarySerializable::Init() {
         [](const std::string& t) { return Runtime::ParseByte(t); });
     Reg<char16_t>(
         TypeFlags::charType, [](const char16_t& v, IStream& s) { s.WriteChar(v); },
-        [](IStream& s) { return s.ReadChar(); },
-        [](const char16_t& v) { return Runtime::Utf16ToUtf8(std::u16string(1, v)); }, OneCodeUnit);
+        [](IStream& s) { return s.ReadChar(); }, OneCodeUnitText, OneCodeUnit);
     Reg<std::int64_t>(
         TypeFlags::longType, [](const std::int64_t& v, IStream& s) { s.WriteVarInt64(v); },
         [](IStream& s) { return s.ReadVarInt64(); }, Decimal<std::int64_t>,
@@ -167,7 +191,7 @@ void BinarySerializable::Init() {
     Reg<double>(
         TypeFlags::doubleType, [](const double& v, IStream& s) { s.WriteDouble(v); },
         [](IStream& s) { return s.ReadDouble(); }, [](const double& v) { return General(v, 15); },
-        [](const std::string& t) { return Runtime::ParseDouble(t); });
+        ParseDoubleText);
     Reg<DateTime>(
         TypeFlags::DateTimeType, [](const DateTime& v, IStream& s) { s.WriteLong(v.ticks); },
         [](IStream& s) {

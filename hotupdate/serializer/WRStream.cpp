@@ -1,5 +1,6 @@
 #include "hotupdate/serializer/WRStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -47,6 +48,31 @@ WRStream::WRStream(std::int32_t size) : mBuffer(static_cast<std::size_t>(size < 
 }
 
 WRStream::WRStream(std::vector<std::uint8_t> bytes) : mBuffer(std::move(bytes)) {}
+
+void WRStream::Reset(std::vector<std::uint8_t> bytes) {
+    mBuffer = std::move(bytes);
+    mReadPos = 0;
+    mWritePos = 0;
+}
+
+void WRStream::Copy(std::span<const std::uint8_t> src, std::int32_t srcOffset, std::span<std::uint8_t> dst,
+                    std::int32_t dstOffset, std::int32_t count) {
+    if (srcOffset < 0 || dstOffset < 0 || count < 0) {
+        throw Runtime::ArgumentOutOfRangeException("Non-negative number required.");
+    }
+    if (std::size_t(srcOffset) + std::size_t(count) > src.size() ||
+        std::size_t(dstOffset) + std::size_t(count) > dst.size()) {
+        throw Runtime::ArgumentException(
+            "Offset and length were out of bounds for the array or count is greater than the number of "
+            "elements from index to the end of the source collection.");
+    }
+    // The two ranges may be parts of one array.
+    std::memmove(dst.data() + dstOffset, src.data() + srcOffset, std::size_t(count));
+}
+
+void WRStream::Reverse(std::span<std::uint8_t> bytes) {
+    std::reverse(bytes.begin(), bytes.end());
+}
 
 void WRStream::ensureCapacity(std::int64_t count) {
     if (mWritePos < 0) {

@@ -27,6 +27,9 @@ public:
     std::int32_t WriteRemain() const override { return size() - mWritePos; }
     std::int32_t ReadSize() const override { return mWritePos - mReadPos; }
     std::int32_t size() const { return static_cast<std::int32_t>(mBuffer.size()); }
+    // Adopts the bytes as the constructor does, dropping what the stream held.
+    void Reset(std::vector<std::uint8_t> bytes);
+    const std::vector<std::uint8_t>& Buffer() const { return mBuffer; }
 
     void WriteFieldName(std::string_view name) override;
     std::string ReadFieldName() override;
@@ -71,6 +74,11 @@ public:
     // Bytes of the unsigned varint of the value; a negative length counts as unsigned (5).
     static std::int32_t ComputeRawVarInt32Size(std::int32_t length);
     static std::int32_t ComputeRawVarint32Size(std::uint32_t value);
+    // Raises ArgumentOutOfRangeException for a negative offset or count and ArgumentException for a
+    // range that leaves either array.
+    static void Copy(std::span<const std::uint8_t> src, std::int32_t srcOffset, std::span<std::uint8_t> dst,
+                     std::int32_t dstOffset, std::int32_t count);
+    static void Reverse(std::span<std::uint8_t> bytes);
 
 private:
     void ensureCapacity(std::int64_t count);

@@ -347,11 +347,19 @@ void CommandBuffer::Playback(EntityManager& entities, PlaybackReport& report, Jo
             RemapEntityFields(written, write.type, write.size / info.size,
                               [&](Entity e) { return resolveAfter(e, write.creations); });
 #ifndef NDEBUG
-        for (size_t offset = 0; offset + sizeof(Entity) <= write.size; offset += sizeof(int32_t)) {
-            Entity e;
-            std::memcpy(&e, written + offset, sizeof e);
-            assert(!LooksLikePlaceholder(e) &&
-                   "a recorded value holds a placeholder in an unregistered field");
+        // Padding may hold anything, a placeholder of an earlier value included: only what the
+        // value's members define is looked at.
+        const std::vector<bool>& defined = info.definedBytes;
+        for (size_t element = 0; element + info.size <= write.size; element += info.size) {
+            for (size_t offset = 0; offset + sizeof(Entity) <= info.size; offset += sizeof(int32_t)) {
+                if (std::find(defined.begin() + offset, defined.begin() + offset + sizeof(Entity), false) !=
+                    defined.begin() + offset + sizeof(Entity))
+                    continue;
+                Entity e;
+                std::memcpy(&e, written + element + offset, sizeof e);
+                assert(!LooksLikePlaceholder(e) &&
+                       "a recorded value holds a placeholder in an unregistered field");
+            }
         }
 #endif
     };

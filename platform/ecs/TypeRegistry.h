@@ -3,7 +3,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +29,9 @@ struct TypeInfo {
     // Byte offsets of every Entity field, nested records included; the deferred remap and the
     // linked-group copy rewrite them.
     std::vector<uint32_t> entityOffsets;
+    // The bytes a default-made value sets: its members, not its padding. Debug checks of recorded
+    // values read only these, since the others hold whatever the memory held before.
+    std::vector<bool> definedBytes;
 };
 
 template <class T>
@@ -62,11 +67,8 @@ private:
         static_assert(std::is_trivially_copyable_v<T>, "components are plain data");
         static_assert(alignof(T) <= 16, "component alignment above 16 is not supported");
         if (TypeSlot<T>::s_id == kNoType) {
-            TypeInfo info{std::string(name),
-                          kind,
-                          std::is_empty_v<T> ? 0u : uint32_t(sizeof(T)),
-                          uint32_t(alignof(T)),
-                          {}};
+            TypeInfo info{std::string(name),    kind, std::is_empty_v<T> ? 0u : uint32_t(sizeof(T)),
+                          uint32_t(alignof(T)), {},   DefinedBytes<T>()};
             for (size_t offset : entityOffsets)
                 info.entityOffsets.push_back(uint32_t(offset));
             TypeSlot<T>::s_id = Add(std::move(info));
@@ -74,6 +76,31 @@ private:
         return TypeSlot<T>::s_id;
     }
     static TypeId Add(TypeInfo info);
+
+    // Made over two fills, a byte that comes out different is one that no member sets. The barriers
+    // keep the compiler from dropping the fills before the value's life begins and from assuming
+    // what the unset bytes hold after it.
+    template <class T>
+    static std::vector<bool> DefinedBytes() {
+        if constexpr (std::is_empty_v<T>) {
+            return {};
+        } else if constexpr (!std::is_default_constructible_v<T>) {
+            return std::vector<bool>(sizeof(T), true);
+        } else {
+            alignas(T) unsigned char low[sizeof(T)];
+            alignas(T) unsigned char high[sizeof(T)];
+            std::memset(low, 0x00, sizeof low);
+            std::memset(high, 0xFF, sizeof high);
+            asm volatile("" : : "r"(low), "r"(high) : "memory");
+            ::new (static_cast<void*>(low)) T;
+            ::new (static_cast<void*>(high)) T;
+            asm volatile("" : : "r"(low), "r"(high) : "memory");
+            std::vector<bool> defined(sizeof(T));
+            for (size_t i = 0; i < sizeof(T); ++i)
+                defined[i] = low[i] == high[i];
+            return defined;
+        }
+    }
 };
 
 template <class T>

@@ -200,7 +200,20 @@ std::vector<const NativeMethod*> NativeType::FindMethodInfo(std::string_view nam
     return methods;
 }
 
+namespace {
+
+// The runtime's own types register when first asked for; a lookup by name or a listing finds them
+// whatever ran before.
+void RegisterBuiltIns() {
+    [[maybe_unused]] static const bool registered =
+        (NativeType::Void(), NativeType::Object(), NativeType::TypeIdentity(),
+         NativeType::Primitive(TypeCode::Boolean), true);
+}
+
+}  // namespace
+
 const NativeType* NativeType::Find(std::string_view fullName) {
+    RegisterBuiltIns();
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     const auto found = registry.byName.find(fullName);
@@ -208,6 +221,7 @@ const NativeType* NativeType::Find(std::string_view fullName) {
 }
 
 std::vector<const NativeType*> NativeType::All() {
+    RegisterBuiltIns();
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::vector<const NativeType*> types;

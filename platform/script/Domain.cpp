@@ -1,6 +1,8 @@
 #include "platform/script/Domain.h"
 
+#include <algorithm>
 #include <cassert>
+#include <string>
 
 #include "platform/script/Host.h"
 #include "platform/script/ManagedException.h"
@@ -126,6 +128,21 @@ std::optional<Type> Domain::FindType(std::string_view fullName) const {
     for (MonoImage* image : images) {
         if (MonoClass* klass = FindClass(image, fullName)) {
             return Type(m_state, mono_class_get_type(klass));
+        }
+    }
+    if (fullName.find_first_of("[<") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // A generic instance is made, not listed: the runtime's own name parser builds it, in the
+    // reflection spelling ("List`1[System.Int32]") or the metadata one ("List`1<System.Int32>").
+    std::string name(fullName);
+    std::replace(name.begin(), name.end(), '<', '[');
+    std::replace(name.begin(), name.end(), '>', ']');
+    std::replace(name.begin(), name.end(), '/', '+');
+    for (MonoImage* image : images) {
+        if (MonoType* type = mono_reflection_type_from_name(name.data(), image)) {
+            // The parser makes a type of its own; the class's is the one every other path gives.
+            return Type(m_state, mono_class_get_type(mono_class_from_mono_type(type)));
         }
     }
     return std::nullopt;

@@ -30,7 +30,8 @@ public:
     // in metadata order (nested types included).
     std::vector<Type> Types() const;
     // A type of this domain by full name ("Outer/Inner" or "Outer+Inner" for nested types),
-    // corlib's and the support assembly's included.
+    // corlib's and the support assembly's included; generic instances by their arguments in
+    // brackets or angle brackets ("System.Collections.Generic.List`1[System.Int32]").
     std::optional<Type> FindType(std::string_view fullName) const;
 
 private:

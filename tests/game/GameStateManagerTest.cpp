@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameManager.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
 
@@ -42,7 +43,13 @@ private:
 
 class GameStateManagerTest : public ::testing::Test {
 protected:
+    struct FreshGameManager : Manager::GameManager {
+        using GameManager::ResetStatics;
+    };
+
+    // A game manager of its own, not one that an earlier case built over its tables.
     void SetUp() override {
+        FreshGameManager::ResetStatics();
         m_manager.OnCreate(Manager::GameManager::Instance());
         GameStateManager::SetStateFactory(EGameMode::NormalMode,
                                           [this] { return std::make_shared<RecordingState>(m_calls); });
@@ -50,7 +57,10 @@ protected:
         m_manager.OnGameReady.Add([this] { m_calls.push_back("ready"); });
         m_manager.OnGameStart.Add([this] { m_calls.push_back("started"); });
     }
-    void TearDown() override { GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr); }
+    void TearDown() override {
+        GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
+        FreshGameManager::ResetStatics();
+    }
 
     void Enter(EGameMode mode) {
         m_manager.OnBeforeEnterGame(m_world, m_world.GetEntityManager(), mode, nullptr);

@@ -12,7 +12,6 @@
 
 namespace {
 
-using GameTesting::Load;
 using Manager::ArtifactData;
 using Manager::EquipmentData;
 using T = EPropertyAddType;
@@ -28,7 +27,7 @@ std::shared_ptr<EquipmentData> Equipment(int id, Manager::EQuality quality, int 
     return std::make_shared<EquipmentData>(info);
 }
 
-class ItemDataTest : public ::testing::Test {
+class ItemDataTest : public GameTesting::TableTest {
 protected:
     void SetUp() override {
         Load<Config::EquipmentConfigItem>("equipment.EquipmentConfig", {{{"i_id", 1}, {"i_item_part", 1}},
@@ -39,6 +38,8 @@ protected:
         Manager::InventoryManager::s_newArtifactUidSet.clear();
     }
     void TearDown() override {
+        EquipmentData::s_sortTargetElement = {};
+        EquipmentData::s_sortTargetVocation = {};
         EquipmentData::s_isAscendingOrder = false;
         ArtifactData::s_isAscendingOrder = false;
         Manager::InventoryManager::s_newArtifactUidSet.clear();
@@ -74,6 +75,50 @@ TEST_F(ItemDataTest, EquipmentSortsByQualityRankThenPartAndFlipsWhole) {
     // Lowest quality first and, among equal quality and rank, the highest part.
     EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{3, 2}, {3, 1}, {3, 1}, {4, 3}}));
     EXPECT_EQ(items[2]->rawInfo->rank, 5);
+}
+
+// Rank first, or quality first with the combat rank for the sort's element and vocation before the
+// part; larger values first.
+TEST_F(ItemDataTest, RankAndCombatComparersOrderByTheirChains) {
+    EquipmentData::s_sortTargetElement = EElementType::Fire;
+    EquipmentData::s_sortTargetVocation = ERoleVocation::Mage;
+    struct Made {
+        int id;
+        Manager::EQuality quality;
+        int rank;
+        int32_t combat;
+    };
+    std::vector<std::shared_ptr<EquipmentData>> items;
+    for (const Made m : {Made{1, Manager::EQuality::Blue, 2, 10}, Made{2, Manager::EQuality::Blue, 2, 20},
+                         Made{3, Manager::EQuality::Purple, 1, 5}, Made{1, Manager::EQuality::Blue, 5, 0}}) {
+        items.push_back(Equipment(m.id, m.quality, m.rank));
+        items.back()
+            ->rawInfo->m_combatRankCacheDict[{int32_t(EElementType::Fire), int32_t(ERoleVocation::Mage)}] =
+            m.combat;
+    }
+    using Comparer =
+        int32_t (*)(const std::shared_ptr<EquipmentData>&, const std::shared_ptr<EquipmentData>&);
+    struct Case {
+        const char* name;
+        Comparer comparer;
+        std::vector<int32_t> combats;  // the order, by each item's combat rank
+    };
+    const Case cases[] = {
+        {"rank", EquipmentData::SortComparer_Rank, {0, 10, 20, 5}},
+        {"combat by quality", EquipmentData::SortComparer_Combat_Quality, {5, 0, 20, 10}},
+        {"combat by rank", EquipmentData::SortComparer_Combat_Rank, {0, 20, 10, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<EquipmentData>> sorted = items;
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](const auto& a, const auto& b) { return c.comparer(a, b) < 0; });
+        std::vector<int32_t> combats;
+        for (const auto& e : sorted)
+            combats.push_back(e->rawInfo->m_combatRankCacheDict.begin()->second);
+        EXPECT_EQ(combats, c.combats);
+        EXPECT_EQ(c.comparer(items[0], items[0]), 0);
+    }
 }
 
 class ArtifactDataTest : public ItemDataTest {

@@ -15,12 +15,11 @@
 
 namespace {
 
-using GameTesting::Load;
 using Manager::PropValue;
 using Manager::RawEquipmentInfo;
 using T = EPropertyAddType;
 
-class RawEquipmentInfoTest : public ::testing::Test {
+class RawEquipmentInfoTest : public GameTesting::TableTest {
 protected:
     void SetUp() override {
         Load<Config::MainPropConfigItem>(

@@ -7,14 +7,15 @@
 #include "game/StaticExtensions.h"
 #include "platform/runtime/Errors.h"
 #include "tables/ArtifactBreakoutConfigItem.h"
+#include "tables/ArtifactConfigItem.h"
 #include "tables/ArtifactPropPoolConfigItem.h"
 #include "tables/ArtifactValueConfigItem.h"
 #include "tables/EquipmentLevelFactorConfigItem.h"
+#include "tables/SpecialPropConfigItem.h"
 #include "tests/game/GameTables.h"
 
 namespace {
 
-using GameTesting::Load;
 using Manager::EquipmentData;
 using Manager::InventoryManager;
 using T = EPropertyAddType;
@@ -41,7 +42,7 @@ uint64_t Word2(uint64_t map, uint64_t stage, uint64_t id) {
     return map | (stage << 5) | (id << 19);
 }
 
-class StaticExtensionsTest : public ::testing::Test {
+class StaticExtensionsTest : public GameTesting::TableTest {
 protected:
     void SetUp() override {
         const std::vector<float> zeros(6, 0.0f);
@@ -314,6 +315,46 @@ TEST_F(StaticExtensionsTest, NeedLevelTakesTheRowOfTheRankClampedToTheLast) {
         auto info = StaticExtensions::GetEquipmentInfo(Row(7), 2, rank);
         EXPECT_EQ(StaticExtensions::GetNeedLevel(std::make_shared<EquipmentData>(info)), level) << rank;
     }
+}
+
+// The shipped sample tables fit the item layouts: one equipment item and one artifact decode from them.
+class SampleItemTest : public GameTesting::TableTest {
+protected:
+    void SetUp() override {
+        LoadSample<Config::EquipmentConfigItem>("equipment.EquipmentConfig");
+        LoadSample<Config::MainPropConfigItem>("equipment.MainPropConfig");
+        LoadSample<Config::SecPropConfigItem>("equipment.SecPropConfig");
+        LoadSample<Config::SpecialPropConfigItem>("equipment.SpecialPropConfig");
+        LoadSample<Config::ArtifactConfigItem>("artifact.ArtifactConfig");
+        LoadSample<Config::ArtifactPropPoolConfigItem>("artifact.ArtifactPropPoolConfig");
+        LoadSample<Config::ArtifactValueConfigItem>("artifact.ArtifactValueConfig");
+        InventoryManager::s_mapToValueLimitConfigDict.clear();
+        EquipmentData::s_fixValueEquipIdSet.clear();
+    }
+};
+
+TEST_F(SampleItemTest, AnEquipmentItemAndAnArtifactOfTheSampleTablesDecode) {
+    // The sword at quality 2, rank 1.
+    const auto sword = StaticExtensions::ToEquipmentInfo({42, Word1(2, 1), Word2(0, 0, 1)});
+    ASSERT_TRUE(sword);
+    EXPECT_EQ(sword->mainProp.type, T::AttackDamage);
+    EXPECT_GT(sword->mainProp.value, 0.0f);
+    ASSERT_EQ(sword->secProps.size(), 2u);
+    EXPECT_NE(sword->secProps[0].type, sword->secProps[1].type);
+    for (const Manager::PropValue& sec : sword->secProps)
+        EXPECT_TRUE(sec.type == T::MaxLife || sec.type == T::MaxLifePercent) << int(sec.type);
+    EXPECT_TRUE(sword->litProps.empty());
+
+    // The compass, level 3 at breakout 1: either pool's properties, their values from the value table.
+    const auto compass =
+        StaticExtensions::ToArtifactInfo({42, (uint64_t{1} << 52) | (3ull << 44) | (1ull << 38)});
+    ASSERT_TRUE(compass);
+    EXPECT_EQ(compass->id, 1);
+    EXPECT_EQ(compass->level, 3);
+    ASSERT_FALSE(compass->rawFixProps.empty());
+    ASSERT_EQ(compass->rawPercentProps.size(), 2u);
+    for (const Manager::PropValue& percent : compass->rawPercentProps)
+        EXPECT_GT(percent.value, 0.0f);
 }
 
 }  // namespace

@@ -15,11 +15,10 @@
 namespace {
 
 using GameTesting::Hero;
-using GameTesting::Load;
 using GameTesting::Role;
 using Levels = std::vector<uint8_t>;
 
-class StaticUtilityTest : public ::testing::Test, protected StaticUtility {
+class StaticUtilityTest : public GameTesting::TableTest, protected StaticUtility {
 protected:
     void SetUp() override {
         ResetCaches();
@@ -95,7 +94,7 @@ TEST_F(StaticUtilityTest, WornAbilityLevelPropertiesAddToTheHerosOwnAbilities) {
     EXPECT_EQ(StaticUtility::GetHeroAbilityLevels(hero, kBoth), (Levels{3, 2}));
 }
 
-class MonsterGrowthTest : public ::testing::Test {
+class MonsterGrowthTest : public GameTesting::TableTest {
 protected:
     void SetUp() override {
         // Row 100, the last, is the growth row; row 99 the base of stages past the table.

@@ -547,5 +547,94 @@ TEST_F(AssetLoaderTest, ALoadThatFindsNoObjectGivesItsReferenceBack) {
     EXPECT_TRUE(log->Contains("fails its checksum"));
 }
 
+// "a.ab" holds a texture and a clip and needs "b.ab" with weight 2, as SampleBundles.
+class BundleReleaseTest : public AssetLoaderTest {
+protected:
+    void SetUp() override {
+        AssetLoaderTest::SetUp();
+        WriteBundle(Streaming() / "a.ab",
+                    {{"face.texture", R"({"width": 2, "height": 2})"}, {"hit.wav", "RIFF"}});
+        WriteBundle(Streaming() / "b.ab", {{"y.txt", "from b"}});
+        ASSERT_TRUE(Bundles().LoadBinarySync(Manifest({
+            {"a.ab", {{"resources/a/face.texture", ""}, {"resources/a/hit.wav", ""}}, {{"b.ab", 2}}},
+            {"b.ab", {{"resources/b/y.txt", ""}}},
+        })));
+        m_face = Mgr().LoadTexture("resources/a/face.texture", ResourceCacheType::rctRefAdd);
+        ASSERT_TRUE(m_face);
+        ASSERT_EQ(Refs(Record("a.ab")), 1);
+        ASSERT_EQ(Refs(Record("b.ab")), 2);
+    }
+
+    Engine::Ptr<Engine::Object> Face() const { return Engine::Ptr<Engine::Object>(m_face); }
+
+    std::shared_ptr<Engine::Texture> m_face;
+};
+
+TEST_F(BundleReleaseTest, UnloadingTrueTakesTheBundleWithItsObjectsWhateverTheCount) {
+    Mgr().LoadTexture("resources/a/face.texture", ResourceCacheType::rctRefAdd);
+    ASSERT_EQ(Refs(Record("a.ab")), 2);
+    Mgr().ABUnloadTrue(Face());
+    EXPECT_TRUE(m_face->IsDestroyed());
+    EXPECT_FALSE(Record("a.ab").IsVaild());
+    EXPECT_EQ(Refs(Record("a.ab")), -1);
+    EXPECT_EQ(Caches().FindOrgObjCache(m_face.get()), nullptr);
+    // The dependency had its weight back.
+    EXPECT_EQ(Refs(Record("b.ab")), 0);
+}
+
+TEST_F(BundleReleaseTest, UnloadingFalseClosesAnUnusedBundleAndItsUnusedDependencies) {
+    EXPECT_TRUE(Mgr().ABUnloadFalse(Face(), true));
+    EXPECT_FALSE(Record("a.ab").IsVaild());
+    EXPECT_EQ(Refs(Record("a.ab")), -1);
+    EXPECT_FALSE(Record("b.ab").IsVaild());
+    EXPECT_EQ(Refs(Record("b.ab")), -1);
+    // The loaded object outlives its bundle.
+    EXPECT_FALSE(m_face->IsDestroyed());
+    // Nothing is recorded any more.
+    EXPECT_FALSE(Mgr().ABUnloadFalse(Face(), true));
+    EXPECT_FALSE(Mgr().ABUnloadFalse(Engine::Ptr<Engine::Object>(), true));
+}
+
+// Without unMySelf, or with a count left after the one given back.
+class StillCountedBundleTest : public BundleReleaseTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(UnMySelf, StillCountedBundleTest, ::testing::Bool());
+
+TEST_P(StillCountedBundleTest, ClosesKeepingItsCountAndGivesItsDependenciesBackOnce) {
+    const bool unMySelf = GetParam();
+    if (unMySelf) {
+        Mgr().LoadTexture("resources/a/face.texture", ResourceCacheType::rctRefAdd);
+    }
+    EXPECT_TRUE(Mgr().ABUnloadFalse(Face(), unMySelf));
+    const auto cache = std::dynamic_pointer_cast<AssetBundleCache>(Record("a.ab").Cache());
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->RefCount(), 1);
+    EXPECT_FALSE(cache->IsloadDecDepend());
+    EXPECT_EQ(Record("a.ab").Bundle(), nullptr);
+    EXPECT_FALSE(Record("b.ab").IsVaild());
+    EXPECT_EQ(Refs(Record("b.ab")), -1);
+    EXPECT_FALSE(m_face->IsDestroyed());
+    EXPECT_TRUE(Mgr().ABUnloadFalse(Face(), false));
+    EXPECT_EQ(cache->RefCount(), 1);
+}
+
+TEST_F(BundleReleaseTest, TheDeferredFormsWaitForTheFrameEndAndForTheClip) {
+    const auto host = m_app->CreateWorldObject("Host")->AddComponent<Host>();
+    Mgr().RoutineEndFrameABUnloadFalse(Face(), host.Get(), true);
+    Mgr().RoutineEndFrameABUnloadFalse(Engine::Ptr<Engine::Object>(), host.Get(), true);
+    Mgr().RoutineEndFrameABUnloadFalse(Face(), nullptr, true);
+    EXPECT_EQ(Refs(Record("a.ab")), 1);
+    Frame();
+    EXPECT_EQ(Refs(Record("a.ab")), -1);
+    EXPECT_EQ(Refs(Record("b.ab")), -1);
+
+    const auto clip = Mgr().LoadAudioClip("resources/a/hit.wav", ResourceCacheType::rctRefAdd);
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(Refs(Record("a.ab")), 1);
+    Mgr().RoutineAudioClipABUnloadFalse(Engine::Ptr<Engine::AudioClip>(clip), host.Get());
+    EXPECT_EQ(Refs(Record("a.ab")), -1);
+    EXPECT_FALSE(clip->IsDestroyed());
+}
+
 }  // namespace
 }  // namespace NsLib::ResMgr

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <tuple>
 
 #include "platform/engine/Log.h"
 #include "platform/runtime/Errors.h"
 #include "startup/HttpClientFileStream.h"
+#include "startup/HttpClientPicResponse.h"
 #include "startup/HttpClientStrResponse.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 #include "tests/startup/HttpTesting.h"
@@ -73,7 +76,7 @@ TEST_F(HttpClientTest, TheTestChainIsAcceptedAndEveryBadOneRefusedWithItsReason)
             continue;
         }
         EXPECT_EQ(listener->Status(), HttpListenerStatus::hsError);
-        EXPECT_EQ(m_errors.Codes().back(), -1);
+        EXPECT_EQ(m_errors.Last(), -1);
         EXPECT_EQ(server.RequestCount(), 0u);
         const auto entries = m_log->Entries();
         ASSERT_EQ(m_log->Count(Engine::LogType::Error), 1u);
@@ -104,7 +107,7 @@ TEST_F(HttpClientTest, ASilentServerRunsTheConnectCountDownOutOnItsTick) {
         EXPECT_EQ(m_errors.Codes().size(), before);
         Tick(1);
         ASSERT_EQ(m_errors.Codes().size(), before + 1);
-        EXPECT_EQ(m_errors.Codes().back(), 408);
+        EXPECT_EQ(m_errors.Last(), 408);
         // The ended listener stopped both count-downs: no read time-out follows.
         Tick(400);
         EXPECT_EQ(m_errors.Codes().size(), before + 1);
@@ -120,7 +123,7 @@ TEST_F(HttpClientTest, AnswersOtherThan200And206EndWithTheirStatusAndBrokenBodie
         Open(server.Url(path), listener, 5.0f, 5.0f, HttpClientType::httpGet, "", true, std::nullopt);
         ASSERT_TRUE(WaitForEnd(*listener));
         EXPECT_EQ(listener->Status(), HttpListenerStatus::hsError);
-        EXPECT_EQ(m_errors.Codes().back(), code);
+        EXPECT_EQ(m_errors.Last(), code);
     }
 }
 
@@ -193,7 +196,7 @@ TEST_F(HttpClientTest, TheOffsetAsksForTheRangeFromItAndTheFileGrowsFromThere) {
         Open(server.Url("/bytes"), listener, listener->StartPos(), 5.0f, 5.0f);
         ASSERT_TRUE(WaitForEnd(*listener));
         EXPECT_EQ(listener->Status(), HttpListenerStatus::hsDone);
-        EXPECT_EQ(server.Requests().back().range, offset == 0 ? "" : "bytes=40-");
+        EXPECT_EQ(server.LastRequest().range, offset == 0 ? "" : "bytes=40-");
         EXPECT_EQ(ReadFile(m_path), body);
     }
 }
@@ -205,7 +208,7 @@ TEST_F(HttpClientTest, A200ToARangedRequestWritesTheWholeBodyFromByteZero) {
     Open(server.Url("/full"), listener, listener->StartPos(), 5.0f, 5.0f);
     ASSERT_TRUE(WaitForEnd(*listener));
     EXPECT_EQ(listener->Status(), HttpListenerStatus::hsDone);
-    EXPECT_EQ(server.Requests().back().range, "bytes=40-");
+    EXPECT_EQ(server.LastRequest().range, "bytes=40-");
     EXPECT_EQ(ReadFile(m_path), TestHttpsServer::Body());
     EXPECT_EQ(listener->StartPos(), 0);
 }
@@ -215,6 +218,83 @@ TEST_F(HttpClientTest, AResumeOffsetBeyondTheFileFallsBackToItsLength) {
     WriteFile(m_path, "0123456789");
     EXPECT_EQ(File(50)->StartPos(), 10);
     EXPECT_EQ(File(-5)->StartPos(), 0);
+}
+
+TEST_F(HttpClientTest, AResumeAsksFromTheOffsetTheFileCanTakeSoNoByteIsMisplaced) {
+    const TestHttpsServer& server = Serve();
+    const std::string body = TestHttpsServer::Body();
+    struct Case {
+        std::optional<size_t> fileLength;  // none: no file
+        const char* range;
+    };
+    for (const Case& c : {Case{30, "bytes=30-"}, Case{std::nullopt, ""}}) {
+        SCOPED_TRACE(c.range);
+        std::filesystem::remove(m_path);
+        if (c.fileLength) {
+            WriteFile(m_path, body.substr(0, *c.fileLength));
+        }
+        const auto listener = File(1000);
+        Open(server.Url("/bytes"), listener, int64_t{1000}, 5.0f, 5.0f);
+        ASSERT_TRUE(WaitForEnd(*listener));
+        EXPECT_EQ(listener->Status(), HttpListenerStatus::hsDone);
+        EXPECT_EQ(server.LastRequest().range, c.range);
+        EXPECT_EQ(ReadFile(m_path), body);
+    }
+}
+
+TEST_F(HttpClientTest, A206FromAnotherByteThanTheOffsetIsRefusedAndTheFileKept) {
+    const TestHttpsServer& server = Serve();
+    const std::string before = TestHttpsServer::Body().substr(0, 40) + "stale tail";
+    for (const char* path : {"/range/0", "/range/41", "/range/none"}) {
+        SCOPED_TRACE(path);
+        WriteFile(m_path, before);
+        const auto listener = File(40);
+        Open(server.Url(path), listener, int64_t{40}, 5.0f, 5.0f);
+        ASSERT_TRUE(WaitForEnd(*listener));
+        EXPECT_EQ(listener->Status(), HttpListenerStatus::hsError);
+        EXPECT_EQ(m_errors.Last(), -1);
+        EXPECT_EQ(ReadFile(m_path), before);
+    }
+}
+
+TEST_F(HttpClientTest, AnEmptyBodyLeavesNoStaleBytesBehindWhereItBegins) {
+    const TestHttpsServer& server = Serve();
+    const std::string body = TestHttpsServer::Body();
+    struct Case {
+        const char* path;
+        int64_t offset;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"/empty", 0, ""}, Case{"/range/100", 100, body}}) {
+        SCOPED_TRACE(std::string(c.path) + " from " + std::to_string(c.offset));
+        WriteFile(m_path, body + "stale tail");
+        const auto listener = File(c.offset);
+        Open(server.Url(c.path), listener, c.offset, 5.0f, 5.0f);
+        ASSERT_TRUE(WaitForEnd(*listener));
+        EXPECT_EQ(listener->Status(), HttpListenerStatus::hsDone);
+        EXPECT_EQ(ReadFile(m_path), c.expected);
+    }
+}
+
+TEST_F(HttpClientTest, APictureListenerKeepsTheImageBytesOnlyOnceABodyOfSomeEnded) {
+    const TestHttpsServer& server = Serve();
+    struct Case {
+        const char* path;
+        HttpClientPicResponse::Bytes expected;
+    };
+    const std::string body = TestHttpsServer::Body();
+    for (const Case& c :
+         {Case{"/slow", std::vector<uint8_t>(body.begin(), body.end())}, Case{"/empty", {}}}) {
+        SCOPED_TRACE(c.path);
+        const auto listener = std::make_shared<HttpClientPicResponse>(4, 2, true, 16);
+        EXPECT_EQ(listener->PicBuf(), std::nullopt);
+        Open(server.Url(c.path), listener, 5.0f, 5.0f, HttpClientType::httpGet, "", true, std::nullopt);
+        ASSERT_TRUE(WaitForEnd(*listener));
+        EXPECT_EQ(listener->Status(), HttpListenerStatus::hsDone);
+        EXPECT_EQ(listener->PicBuf(), c.expected);
+        EXPECT_EQ(std::tuple(listener->Width(), listener->Height(), listener->CanRead()),
+                  std::tuple(4, 2, true));
+    }
 }
 
 TEST_F(HttpClientTest, APostSendsItsFormBodyAndAnEmptyOneGoesOutAsAGet) {
@@ -227,7 +307,7 @@ TEST_F(HttpClientTest, APostSendsItsFormBodyAndAnEmptyOneGoesOutAsAGet) {
     Tick(1);
     ASSERT_TRUE(WaitForEnd(*post));
     EXPECT_EQ(post->Txt(), "POST a=1&b=2");
-    const auto seen = server.Requests().back();
+    const auto seen = server.LastRequest();
     EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(seen.expect, "");
 

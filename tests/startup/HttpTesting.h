@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     std::vector<int> Codes() const {
         std::lock_guard lock(m_lock);
         return m_codes;
+    }
+    // None before the first report, so that a check of it fails rather than reads past the end.
+    std::optional<int> Last() const {
+        std::lock_guard lock(m_lock);
+        return m_codes.empty() ? std::nullopt : std::optional<int>(m_codes.back());
     }
 
 private:

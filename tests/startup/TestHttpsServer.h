@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -146,6 +147,24 @@ public:
                     return sink.write(content.data() + offset, n);
                 });
         });
+        // A 206 with the body from the given byte whatever range was asked for; "none" names no
+        // range.
+        m_server.Get(R"(/range/(\d+|none))", [this](const httplib::Request& req, httplib::Response& res) {
+            Seen(req);
+            res.status = 206;
+            const std::string from = req.matches[1];
+            const size_t start = from == "none" ? 0 : std::min<size_t>(std::stoul(from), Body().size());
+            if (from != "none") {
+                res.set_header("Content-Range", "bytes " + from + "-99/100");
+            }
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [start](size_t, httplib::DataSink& sink) {
+                                                 const std::string body = Body().substr(start);
+                                                 sink.write(body.data(), body.size());
+                                                 sink.done();
+                                                 return true;
+                                             });
+        });
         m_server.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             Seen(req);
             res.status = std::stoi(req.matches[1]);
@@ -203,6 +222,16 @@ public:
     }
     // Bytes of files sent so far.
     size_t Served() const { return m_served; }
+
+    // The last request, or an empty one and a failed check when none came.
+    SeenRequest LastRequest() const {
+        std::lock_guard lock(m_lock);
+        if (m_requests.empty()) {
+            ADD_FAILURE() << "the server saw no request";
+            return {};
+        }
+        return m_requests.back();
+    }
 
     size_t RequestCount() const {
         std::lock_guard lock(m_lock);

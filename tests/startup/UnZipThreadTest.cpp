@@ -30,10 +30,10 @@ protected:
         std::optional<bool> outcome;
         const auto thread = UnZipThread::Create(m_archive.string(), m_out.string(), isUnZipDelete,
                                                 [&outcome](bool ok) { outcome = ok; });
-        Testing::WaitFor([&] {
+        EXPECT_TRUE(Testing::WaitFor([&] {
             TimerMgr::Instance().UnScaleTick(0.033f);
             return outcome.has_value();
-        });
+        })) << "no outcome arrived";
         return outcome;
     }
 

@@ -16,9 +16,11 @@ TEST(UpdateFileNameTest, HostileNamesNeverResolve) {
     std::filesystem::create_directories(w);
     std::filesystem::create_directories(folder.Path() / "outside");
     std::filesystem::create_directory_symlink(folder.Path() / "outside", w / "link");
-    const std::string hostile[] = {"../x",  "/etc/x", "a\\b",     "C:x", "a//b",
-                                   "a/./b", "a/",     "",         ".",   std::string("a\0b", 3),
-                                   "a\tb",  "link/x", "a/../../x"};
+    // A link inside W that leads back to W names W itself, which is no file of it.
+    std::filesystem::create_directory_symlink(w, w / "self");
+    const std::string hostile[] = {"../x",  "/etc/x", "a\\b",      "C:x", "a//b",
+                                   "a/./b", "a/",     "",          ".",   std::string("a\0b", 3),
+                                   "a\tb",  "link/x", "a/../../x", "self"};
     for (const std::string& name : hostile) {
         EXPECT_FALSE(UpdateFileName::Resolve(w, name)) << name;
     }

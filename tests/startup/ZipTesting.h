@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct ZipEntry {
     std::string content;
     bool link = false;
     bool badCrc = false;
+    // The uncompressed size the headers state, when it is not the content's.
+    std::optional<size_t> statedSize = std::nullopt;
 };
 
 inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
@@ -34,7 +37,8 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipEnt
         zipOpenNewFileInZip4_64(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1,
                                 0, 0, 0, nullptr, 0, 3 << 8, 0, 0);
         zipWriteInFileInZip(archive, entry.content.data(), static_cast<unsigned>(entry.content.size()));
-        zipCloseFileInZipRaw64(archive, entry.content.size(), entry.badCrc ? crc ^ 1 : crc);
+        zipCloseFileInZipRaw64(archive, entry.statedSize.value_or(entry.content.size()),
+                               entry.badCrc ? crc ^ 1 : crc);
     }
     zipClose(archive, nullptr);
 }

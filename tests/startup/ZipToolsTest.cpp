@@ -44,7 +44,9 @@ protected:
     std::filesystem::path Archive() const { return m_folder.Path() / "update.zip"; }
 
     static ZipTools::UnCompressStatus WaitForEnd() {
-        Testing::WaitFor([] { return ZipTools::UnStatus() != ZipTools::UnCompressStatus::unComping; });
+        EXPECT_TRUE(Testing::WaitFor([] {
+            return ZipTools::UnStatus() != ZipTools::UnCompressStatus::unComping;
+        })) << "the extraction never ended";
         return ZipTools::UnStatus();
     }
 
@@ -73,6 +75,9 @@ TEST_F(ZipToolsTest, ABadArchiveEndsInErrorAndNothingLandsOutsideW) {
         {"absolute entry", "refused the entry /tmp/evil.txt", {{"/tmp/evil.txt", "evil"}}},
         {"link entry", "refused the entry link", {{"link", "../outside", true}}},
         {"corrupt CRC", "checking crc.txt", {{"crc.txt", "some bytes", false, true}}},
+        {"entry longer than stated", "checking long.txt", {{"long.txt", "12345", false, false, 4}}},
+        {"entry shorter than stated", "checking short.txt", {{"short.txt", "1234", false, false, 5}}},
+        {"entry named as a folder", "cannot write", {{"d/", ""}, {"d", ""}}},
         {"truncated archive", "not a readable archive", {{"big.txt", std::string(4000, 'x')}}, true},
     };
     for (const Case& c : cases) {

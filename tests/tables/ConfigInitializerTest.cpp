@@ -297,20 +297,22 @@ TEST_F(SampleTablesTest, MapSpawnsAndMonsterRowsNameExistingRows) {
 
 TEST_F(SampleTablesTest, ItemsNameTheirPropertyRows) {
     ASSERT_GE(ConfigFinder<EquipmentConfigItem>::All().size(), 3u);
+    // The main property is a pair (type, factor), the secondary ones pairs of the same kind, the
+    // artifact pools pairs (pool id, weight).
     for (const auto& item : ConfigFinder<EquipmentConfigItem>::All()) {
-        for (const int32_t id : item->main_prop) {
-            EXPECT_TRUE(ConfigFinder<MainPropConfigItem>::Contains(id)) << id;
-        }
-        for (const int32_t id : item->sec_prop) {
-            EXPECT_TRUE(ConfigFinder<SecPropConfigItem>::Contains(id)) << id;
+        ASSERT_EQ(item->main_prop.size(), 2u) << item->id;
+        EXPECT_TRUE(ConfigFinder<MainPropConfigItem>::Contains(item->main_prop[0])) << item->main_prop[0];
+        ASSERT_EQ(item->sec_prop.size() % 2, 0u) << item->id;
+        for (size_t i = 0; i < item->sec_prop.size(); i += 2) {
+            EXPECT_TRUE(ConfigFinder<SecPropConfigItem>::Contains(item->sec_prop[i])) << item->sec_prop[i];
         }
     }
     ASSERT_FALSE(ConfigFinder<ArtifactConfigItem>::All().empty());
     for (const auto& artifact : ConfigFinder<ArtifactConfigItem>::All()) {
         for (const auto& pool : artifact->pool_list) {
-            for (const int32_t id : pool) {
-                EXPECT_TRUE(ConfigFinder<ArtifactPropPoolConfigItem>::Contains(id)) << id;
-            }
+            ASSERT_EQ(pool.size(), 2u) << artifact->id;
+            EXPECT_TRUE(ConfigFinder<ArtifactPropPoolConfigItem>::Contains(pool[0])) << pool[0];
+            EXPECT_GT(pool[1], 0) << artifact->id;
         }
     }
 }

@@ -163,14 +163,18 @@ TEST_F(AbilityFrameTest, InstantStrikesActOnlyInSpelling) {
 
 namespace {
 
+constexpr Ecs::Math::float4 kTemplateColour{0.25f, 0.5f, 0.75f, 1.0f};
+
 // Spawns, launches, lifetime tokens and their clearing, on a mover template under key 50.
 class AbilitySpawnTest : public AbilityHarness {
 protected:
     AbilitySpawnTest() : m_templates(4, Ecs::Allocator::Persistent) {
+        // Shaped as a shot template is: with the mesh colour the colour step sets.
         m_prefab = m_battle.Em().CreateEntity(
             Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, PropertyComp, IdentityComp, OwnerComp,
-                               SummonData, SimpleMovementComp>());
+                               SummonData, SimpleMovementComp, Ecs::MaterialColor>());
         m_battle.Em().SetComponent(m_prefab, EulerAngle2D{33.0f});
+        m_battle.Em().SetComponent(m_prefab, Ecs::MaterialColor{kTemplateColour});
         m_battle.Em().SetComponent(m_prefab, SimpleMovementComp{true, {}});
         m_templates.TryAdd(50, m_prefab);
     }
@@ -246,15 +250,17 @@ TEST_F(AbilitySpawnTest, AShotTakesItsElementsMeshColour) {
     Play();
     const std::vector<Entity> spawned = Spawned();
     ASSERT_EQ(spawned.size(), 2u);
-    const bool firstTinted = m_battle.Em().HasComponent<Ecs::MaterialColor>(spawned[0]);
-    const Entity tinted = firstTinted ? spawned[0] : spawned[1];
-    const Entity plain = firstTinted ? spawned[1] : spawned[0];
-    ASSERT_TRUE(m_battle.Em().HasComponent<Ecs::MaterialColor>(tinted));
-    const Ecs::Math::float4 red = m_battle.Get<Ecs::MaterialColor>(tinted).Value;
-    EXPECT_EQ(red.x, 1.0f);
-    EXPECT_EQ(red.y, 0.0f);
-    EXPECT_EQ(red.w, 1.0f);
-    EXPECT_FALSE(m_battle.Em().HasComponent<Ecs::MaterialColor>(plain));
+    std::vector<Ecs::Math::float4> colours;
+    for (const Entity e : spawned) {
+        ASSERT_TRUE(m_battle.Em().HasComponent<Ecs::MaterialColor>(e));
+        colours.push_back(m_battle.Get<Ecs::MaterialColor>(e).Value);
+    }
+    const auto same = [](Ecs::Math::float4 a, Ecs::Math::float4 b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    };
+    const Ecs::Math::float4 red{1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE((same(colours[0], red) && same(colours[1], kTemplateColour)) ||
+                (same(colours[1], red) && same(colours[0], kTemplateColour)));
     EXPECT_TRUE(m_log->Contains("未知参数: 0"));
 }
 

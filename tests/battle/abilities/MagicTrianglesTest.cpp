@@ -87,6 +87,8 @@ struct ZoneCase {
     int kills;
     float leastBonus;
     float life;
+    // The strike's 10 leaves 0 or less: a kill either way.
+    float victimLife = 5.0f;
 };
 
 class ANecromancerZoneTest : public MagicTrianglesTest, public ::testing::WithParamInterface<ZoneCase> {};
@@ -96,13 +98,15 @@ TEST_P(ANecromancerZoneTest, LivesLongerForEveryKillOfTheStrike) {
     const Entity caster = Caster({0.0f, -6.0f});
     for (int i = 0; i < c.kills; ++i) {
         const Entity weak = Target({2.0f + 0.3f * float(i), -6.0f});
-        m_battle.Em().SetComponent(weak, LifeStateComp{100.0f, 5.0f});
+        m_battle.Em().SetComponent(weak, LifeStateComp{100.0f, c.victimLife});
     }
     Setting(15, T::Necromancer_FinalSkill, Necromancer(1.0f, c.leastBonus));
     const AbilityInstance instance = CastAt({4.0f, -6.0f});
     EXPECT_TRUE(instance.finishAbility);
     EXPECT_EQ(Count<MissEvent>(), 0);
     EXPECT_EQ(Count<DamageEvent>(), c.kills);
+    for (const Entity hit : m_battle.All<DamageEvent>())
+        EXPECT_EQ(m_battle.Get<DamageEvent>(hit).damage, 10.0f);
     const std::vector<Entity> zones = Summons();
     ASSERT_EQ(zones.size(), 1u);
     const Entity zone = zones[0];
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ANecromancerZoneTest,
                          ::testing::Values(ZoneCase{"NoKill", 0, 2.0f, 6.0f},
                                            ZoneCase{"ThreeKills", 3, 2.0f, 7.0f},
                                            ZoneCase{"OneKillNoLeastBonus", 1, std::nanf(""), 5.0f},
-                                           ZoneCase{"NoKillNoLeastBonus", 0, std::nanf(""), 4.0f}),
+                                           ZoneCase{"NoKillNoLeastBonus", 0, std::nanf(""), 4.0f},
+                                           ZoneCase{"AKillLeftAtExactlyZero", 1, std::nanf(""), 5.0f, 10.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Hits of 100 and 50 and one miss heal the caster by 30, up to its maximum.

@@ -122,7 +122,8 @@ TEST_F(ActionDataTest, HealIsCappedAtMaximumLifeAndReportsThePointsComputed) {
     const float points =
         ActionData::Heal(m_src, EffectValue(1.0f, 0.0f, 0.0f), 1, m_source, patient, healer, Property{},
                          Em().GetComponentLookup<LifeStateComp>(), m_writer, random);
-    EXPECT_GT(points, 10.0f);
+    // Attack 50 at rate 1, no heal power and no critical heal: 50, of which 10 fit.
+    EXPECT_FLOAT_EQ(points, 50.0f);
     EXPECT_EQ(Em().GetComponent<LifeStateComp>(patient).currentLife, 100.0f);
     Play();
     const auto heals = Events<HealEvent>();

@@ -193,7 +193,9 @@ TEST_P(BuffUpdateSystemTest, ShieldBuffsEndWhenTheirShieldIsGoneAndFiringsReplac
     const auto shields = Em().GetBuffer<ShieldBuffer>(once);
     ASSERT_EQ(shields.Length(), 1);
     const float value = shields[0].shieldData.value;
-    EXPECT_GT(value, 0.0f);
+    // The caster's attack 10 at rate 1 plus a tenth of the unit's maximum life (0 in its property),
+    // doubled by the caster's shield power of 1.
+    EXPECT_FLOAT_EQ(value, 20.0f);
     EXPECT_EQ(shields[0].shieldData.id, 5);
     EXPECT_EQ(shields[0].shieldData.srcType, uint8_t(EShieldAddSrcType::Buff));
     Tick();
@@ -276,6 +278,24 @@ TEST_P(BuffUpdateSystemTest, TheTauntSourceClimbsTheOwnerChainAndStopsOnLoopsAnd
     }
 }
 
+// Two taunts count twice; the taunting unit is the source of the last one to fire (the buffs tick from
+// the last to the first), and once that one ends, the source of the other at its next firing.
+TEST_P(BuffUpdateSystemTest, TwoTauntSourcesCountTwiceAndTheLastFiringNamesTheTaunter) {
+    const Entity unit = Unit();
+    const Entity first = Em().CreateEntity(Ecs::Archetype::Of<PropertyComp>());
+    const Entity second = Em().CreateEntity(Ecs::Archetype::Of<PropertyComp>());
+    Add(unit, Setting({.id = 1, .effect = EBuffEffect::Taunt, .duration = 1.0f}), first);
+    Add(unit, Setting({.id = 2, .effect = EBuffEffect::Taunt, .interval = 0.5f}), second);
+    Tick();
+    EXPECT_EQ(Effects(unit).tauntMask, 2);
+    EXPECT_EQ(Effects(unit).tauntSrcEntity, first);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    ASSERT_EQ(Buffs(unit).Length(), 1);
+    EXPECT_EQ(Effects(unit).tauntMask, 1);
+    EXPECT_EQ(Effects(unit).tauntSrcEntity, second);
+}
+
 // The holder of a buff's effect is made at its first tick, interrupted or not, and destroyed with it.
 TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     const Entity unit = Unit();
@@ -289,7 +309,13 @@ TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     const Entity request = Em().CreateQuery(Ecs::QueryDesc().All<SpawnEffectEvent>()).FirstEntity();
     const SpawnEffectEvent event = Em().GetComponent<SpawnEffectEvent>(request);
     EXPECT_EQ(event.id, 55);
+    EXPECT_TRUE(event.isFollowEntity);
     EXPECT_EQ(event.followedEntity, unit);
+    EXPECT_EQ(event.point, Em().GetComponent<Ecs::Translation>(unit).Value.xy());
+    EXPECT_EQ(event.scaleOffset.x, 1.0f);
+    EXPECT_EQ(event.scaleOffset.y, 1.0f);
+    EXPECT_EQ(event.scaleOffset.z, 0.0f);
+    EXPECT_EQ(event.scaleOffset.w, 0.0f);
     EXPECT_EQ(event.recycleType, uint8_t(EEffectRecycleType::DependOnEntity));
     EXPECT_TRUE(Em().Exists(event.dependency));
     EXPECT_TRUE(Em().HasComponent<LivingProof>(event.dependency));

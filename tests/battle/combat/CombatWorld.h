@@ -1,14 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/BeforeBeginSimulationSystem.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/DefaultWorld.h"
+#include "battle/world/EntityDataKinds.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/IListenerSystem.h"
 #include "battle/world/LinkageTriggerArchetypes.h"
@@ -29,7 +32,11 @@ public:
     using Entity = Ecs::Entity;
     using float2 = Ecs::Math::float2;
 
-    explicit CombatWorld(int workers = 0) {
+    // `beforeEnter` prepares the systems before the battle is entered.
+    explicit CombatWorld(int workers = 0, const std::function<void(Ecs::World&)>& beforeEnter = {}) {
+        // Entering loads the bar templates of the sample game: their components must be known.
+        RegisterEntityDataKinds();
+        RegisterPresentationKinds();
         BattleFlags::SetInGame(true);
         std::unique_ptr<Ecs::JobExecutor> executor = std::make_unique<Ecs::InlineExecutor>();
         if (workers != 0)
@@ -40,6 +47,8 @@ public:
                        DurativeEffectSystemGroup, Systems...>{},
             std::move(executor));
         LinkageTriggerArchetypes::Build();
+        if (beforeEnter)
+            beforeEnter(*m_world);
         for (Ecs::System* system : m_world->Systems())
             if (auto* listener = dynamic_cast<IListenerSystem*>(system))
                 listener->OnEnterGame(EGameMode::NormalMode);

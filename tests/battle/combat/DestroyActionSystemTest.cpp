@@ -38,6 +38,26 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Workers, DestroyActionSystemTest, ::testing::Values(0, 4));
 
+// Paused, neither the summon upkeep nor the actions run; the carrier acts once play resumes.
+TEST_P(DestroyActionSystemTest, NothingActsWhilePausedAndTheEndingCarrierActsOnResuming) {
+    const Entity target = m_battle.Unit<EnemyForcesTag>({0.0f, 1.0f});
+    const Entity bomb = Ending({0.0f, 0.0f}, 0.0f,
+                               ActionBuilder::Create(ETargetType::Enemy)
+                                   .Shape(ShapeComp(2.0f))
+                                   .Damage(EffectValue(1.0f, 0.0f, 0.0f), 1)
+                                   .Build());
+    BattleFlags::SetGamePaused(true);
+    for (int i = 0; i < 3; ++i)
+        m_battle.Step();
+    EXPECT_EQ(m_battle.Life(target), 100.0f);
+    EXPECT_FALSE(m_battle.Get<SummonData>(bomb).isDestroy);
+    BattleFlags::SetGamePaused(false);
+    for (int i = 0; i < 3; ++i)
+        m_battle.Step();
+    EXPECT_FLOAT_EQ(m_battle.Life(target), 90.0f);
+    EXPECT_FALSE(m_battle.Em().Exists(bomb));
+}
+
 // A bomb of radius 2 at the origin, heading 0, strikes the circle around (0, 1) once, bursts there and
 // adds no buff for its damage.
 TEST_P(DestroyActionSystemTest, ABombStrikesHalfItsShapeAheadOnce) {
@@ -51,7 +71,8 @@ TEST_P(DestroyActionSystemTest, ABombStrikesHalfItsShapeAheadOnce) {
                .Build());
     m_battle.Step();
     const float life = m_battle.Life(ahead);
-    EXPECT_LT(life, 100.0f);
+    // The bomb's attack of 10 at rate 1 against no defence.
+    EXPECT_FLOAT_EQ(life, 90.0f);
     EXPECT_EQ(m_battle.Life(behind), 100.0f);
     EXPECT_EQ(m_battle.Em().GetBuffer<BuffBuffer>(ahead).Length(), 0);
     m_battle.Step();
@@ -96,7 +117,8 @@ TEST_P(DestroyActionSystemTest, OwnerActionsNeedALivingOwnerAndEventTargetsNever
                .Burst()
                .Build());
     m_battle.Step();
-    EXPECT_GT(m_battle.Life(m_owner), 50.0f);
+    // Healed by the bomb's attack of 10 at rate 1.
+    EXPECT_FLOAT_EQ(m_battle.Life(m_owner), 60.0f);
     EXPECT_EQ(m_battle.Life(target), 100.0f);
     m_battle.Step();
     EXPECT_EQ(m_battle.Count<BurstLinkageTag>(), 1);

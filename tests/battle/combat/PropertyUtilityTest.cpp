@@ -509,4 +509,13 @@ TEST(PropertyUtilityTest, LevelAndStageGrowthAreNotUpgradeableSystems) {
     EXPECT_FALSE(PropertyUtility::IsUpgradeablePropSystem(Src::StagePropGrow));
 }
 
+TEST(PropertyUtilityTest, NoSourceAddsSeveralValuesOfAKind) {
+    using Src = EPropertyAddSrcType;
+    using Add = EPropertyAddType;
+    for (const Src source :
+         {Src::Invalid, Src::TeamEffect, Src::ItemSystem, Src::PropLevelGrow, Src::Artifact})
+        for (const Add kind : {Add::Invalid, Add::MaxLife, Add::MaxLifePercent, Add::HealWhenBlock})
+            EXPECT_FALSE(PropertyUtility::IsMultiValue(source, kind)) << int(source) << " " << int(kind);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,15 +17,15 @@
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/DefaultWorld.h"
-#include "battle/world/EntityDataKinds.h"
 #include "battle/world/MotionComponents.h"
 #include "battle/world/SummonComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "platform/ecs/Blob.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
-#include "battle/presentation/PresentationKinds.h"
 #include "resources/ResourceMgr.h"
+#include "tests/battle/combat/CombatWorld.h"
+#include "tests/battle/world/BattleWorldTest.h"
 #include "tests/battle/world/PathTestSupport.h"
 
 namespace LinkageTesting {
@@ -65,37 +66,28 @@ inline Entity CreateEventEntity(Ecs::EntityManager& em) {
                            SummonDestroyEventBuffer, SummonCreateEventBuffer>());
 }
 
-// A battle on the sample battlefield with the event hub and the two linkage systems, entered with the
-// sample domain templates, an empty active linkage table and no linkage settings records.
-class LinkageBattle : public ::testing::Test {
+// The combat test world with the two linkage systems, entered with the sample domain templates, an
+// empty active linkage table and no linkage settings records; run inline (parameter 0) or on that
+// many workers.
+class LinkageBattle : public ::testing::TestWithParam<int> {
 protected:
+    using Battle = CombatWorld<LinkageEffectSystem, LinkageEnchantSystem>;
+
     LinkageBattle() {
-        RegisterEntityDataKinds();
-        RegisterPresentationKinds();
-        BattleFlags::SetInGame(true);
-        m_world = DefaultWorld::Create(
-            SystemList<BeforeBeginSimulationSystem, AfterBeginSimulationSystem, AfterCoreSystemGroup,
-                       LinkageEffectSystemGroup, LinkageEffectSystem, LinkageEnchantSystem>{});
+        m_battle.emplace(GetParam(), [this](Ecs::World& world) {
+            world.GetExistingSystem<LinkageEffectSystem>()->SetGameState(&m_gameState);
+        });
+        m_world = &m_battle->World();
         m_system = m_world->GetExistingSystem<LinkageEffectSystem>();
-        m_system->SetGameState(&m_gameState);
-        Enter();
-        m_eventEntity = CreateEventEntity(Em());
+        m_eventEntity = m_battle->EventEntity();
     }
     ~LinkageBattle() override {
-        Exit();
-        m_world.reset();
+        m_battle.reset();
         if (CoreData::LinkageEffectSettingMap.IsCreated())
             CoreData::LinkageEffectSettingMap.Dispose();
         CoreData::LinkageEffectSettingMap = {};
-        BattleFlags::SetInGame(false);
-        BattleFlags::SetGamePaused(false);
         BattleFlags::SetGameSpeed(1.0f);
         NsLib::ResMgr::ResourceMgr::Instance().OnAppExit(false);
-    }
-    void Enter() {
-        for (Ecs::System* system : m_world->Systems())
-            if (auto* listener = dynamic_cast<IListenerSystem*>(system))
-                listener->OnEnterGame(EGameMode::NormalMode);
     }
     void Exit() {
         for (Ecs::System* system : m_world->Systems())
@@ -103,10 +95,10 @@ protected:
                 listener->OnExitGame();
     }
 
-    Ecs::EntityManager& Em() { return m_world->GetEntityManager(); }
+    Ecs::EntityManager& Em() { return m_battle->Em(); }
     void Step(float dt = 0.1f, int frames = 1) {
         for (int i = 0; i < frames; ++i)
-            m_world->Update(dt);
+            m_battle->Step(dt);
     }
     // Recorded as an ability does, for the next playback.
     void Request(const DomainBuilder& builder) {
@@ -116,7 +108,7 @@ protected:
     }
     template <class T>
     int Count() {
-        return Em().CreateQuery(Ecs::QueryDesc().All<T>()).Count();
+        return m_battle->template Count<T>();
     }
     template <class T>
     Entity First() {
@@ -145,16 +137,9 @@ protected:
     }
     template <class Side>
     Entity Unit(float2 pos) {
-        const Entity e =
-            Em().CreateEntity(Ecs::Archetype::Of<Side, Ecs::Translation, EulerAngle2D, LifeStateComp,
-                                                 ShapeComp, PropertyComp, MovementComp>());
-        Em().SetComponent(e, Ecs::Translation{{pos, 0.0f}});
-        Em().SetComponent(e, LifeStateComp{100.0f, 100.0f});
-        Em().SetComponent(e, ShapeComp(0.5f));
-        Em().AddBuffer<ShieldBuffer>(e);
-        return e;
+        return m_battle->template Unit<Side>(pos);
     }
-    float Life(Entity e) { return Em().GetComponent<LifeStateComp>(e).currentLife; }
+    float Life(Entity e) { return m_battle->Life(e); }
 
     void AddLinkageSetting(int32_t id, int levels = 1) {
         if (!CoreData::LinkageEffectSettingMap.IsCreated())
@@ -163,10 +148,10 @@ protected:
         CoreData::LinkageEffectSettingMap.TryAdd(id, LinkageSetting(m_store, id, levels));
     }
 
-    BattlefieldScene m_scene;
     Ecs::BlobStore m_store;
     TableGameState m_gameState;
-    std::unique_ptr<Ecs::World> m_world;
+    std::optional<Battle> m_battle;
+    Ecs::World* m_world = nullptr;
     LinkageEffectSystem* m_system = nullptr;
     Entity m_eventEntity;
 };

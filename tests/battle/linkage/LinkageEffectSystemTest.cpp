@@ -38,7 +38,9 @@ using Ecs::Math::float4;
 using namespace LinkageTesting;
 using LinkageEffectSystemTest = LinkageBattle;
 
-TEST_F(LinkageEffectSystemTest, EveryTemplateOfTheTableServesItsRequests) {
+INSTANTIATE_TEST_SUITE_P(Executors, LinkageEffectSystemTest, ::testing::Values(0, 4), BattleWorldTestName);
+
+TEST_P(LinkageEffectSystemTest, EveryTemplateOfTheTableServesItsRequests) {
     Engine::LogCapture log;
     for (const auto& row : LinkageEffectSystem::s_domainTemplates) {
         const int32_t k = row.key % 100;
@@ -55,7 +57,7 @@ TEST_F(LinkageEffectSystemTest, EveryTemplateOfTheTableServesItsRequests) {
     EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
 }
 
-TEST_F(LinkageEffectSystemTest, ARequestIsAnEntityInTheNextFrameAndADomainInTheOneAfter) {
+TEST_P(LinkageEffectSystemTest, ARequestIsAnEntityInTheNextFrameAndADomainInTheOneAfter) {
     const Entity followed = Unit<FriendForcesTag>({5.0f, 5.0f});
     struct Case {
         const char* name;
@@ -121,7 +123,7 @@ TEST_F(LinkageEffectSystemTest, ARequestIsAnEntityInTheNextFrameAndADomainInTheO
     }
 }
 
-TEST_F(LinkageEffectSystemTest, ARequestWithoutATemplateIsDroppedAndLoggedOncePerKey) {
+TEST_P(LinkageEffectSystemTest, ARequestWithoutATemplateIsDroppedAndLoggedOncePerKey) {
     Engine::LogCapture log;
     const DomainBuilder stormRing =
         DomainBuilder::Create(EDomainType::Ring, 3, false, {}, Caster()).Circle(1.0f);
@@ -138,7 +140,7 @@ TEST_F(LinkageEffectSystemTest, ARequestWithoutATemplateIsDroppedAndLoggedOncePe
     EXPECT_EQ(log->Count(Engine::LogType::Error), 2u);
 }
 
-TEST_F(LinkageEffectSystemTest, AFixedLifeCountsScaledTimeAndEndsBelowZero) {
+TEST_P(LinkageEffectSystemTest, AFixedLifeCountsScaledTimeAndEndsBelowZero) {
     BattleFlags::SetGameSpeed(2.0f);
     const Entity domain = Domain({}, true, 10.0f);
     Step(0.5f, 10);  // 5 s of frame time
@@ -149,7 +151,7 @@ TEST_F(LinkageEffectSystemTest, AFixedLifeCountsScaledTimeAndEndsBelowZero) {
     EXPECT_FALSE(Em().Exists(domain));
 }
 
-TEST_F(LinkageEffectSystemTest, PausedFramesNeitherAgeNorSpawn) {
+TEST_P(LinkageEffectSystemTest, PausedFramesNeitherAgeNorSpawn) {
     const Entity domain = Domain({}, true, 1.0f);
     Request(DomainBuilder::Create(EDomainType::Area, 1, true, {}, Caster()).Circle(1.0f).FixedTime(1.0f));
     BattleFlags::SetGamePaused(true);
@@ -162,7 +164,7 @@ TEST_F(LinkageEffectSystemTest, PausedFramesNeitherAgeNorSpawn) {
     EXPECT_EQ(Count<LinkageDomainData>(), 2);
 }
 
-TEST_F(LinkageEffectSystemTest, ADependentDomainEndsInTheFirstAgeingAfterItsEntityLostItsPosition) {
+TEST_P(LinkageEffectSystemTest, ADependentDomainEndsInTheFirstAgeingAfterItsEntityLostItsPosition) {
     const Entity summon = Unit<FriendForcesTag>({1.0f, 0.0f});
     const Entity kept = Domain({}, false, 0.0f, summon);
     const Entity alone = Domain({}, false, 0.0f);
@@ -176,7 +178,7 @@ TEST_F(LinkageEffectSystemTest, ADependentDomainEndsInTheFirstAgeingAfterItsEnti
     EXPECT_FALSE(Em().Exists(kept));
 }
 
-TEST_F(LinkageEffectSystemTest, AnEndingDomainStrikesTheOtherSideOnceAndShowsItsEffect) {
+TEST_P(LinkageEffectSystemTest, AnEndingDomainStrikesTheOtherSideOnceAndShowsItsEffect) {
     for (const bool withEnemies : {true, false}) {
         SCOPED_TRACE(withEnemies ? "enemies near" : "no enemy");
         const Entity friendUnit = Unit<FriendForcesTag>({0.5f, 0.0f});
@@ -214,7 +216,7 @@ TEST_F(LinkageEffectSystemTest, AnEndingDomainStrikesTheOtherSideOnceAndShowsIts
     }
 }
 
-TEST_F(LinkageEffectSystemTest, TheUpdaterTickRunsOnlyWithActiveLinkages) {
+TEST_P(LinkageEffectSystemTest, TheUpdaterTickRunsOnlyWithActiveLinkages) {
     AddLinkageSetting(1);
     for (const bool active : {false, true}) {
         SCOPED_TRACE(active ? "active table" : "empty table");
@@ -238,7 +240,7 @@ TEST_F(LinkageEffectSystemTest, TheUpdaterTickRunsOnlyWithActiveLinkages) {
     }
 }
 
-TEST_F(LinkageEffectSystemTest, TheTemplatesGiveTheirReferencesBackAtBattleExit) {
+TEST_P(LinkageEffectSystemTest, TheTemplatesGiveTheirReferencesBackAtBattleExit) {
     const auto asset = TavrixResourceMgr::Load<Engine::WorldObject>(
         LinkageEffectSystem::s_domainTemplates[6].path, NsLib::ResMgr::ResourceCacheType::rctNone);
     ASSERT_TRUE(asset);
@@ -251,7 +253,7 @@ TEST_F(LinkageEffectSystemTest, TheTemplatesGiveTheirReferencesBackAtBattleExit)
     EXPECT_EQ(cache->RefCount(), held);
 }
 
-TEST_F(LinkageEffectSystemTest, ABattleResetDropsPendingRequests) {
+TEST_P(LinkageEffectSystemTest, ABattleResetDropsPendingRequests) {
     Request(DomainBuilder::Create(EDomainType::Area, 1, true, {}, Caster()).Circle(1.0f).FixedTime(5.0f));
     // A reset plays back the pending commands first.
     m_world->GetExistingSystem<Ecs::BeginSimulationCommandBufferSystem>()->Playback();

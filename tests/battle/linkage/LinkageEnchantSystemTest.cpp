@@ -168,6 +168,8 @@ TEST_P(LinkageEnchantSystemTest, OnceRemovalFollowsTheTriggerPass) {
         {"disappear, still alive", ETriggerType::Disappear, ETargetType::Enemy, false, false, false},
         {"disappear for a gone owner", ETriggerType::Disappear, ETargetType::Owner, true, true, false},
         {"disappear while ending", ETriggerType::Disappear, ETargetType::Enemy, true, false, true},
+        {"disappear at the event target while ending", ETriggerType::Disappear, ETargetType::EventTarget,
+         true, false, false},
         {"unknown trigger", ETriggerType(7), ETargetType::Enemy, true, false, false},
     };
     for (const auto& c : cases) {

@@ -158,8 +158,10 @@ constexpr int32_t kWaterAreaThrough = 112;
 constexpr int32_t kWaterRingThrough = 122;
 constexpr int32_t kWaterMagicThrough = 132;
 
+INSTANTIATE_TEST_SUITE_P(Executors, LinkageTriggerJobTest, ::testing::Values(0, 4), BattleWorldTestName);
+
 // The point test is strict: a burst on the circle's edge stays outside.
-TEST_F(LinkageTriggerJobTest, ABurstFiresOnlyInsideTheDomain) {
+TEST_P(LinkageTriggerJobTest, ABurstFiresOnlyInsideTheDomain) {
     m_gameState.Add(kFireAreaBurst, 1);
     const Entity domain = MakeDomain(EElementType::Fire, EDomainType::Area, {1.0f, 1.0f});
     const struct {
@@ -181,7 +183,7 @@ TEST_F(LinkageTriggerJobTest, ABurstFiresOnlyInsideTheDomain) {
 }
 
 // A slash fires by overlapping the domain with its shape; a burst and a slash use their own keys.
-TEST_F(LinkageTriggerJobTest, ASlashFiresByOverlap) {
+TEST_P(LinkageTriggerJobTest, ASlashFiresByOverlap) {
     m_gameState.Add(kFireAreaSlash, 4);
     MakeDomain(EElementType::Fire, EDomainType::Area, {0.0f, 0.0f});
     Slash({2.4f, 0.0f});
@@ -195,7 +197,7 @@ TEST_F(LinkageTriggerJobTest, ASlashFiresByOverlap) {
 
 // A Magic domain fires once: for the first trigger in array order whose key has an entry (a burst
 // without one leaves it to the slash after it), and its destruction plays back in the next frame.
-TEST_F(LinkageTriggerJobTest, AMagicDomainIsConsumedByTheFirstTriggerThatFires) {
+TEST_P(LinkageTriggerJobTest, AMagicDomainIsConsumedByTheFirstTriggerThatFires) {
     m_gameState.Add(kFireMagicSlash, 1);
     const Entity magic = MakeDomain(EElementType::Fire, EDomainType::Magic, {0.0f, 0.0f});
     const Entity burst = Burst({0.0f, 0.0f});
@@ -207,7 +209,8 @@ TEST_F(LinkageTriggerJobTest, AMagicDomainIsConsumedByTheFirstTriggerThatFires) 
     const Entity next = Slash({-0.5f, 0.0f});
     Step();
     ASSERT_EQ(s_fired.size(), 1u);
-    EXPECT_TRUE(s_fired[0].trigger == slash || s_fired[0].trigger == next);
+    EXPECT_EQ(s_fired[0].trigger, slash);
+    EXPECT_NE(s_fired[0].trigger, next);
     EXPECT_TRUE(Em().Exists(magic));
     Step();
     EXPECT_FALSE(Em().Exists(magic));
@@ -219,14 +222,15 @@ TEST_F(LinkageTriggerJobTest, AMagicDomainIsConsumedByTheFirstTriggerThatFires) 
     const Entity other = Burst({10.5f, 0.0f});
     Step();
     ASSERT_EQ(s_fired.size(), 1u);
-    EXPECT_TRUE(s_fired[0].trigger == one || s_fired[0].trigger == other);
+    EXPECT_EQ(s_fired[0].trigger, one);
+    EXPECT_NE(s_fired[0].trigger, other);
     Step();
     EXPECT_FALSE(Em().Exists(second));
 }
 
 // Every pair under a key fires in table order, each with its own event and its level as stored; a
 // burst inside two domains fires the key of each.
-TEST_F(LinkageTriggerJobTest, EveryPairUnderTheKeyFiresInTableOrder) {
+TEST_P(LinkageTriggerJobTest, EveryPairUnderTheKeyFiresInTableOrder) {
     m_gameState.Add(kFireAreaBurst, 2, 7);
     m_gameState.Add(kFireAreaBurst, 1, -1);
     m_gameState.Add(kWaterAreaBurst, 4);
@@ -249,7 +253,7 @@ TEST_F(LinkageTriggerJobTest, EveryPairUnderTheKeyFiresInTableOrder) {
 
 // The effect fires in the domain's element with the trigger's elemental bonuses carried over;
 // resistances and the trigger itself stay as they were.
-TEST_F(LinkageTriggerJobTest, TheTriggersPropertyTurnsToTheDomainsElement) {
+TEST_P(LinkageTriggerJobTest, TheTriggersPropertyTurnsToTheDomainsElement) {
     m_gameState.Add(kWaterAreaBurst, 1);
     m_gameState.Add(kFireAreaBurst, 2);
     MakeDomain(EElementType::Water, EDomainType::Area, {0.0f, 0.0f});
@@ -276,7 +280,7 @@ TEST_F(LinkageTriggerJobTest, TheTriggersPropertyTurnsToTheDomainsElement) {
 
 // A passing summon takes each id once in its life: leaving and re-entering, a second domain of the key
 // in the same frame and a later one fire nothing more; the domain keeps the summon in its storage.
-TEST_F(LinkageTriggerJobTest, APassingSummonTakesEachIdOnceForLife) {
+TEST_P(LinkageTriggerJobTest, APassingSummonTakesEachIdOnceForLife) {
     m_gameState.Add(kWaterAreaThrough, 10);
     const Entity first = MakeDomain(EElementType::Water, EDomainType::Area, {0.0f, 0.0f});
     MakeDomain(EElementType::Water, EDomainType::Area, {1.0f, 0.0f});
@@ -308,7 +312,7 @@ TEST_F(LinkageTriggerJobTest, APassingSummonTakesEachIdOnceForLife) {
 
 // Crossing domains of two keys in one frame adds the summon's buffers once and keeps both ids and both
 // enchants; a Magic domain that lets a summon through is consumed.
-TEST_F(LinkageTriggerJobTest, ASummonCrossingTwoKeysInOneFrameKeepsBoth) {
+TEST_P(LinkageTriggerJobTest, ASummonCrossingTwoKeysInOneFrameKeepsBoth) {
     m_gameState.Add(kWaterAreaThrough, 10);
     m_gameState.Add(kWaterMagicThrough, 13);
     MakeDomain(EElementType::Water, EDomainType::Area, {0.0f, 0.0f});
@@ -323,7 +327,7 @@ TEST_F(LinkageTriggerJobTest, ASummonCrossingTwoKeysInOneFrameKeepsBoth) {
 
 // A domain of another key still reaches a summon that took the first key's ids; a summon marked for
 // destruction takes nothing.
-TEST_F(LinkageTriggerJobTest, AnotherKeyReachesTheSummonAndAnEndingSummonNothing) {
+TEST_P(LinkageTriggerJobTest, AnotherKeyReachesTheSummonAndAnEndingSummonNothing) {
     m_gameState.Add(kWaterAreaThrough, 10);
     m_gameState.Add(kWaterRingThrough, 13);
     MakeDomain(EElementType::Water, EDomainType::Area, {0.0f, 0.0f});
@@ -342,7 +346,7 @@ TEST_F(LinkageTriggerJobTest, AnotherKeyReachesTheSummonAndAnEndingSummonNothing
 
 // A pair whose id has no settings record is skipped as if absent: it consumes no Magic domain, marks
 // no summon and leaves no storage entry, and the pairs beside it still fire.
-TEST_F(LinkageTriggerJobTest, APairWithoutASettingsRecordIsSkipped) {
+TEST_P(LinkageTriggerJobTest, APairWithoutASettingsRecordIsSkipped) {
     const Engine::LogCapture log;
     m_gameState.Add(kFireMagicBurst, 90);
     m_gameState.Add(kWaterAreaThrough, 91);

@@ -53,9 +53,23 @@ TEST_P(DamageTextSystemTest, NumbersPulseDriftAndFadeByTheirAge) {
     EXPECT_FLOAT_EQ(Alpha(normal), 0.5f);
 }
 
+// A miss lives 0.28 s: full until 0.24 s, then linearly to nothing at 0.28 s.
+TEST_P(DamageTextSystemTest, AMissFadesFromFullToNothingBetweenItsLastTwoFrames) {
+    EXPECT_FLOAT_EQ(DamageTextSystem::MISS_LIFE_TIME, 0.28f);
+    const Entity miss = Number(false, 0.28f);
+    Frame(0.12f);
+    Frame(0.12f);  // age 0.24
+    Frame(0.02f);
+    EXPECT_NEAR(Alpha(miss), 1.0f, 1e-4f);
+    Frame(0.02f);  // faded from age 0.26
+    EXPECT_NEAR(Alpha(miss), 0.5f, 1e-4f);
+    Frame(0.02f);  // from age 0.28
+    EXPECT_NEAR(Alpha(miss), 0.0f, 1e-4f);
+}
+
 TEST_P(DamageTextSystemTest, AnEndedNumberGoesBackToItsPoolDisabledNextFrame) {
-    const Entity normal = Number(false, DamageTextSystem::MISS_LIFE_TIME);
-    const Entity crit = Number(true, DamageTextSystem::MISS_LIFE_TIME);
+    const Entity normal = Number(false, 0.28f);
+    const Entity crit = Number(true, 0.28f);
     Frame(0.25f);
     EXPECT_EQ(DamageTextSystem::s_damageTextRecycler.Count(), 0);
     Frame(0.25f);  // past 0.28

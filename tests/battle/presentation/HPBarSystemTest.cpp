@@ -72,6 +72,13 @@ TEST_P(HPBarSystemTest, ShieldsShowOnTheHPBarAndEmptyMaximaShowFixedFills) {
     shields.Add(ShieldBuffer{{2, 0, 50.0f}});
     Frame(0.02f);
     EXPECT_FLOAT_EQ(Em().GetComponent<MaterialShieldPercent>(m_hp).Value, 0.8f);
+    // A wounded unit's shields are a share of its maximum life, not of what it has left.
+    Em().SetComponent(unit, LifeStateComp{100.0f, 40.0f});
+    Frame(0.02f);
+    EXPECT_FLOAT_EQ(Em().GetComponent<MaterialShieldPercent>(m_hp).Value, 0.8f);
+    Em().GetBuffer<ShieldBuffer>(unit).RemoveAt(1);
+    Frame(0.02f);
+    EXPECT_FLOAT_EQ(Em().GetComponent<MaterialShieldPercent>(m_hp).Value, 0.3f);
 
     Em().SetComponent(unit, LifeStateComp{0.0f, 0.0f});
     Em().SetComponent(unit, EnergyComp{5.0f, 0.0f});

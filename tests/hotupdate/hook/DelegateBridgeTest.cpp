@@ -223,6 +223,26 @@ TEST_F(DelegateBridgeTest, ListFormReadsTheOutValueFromPositionOne) {
     EXPECT_TRUE(pool->taken.empty());
 }
 
+TEST_F(DelegateBridgeTest, InParamsAddsEachValueInOrderAfterWhatCameBefore) {
+    std::vector<Value> seen;
+    IL::DelegateBridge bridge(std::make_shared<IL::CallableMethod>([&](std::span<Value> args) {
+        seen = *args[0].Cast<std::shared_ptr<std::vector<Value>>>();
+        return Value();
+    }));
+    const int values[] = {4, 5, 6};
+    EXPECT_THROW(bridge.InParams(std::span<const int>(values)), Runtime::NullReferenceException);
+    bridge.InvokeSessionStart();
+    bridge.InParam(std::string("first"));
+    bridge.InParams(std::span<const int>(values));
+    bridge.InParams(std::span<const int>());
+    bridge.Invoke(0);
+    bridge.InvokeSessionEnd();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].Cast<std::string>(), "first");
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(seen[i + 1].Cast<int>(), values[i]);
+}
+
 TEST_F(DelegateBridgeTest, ListFormOutsideASessionOrBeyondTheListFails) {
     IL::DelegateBridge bridge(std::make_shared<IL::CallableMethod>([](std::span<Value>) { return Value(); }));
     int value = 0;

@@ -74,6 +74,74 @@ TEST_F(HelpTest, UnknownNamesLogAndResolvedOnesStay) {
     EXPECT_TRUE(Help::TryGetTypeByFullName("System.Collections.IList", type));
 }
 
+// Generic instances are made by the runtime, never listed: the first lookup resolves them, in either
+// spelling, with arguments from the fixture as well as corlib, and they stay.
+TEST_F(HelpTest, GenericInstancesResolveOnFirstLookupAndStay) {
+    struct Case {
+        const char* field;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"list",
+         {"System.Collections.Generic.List`1[System.Int32]",
+          "System.Collections.Generic.List`1<System.Int32>"}},
+        {"unmarkedList", {"System.Collections.Generic.List`1[Reflect.Unmarked]"}},
+        {"dictionary",
+         {"System.Collections.Generic.Dictionary`2[System.String,System.Int32]",
+          "System.Collections.Generic.Dictionary`2<System.String,System.Int32>"}},
+    };
+    for (const Case& c : cases) {
+        const TypeInfo declared = Field("Reflect.Rules", c.field).FieldType();
+        EXPECT_EQ(declared.FullName(), c.names.front()) << c.field;
+        for (const std::string& name : c.names) {
+            TypeInfo type;
+            ASSERT_TRUE(Help::TryGetTypeByFullName(name, type)) << name;
+            EXPECT_EQ(type.FullName(), declared.FullName()) << name;
+            EXPECT_TRUE(Help::isListType(type) || Help::isDictionaryType(type)) << name;
+        }
+    }
+    Help::SetDomain(nullptr);
+    TypeInfo type;
+    EXPECT_TRUE(Help::TryGetTypeByFullName("System.Collections.Generic.List`1<System.Int32>", type));
+    EXPECT_FALSE(Help::TryGetTypeByFullName("System.Collections.Generic.List`1[Reflect.Nothing]", type));
+}
+
+// The runtime's own types register when first asked for; the registry holds them whatever ran before.
+TEST_F(HelpTest, InitWithoutADomainHoldsEveryNativeType) {
+    Help::SetDomain(nullptr);
+    Help::Init();
+    for (const char* name : {"System.Object", "System.Void", "System.Type", "System.Boolean"}) {
+        TypeInfo type;
+        ASSERT_TRUE(Help::TryGetTypeByFullName(name, type)) << name;
+        EXPECT_EQ(type.FullName(), name);
+    }
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+}
+
+// The attribute on the type itself, or on a base type of an interpreted one; abstract types carry
+// it but are not listed.
+TEST_F(HelpTest, CustomAttributesAreFoundUpTheBaseTypesAndListedForConcreteTypes) {
+    const TypeInfo tagged = Help::GetType("Reflect.TaggedAttribute");
+    ASSERT_TRUE(tagged);
+    struct Case {
+        const char* type;
+        bool has;
+    };
+    for (const Case c : {Case{"Reflect.Tagged", true}, Case{"Reflect.TaggedChild", true},
+                         Case{"Reflect.TaggedAbstract", true}, Case{"Reflect.TaggedAbstractChild", true},
+                         Case{"Reflect.Rules", false}, Case{"System.String", false}}) {
+        EXPECT_EQ(Help::HasCustomAttributes(Help::GetType(c.type), tagged), c.has) << c.type;
+    }
+    EXPECT_FALSE(Help::HasCustomAttributes(TypeInfo(), tagged));
+    std::vector<std::string> names;
+    for (const TypeInfo& type : Help::GetCustomAttributesType(tagged))
+        names.push_back(type.FullName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Reflect.Tagged", "Reflect.TaggedAbstractChild",
+                                               "Reflect.TaggedChild"}));
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 0u);
+}
+
 TEST_F(HelpTest, CreateMakesTheTypesEmptyValue) {
     const Runtime::Value array = Help::Create(Field("Reflect.Rules", "numbers").FieldType());
     EXPECT_EQ(array.Cast<std::shared_ptr<Script::Object>>()->ArrayLength(), 0u);
@@ -170,7 +238,11 @@ TEST_F(HelpTest, TypeQueries) {
     EXPECT_TRUE(Help::isType(Help::GetType("Reflect.Derived"), Help::GetType("Reflect.Base")));
     EXPECT_FALSE(Help::isType(Help::GetType("Reflect.Base"), Help::GetType("Reflect.Base")));
     const std::vector<TypeInfo> derived = Help::GetBaseType("Reflect.Base");
-    EXPECT_EQ(derived.size(), 3u);  // Base, Derived, DerivedArg
+    std::vector<std::string> names;
+    for (const TypeInfo& type : derived)
+        names.push_back(type.FullName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Reflect.Base", "Reflect.Derived", "Reflect.DerivedArg"}));
     EXPECT_EQ(Help::GetInstanceType(Help::Create(rules)), rules);
     EXPECT_EQ(Help::GetInstanceType(std::int32_t{3}), Help::GetType("int"));
 }

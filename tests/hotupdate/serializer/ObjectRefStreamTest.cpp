@@ -43,6 +43,17 @@ TEST(ObjectRefStreamTest, WritesEachObjectAsItsPlaceInTheList) {
     EXPECT_EQ(in.ReadEngineObject(), nullptr);
 }
 
+TEST(ObjectRefStreamTest, TheSameObjectTwiceInARowIsOneEntryWrittenTwice) {
+    auto a = std::make_shared<Object>("A");
+    EngineObjectList objs;
+    ObjectRefStream s(8, objs);
+    s.WriteEngineObject(Ptr<Object>(a));
+    s.WriteEngineObject(Ptr<Object>(a));
+    EXPECT_EQ(s.GetBytes(), (Bytes{0x01, 0x01}));
+    ASSERT_EQ(objs.size(), 1u);
+    EXPECT_EQ(objs[0].Get(), a.get());
+}
+
 TEST(ObjectRefStreamTest, IndexBeyondTheListFails) {
     auto p = std::make_shared<Object>("P");
     auto q = std::make_shared<Object>("Q");

@@ -167,6 +167,34 @@ TEST(SerializeTest, TextFormsParseOrFail) {
     EXPECT_THROW(CodecOf<std::int32_t>().MergeFrom(value, empty), Runtime::ArgumentNullException);
 }
 
+TEST(SerializeTest, TheTreeFormRefusesALoneSurrogateAndReadsEveryFiniteDoubleBack) {
+    for (const char16_t unit : {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF'}) {
+        qorm::Nested::Any1 node;
+        EXPECT_THROW(CodecOf<char16_t>().WriteTo(Value(unit), node), Runtime::ArgumentException) << int(unit);
+    }
+    constexpr double largest = std::numeric_limits<double>::max();
+    struct DoubleCase {
+        double value;
+        const char* text;
+        double read;
+    };
+    const DoubleCase doubles[] = {
+        {largest, "1.79769313486232E+308", largest},
+        {-largest, "-1.79769313486232E+308", -largest},
+        {1.7976931348623e308, "1.7976931348623E+308", 1.7976931348623e308},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324", 4.94065645841247e-324},
+        {0.1 + 0.2, "0.3", 0.3},
+    };
+    for (const DoubleCase& c : doubles) {
+        qorm::Nested::Any1 node;
+        CodecOf<double>().WriteTo(Value(c.value), node);
+        EXPECT_EQ(node.baseValue, c.text);
+        Value read;
+        CodecOf<double>().MergeFrom(read, node);
+        EXPECT_EQ(read.Cast<double>(), c.read) << c.text;
+    }
+}
+
 TEST(SerializeTest, DateTimeKeepsItsTicksAndReadsUnspecified) {
     const Runtime::DateTime local{638400000000000123, Runtime::DateTimeKind::Local};
     DefaultStream s(8);

@@ -109,6 +109,46 @@ TEST(WRStreamTest, StreamOverBytesReadsNothingUntilWritePosIsSet) {
     EXPECT_EQ(s.ReadVarInt32(), 300);
 }
 
+TEST(WRStreamTest, ResetAdoptsNewBytesWithBothPositionsAtZero) {
+    DefaultStream s(4);
+    s.WriteInt32(7);
+    (void)s.ReadByte();
+    s.Reset(Bytes{0xAC, 0x02, 0x05});
+    EXPECT_EQ(s.Buffer(), (Bytes{0xAC, 0x02, 0x05}));
+    EXPECT_EQ(s.size(), 3);
+    EXPECT_EQ(s.ReadPos(), 0);
+    EXPECT_EQ(s.WritePos(), 0);
+    s.SetWritePos(2);
+    EXPECT_EQ(s.ReadVarInt32(), 300);
+}
+
+TEST(WRStreamTest, CopyAndReverseWorkInPlaceAndRefuseRangesOutsideTheArrays) {
+    Bytes bytes{1, 2, 3, 4, 5, 6};
+    // Overlapping, inside one array.
+    qorm::WRStream::Copy(bytes, 0, bytes, 2, 3);
+    EXPECT_EQ(bytes, (Bytes{1, 2, 1, 2, 3, 6}));
+    Bytes target(2, 0);
+    qorm::WRStream::Copy(bytes, 4, target, 0, 2);
+    EXPECT_EQ(target, (Bytes{3, 6}));
+    qorm::WRStream::Copy(bytes, 6, target, 2, 0);
+    struct BadCopy {
+        std::int32_t srcOffset, dstOffset, count;
+    };
+    for (const BadCopy c : {BadCopy{5, 0, 2}, BadCopy{0, 1, 2}, BadCopy{7, 0, 0}}) {
+        EXPECT_THROW(qorm::WRStream::Copy(bytes, c.srcOffset, target, c.dstOffset, c.count),
+                     Runtime::ArgumentException)
+            << c.srcOffset << " " << c.dstOffset << " " << c.count;
+    }
+    EXPECT_THROW(qorm::WRStream::Copy(bytes, -1, target, 0, 1), Runtime::ArgumentOutOfRangeException);
+    EXPECT_THROW(qorm::WRStream::Copy(bytes, 0, target, 0, -1), Runtime::ArgumentOutOfRangeException);
+    EXPECT_EQ(target, (Bytes{3, 6}));
+    qorm::WRStream::Reverse(bytes);
+    EXPECT_EQ(bytes, (Bytes{6, 3, 2, 1, 2, 1}));
+    Bytes none;
+    qorm::WRStream::Reverse(none);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(WRStreamTest, ShortReadsFailWithoutMoving) {
     DefaultStream s(Bytes{1, 2, 3});
     s.SetWritePos(3);

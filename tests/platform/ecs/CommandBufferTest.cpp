@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,6 +50,37 @@ TEST_F(CommandBufferTest, PlaceholderInsideAnotherNewEntitysValue) {
     EXPECT_TRUE(em.Exists(summon));
     EXPECT_FALSE(em.HasComponent<Prefab>(summon));
     EXPECT_FALSE(summon.IsDeferred());
+}
+
+// A template's instance carries every component, tag and buffer of it, so that the values set on the
+// instance through the command buffer (the mesh colour of a shot among them) find their columns.
+TEST_F(CommandBufferTest, AnInstanceCarriesEveryComponentOfItsTemplate) {
+    for (const bool prefab : {true, false}) {
+        SCOPED_TRACE(prefab);
+        const Archetype shape = Archetype::Of<Foo, MaterialColor, EventTag, Translation>();
+        const Entity source = prefab ? em.CreatePrefab(shape) : em.CreateEntity(shape);
+        em.SetComponent(source, MaterialColor{{0.25f, 0.5f, 0.75f, 1.0f}});
+        em.AddBuffer<LetterBuffer>(source).Add({'a'});
+        CommandBuffer cb = CommandBuffer::Create();
+        const Entity tinted = cb.Instantiate(source);
+        cb.SetComponent(tinted, MaterialColor{{1.0f, 0.0f, 0.0f, 1.0f}});
+        cb.Instantiate(source);
+        cb.Playback(em);
+        const auto copies = All(QueryDesc().All<Foo, MaterialColor, EventTag, Translation, LetterBuffer>());
+        // Queries leave templates out; the plain source is found with its copies.
+        ASSERT_EQ(copies.size(), prefab ? 2u : 3u);
+        std::vector<float> reds;
+        for (const Entity copy : copies) {
+            if (copy == source)
+                continue;
+            EXPECT_EQ(em.GetBuffer<LetterBuffer>(copy).Length(), 1);
+            EXPECT_EQ(em.HasComponent<Prefab>(copy), false);
+            reds.push_back(em.GetComponent<MaterialColor>(copy).Value.x);
+        }
+        std::sort(reds.begin(), reds.end());
+        EXPECT_EQ(reds, (std::vector<float>{0.25f, 1.0f}));
+        em.DestroyAllEntities();
+    }
 }
 
 TEST_F(CommandBufferTest, PlaceholderStoredOnExistingEntities) {
@@ -347,6 +379,26 @@ TEST_F(CommandBufferTest, ValueNamingALaterCreationIsRefused) {
     EXPECT_TRUE(em.GetComponent<FollowComp>(unit).target.IsNull());
 #else
     EXPECT_DEATH(cb.Playback(em), "placeholder used before the command that creates it");
+#endif
+}
+
+// Padding holds whatever the memory held, a placeholder of an earlier value included; only what a
+// value defines can be an unregistered entity field.
+TEST_F(CommandBufferTest, OnlyAValuesDefinedBytesAreTakenForAnUnregisteredPlaceholder) {
+    const Entity unit = em.CreateEntity();
+    CommandBuffer cb = CommandBuffer::Create();
+    const Entity made = cb.CreateEntity();
+    PaddedFlag padded;
+    padded.flag = 7;
+    std::memcpy(reinterpret_cast<std::byte*>(&padded) + 4, &made, sizeof made);
+    cb.AddComponent(unit, padded);
+    cb.Playback(em);
+    EXPECT_EQ(em.GetComponent<PaddedFlag>(unit).flag, 7);
+#ifndef NDEBUG
+    CommandBuffer unregistered = CommandBuffer::Create();
+    const Entity later = unregistered.CreateEntity();
+    unregistered.AddComponent(unit, UnregisteredRef{later});
+    EXPECT_DEATH(unregistered.Playback(em), "placeholder in an unregistered field");
 #endif
 }
 

@@ -61,6 +61,14 @@ struct EventTag {};
 struct AvoidDieComp {
     float remainingTime;
 };
+// Fifteen bytes of padding after its one member.
+struct alignas(16) PaddedFlag {
+    uint8_t flag = 0;
+};
+// Registered without its entity field, which no remap therefore reaches.
+struct UnregisteredRef {
+    Ecs::Entity target;
+};
 
 inline void RegisterTestTypes() {
     ECS_COMPONENT(SummonData);
@@ -80,6 +88,8 @@ inline void RegisterTestTypes() {
     ECS_COMPONENT(Bar);
     ECS_COMPONENT(EventTag);
     ECS_COMPONENT(AvoidDieComp);
+    ECS_COMPONENT(PaddedFlag);
+    ECS_COMPONENT(UnregisteredRef);
     Ecs::RegisterEngineTypes();
 }
 

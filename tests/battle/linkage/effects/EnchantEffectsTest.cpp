@@ -231,10 +231,12 @@ private:
     };
 };
 
+INSTANTIATE_TEST_SUITE_P(Executors, EnchantExecutionTest, ::testing::Values(0, 4), BattleWorldTestName);
+
 // Fired in frame N, the enchants arrive in N + 1 (only activated: that frame's hit does nothing) and act on
 // the hits of N + 2: the extra damage and the burn; the disappearance then strikes the enemies around, and
 // no enchant leaves a burst or a slash.
-TEST_F(EnchantExecutionTest, BurningEnchant5ActsOnHitsAndOnDisappearing) {
+TEST_P(EnchantExecutionTest, BurningEnchant5ActsOnHitsAndOnDisappearing) {
     Activate(T::BurningEnchant5, {1.0f, 0.0f, 0.3f, 0.4f, 2.0f, 0.0f, 3.0f});
     const Entity summon = Summon();
     Step();
@@ -261,7 +263,7 @@ TEST_F(EnchantExecutionTest, BurningEnchant5ActsOnHitsAndOnDisappearing) {
 }
 
 // The element-less buff enchant runs beside the damage enchant, which keeps the domain's element.
-TEST_F(EnchantExecutionTest, CorrodeEnchant5BuffsWithoutElementBesideItsDamage) {
+TEST_P(EnchantExecutionTest, CorrodeEnchant5BuffsWithoutElementBesideItsDamage) {
     Activate(T::CorrodeEnchant5, {1.0f});
     const Entity summon = Summon();
     Step(0.1f, 2);

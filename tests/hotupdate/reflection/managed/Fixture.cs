@@ -100,4 +100,13 @@ namespace Reflect
     {
         public NoDefault(int value) { }
     }
+
+    // An attribute that a derived class does not inherit, so only the walk up the base types finds it.
+    [AttributeUsage(AttributeTargets.Class, Inherited = false)]
+    public class TaggedAttribute : Attribute { }
+
+    [Tagged] public class Tagged { }
+    public class TaggedChild : Tagged { }
+    [Tagged] public abstract class TaggedAbstract { }
+    public class TaggedAbstractChild : TaggedAbstract { }
 }

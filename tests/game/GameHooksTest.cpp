@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/HeroManager.h"
+#include "game/InventoryManager.h"
 #include "game/StaticExtensions.h"
 #include "game/StaticUtility.h"
 #include "hotupdate/hook/HookSlot.h"
@@ -14,7 +16,10 @@ TEST(GameHooksTest, OverloadedSlotsCarryTheRuntimesNumbers) {
                                     {"StaticUtility", "__Hotfix_GetCombatRank_1"},
                                     {"Manager.HeroRelativeData", "__Hotfix_get_Level"},
                                     {"Manager.HeroRelativeData", "__Hotfix_set_Level"},
-                                    {"Manager.EquipmentData", "_c__Hotfix_ctor"}};
+                                    {"Manager.EquipmentData", "_c__Hotfix_ctor"},
+                                    {"Manager.HeroManager", "__Hotfix_SetTeam"},
+                                    {"Manager.InventoryManager", "__Hotfix_AddEquipment_0"},
+                                    {"Manager.InventoryManager", "__Hotfix_AddEquipment_1"}};
     for (const auto& [type, slot] : slots) {
         EXPECT_NE(IL::HookSlot::Find(type, slot), nullptr) << type << " " << slot;
     }

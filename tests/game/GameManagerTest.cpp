@@ -11,9 +11,11 @@
 #include "battle/world/BattleFlags.h"
 #include "battle/world/EventComponents.h"
 #include "game/GameStateManager.h"
+#include "game/HeroManager.h"
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
+#include "game/InventoryManager.h"
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/EngineSystems.h"
@@ -185,12 +187,14 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
     const auto states = gm.Get<Manager::GameStateManager>();
-    ASSERT_EQ(gm.Managers().size(), 5u);
-    EXPECT_EQ(gm.Managers()[4], states);
+    ASSERT_EQ(gm.Managers().size(), 7u);
+    EXPECT_EQ(gm.Managers()[3], gm.Get<Manager::HeroManager>());
+    EXPECT_EQ(gm.Managers()[4], gm.Get<Manager::InventoryManager>());
+    EXPECT_EQ(gm.Managers()[6], states);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
     EXPECT_EQ(gm.ECSManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, states}));
     EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states}));
-    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[3]);
+    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[5]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);
     EXPECT_FALSE(GameManager::IsInitialized());

@@ -7,6 +7,9 @@
 
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
+#include "tables/ConfigFinder.h"
+#include "tables/RoleConfigItem.h"
+#include "tables/RoleInfoConfigItem.h"
 
 namespace {
 
@@ -43,6 +46,10 @@ private:
 class GameStateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The game manager joins the role tables when it is made: none, rather than what an earlier
+        // test left half loaded.
+        StaticConfig::ConfigFinder<Config::RoleInfoConfigItem>::LoadFromText("[]");
+        StaticConfig::ConfigFinder<Config::RoleConfigItem>::LoadFromText("[]");
         m_manager.OnCreate(Manager::GameManager::Instance());
         GameStateManager::SetStateFactory(EGameMode::NormalMode,
                                           [this] { return std::make_shared<RecordingState>(m_calls); });

@@ -15,6 +15,7 @@
 #include "game/HeroManager.h"
 #include "game/IManagerAdapter.h"
 #include "game/InventoryManager.h"
+#include "game/SpawnManager.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -133,6 +134,7 @@ void GameManager::Initialize() {
     m_managers.push_back(std::make_shared<InventoryManager>());
     // Interpreted managers stand between the inventory and the battle's managers.
     const int insertIndex = int(m_managers.size());
+    m_managers.push_back(std::make_shared<SpawnManager>());
     // The village and map-loot managers are not built yet.
     m_managers.push_back(std::make_shared<GameStateManager>());
     OnPreInit.Invoke(insertIndex);

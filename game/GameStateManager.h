@@ -16,8 +16,10 @@ namespace Manager {
 class GameStateManager final : public IGameStateManager {
 public:
     using StateFactory = std::function<std::shared_ptr<IGameState>()>;
-    // The state a mode plays with; a mode without one creates no state.
+    // The state a mode plays with, its own state unless replaced; a mode without one creates no state.
     static void SetStateFactory(EGameMode mode, StateFactory factory);
+    // The mode's own state: the normal or the defense mode.
+    static StateFactory DefaultStateFactory(EGameMode mode);
 
     std::shared_ptr<IGameState> GameState() const override;
     EGameMode Mode() const override;
@@ -49,7 +51,8 @@ private:
     TAVRIX_HOTFIX(OnResetGame);
     TAVRIX_HOTFIX(OnUpdate);
 
-    static inline std::array<StateFactory, 2> s_stateFactories;
+    static inline std::array<StateFactory, 2> s_stateFactories = {
+        DefaultStateFactory(EGameMode::NormalMode), DefaultStateFactory(EGameMode::DefenseMode)};
 
     std::shared_ptr<IGameState> m_gameState;
     EGameMode m_mode = EGameMode::NormalMode;

@@ -86,7 +86,8 @@ protected:
     }
     void TearDown() override {
         Manager::GameManager::Instance().Release();
-        Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
+        Manager::GameStateManager::SetStateFactory(
+            EGameMode::NormalMode, Manager::GameStateManager::DefaultStateFactory(EGameMode::NormalMode));
         m_heroes.reset();
         m_inventory.reset();
         Manager_::ResetStatics();

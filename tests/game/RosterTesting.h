@@ -71,6 +71,7 @@ protected:
             if (row["i_id"] == 100102)
                 row["i_ability_type"] = int(EAbilityType::CaptainAbility);
         }
+        EditTables();
         Enter();
         Load<Config::RoleWakeConfigItem>("role.RoleWakeConfig", {{{"i_id", 1}, {"i_level_limit", 20}},
                                                                  {{"i_id", 2},
@@ -96,6 +97,9 @@ protected:
         TemplateTest::TearDown();
     }
 
+    // Changes the sample battle tables before they load.
+    virtual void EditTables() {}
+
     // Owns the heroes of those role ids at level 1 and star 1.
     void Own(std::initializer_list<int32_t> roleIds) {
         std::vector<Manager::HeroManager::InitHeroInfo> infos;
@@ -114,6 +118,11 @@ protected:
         Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, [state] { return state; });
         Manager::GameManager::Instance().EnterGame(EGameMode::NormalMode, nullptr);
         return *m_state;
+    }
+
+    // The template id of a role.
+    static int32_t PrefabOf(int32_t roleId) {
+        return Config::RoleInfoConfigWrapper::FindByRoleId(roleId)->prefabId;
     }
 
     std::shared_ptr<Manager::HeroManager> m_heroes;

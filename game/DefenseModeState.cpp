@@ -39,11 +39,8 @@ void GameState::OnUpdate(float dt) {
     }
     if (Manager::GameManager::GamePaused())
         return;
-    if (!m_spawnEnd && m_delayTimer > 0.0f) {
-        m_delayTimer -= dt;
-        if (m_delayTimer < 0.0f)
-            LoadSpawners(m_battleFieldConfigItem->spawn_mode);
-    }
+    if (CountDownDelay(dt))
+        LoadSpawners(m_battleFieldConfigItem->spawn_mode);
     if (m_gameEnd)
         return;
     if (m_time >= float(m_battleFieldConfigItem->total_time)) {

@@ -181,6 +181,17 @@ void ModeState::ReadyToSpawn() {
     m_spawnMonsterIdSet.clear();
     m_spawnEnd = false;
     m_delayTimer = s_startSpawnDelayTime;
+    m_delayArmed = true;
+}
+
+bool ModeState::CountDownDelay(float dt) {
+    if (m_spawnEnd || !m_delayArmed || m_delayTimer < 0.0f)
+        return false;
+    m_delayTimer -= dt;
+    if (!(m_delayTimer < 0.0f))
+        return false;
+    m_delayArmed = false;
+    return true;
 }
 
 void ModeState::LoadSpawners(const std::vector<int32_t>& ids) {

@@ -80,6 +80,9 @@ protected:
     bool StartRefused() const;
     void SpawnHeroes();
     void ReadyToSpawn();
+    // Counts the start delay down while it is armed; true in the frame it goes below 0. A delay that
+    // lands on exactly 0 goes below it in the next frame instead of stopping there.
+    bool CountDownDelay(float dt);
     // The scene spawners of these ids, from the last id to the first.
     void LoadSpawners(const std::vector<int32_t>& ids);
     void RunWaves(float dt);
@@ -97,6 +100,7 @@ protected:
     bool m_heroesOut = false;
     float m_time = 0.0f;
     float m_delayTimer = 0.0f;
+    bool m_delayArmed = false;
     bool m_spawnEnd = false;
     bool m_gameEnd = false;
     std::unordered_map<int32_t, Engine::Ptr<SpawnerData>> m_spawnerCacheDict;

@@ -108,13 +108,10 @@ void GameState::OnUpdate(float dt) {
     }
     if (Manager::GameManager::GamePaused() || !m_gameStart)
         return;
-    if (!m_spawnEnd && m_delayTimer > 0.0f) {
-        m_delayTimer -= dt;
-        if (m_delayTimer < 0.0f) {
-            LoadWaves();
-            if (OnStartSpawn)
-                OnStartSpawn();
-        }
+    if (CountDownDelay(dt)) {
+        LoadWaves();
+        if (OnStartSpawn)
+            OnStartSpawn();
     }
     if (m_gameEnd)
         return;

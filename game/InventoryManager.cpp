@@ -46,7 +46,7 @@ void InventoryManager::OnCreate(GameManager& gameManager) {
     }
     m_heroManager = gameManager.Get<HeroManager>();
     m_gameStateManager = gameManager.Get<GameStateManager>();
-    OnDestroy();
+    ClearCollections();
     s_mapToValueLimitConfigDict.clear();
     for (const auto& row : StaticConfig::ConfigFinder<Config::EquipmentValueLimitConfigItem>::All())
         s_mapToValueLimitConfigDict[row->map].push_back(row);
@@ -56,6 +56,10 @@ void InventoryManager::OnDestroy() {
     if (hotfix_OnDestroy) {
         return hotfix_OnDestroy.Invoke<void>(this);
     }
+    ClearCollections();
+}
+
+void InventoryManager::ClearCollections() {
     m_allItem.clear();
     m_allItemMap.clear();
     m_bagItemList.clear();

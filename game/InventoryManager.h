@@ -112,6 +112,7 @@ public:
 private:
     enum class ArtifactBonus { Put, Replace, TakeOff };
 
+    void ClearCollections();
     // The hero's unit in the running battle, or null.
     Ecs::Entity FindUnit(const HeroRelativeData& hero) const;
     void SendEquipEvent(const HeroRelativeData& hero, const EquipmentData& item) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,13 +9,17 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/world/CameraController.h"
 #include "battle/world/CombatComponents.h"
+#include "battle/world/EventComponents.h"
 #include "battle/world/MotionComponents.h"
+#include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "game/DefenseModeState.h"
 #include "game/NormalModeState.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "tables/ArtifactBreakoutConfigItem.h"
+#include "tables/ArtifactConfigItem.h"
 #include "tables/BattleFieldConfigItem.h"
 #include "tables/Map1MonsterPropConfigItem.h"
 #include "tables/MapConfigItem.h"
@@ -242,6 +247,57 @@ TEST_F(GameModeTest, TheNextLivingHeroTakesOverFromADeadCaptain) {
     EXPECT_EQ(passed, 0);
     EXPECT_TRUE(state->GameEnd());
     EXPECT_FALSE(state->GameStart());
+}
+
+TEST_F(GameModeTest, ASpawnedCaptainCarriesItsItemsArtifactAndAbilityLevels) {
+    Load<Config::ArtifactConfigItem>("artifact.ArtifactConfig", {{{"i_id", 1}}});
+    Load<Config::ArtifactBreakoutConfigItem>("artifact.ArtifactBreakoutConfig", {{{"i_id", 1}}});
+    AddSpawner(1, 0.0f, {});
+    AddSpawner(2, 0.0f, {});
+    // Star 2: basic attack and final ability at level 1.
+    m_heroes->InitValidHeros({{1001, 1, 2}});
+    m_heroes->InitTeam({{0, HeroOf(1001)}});
+    const auto item = [](uint64_t uid, int32_t id) {
+        auto info = std::make_shared<Manager::RawEquipmentInfo>();
+        info->uid = uid;
+        info->id = id;
+        info->rank = 1;
+        info->mainProp = info->rawMainProp = {EPropertyAddType::MaxLife, 10.0f};
+        return info;
+    };
+    auto artifact = std::make_shared<Manager::RawArtifactInfo>();
+    artifact->uid = 90;
+    artifact->id = 1;
+    artifact->breakoutLevel = 1;
+    artifact->rawFixProps = {{EPropertyAddType::AttackDamage, {100.0f, 5.0f}}};
+    m_inventory->InitInventory({{1001, artifact, {item(1, 1), item(2, 2), item(3, 3)}}});
+    const auto state = EnterMode<NormalState>(EGameMode::NormalMode);
+    States().Start(Stage(1, 7));
+    const Entity captain = state->GetAllHeroInstance().at(0)->entity;
+    Ecs::EntityManager em = m_world->GetEntityManager();
+
+    const Ecs::Query equips = em.CreateQuery(Ecs::QueryDesc().All<EquipItemEvent>());
+    std::vector<uint64_t> uids;
+    for (const Entity e : equips.Entities()) {
+        EXPECT_EQ(em.GetComponent<EquipItemEvent>(e).entity, captain);
+        uids.push_back(em.GetComponent<EquipItemEvent>(e).uid);
+    }
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(uids, (std::vector<uint64_t>{1, 2, 3}));
+    const auto adds = em.GetBuffer<PropertyAddBuffer>(captain);
+    ASSERT_EQ(adds.Length(), 1);
+    EXPECT_EQ(adds[0].propertyAdd.srcType, uint8_t(EPropertyAddSrcType::Artifact));
+    EXPECT_FLOAT_EQ(adds[0].propertyAdd.attackDamage, 150.0f);
+    // Basic attack, captain ability (its own level), final ability.
+    const auto abilities = em.GetBuffer<AbilityBuffer>(captain);
+    ASSERT_EQ(abilities.Length(), 3);
+    EXPECT_EQ(abilities[0].abilityInstance.level, 1);
+    EXPECT_EQ(abilities[1].abilityInstance.level, 0);
+    EXPECT_EQ(abilities[2].abilityInstance.level, 1);
+    const Ecs::Query bars = em.CreateQuery(Ecs::QueryDesc().Any<HPBarDisplayEvent, MPBarDisplayEvent>());
+    EXPECT_EQ(bars.Count(), 2);
+    EXPECT_TRUE(em.HasComponent<CameraCenterTag>(captain) && em.HasComponent<PatrolBehaviour>(captain));
+    EXPECT_EQ(em.GetComponent<TeamComp>(captain).teamIndex, 1);
 }
 
 TEST_F(GameModeTest, ASecondStartWithoutAResetIsRefused) {

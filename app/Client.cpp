@@ -18,7 +18,7 @@
 #include "battle/abilities/AbilityCatalogue.h"
 #include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
-#include "game/SpawnerData.h"
+#include "battle/world/SpawnerData.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"

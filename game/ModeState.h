@@ -9,10 +9,10 @@
 #include "battle/linkage/IGameState.h"
 #include "battle/world/EventComponents.h"
 #include "battle/world/Property.h"
+#include "battle/world/SpawnerData.h"
 #include "game/GameManager.h"
 #include "game/IGameState.h"
 #include "game/RoleSpawner.h"
-#include "game/SpawnerData.h"
 #include "platform/ecs/Query.h"
 #include "platform/engine/Ptr.h"
 

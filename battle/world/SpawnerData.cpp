@@ -1,4 +1,4 @@
-#include "game/SpawnerData.h"
+#include "battle/world/SpawnerData.h"
 
 #include "platform/ecs/ComponentAuthoring.h"
 

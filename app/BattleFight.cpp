@@ -1,7 +1,9 @@
 #include "app/BattleFight.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -10,28 +12,34 @@
 #include "app/ClientReport.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/DisplayRequests.h"
+#include "battle/combat/ElementUtility.h"
 #include "battle/world/CombatComponents.h"
 #include "battle/world/CombatRecords.h"
-#include "battle/world/CoreData.h"
-#include "battle/world/EntityData.h"
+#include "battle/world/CoreDataRecords.h"
 #include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
 #include "game/GameManager.h"
+#include "game/GameStateManager.h"
+#include "game/HeroManager.h"
+#include "game/NormalModeState.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/StringHash.h"
 #include "platform/runtime/Format.h"
+#include "tables/ConfigFinder.h"
+#include "tables/LinkageSetConfigItem.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
 namespace {
 
 using Ecs::Entity;
 using Hub = AfterBeginSimulationSystem;
+using NormalState = GameState::NormalMode::GameState;
 
 struct UnitRecord {
     Entity entity;
     std::string name;
+    int32_t roleId = 0;
     bool isFriend = false;
     float startLife = 0.0f;
     float endLife = 0.0f;
@@ -75,22 +83,6 @@ struct ViewRecord {
     }
 };
 
-// As the role spawners do for a hero: both bars, at the heights its template gives them, starting full.
-void RequestBars(Ecs::EntityManager& em, Entity hero) {
-    const Ecs::Math::float3 pos = em.GetComponent<Ecs::Translation>(hero).Value;
-    const CommonData offsets =
-        em.HasComponent<CommonData>(hero) ? em.GetComponent<CommonData>(hero) : CommonData{};
-    const Entity hp = em.CreateEntity(Hub::s_displayEventArchetype);
-    em.AddComponent(hp, HPBarDisplayEvent{{pos.x, pos.y + offsets.hpBarOffset, -7.0f}, 1.0f, hero});
-    const Entity mp = em.CreateEntity(Hub::s_displayEventArchetype);
-    em.AddComponent(mp, MPBarDisplayEvent{{pos.x, pos.y + offsets.mpBarOffset, -7.0f}, 1.0f, hero});
-}
-
-// The fight's units are never pooled: a recycled unit stays where it lies.
-struct FightSpawnManager final : ISpawnManager {
-    void Recycle(Entity) override {}
-};
-
 // A handler on one of the hub's callbacks for as long as it lives.
 template <class Arg>
 class Subscription {
@@ -108,27 +100,30 @@ private:
     typename HubEvent<Arg>::Handler m_handler;
 };
 
-// The hub reaches the fight's spawn manager for as long as the fight runs.
-class BattleSession {
-public:
-    explicit BattleSession(Ecs::World& world) : m_hub(world.GetExistingSystem<Hub>()) {
-        if (m_hub)
-            m_hub->SetManagers(&m_spawnManager, nullptr);
+// Every effect of every linkage set under the key of its element, domain and trigger, at level 0, as the
+// hot-update code fills the table of a player who holds every set.
+void FillLinkageTable(Manager::IGameState::LinkageInfoMap& table) {
+    for (const auto& set : StaticConfig::ConfigFinder<Config::LinkageSetConfigItem>::All()) {
+        const int32_t key = ElementUtility::GetElementLinkageType(EElementType(set->element_type),
+                                                                  EDomainType(set->domain_type),
+                                                                  ELinkageTriggerType(set->trigger_type));
+        for (const int32_t effectId : set->effect_id)
+            table.Add(key, Ecs::Math::int2(effectId, 0));
     }
-    ~BattleSession() {
-        if (m_hub)
-            m_hub->SetManagers(nullptr, nullptr);
+}
+
+const char* DifficultyName(EDifficulty difficulty) {
+    switch (difficulty) {
+        case EDifficulty::Easy:
+            return "easy";
+        case EDifficulty::Normal:
+            return "normal";
+        case EDifficulty::Hard:
+            return "hard";
+        case EDifficulty::Hell:
+            return "hell";
     }
-    BattleSession(const BattleSession&) = delete;
-    BattleSession& operator=(const BattleSession&) = delete;
-
-private:
-    Hub* m_hub;
-    FightSpawnManager m_spawnManager;
-};
-
-bool IsAlive(const Ecs::EntityManager& em, Entity e) {
-    return em.Exists(e) && em.HasComponent<LifeStateComp>(e) && !em.HasComponent<DeadState>(e);
+    return "unknown";
 }
 
 }  // namespace
@@ -137,46 +132,55 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
                       float frameTime, int frameLimit) {
     ClientReport::Section& section = report.AddSection("battle");
     Ecs::EntityManager& em = world.GetEntityManager();
-    std::vector<UnitRecord> units;
-    for (const auto& [roleId, isFriend] : {std::pair{kHeroId, true}, std::pair{kMonsterId, false}}) {
-        const Config::RoleInfoConfigWrapper::Ptr role = Config::RoleInfoConfigWrapper::FindByRoleId(roleId);
-        Entity prefab;
-        if (!role || !EntityData::RoleTemplateMap.IsCreated() ||
-            !EntityData::RoleTemplateMap.TryGetValue(
-                Engine::StringHash(Runtime::Format("{0}:{1:00000}", role->m_infoConfig->prefab_path, roleId)),
-                prefab)) {
-            report.Error(Runtime::Format("battle: no role template for role {0}", roleId));
-            return false;
-        }
-        const Entity unit = em.Instantiate(prefab);
-        if (unit.IsNull() || !em.HasComponent<LifeStateComp>(unit) || !em.HasComponent<PropertyComp>(unit)) {
-            report.Error(Runtime::Format("battle: role {0} has no life or properties to fight with", roleId));
-            return false;
-        }
-        // Face to face on open ground, near enough for either's attack and not touching, the hero as
-        // the captain.
-        em.SetComponent(unit, Ecs::Translation{{0.0f, isFriend ? -5.0f : -3.85f, 0.0f}});
-        if (isFriend) {
-            em.AddComponent<FriendForcesTag>(unit);
-            em.AddComponent<CaptainTag>(unit);
-            RequestBars(em, unit);
-        } else {
-            em.AddComponent<EnemyForcesTag>(unit);
-        }
-        // As the spawn manager does: one fresh instance per ability of the role, in list order.
-        for (const int32_t abilityId : role->m_roleConfig->ability_id_list) {
-            AbilityInstance instance;
-            if (!CoreData::AbilitySettingMap.IsCreated() ||
-                !CoreData::AbilitySettingMap.TryGetValue(abilityId, instance.settingRef)) {
-                report.Error(Runtime::Format(
-                    "battle: role {0} names ability {1}, which the settings do not hold", roleId, abilityId));
-                return false;
-            }
-            em.GetBuffer<AbilityBuffer>(unit).Add(AbilityBuffer{instance});
-        }
-        const float life = em.GetComponent<LifeStateComp>(unit).currentLife;
-        units.push_back({unit, role->m_infoConfig->prefab_path, isFriend, life, life});
+    Manager::GameManager& game = Manager::GameManager::Instance();
+    const auto states = game.Get<Manager::GameStateManager>();
+    const auto state = std::dynamic_pointer_cast<NormalState>(states->GameState());
+    if (!state) {
+        report.Error("battle: the game flow made no normal-mode state");
+        return false;
     }
+
+    std::vector<UnitRecord> units;
+    const auto enlist = [&](Entity unit, bool isFriend) {
+        const int32_t roleId = em.GetComponent<RoleData>(unit).roleId;
+        const auto role = Config::RoleInfoConfigWrapper::FindByRoleId(roleId);
+        const float life = em.GetComponent<LifeStateComp>(unit).currentLife;
+        units.push_back({unit, role ? role->m_infoConfig->prefab_path : "", roleId, isFriend, life, life});
+    };
+    int batches = 0;
+    bool spawnStarted = false;
+    const char* result = nullptr;
+    state->OnHeroSpawnEvent = [&](Entity unit) { enlist(unit, true); };
+    state->OnMonstersSpawnEvent = [&](const std::vector<Entity>& spawned) {
+        ++batches;
+        for (const Entity unit : spawned)
+            enlist(unit, false);
+    };
+    state->OnStartSpawn = [&] { spawnStarted = true; };
+    state->OnGamePass = [&] { result = "the heroes won"; };
+    state->OnGameFail = [&] { result = "the monsters won"; };
+    FillLinkageTable(state->ValidLinkageInfoMap());
+
+    const auto heroes = game.Get<Manager::HeroManager>();
+    auto args = std::make_shared<GameState::NormalMode::StartArgs_NormalMode>();
+    args->mapId = kMapId;
+    args->stage = kStage;
+    args->difficulty = EDifficulty::Easy;
+    // The sample battle fights the monsters at their templates' strength.
+    args->propFactor = 0.0f;
+    try {
+        heroes->InitValidHeros({{kHeroId, 1, 1}});
+        heroes->InitTeam({{0, heroes->FindHeroRelativeData(kHeroId)}});
+        states->Start(args);
+    } catch (const std::exception& error) {
+        report.Error(std::string("battle: the normal mode cannot start: ") + error.what());
+        return false;
+    }
+    if (units.empty()) {
+        report.Error(Runtime::Format("battle: hero {0} could not be spawned", kHeroId));
+        return false;
+    }
+
     const auto record = [&units](Entity e) -> UnitRecord* {
         const auto found =
             std::find_if(units.begin(), units.end(), [e](const UnitRecord& u) { return u.entity == e; });
@@ -221,39 +225,30 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
                                                               ++unit->revivals;
                                                       });
 
-    const auto livingSide = [&](bool isFriend) {
-        return std::any_of(units.begin(), units.end(), [&](const UnitRecord& u) {
-            return u.isFriend == isFriend && IsAlive(em, u.entity);
-        });
-    };
     int frames = 0;
-    bool ended = false;
-    {
-        const BattleSession battle(world);
-        for (; frames < frameLimit && !application.IsQuitRequested(); ++frames) {
-            if (!livingSide(true) || !livingSide(false)) {
-                ended = true;
-                break;
-            }
-            Manager::GameManager::Instance().OnUpdate(frameTime);
-            application.Step(frameTime);
-            view.CountRequests(em, displayRequests);
-            // The hub takes a dead unit's life component away: keep the last life it had.
-            for (UnitRecord& unit : units) {
-                if (em.HasComponent<LifeStateComp>(unit.entity))
-                    unit.endLife = em.GetComponent<LifeStateComp>(unit.entity).currentLife;
-            }
+    view.CountRequests(em, displayRequests);
+    for (; frames < frameLimit && !result && !application.IsQuitRequested(); ++frames) {
+        game.OnUpdate(frameTime);
+        application.Step(frameTime);
+        view.CountRequests(em, displayRequests);
+        // The hub takes a dead unit's life component away: keep the last life it had.
+        for (UnitRecord& unit : units) {
+            if (em.Exists(unit.entity) && em.HasComponent<LifeStateComp>(unit.entity))
+                unit.endLife = em.GetComponent<LifeStateComp>(unit.entity).currentLife;
         }
-        ended = ended || !livingSide(true) || !livingSide(false);
     }
 
     section.Line(Runtime::Format("random seed {0}", application.GetSettings().randomSeed));
-    for (UnitRecord& unit : units) {
+    section.Line(Runtime::Format("normal mode: map {0}, stage {1}, {2} difficulty", state->Map(),
+                                 state->Stage(), DifficultyName(state->Difficulty())));
+    section.Line(Runtime::Format("waves: {0}, {1} monster batches released",
+                                 spawnStarted ? "loaded" : "not loaded", batches));
+    for (const UnitRecord& unit : units) {
         section.Line(Runtime::Format(
             "{0} {1} ({2}): life {3:0.0} -> {4:0.0}, dealt {5:0.0} damage and {6:0.0} heal, {7} deaths, {8} "
             "revivals",
-            unit.isFriend ? "hero" : "monster", unit.name, em.GetComponent<RoleData>(unit.entity).roleId,
-            unit.startLife, unit.endLife, unit.damageDealt, unit.healDealt, unit.deaths, unit.revivals));
+            unit.isFriend ? "hero" : "monster", unit.name, unit.roleId, unit.startLife, unit.endLife,
+            unit.damageDealt, unit.healDealt, unit.deaths, unit.revivals));
     }
     for (const auto& [id, effect] : linkages) {
         if (effect.fired > 0)
@@ -268,15 +263,16 @@ bool BattleFight::Run(Ecs::World& world, Engine::Application& application, Clien
         view.effects, view.hitEffects, view.damageNumbers, view.critNumbers, view.healNumbers,
         view.missNumbers, view.hpBars, view.mpBars));
     const double seconds = frames * double(frameTime);
-    if (!ended) {
+    if (!result) {
         section.Summary(Runtime::Format("no winner: the battle did not end within {0} frames ({1:0.00} s)",
                                         frames, seconds));
     } else {
-        section.Summary(Runtime::Format("{0} won after {1} frames ({2:0.00} s)",
-                                        livingSide(true)    ? "the heroes"
-                                        : livingSide(false) ? "the monsters"
-                                                            : "nobody",
-                                        frames, seconds));
+        section.Summary(Runtime::Format("{0} after {1} frames ({2:0.00} s)", result, frames, seconds));
     }
+    state->OnHeroSpawnEvent = nullptr;
+    state->OnMonstersSpawnEvent = nullptr;
+    state->OnStartSpawn = nullptr;
+    state->OnGamePass = nullptr;
+    state->OnGameFail = nullptr;
     return true;
 }

@@ -10,18 +10,20 @@ class Application;
 }
 class ClientReport;
 
-// Stands in for the game modes until they exist: in the battle the game manager entered, spawns one hero
-// and one monster from the role templates, lets them fight with the test behaviour
-// until one side has no living unit (or the frame limit ends it), and reports the fight.
+// The client's battle, driven as the hot-update code drives it: in the battle the game manager entered
+// in the normal mode, it hands the hero manager the sample hero and a team of it, activates every linkage
+// set of the tables, starts the mode on a map and stage of the sample tables and steps frames until the
+// mode is won or lost (or the frame limit ends it), then reports the fight.
 class BattleFight {
 public:
     static constexpr int32_t kHeroId = 1001;
-    static constexpr int32_t kMonsterId = 2002;
+    static constexpr int32_t kMapId = 1;
+    static constexpr int32_t kStage = 1;
     // Frames after which a battle that cannot end is stopped: two minutes at 60 frames a second.
     static constexpr int kFrameLimit = 7200;
 
     // Needs the battle entered (BattleTemplates::Run); steps frames of `frameTime`. Fills the
-    // report's "battle" section; false, with the failure reported, when a unit cannot be spawned.
+    // report's "battle" section; false, with the failure reported, when the mode cannot start.
     static bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report,
                     float frameTime, int frameLimit = kFrameLimit);
 };

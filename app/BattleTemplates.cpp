@@ -5,20 +5,18 @@
 #include <string>
 
 #include "app/ClientReport.h"
-#include "app/FightState.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "battle/world/CameraController.h"
 #include "battle/world/CoreData.h"
 #include "battle/world/EntityData.h"
 #include "battle/world/EntityDataKinds.h"
 #include "battle/world/PresentationComponents.h"
 #include "game/GameManager.h"
-#include "game/GameStateManager.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/WorldObject.h"
-#include "battle/presentation/PresentationKinds.h"
 #include "resources/TavrixResourceMgr.h"
 
 namespace BattleTemplates {
@@ -64,8 +62,6 @@ bool Run(Ecs::World& world, Engine::Application& application, ClientReport& repo
         object->AddComponent<Engine::Camera>()->SetOrthographicSize(
             CameraController::kPortraitOrthographicSize);
     }
-    Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode,
-                                               [] { return std::make_shared<FightState>(); });
     Manager::GameManager::SetDefaultWorld(&world);
     Manager::GameManager& game = Manager::GameManager::Instance();
     game.Initialize();
@@ -102,7 +98,6 @@ bool Run(Ecs::World& world, Engine::Application& application, ClientReport& repo
 void Release() {
     Manager::GameManager::Instance().Release();
     Manager::GameManager::SetDefaultWorld(nullptr);
-    Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
 }
 
 }  // namespace BattleTemplates

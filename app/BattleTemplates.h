@@ -10,7 +10,8 @@ class ClientReport;
 
 namespace BattleTemplates {
 
-// Enters the client's battle through the game manager, with the fight's own game state: the entry
+// Enters the client's battle through the game manager in the normal mode, whose state finds the scene's
+// spawners: the entry
 // loads the settings asset, builds the animation and settings records and converts every template of
 // the data folder into a template entity of the world, which stay until Release. Fills the report's
 // "battle templates" section with the template entities made per kind and the animated role

@@ -18,6 +18,7 @@
 #include "battle/abilities/AbilityCatalogue.h"
 #include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
+#include "battle/world/SpawnerData.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -32,6 +33,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // Loads the sample battlefield and reports the cost map its path area built.
 bool LoadBattlefield(ClientReport& report) {
     PathArea::Register();
+    SpawnerData::Register();
     if (!Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single) ||
         !PathArea::Instance()) {
         report.Error("the battlefield scene \"Battlefield\" has no path area");

@@ -13,6 +13,12 @@
 #include "battle/combat/SummonSystem.h"
 #include "battle/linkage/LinkageEffectSystem.h"
 #include "battle/linkage/LinkageEnchantSystem.h"
+#include "battle/presentation/AnimationSystem.h"
+#include "battle/presentation/BeforeTRSSimulationSystem.h"
+#include "battle/presentation/DamageTextSystem.h"
+#include "battle/presentation/DropSystem.h"
+#include "battle/presentation/EffectSystem.h"
+#include "battle/presentation/HPBarSystem.h"
 #include "battle/world/BattleSystemGroups.h"
 #include "battle/world/BlockerSystem.h"
 #include "battle/world/ColliderSystem.h"
@@ -23,12 +29,6 @@
 #include "battle/world/PathfindingSystem.h"
 #include "battle/world/TavrixSystem.h"
 #include "battle/world/VillageColliderSystem.h"
-#include "battle/presentation/AnimationSystem.h"
-#include "battle/presentation/BeforeTRSSimulationSystem.h"
-#include "battle/presentation/DamageTextSystem.h"
-#include "battle/presentation/DropSystem.h"
-#include "battle/presentation/EffectSystem.h"
-#include "battle/presentation/HPBarSystem.h"
 
 // Every group and system of the game, in the order the world set-up creates them. Members without an
 // ordering constraint between them keep this order.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/world/PathArea.h"
+#include "battle/world/SpawnerData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/TestPaths.h"
@@ -14,6 +15,7 @@ namespace Bench {
 struct SampleBattlefield {
     SampleBattlefield() {
         PathArea::Register();
+        SpawnerData::Register();
         Engine::Settings settings = Engine::Settings::Defaults(std::filesystem::temp_directory_path());
         settings.resourcesPath = ::Testing::SourceFolder() / "data" / "Resources";
         app = std::make_unique<Engine::Application>(settings);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/runtime/Errors.h"
 
@@ -14,6 +15,15 @@ auto& At(Container& container, int64_t index) {
         throw Runtime::IndexOutOfRangeException("Index was outside the bounds of the array.");
     }
     return container[static_cast<std::size_t>(index)];
+}
+
+// The object a handle holds, or the runtime's null-reference error: the hot-update code passes none.
+template <class T>
+T& Required(const std::shared_ptr<T>& object) {
+    if (!object) {
+        throw Runtime::NullReferenceException("Object reference not set to an instance of an object.");
+    }
+    return *object;
 }
 
 }  // namespace Manager

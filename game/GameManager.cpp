@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "battle/presentation/AnimationData.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CameraController.h"
 #include "battle/world/CoreData.h"
@@ -11,7 +12,10 @@
 #include "battle/world/EventComponents.h"
 #include "battle/world/SerializableData.h"
 #include "game/GameStateManager.h"
+#include "game/HeroManager.h"
 #include "game/IManagerAdapter.h"
+#include "game/InventoryManager.h"
+#include "game/SpawnManager.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -19,7 +23,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
-#include "battle/presentation/AnimationData.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
@@ -127,9 +130,12 @@ void GameManager::Initialize() {
     m_isInitialized = true;
     s_gamePauseMask = 0;
     PublishFlags();
-    // The hero and inventory managers, which stand before the interpreted ones, are not built yet; nor
-    // are the spawn, village and map-loot managers.
+    m_managers.push_back(std::make_shared<HeroManager>());
+    m_managers.push_back(std::make_shared<InventoryManager>());
+    // Interpreted managers stand between the inventory and the battle's managers.
     const int insertIndex = int(m_managers.size());
+    m_managers.push_back(std::make_shared<SpawnManager>());
+    // The village and map-loot managers are not built yet.
     m_managers.push_back(std::make_shared<GameStateManager>());
     OnPreInit.Invoke(insertIndex);
     for (size_t i = 0; i < m_managers.size(); ++i)

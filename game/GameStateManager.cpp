@@ -2,10 +2,18 @@
 
 #include <utility>
 
+#include "game/DefenseModeState.h"
+#include "game/NormalModeState.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
 
 namespace Manager {
+
+GameStateManager::StateFactory GameStateManager::DefaultStateFactory(EGameMode mode) {
+    if (mode == EGameMode::DefenseMode)
+        return [] { return std::make_shared<GameState::DefenseMode::GameState>(); };
+    return [] { return std::make_shared<GameState::NormalMode::GameState>(); };
+}
 
 void GameStateManager::SetStateFactory(EGameMode mode, StateFactory factory) {
     s_stateFactories.at(size_t(mode)) = std::move(factory);

@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "game/GameManager.h"
-#include "game/IDynamicECSManager.h"
-#include "game/IGameModeStartArgs.h"
-#include "game/IGameState.h"
+#include "game/IGameStateManager.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/runtime/Multicast.h"
 
@@ -15,17 +13,17 @@ namespace Manager {
 
 // Owns the state of the mode being played: makes it at battle entry, ticks, resets and starts it, and
 // drops it at exit.
-class GameStateManager final : public IDynamicECSManager {
+class GameStateManager final : public IGameStateManager {
 public:
     using StateFactory = std::function<std::shared_ptr<IGameState>()>;
-    using Event = Runtime::Multicast<void()>;
-
-    // The state a mode plays with; a mode without one creates no state.
+    // The state a mode plays with, its own state unless replaced; a mode without one creates no state.
     static void SetStateFactory(EGameMode mode, StateFactory factory);
+    // The mode's own state: the normal or the defense mode.
+    static StateFactory DefaultStateFactory(EGameMode mode);
 
-    std::shared_ptr<IGameState> GameState() const;
-    EGameMode Mode() const;
-    void Start(std::shared_ptr<IGameModeStartArgs> startArgs);
+    std::shared_ptr<IGameState> GameState() const override;
+    EGameMode Mode() const override;
+    void Start(std::shared_ptr<IGameModeStartArgs> startArgs) override;
 
     void OnCreate(GameManager& manager) override;
     void OnDestroy() override;
@@ -36,10 +34,6 @@ public:
     void OnExitGame() override;
     void OnResetGame() override;
     void OnUpdate(float deltaTime) override;
-
-    Event OnGameCreated;
-    Event OnGameReady;
-    Event OnGameStart;
 
 private:
     // False, with an error logged, when no battle state exists.
@@ -57,7 +51,8 @@ private:
     TAVRIX_HOTFIX(OnResetGame);
     TAVRIX_HOTFIX(OnUpdate);
 
-    static inline std::array<StateFactory, 2> s_stateFactories;
+    static inline std::array<StateFactory, 2> s_stateFactories = {
+        DefaultStateFactory(EGameMode::NormalMode), DefaultStateFactory(EGameMode::DefenseMode)};
 
     std::shared_ptr<IGameState> m_gameState;
     EGameMode m_mode = EGameMode::NormalMode;

@@ -7,6 +7,7 @@
 #include "tables/EquipmentConfigItem.h"
 #include "tables/MainPropConfigItem.h"
 #include "tables/MapMonsterPropTemplate.h"
+#include "tables/MapMonsterSpawnConfigItem.h"
 #include "tables/RolePropertyItem.h"
 #include "tables/SecPropConfigItem.h"
 
@@ -19,6 +20,7 @@ TAVRIX_NATIVE_CLASS(BuffConfigItem, "Config.BuffConfigItem");
 TAVRIX_NATIVE_CLASS(EquipmentConfigItem, "Config.EquipmentConfigItem");
 TAVRIX_NATIVE_CLASS(MainPropConfigItem, "Config.MainPropConfigItem");
 TAVRIX_NATIVE_CLASS(MapMonsterPropTemplate, "Config.MapMonsterPropTemplate");
+TAVRIX_NATIVE_CLASS(MapMonsterSpawnConfigItem, "Config.MapMonsterSpawnConfigItem");
 TAVRIX_NATIVE_CLASS(RolePropertyItem, "Config.RolePropertyItem");
 TAVRIX_NATIVE_CLASS(SecPropConfigItem, "Config.SecPropConfigItem");
 

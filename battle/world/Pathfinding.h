@@ -11,6 +11,7 @@
 #include "platform/ecs/NativeArray.h"
 #include "platform/ecs/NativeHashMap.h"
 #include "platform/ecs/NativeQueue.h"
+#include "platform/ecs/RuntimeNames.h"
 
 // The path finder's copy of the cost map, and the flood that turns it into costs to one destination.
 class Pathfinding {
@@ -82,8 +83,5 @@ private:
 
 namespace Ecs {
 TAVRIX_NATIVE_TYPE(Allocator, "Ecs.Allocator");
-namespace Math {
-TAVRIX_NATIVE_TYPE(int2, "Ecs.Math.int2");
-}  // namespace Math
 }  // namespace Ecs
 TAVRIX_NATIVE_TYPE(Pathfinding::MappedJob, "Pathfinding+MappedJob");

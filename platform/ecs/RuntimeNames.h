@@ -19,6 +19,7 @@ TAVRIX_NATIVE_CLASS(World, "Ecs.World");
 namespace Ecs::Math {
 
 TAVRIX_NATIVE_TYPE(float2, "Ecs.Math.float2");
+TAVRIX_NATIVE_TYPE(int2, "Ecs.Math.int2");
 TAVRIX_NATIVE_TYPE(Random, "Ecs.Math.Random");
 
 }  // namespace Ecs::Math

@@ -233,25 +233,33 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
     return section;
 }
 
-// The sample fight runs the real behaviours of its units' abilities: the dark knight's circle strike
-// (template 1, buff 101 on every hit, a tinted effect per cast), its rectangle strike that leaves a slash
-// (template 7) and its final skill's triangle of Magic domains (template 15), and the light golem's
-// strike round its aim point (template 1008). Damage, misses and criticals draw from generators seeded by
-// the engine's random source, so the report depends on the settings' seed and on nothing else, the worker
-// count included.
+// The sample battle is the normal mode on map 1, stage 1, entered and started through the game flow: the
+// dark knight captains the team from the origin (the pillar there pushes it out), and the stage's two
+// spawners release a light golem each after the start delay (one timeline half way through a 4 s spawner, one
+// at once). It runs the real behaviours of its units' abilities: the dark knight's circle strike (template 1,
+// buff 101 on every hit, a tinted effect per cast), its rectangle strike that leaves a slash (template 7) and
+// its final skill's triangle of Magic domains (template 15), and the light golem's strike round its aim point
+// (template 1008). Units start with the life of their templates' final properties, which the property rebuild
+// fills in their first frame. Damage, misses and criticals draw from generators seeded by the engine's
+// random source, so the report depends on the settings' seed and on nothing else, the worker count
+// included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
     const std::vector<std::string> expected{
-        "battle: the heroes won after 860 frames (14.33 s)",
+        "battle: the heroes won after 1234 frames (20.57 s)",
         "  random seed 1",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 716.7 damage and 11.0 heal, 0 deaths, "
+        "  normal mode: map 1, stage 1, easy difficulty",
+        "  waves: loaded, 2 monster batches released",
+        "  hero Hero/DarkKnight (1001): life 0.0 -> 1498.1, dealt 1376.5 damage and 11.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -11.3, dealt 26.6 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 0.0 -> -10.4, dealt 20.2 damage and 0.0 heal, 1 deaths, "
+        "0 revivals",
+        "  monster Monster/LightGolem (2002): life 0.0 -> -11.3, dealt 33.3 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
-        "  linkage effect 39: fired 6 times, its events dealt 162.3 damage and 0.0 heal",
+        "  linkage effect 39: fired 6 times, its events dealt 414.3 damage and 0.0 heal",
         // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
-        "  view: 19 effects and 28 hit effects requested, 32 damage, 0 critical, 2 heal and 8 miss numbers, "
+        "  view: 22 effects and 48 hit effects requested, 54 damage, 2 critical, 2 heal and 3 miss numbers, "
         "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
@@ -286,12 +294,16 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
         (std::vector<std::string>{
             "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
             "  random seed 1",
-            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 121.5 damage and 1.3 heal, "
+            "  normal mode: map 1, stage 1, easy difficulty",
+            "  waves: loaded, 2 monster batches released",
+            "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 214.3 damage and 1.2 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 800.0 -> 800.0, dealt 49.5 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 44.9 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  linkage effect 39: fired 42 times, its events dealt 115.4 damage and 0.0 heal",
-            "  view: 155 effects and 270 hit effects requested, 305 damage, 13 critical, 0 heal and 12 miss "
+            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 42.5 damage and 0.0 heal, "
+            "0 deaths, 0 revivals",
+            "  linkage effect 39: fired 39 times, its events dealt 233.2 damage and 0.0 heal",
+            "  view: 191 effects and 469 hit effects requested, 526 damage, 27 critical, 0 heal and 17 miss "
             "numbers, 1 HP and 1 MP bars",
         }));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameManager.h"
+#include "game/GameStateManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldObject.h"
 #include "tests/battle/world/TemplateTestSupport.h"
@@ -30,6 +31,8 @@ protected:
         GameInitializer::Initialize(SystemList<>{});
         m_app->CreateWorldObject("Main Camera")->AddComponent<Engine::Camera>();
         m_app->CreateWorldObject("Initializer")->AddComponent<GameInitializer>();
+        // These battles have no scene spawners: no mode state.
+        Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
         m_app->Step(1.0f / 60.0f);
         GameInitializer::OnApplicationQuitEvent.Add([this] { m_calls.push_back("quit event"); });
         GameManager::OnPreRelease.Add([this] { m_calls.push_back("release"); });
@@ -38,6 +41,8 @@ protected:
     }
     void TearDown() override {
         GameManager::Instance().Release();
+        Manager::GameStateManager::SetStateFactory(
+            EGameMode::NormalMode, Manager::GameStateManager::DefaultStateFactory(EGameMode::NormalMode));
         GameInitializer::OnApplicationQuitEvent.Clear();
         GameInitializer::OnApplicationPauseEvent.Clear();
         GameManager::OnPreRelease.Clear();

@@ -11,9 +11,12 @@
 #include "battle/world/BattleFlags.h"
 #include "battle/world/EventComponents.h"
 #include "game/GameStateManager.h"
+#include "game/HeroManager.h"
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
+#include "game/InventoryManager.h"
+#include "game/SpawnManager.h"
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/EngineSystems.h"
@@ -122,9 +125,13 @@ protected:
         Enter();
         m_app->CreateWorldObject("Main Camera")->AddComponent<Engine::Camera>();
         GameManager::SetDefaultWorld(m_world.get());
+        // These battles have no scene spawners: no mode state.
+        Manager::GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
     }
     void TearDown() override {
         GameManager::Instance().Release();
+        Manager::GameStateManager::SetStateFactory(
+            EGameMode::NormalMode, Manager::GameStateManager::DefaultStateFactory(EGameMode::NormalMode));
         GameManager::OnPreInit.Clear();
         GameManager::OnExitGame.Clear();
         ResettableGameManager::ResetStatics();
@@ -185,12 +192,17 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
     const auto states = gm.Get<Manager::GameStateManager>();
-    ASSERT_EQ(gm.Managers().size(), 5u);
-    EXPECT_EQ(gm.Managers()[4], states);
+    const auto spawns = gm.Get<Manager::SpawnManager>();
+    ASSERT_EQ(gm.Managers().size(), 8u);
+    EXPECT_EQ(gm.Managers()[3], gm.Get<Manager::HeroManager>());
+    EXPECT_EQ(gm.Managers()[4], gm.Get<Manager::InventoryManager>());
+    EXPECT_EQ(gm.Managers()[6], spawns);
+    EXPECT_EQ(gm.Managers()[7], states);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
-    EXPECT_EQ(gm.ECSManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, states}));
+    EXPECT_EQ(gm.ECSManagers(),
+              (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, spawns, states}));
     EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states}));
-    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[3]);
+    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[5]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);
     EXPECT_FALSE(GameManager::IsInitialized());
@@ -210,6 +222,22 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     gm.OnUpdate(0.5f);
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"camera smoothed", "plain.update 0.500000", "dyn.update 1.000000"}));
+}
+
+TEST_F(GameManagerTest, InterpretedManagersStandBetweenTheInventoryAndTheSpawnManager) {
+    GameManager& gm = GameManager::Instance();
+    std::vector<int> indices;
+    GameManager::OnPreInit.Add([&](int index) {
+        indices.push_back(index);
+        gm.InsertManager(index, std::make_shared<ScriptAdapter>("Hot.Mgr"));
+    });
+    gm.Initialize();
+    EXPECT_EQ(indices, (std::vector<int>{2}));
+    const std::vector<GameManager::ManagerPtr> expected = {
+        gm.Get<Manager::HeroManager>(), gm.Get<Manager::InventoryManager>(), gm.Get("Hot.Mgr"),
+        gm.Get<Manager::SpawnManager>(), gm.Get<Manager::GameStateManager>()};
+    EXPECT_EQ(gm.Managers(), expected);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Hot.Mgr.create"}));
 }
 
 TEST_F(GameManagerTest, NothingUpdatesBeforeInitialize) {

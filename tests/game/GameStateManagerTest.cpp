@@ -53,12 +53,14 @@ protected:
         m_manager.OnCreate(Manager::GameManager::Instance());
         GameStateManager::SetStateFactory(EGameMode::NormalMode,
                                           [this] { return std::make_shared<RecordingState>(m_calls); });
+        GameStateManager::SetStateFactory(EGameMode::DefenseMode, nullptr);
         m_manager.OnGameCreated.Add([this] { m_calls.push_back("created"); });
         m_manager.OnGameReady.Add([this] { m_calls.push_back("ready"); });
         m_manager.OnGameStart.Add([this] { m_calls.push_back("started"); });
     }
     void TearDown() override {
-        GameStateManager::SetStateFactory(EGameMode::NormalMode, nullptr);
+        for (const EGameMode mode : {EGameMode::NormalMode, EGameMode::DefenseMode})
+            GameStateManager::SetStateFactory(mode, GameStateManager::DefaultStateFactory(mode));
         FreshGameManager::ResetStatics();
     }
 

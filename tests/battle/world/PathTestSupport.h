@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/world/PathArea.h"
+#include "battle/world/SpawnerData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/TestPaths.h"
@@ -13,6 +14,7 @@ class BattlefieldScene {
 public:
     BattlefieldScene() {
         PathArea::Register();
+        SpawnerData::Register();
         Engine::Settings settings = Engine::Testing::TestSettings(m_folder.Path());
         settings.resourcesPath = ::Testing::SourceFolder() / "data" / "Resources";
         m_app = std::make_unique<Engine::Application>(settings);

@@ -2,6 +2,7 @@
 
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
+#include "battle/abilities/ChannelStrikes.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/DirectedStrikes.h"
 #include "battle/abilities/ExplodingProjectiles.h"
@@ -15,6 +16,7 @@
 #include "battle/abilities/SpreadOrbs.h"
 #include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
+#include "battle/abilities/TracedCasts.h"
 #include "battle/behaviour/AbilityFactory.h"
 
 namespace {
@@ -111,4 +113,13 @@ void AbilityCatalogue::Install() {
     Set(T::Sage_BasicAttack, &HomingOrbs::Sage_BasicAttack);
     Set(T::Sage_FinalSkill, &SpreadOrbs::Sage_FinalSkill);
     Set(T::PhoenixKnight_BasicAttackEx, &HomingOrbs::PhoenixKnight_BasicAttackEx);
+    // Ruffian, Preacher, ArchMage, Immolator, SpritePrincess and Immortal: channelled strikes, traced casts.
+    Set(T::Ruffina_BasicAttack, &DirectedStrikes::Ruffina_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Ruffian_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &ChannelStrikes::Ruffian_FinalSkill});
+    Set(T::Preacher_FinalSkill, &ChannelStrikes::Preacher_FinalSkill);
+    Set(T::ArchMage_FinalSkill, &TracedCasts::ArchMage_FinalSkill);
+    Set(T::Immolator_FinalSkill, &TracedCasts::Immolator_FinalSkill);
+    Set(T::SpritePrincess_BasicAttackEx, &TracedCasts::SpritePrincess_BasicAttackEx);
+    Set(T::Immortal_FinalSkill, &TracedCasts::Immortal_FinalSkill);
 }

@@ -177,7 +177,7 @@ const BlobCurveData* MagicTriangles::Curve(const BaseComponentData& data, const 
     if (data.blobCurveMap.IsCreated() && data.blobCurveMap.TryGetValue(key, curve) && curve.IsCreated())
         return &curve.Value();
     F::LogOnce(Runtime::Format("curve:{0}", key),
-               Runtime::Format("ability {0}: curve {1} is not in the curve map: its blades are not steered",
+               Runtime::Format("ability {0}: curve {1} is not in the curve map: nothing is steered by it",
                                setting.id, key));
     return nullptr;
 }

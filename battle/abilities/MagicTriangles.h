@@ -48,9 +48,11 @@ public:
     static void AddAction(Ecs::CommandBuffer& ecb, const AbilitySetting& setting, Ecs::Entity summon,
                           const ActionData& action, float interval, bool once);
 
+    // The curve under `key`, or null (logged once per key) when the map lacks it.
+    static const BlobCurveData* Curve(const BaseComponentData& data, const AbilitySetting& setting,
+                                      int32_t key);
+
 private:
     static void SteerBlades(Ecs::Entity self, const AbilitySetting& setting,
                             const AbilityParams& abilityParams, BaseComponentData& data);
-    static const BlobCurveData* Curve(const BaseComponentData& data, const AbilitySetting& setting,
-                                      int32_t key);
 };

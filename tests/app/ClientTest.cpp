@@ -235,23 +235,26 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 
 // The sample fight runs the real behaviours of its units' abilities: the dark knight's circle strike
 // (template 1, buff 101 on every hit, a tinted effect per cast), its rectangle strike that leaves a slash
-// (template 7) and its final skill's triangle of Magic domains (template 15), and the light golem's
-// strike round its aim point (template 1008). Damage, misses and criticals draw from generators seeded by
-// the engine's random source, so the report depends on the settings' seed and on nothing else, the worker
-// count included.
+// (template 7), its final skill's triangle of Magic domains (template 15) and its zone under a following
+// Ring domain (template 86), and the light golem's strike round its aim point (template 1008). Damage, misses
+// and criticals draw from generators seeded by the engine's random source, so the report depends on the
+// settings' seed and on nothing else, the worker count included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
     const std::vector<std::string> expected{
-        "battle: the heroes won after 860 frames (14.33 s)",
+        "battle: the heroes won after 722 frames (12.03 s)",
         "  random seed 1",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 716.7 damage and 11.0 heal, 0 deaths, "
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 633.2 damage and 11.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -11.3, dealt 26.6 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -1.4, dealt 33.7 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
+        // Each slash that meets the Ring domain following the knight fires the dark ring, whose growing
+        // ring pulses at its rim.
+        "  linkage effect 7: fired 3 times, its events dealt 35.0 damage and 0.0 heal",
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
-        "  linkage effect 39: fired 6 times, its events dealt 162.3 damage and 0.0 heal",
+        "  linkage effect 39: fired 3 times, its events dealt 171.3 damage and 0.0 heal",
         // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
-        "  view: 19 effects and 28 hit effects requested, 32 damage, 0 critical, 2 heal and 8 miss numbers, "
+        "  view: 16 effects and 40 hit effects requested, 37 damage, 3 critical, 2 heal and 5 miss numbers, "
         "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
@@ -286,12 +289,13 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
         (std::vector<std::string>{
             "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
             "  random seed 1",
-            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 121.5 damage and 1.3 heal, "
+            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 106.9 damage and 1.5 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 800.0 -> 800.0, dealt 49.5 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 800.0 -> 800.0, dealt 46.9 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  linkage effect 39: fired 42 times, its events dealt 115.4 damage and 0.0 heal",
-            "  view: 155 effects and 270 hit effects requested, 305 damage, 13 critical, 0 heal and 12 miss "
+            "  linkage effect 7: fired 31 times, its events dealt 123.3 damage and 0.0 heal",
+            "  linkage effect 39: fired 39 times, its events dealt 118.1 damage and 0.0 heal",
+            "  view: 157 effects and 437 hit effects requested, 450 damage, 20 critical, 0 heal and 22 miss "
             "numbers, 1 HP and 1 MP bars",
         }));
 }

@@ -29,7 +29,7 @@ public:
                                          AbilityInstance& instance, const AbilitySetting& setting,
                                          const AbilityParams& abilityParams, BaseComponentData& data,
                                          Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
-    // The destroy entry of both: this ability's stored entities destroyed, their entries removed.
+    // The destroy entry of the channels: this ability's stored entities destroyed, their entries removed.
     static void Clear(float deltaTime, Ecs::Entity self, bool isFriend, PropertyComp& mPropertyComp,
                       uint8_t elementType, AbilityInstance& instance, const AbilitySetting& setting,
                       const AbilityParams& abilityParams, BaseComponentData& data, Ecs::CommandBuffer& ecb,

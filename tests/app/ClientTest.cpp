@@ -253,7 +253,7 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
         "  linkage effect 39: fired 3 times, its events dealt 171.3 damage and 0.0 heal",
-        // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
+        // An effect per cast, a number and a hit effect per landed blow, the hero's two bars.
         "  view: 16 effects and 40 hit effects requested, 37 damage, 3 critical, 2 heal and 5 miss numbers, "
         "1 HP and 1 MP bars",
     };

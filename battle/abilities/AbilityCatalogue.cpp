@@ -2,6 +2,7 @@
 
 #include "battle/abilities/AbilitySwaps.h"
 #include "battle/abilities/ChannelDomains.h"
+#include "battle/abilities/ChannelStrikes.h"
 #include "battle/abilities/CircleStrikes.h"
 #include "battle/abilities/CounterMarks.h"
 #include "battle/abilities/Decoys.h"
@@ -28,6 +29,7 @@
 #include "battle/abilities/StraightShots.h"
 #include "battle/abilities/SummonDomains.h"
 #include "battle/abilities/TimedReturns.h"
+#include "battle/abilities/TracedCasts.h"
 #include "battle/abilities/Vortices.h"
 #include "battle/behaviour/AbilityFactory.h"
 
@@ -173,4 +175,13 @@ void AbilityCatalogue::Install() {
     Set(T::Ninja_BasicAttackEx, &TimedReturns::Ninja_BasicAttackEx);
     AbilityFactory::SetBehaviour(T::Ninja_FinalSkill,
                                  {&Nothing, swapBack, &AbilitySwaps::FurFighter_FinalSkill});
+    // Ruffian, Preacher, ArchMage, Immolator, SpritePrincess and Immortal: channelled strikes, traced casts.
+    Set(T::Ruffina_BasicAttack, &DirectedStrikes::Ruffina_BasicAttack);
+    AbilityFactory::SetBehaviour(T::Ruffian_FinalSkill,
+                                 {&Nothing, &ChannelDomains::Clear, &ChannelStrikes::Ruffian_FinalSkill});
+    Set(T::Preacher_FinalSkill, &ChannelStrikes::Preacher_FinalSkill);
+    Set(T::ArchMage_FinalSkill, &TracedCasts::ArchMage_FinalSkill);
+    Set(T::Immolator_FinalSkill, &TracedCasts::Immolator_FinalSkill);
+    Set(T::SpritePrincess_BasicAttackEx, &TracedCasts::SpritePrincess_BasicAttackEx);
+    Set(T::Immortal_FinalSkill, &TracedCasts::Immortal_FinalSkill);
 }

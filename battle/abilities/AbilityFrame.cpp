@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/combat/ElementUtility.h"
+#include "battle/linkage/DomainBuilder.h"
 #include "battle/presentation/EffectBuilder.h"
 #include "battle/world/ECSExtensions.h"
 #include "battle/world/ECSUtility.h"
@@ -137,6 +138,14 @@ void AbilityFrame::BurstMark(BaseComponentData& data, const SourceData& source, 
     Property property = mPropertyComp.finalProperty;
     ActionData::CreateBurstLinkage(source, data.burstEffectArchetype, self, isFriend, point, elementType,
                                    property, data.ecb);
+}
+
+void AbilityFrame::MagicDomain(Ecs::CommandBuffer& ecb, bool isFriend, const PropertyComp& mPropertyComp,
+                               uint8_t elementType, float2 point) {
+    DomainBuilder::Create(EDomainType::Magic, elementType, isFriend, point, mPropertyComp.finalProperty)
+        .Circle(1.0f)
+        .FixedTime(10.0f)
+        .Build(ecb);
 }
 
 AbilityFrame::Entity AbilityFrame::Spawn(BaseComponentData& data, Ecs::CommandBuffer& ecb,

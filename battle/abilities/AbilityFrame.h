@@ -94,6 +94,11 @@ public:
     static void BurstMark(BaseComponentData& data, const SourceData& source, Entity self, bool isFriend,
                           const PropertyComp& mPropertyComp, uint8_t elementType, float2 point);
 
+    // The Magic domain a blast or a landing leaves: a circle of radius 1 (scaled by the caster's linkage
+    // area power) for 10 s, of `elementType`.
+    static void MagicDomain(Ecs::CommandBuffer& ecb, bool isFriend, const PropertyComp& mPropertyComp,
+                            uint8_t elementType, float2 point);
+
     // A mover or summon of template `key` at `pos` owned by the caster, carrying its property, the source
     // and a SummonData of `baseDuration` × (1 + summonDurationPower); `heading` in degrees or, when NaN,
     // the template's. A key missing from the map spawns nothing and answers the null entity (logged once

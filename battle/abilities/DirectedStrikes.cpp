@@ -96,6 +96,23 @@ void DirectedStrikes::Shipmaster_BasicAttack(float, Entity self, bool isFriend, 
     AbilityInstanceExtensions::Finish(instance);
 }
 
+void DirectedStrikes::Ruffina_BasicAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
+                                          uint8_t elementType, AbilityInstance& instance,
+                                          const AbilitySetting& setting, const AbilityParams& p,
+                                          BaseComponentData& data, Ecs::CommandBuffer& ecb,
+                                          Ecs::Math::Random&) {
+    if (!F::InSpelling(instance))
+        return;
+    const float abilityRatio = F::Fp(setting, p, 0);
+    HalfDiscCast(self, isFriend, mPropertyComp, elementType, instance, setting, data, ecb,
+                 EffectValue(F::Fp(setting, p, 1), F::Fp(setting, p, 2), abilityRatio), F::Fp(setting, p, 3),
+                 F::Pf(setting, p, 0), true);
+    F::StandardHeal(data, setting, self, mPropertyComp, mPropertyComp.finalProperty.elementType,
+                    EffectValue(F::Fp(setting, p, 4), F::Fp(setting, p, 5), abilityRatio), F::Source(setting),
+                    self);
+    AbilityInstanceExtensions::Finish(instance);
+}
+
 void DirectedStrikes::Monster_FanRangeAttack(float, Entity self, bool isFriend, PropertyComp& mPropertyComp,
                                              uint8_t, AbilityInstance& instance,
                                              const AbilitySetting& setting, const AbilityParams& p,

@@ -28,6 +28,13 @@ public:
                                        AbilityInstance& instance, const AbilitySetting& setting,
                                        const AbilityParams& abilityParams, BaseComponentData& data,
                                        Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
+    // (fp1, fp2, fp0) in the half disc of radius fp3, its slash, effect pf0 on the caster, then the caster
+    // heals itself by (fp4, fp5, fp0).
+    static void Ruffina_BasicAttack(float deltaTime, Ecs::Entity self, bool isFriend,
+                                    PropertyComp& mPropertyComp, uint8_t elementType,
+                                    AbilityInstance& instance, const AbilitySetting& setting,
+                                    const AbilityParams& abilityParams, BaseComponentData& data,
+                                    Ecs::CommandBuffer& ecb, Ecs::Math::Random& random);
     // (fp0, 0, 0) in the fan of radius fp1 opening fp2 degrees; the untinted effect pf0, if any, halfway
     // along the radius.
     static void Monster_FanRangeAttack(float deltaTime, Ecs::Entity self, bool isFriend,

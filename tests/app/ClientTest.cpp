@@ -237,8 +237,9 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 // dark knight captains the team from the origin (the pillar there pushes it out), and the stage's two
 // spawners release a light golem each after the start delay (one timeline half way through a 4 s spawner, one
 // at once). It runs the real behaviours of its units' abilities: the dark knight's circle strike (template 1,
-// buff 101 on every hit, a tinted effect per cast), its rectangle strike that leaves a slash (template 7) and
-// its final skill's triangle of Magic domains (template 15), and the light golem's strike round its aim point
+// buff 101 on every hit, a tinted effect per cast), its rectangle strike that leaves a slash (template 7),
+// its final skill's triangle of Magic domains (template 15) and its zone under a following Ring domain
+// (template 86), and the light golem's strike round its aim point
 // (template 1008). Units start with the life of their templates' final properties, which the property rebuild
 // fills in their first frame. Damage, misses and criticals draw from generators seeded by the engine's
 // random source, so the report depends on the settings' seed and on nothing else, the worker count
@@ -255,6 +256,9 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         "0 revivals",
         "  monster Monster/LightGolem (2002): life 0.0 -> -11.3, dealt 33.3 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
+        // Each slash that meets the Ring domain following the knight fires the dark ring, whose growing
+        // ring pulses at its rim.
+        "  linkage effect 7: fired 3 times, its events dealt 35.0 damage and 0.0 heal",
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
         "  linkage effect 39: fired 6 times, its events dealt 414.3 damage and 0.0 heal",

@@ -104,7 +104,7 @@ TEST_P(ShapesTest, OpenTowardTheAimPoint) {
     const float length = std::sqrt(c.aim.x * c.aim.x + c.aim.y * c.aim.y);
     const float2 d = length > 0.0f ? c.aim / length : float2(1.0f, 0.0f);
     // The half disc's slash lies over the half disc, from the caster.
-    const bool halfDisc = c.type == T::Shipmaster_BasicAttack;
+    const bool halfDisc = c.type == T::Shipmaster_BasicAttack || c.type == T::Ruffina_BasicAttack;
     ExpectNear(m_battle.Get<Ecs::Translation>(slash).Value.xy(),
                kStrikeCaster + (halfDisc ? float2() : d * 1.5f), "slash centre");
     EXPECT_EQ(m_battle.Get<Ecs::Translation>(slash).Value.z, 0.0f);
@@ -153,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.0f, 0.0f},
                   {{{1.5f, 0.8f}, true}, {{-1.5f, 0.0f}, false}, {{3.0f, 0.0f}, false}},
                   -90.0f,
+                  {0.0f, 0.0f},
+                  true,
+                  true,
+                  true},
+        ShapeCase{"RuffinasHalfDiscUpwardWithItsSlash",
+                  T::Ruffina_BasicAttack,
+                  {{1.0f, 1.0f, 0.0f, 2.0f, 0.5f, 0.0f}, {}, {5}, {}},
+                  {0.0f, 4.0f},
+                  {{{0.0f, 1.5f}, true}, {{1.2f, -0.8f}, false}, {{0.0f, -1.5f}, false}},
+                  0.0f,
                   {0.0f, 0.0f},
                   true,
                   true,
@@ -219,6 +229,43 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+// After its strike the caster heals itself by (fp4, fp5, fp0), healer and patient both itself; an element
+// without a colour leaves the effect untinted (logged once) and neither the heal nor the finish is lost.
+class RuffinaTest : public DirectedStrikesTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(RuffinaTest, HealsItselfAfterItsStrikeWhateverTheEffectsColour) {
+    const uint8_t element = GetParam();
+    const Entity caster = Caster(kStrikeCaster);
+    LifeStateComp life = m_battle.Get<LifeStateComp>(caster);
+    life.currentLife = 50.0f;
+    m_battle.Em().SetComponent(caster, life);
+    const Entity enemy = Target(kStrikeCaster + float2(1.0f, 0.0f));
+    const AbilitySetting& setting =
+        Setting(36, T::Ruffina_BasicAttack, {{1.0f, 1.0f, 0.0f, 2.0f, 0.5f, 0.0f}, {}, {5}, {}});
+    Data();
+    AbilityInstance instance = Spelling();
+    RefreshAbility(EAbilityState::Update, 0.1f, caster, true, m_property, element, instance, setting,
+                   setting.paramsEachLevel[0], m_data, m_ecb, m_data.random);
+    Play();
+    EXPECT_TRUE(instance.finishAbility);
+    EXPECT_LT(m_battle.Life(enemy), 100.0f);
+    EXPECT_GT(m_battle.Life(caster), 50.0f);
+    const HealEvent heal = m_battle.Get<HealEvent>(Only<HealEvent>());
+    EXPECT_EQ(heal.doctor, caster);
+    EXPECT_EQ(heal.patient, caster);
+    EXPECT_FLOAT_EQ(heal.rawLife, 50.0f);
+    EXPECT_FLOAT_EQ(heal.healPoint, m_battle.Life(caster) - 50.0f);
+    EXPECT_EQ(heal.elementType, 1);
+    EXPECT_EQ(heal.srcData.id, 36);
+    const std::vector<SpawnEffectEvent> effects = Effects();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].color,
+              element == 1 ? float4(0.0f, 0.5f, 1.0f, 1.0f) : float4(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_log->Count(Engine::LogType::Error), element == 1 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectedStrikes, RuffinaTest, ::testing::Values(uint8_t(1), uint8_t(7)));
 
 struct RangerCase {
     const char* name;

@@ -29,7 +29,6 @@
 namespace {
 
 using Ecs::Entity;
-using GameTesting::Load;
 using Hub = AfterBeginSimulationSystem;
 using NormalState = GameState::NormalMode::GameState;
 using DefenseState = GameState::DefenseMode::GameState;
@@ -288,12 +287,13 @@ TEST_F(GameModeTest, ASpawnedCaptainCarriesItsItemsArtifactAndAbilityLevels) {
     ASSERT_EQ(adds.Length(), 1);
     EXPECT_EQ(adds[0].propertyAdd.srcType, uint8_t(EPropertyAddSrcType::Artifact));
     EXPECT_FLOAT_EQ(adds[0].propertyAdd.attackDamage, 150.0f);
-    // Basic attack, captain ability (its own level), final ability.
+    // Basic attack, captain ability (its own level), the two final abilities.
     const auto abilities = em.GetBuffer<AbilityBuffer>(captain);
-    ASSERT_EQ(abilities.Length(), 3);
+    ASSERT_EQ(abilities.Length(), 4);
     EXPECT_EQ(abilities[0].abilityInstance.level, 1);
     EXPECT_EQ(abilities[1].abilityInstance.level, 0);
     EXPECT_EQ(abilities[2].abilityInstance.level, 1);
+    EXPECT_EQ(abilities[3].abilityInstance.level, 1);
     const Ecs::Query bars = em.CreateQuery(Ecs::QueryDesc().Any<HPBarDisplayEvent, MPBarDisplayEvent>());
     EXPECT_EQ(bars.Count(), 2);
     EXPECT_TRUE(em.HasComponent<CameraCenterTag>(captain) && em.HasComponent<PatrolBehaviour>(captain));

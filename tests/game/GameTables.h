@@ -18,12 +18,15 @@ namespace GameTesting {
 
 using Row = StaticConfig::JsonValue;
 
-// A case that loads tables: table R is loaded from `rows`, and every key a row leaves out takes the
+// Tables loaded for one case: table R is loaded from `rows`, and every key a row leaves out takes the
 // value of the first row of the sample game's file of that table, so a case names only what it tests.
-// The rows a load replaced are put back when the case ends, so no later case finds its tables.
-class TableTest : public ::testing::Test {
-protected:
-    ~TableTest() override {
+// The rows a load replaced are put back when this goes, so no later case finds its tables.
+class TableLoads {
+public:
+    TableLoads() = default;
+    TableLoads(const TableLoads&) = delete;
+    TableLoads& operator=(const TableLoads&) = delete;
+    ~TableLoads() {
         for (auto restore = m_restores.rbegin(); restore != m_restores.rend(); ++restore) {
             (*restore)();
         }
@@ -66,5 +69,8 @@ private:
 
     std::vector<std::function<void()>> m_restores;
 };
+
+// A case that loads tables through its own `TableLoads`.
+class TableTest : public ::testing::Test, protected TableLoads {};
 
 }  // namespace GameTesting

@@ -30,14 +30,14 @@ class InventoryManagerTest : public GameTesting::RosterTest {
 protected:
     void SetUp() override {
         RosterTest::SetUp();
-        GameTesting::Load<Config::EquipmentLevelFactorConfigItem>(
+        Load<Config::EquipmentLevelFactorConfigItem>(
             "equipment.EquipmentLevelFactorConfig",
             {{{"i_id", 1}, {"i_hero_level", 1}}, {{"i_id", 2}, {"f_factor", 1.1}, {"i_hero_level", 10}}});
-        GameTesting::Load<Config::EquipmentUpgradeConfigItem>("equipment.EquipmentUpgradeConfig",
+        Load<Config::EquipmentUpgradeConfigItem>("equipment.EquipmentUpgradeConfig",
                                                               {{{"i_id", 1}}});
-        GameTesting::Load<Config::MainPropConfigItem>("equipment.MainPropConfig", {{{"i_id", 1}}});
-        GameTesting::Load<Config::ArtifactConfigItem>("artifact.ArtifactConfig", {{{"i_id", 1}}});
-        GameTesting::Load<Config::ArtifactBreakoutConfigItem>("artifact.ArtifactBreakoutConfig",
+        Load<Config::MainPropConfigItem>("equipment.MainPropConfig", {{{"i_id", 1}}});
+        Load<Config::ArtifactConfigItem>("artifact.ArtifactConfig", {{{"i_id", 1}}});
+        Load<Config::ArtifactBreakoutConfigItem>("artifact.ArtifactBreakoutConfig",
                                                               {{{"i_id", 1}}});
         Own({1001, 1002, 1003});
         const auto name = [](const HeroPtr& hero) { return std::to_string(hero->m_heroInfo->id); };

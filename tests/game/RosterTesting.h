@@ -53,7 +53,7 @@ private:
 // The game manager of the sample tables, initialised: the roster holds heroes 1001 (tank), 1002
 // (warrior) and 1003 (hunter). Wake rows: star 1 caps levels at 20 and raises the basic attack, star 2
 // caps them at 40 and raises the final ability, star 3 caps them at 40.
-class RosterTest : public TemplateTest {
+class RosterTest : public TemplateTest, protected TableLoads {
 protected:
     struct Manager_ : Manager::GameManager {
         using GameManager::ResetStatics;

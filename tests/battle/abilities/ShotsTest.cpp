@@ -30,8 +30,9 @@ protected:
     ShotsTest() : m_templates(1, Ecs::Allocator::Persistent) {
         m_prefab = m_battle.Em().CreatePrefab(
             Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, SimpleMovementComp, PropertyComp, IdentityComp,
-                               OwnerComp, SummonData, SummonTag, FriendForcesTag>());
+                               OwnerComp, SummonData, SummonTag, FriendForcesTag, Ecs::MaterialColor>());
         m_battle.Em().SetComponent(m_prefab, SimpleMovementComp{true, {}});
+        m_battle.Em().SetComponent(m_prefab, Ecs::MaterialColor{float4(1.0f, 1.0f, 1.0f, 1.0f)});
         m_battle.Em().AddBuffer<DurativeActionBuffer>(m_prefab);
         m_battle.Em().AddBuffer<EntityStorageBuffer>(m_prefab);
         m_battle.Em().AddBuffer<ActionAfterDestroyBuffer>(m_prefab);
@@ -191,7 +192,7 @@ TEST_F(ShotsTest, AShotOfAnElementWithoutColourFliesUncoloured) {
     Setting(44, T::GoatDemon_BasicAttack, {{0.5f, 1, 2, 3, 4, 0.3f, 6, 0.7f}, {kAllyBuff}, {30}, {}});
     EXPECT_TRUE(Shoot(kShooter + float2(1.0f, 0.0f), 6).finishAbility);
     const Entity shot = Shot();
-    EXPECT_FALSE(m_battle.Em().HasComponent<Ecs::MaterialColor>(shot));
+    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shot).Value, float4(1.0f, 1.0f, 1.0f, 1.0f)) << "the template's";
     EXPECT_EQ(Records(shot).size(), 2u);
     EXPECT_TRUE(m_log->Contains("未知参数: 6"));
 }

@@ -105,17 +105,20 @@ TEST_F(ChannelDomainsTest, EulerPulsesThroughAlliesInsideTheUnscaledRadius) {
         EXPECT_EQ(instance.finishAbility, frame.finished);
         const std::vector<SpawnEffectEvent> effects = Effects();
         ASSERT_EQ(effects.size(), size_t(frame.pulses - previous) * 2) << "one effect at each ally inside";
-        previous = frame.pulses;
+        int atInside = 0, atLonely = 0;
         for (const SpawnEffectEvent& effect : effects) {
             EXPECT_EQ(effect.id, 9);
-            EXPECT_TRUE(effect.point == kCaster + float2(2.4f, 0.0f) ||
-                        effect.point == kCaster + float2(0.0f, 2.3f));
+            atInside += effect.point == kCaster + float2(2.4f, 0.0f);
+            atLonely += effect.point == kCaster + float2(0.0f, 2.3f);
             EXPECT_EQ(effect.color.w, 0.0f);
         }
+        EXPECT_EQ(atInside, frame.pulses - previous);
+        EXPECT_EQ(atLonely, frame.pulses - previous);
+        previous = frame.pulses;
         if (frame.stateTimer == 0.1f) {
             Proof(2.0f);
             blow = 100.0f - m_battle.Life(nearInside);
-            EXPECT_GT(blow, 0.0f);
+            EXPECT_FLOAT_EQ(blow, 10.0f) << "attack 10 at rate fp1 1, no element damage";
         }
         EXPECT_FLOAT_EQ(m_battle.Life(nearInside), 100.0f - blow * float(frame.pulses));
     }

@@ -57,6 +57,59 @@ TEST_F(CircleStrikesTest, CircleRangeAttackTakesTheRimWhenTheFactorIsNotANumber)
     EXPECT_FLOAT_EQ(100.0f - m_battle.Life(target), rim);
 }
 
+// The dark knight's blow scales the attack damage by fp1 and the element damage by fp2, the whole by
+// fp0 of the ability power, over radius fp3; the wind seeker's only the element damage by fp0, over
+// radius fp1. Each marks every unit it hits in the circle with buff ip0 and nobody beyond.
+TEST_F(CircleStrikesTest, DarkKnightAndWindSeekerStrikeWithTheirOwnRatesAndRadius) {
+    struct Case {
+        const char* name;
+        T type;
+        Params params;
+        float damage;  // attack damage 10, Water damage 20, ability power 2
+        float radius;
+    };
+    const Case cases[] = {
+        // (10 x 1.5 + 20 x 0.25) x (2 x 0.5 + 1)
+        {"DarkKnight", T::DarkKnight_BasicAttack, {{0.5f, 1.5f, 0.25f, 2.0f}, {101}, {9}, {}}, 40.0f, 2.0f},
+        // 20 x 0.75, no ability scaling
+        {"WindSeeker", T::WindSeeker_BasicAttack, {{0.75f, 3.0f}, {101}, {9}, {}}, 15.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entity caster = Caster();
+        PropertyComp property = m_battle.Get<PropertyComp>(caster);
+        property.finalProperty.elementDamage_Water = 20.0f;
+        property.finalProperty.abilityPower = 2.0f;
+        m_battle.Em().SetComponent(caster, property);
+        Buff(101);
+        const Entity inside = Target({c.radius - 0.2f, -6.0f});
+        const Entity beyond = Target({c.radius + 1.0f, -6.0f});
+        Setting(50, c.type, c.params);
+        Data(kHitSeed);
+        AbilityInstance instance = Spelling();
+        Update(instance);
+        Play();
+        EXPECT_TRUE(instance.finishAbility);
+        EXPECT_FLOAT_EQ(100.0f - m_battle.Life(inside), c.damage);
+        ASSERT_EQ(Buffs(inside).size(), 1u);
+        EXPECT_EQ(Buffs(inside)[0].settingRef->id, 101);
+        EXPECT_EQ(Buffs(inside)[0].buffSrc, caster);
+        EXPECT_EQ(m_battle.Life(beyond), 100.0f);
+        EXPECT_TRUE(Buffs(beyond).empty());
+        const std::vector<SpawnEffectEvent> effects = Effects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].id, 9);
+        EXPECT_EQ(effects[0].point, float2(0.0f, -6.0f));
+        EXPECT_EQ(effects[0].color, Ecs::Math::float4(0.0f, 0.5f, 1.0f, 1.0f));
+        for (const Entity e : m_battle.All<DamageEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : m_battle.All<SpawnEffectEvent>())
+            m_battle.Em().DestroyEntity(e);
+        for (const Entity e : {caster, inside, beyond})
+            m_battle.Em().DestroyEntity(e);
+    }
+}
+
 // Alone, the frozen warrior still shows its effect and buffs itself with the valued form; a second cast
 // only refreshes that buff.
 TEST_F(CircleStrikesTest, FrozenWarriorBuffsItselfWithoutAnEnemy) {

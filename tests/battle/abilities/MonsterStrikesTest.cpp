@@ -65,20 +65,24 @@ TEST_F(MonsterStrikesTest, DurativeRangeDamageDrawsAngleDistanceDamageAndHeading
     EXPECT_FLOAT_EQ(effects[0].point.y, -6.0f);
 }
 
-// The aim point's circle strikes and stamps; an empty table still shows the effect there.
+// The aim point's circle strikes with the attack at fp0 and the element damage at fp1, and stamps; an
+// empty table still shows the effect there.
 TEST_F(MonsterStrikesTest, LockCircleAttackStrikesAtTheAimPoint) {
-    Caster<EnemyForcesTag>();
+    const Entity caster = Caster<EnemyForcesTag>();
+    PropertyComp property = m_battle.Get<PropertyComp>(caster);
+    property.finalProperty.elementDamage_Water = 20.0f;
+    m_battle.Em().SetComponent(caster, property);
     const Entity near = Target<FriendForcesTag>({3.0f, -6.0f});
     const Entity away = Target<FriendForcesTag>({0.3f, -6.0f});
     Buff(301);
-    Setting(1008, T::Monster_LockCircleAttack, {{1.0f, 0.0f, 1.0f}, {301}, {7}, {}});
+    Setting(1008, T::Monster_LockCircleAttack, {{1.0f, 0.5f, 1.0f}, {301}, {7}, {}});
     Data(987654321);
     AbilityInstance instance = Spelling();
     instance.aimPos = {3.0f, -6.0f};
     Update(instance);
     Play();
     EXPECT_TRUE(instance.finishAbility);
-    EXPECT_LT(m_battle.Life(near), 100.0f);
+    EXPECT_FLOAT_EQ(m_battle.Life(near), 100.0f - (10.0f * 1.0f + 20.0f * 0.5f));
     EXPECT_EQ(Buffs(near).size(), 1u);
     EXPECT_EQ(m_battle.Life(away), 100.0f);
     const std::vector<SpawnEffectEvent> effects = Effects();
@@ -108,17 +112,19 @@ TEST_F(MonsterStrikesTest, LockedStrikesOnAGoneTargetOnlyFinish) {
     }
 }
 
-// An empty effect list is no effect and is not a fault.
+// An empty effect list is no effect and is not a fault; the blow is the attack at fp0 over radius fp1.
 TEST_F(MonsterStrikesTest, CircleAttackWithoutEffectsStrikesQuietly) {
     Caster<EnemyForcesTag>();
     const Entity target = Target<FriendForcesTag>({0.5f, -6.0f});
-    Setting(1016, T::Monster_CircleAttack, {{1.0f, 1.0f}, {}, {}, {}});
+    const Entity beyond = Target<FriendForcesTag>({2.0f, -6.0f});
+    Setting(1016, T::Monster_CircleAttack, {{1.5f, 1.0f}, {}, {}, {}});
     Data(987654321);
     AbilityInstance instance = Spelling();
     Update(instance);
     Play();
     EXPECT_TRUE(instance.finishAbility);
-    EXPECT_LT(m_battle.Life(target), 100.0f);
+    EXPECT_FLOAT_EQ(m_battle.Life(target), 100.0f - 10.0f * 1.5f);
+    EXPECT_EQ(m_battle.Life(beyond), 100.0f);
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(m_log->Count(Engine::LogType::Error), 0u);
 }

@@ -22,6 +22,8 @@ using Kind = ActionData::EActionType;
 
 constexpr float2 kShooter{0.0f, -6.0f};
 constexpr int32_t kAllyBuff = 8;
+// The mesh colour of the shot template, which a cast that sets no colour leaves.
+constexpr float4 kShotTemplateColour{0.25f, 0.25f, 0.25f, 0.25f};
 
 // Shots on a friendly template under key 30, in a battle whose summons age and end and whose contact and
 // on-destroy records run; the durative system reads its buff settings from the battle's tables.
@@ -32,7 +34,7 @@ protected:
             Ecs::Archetype::Of<Ecs::Translation, EulerAngle2D, SimpleMovementComp, PropertyComp, IdentityComp,
                                OwnerComp, SummonData, SummonTag, FriendForcesTag, Ecs::MaterialColor>());
         m_battle.Em().SetComponent(m_prefab, SimpleMovementComp{true, {}});
-        m_battle.Em().SetComponent(m_prefab, Ecs::MaterialColor{float4(1.0f, 1.0f, 1.0f, 1.0f)});
+        m_battle.Em().SetComponent(m_prefab, Ecs::MaterialColor{kShotTemplateColour});
         m_battle.Em().AddBuffer<DurativeActionBuffer>(m_prefab);
         m_battle.Em().AddBuffer<EntityStorageBuffer>(m_prefab);
         m_battle.Em().AddBuffer<ActionAfterDestroyBuffer>(m_prefab);
@@ -186,13 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     [](const ::testing::TestParamInfo<ShotCase>& info) { return info.param.name; });
 
-// An element without a colour: the shot flies with its records, uncoloured, and the cast finishes.
+// An element without a colour: the shot flies with its records in its template's colour, and the cast
+// finishes.
 TEST_F(ShotsTest, AShotOfAnElementWithoutColourFliesUncoloured) {
     Caster(kShooter);
     Setting(44, T::GoatDemon_BasicAttack, {{0.5f, 1, 2, 3, 4, 0.3f, 6, 0.7f}, {kAllyBuff}, {30}, {}});
     EXPECT_TRUE(Shoot(kShooter + float2(1.0f, 0.0f), 6).finishAbility);
     const Entity shot = Shot();
-    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shot).Value, float4(1.0f, 1.0f, 1.0f, 1.0f)) << "the template's";
+    EXPECT_EQ(m_battle.Get<Ecs::MaterialColor>(shot).Value, kShotTemplateColour);
     EXPECT_EQ(Records(shot).size(), 2u);
     EXPECT_TRUE(m_log->Contains("未知参数: 6"));
 }

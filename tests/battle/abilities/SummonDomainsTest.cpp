@@ -71,6 +71,15 @@ protected:
         return m_battle.Em().Exists(e) && m_battle.Em().HasComponent<Ecs::Translation>(e);
     }
     float2 Where(Entity e) { return m_battle.Get<Ecs::Translation>(e).Value.xy(); }
+    // Frames of 0.1 s from a summon's first until it is gone: the upkeep ends it in the frame that finds
+    // its age at its duration or beyond, and the playback three frames later removes it.
+    static int FramesUntilGone(float duration) {
+        float age = 0.0f;
+        int frame = 1;
+        for (; age < duration; ++frame)
+            age += 0.1f;
+        return frame + 3;
+    }
 
     Ecs::NativeHashMap<int32_t, Entity> m_templates;
     Entity m_prefab;
@@ -137,7 +146,8 @@ TEST_P(AMemberTest, TiesItsDomainToTheCarrierUntilTheCarrierEnds) {
         EXPECT_EQ(Where(carrier), expected);
         EXPECT_EQ(Where(domain), expected);
     }
-    EXPECT_GE(float(frames) * 0.1f, c.life - 0.15f) << "the carrier lives its duration";
+    // Two frames stepped before the loop.
+    EXPECT_EQ(frames + 2, FramesUntilGone(c.life)) << "the carrier lives its duration";
     m_battle.Step();
     m_battle.Step();
     EXPECT_FALSE(m_battle.Em().Exists(domain));

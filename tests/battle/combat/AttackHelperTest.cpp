@@ -66,21 +66,24 @@ TEST_F(AttackHelperTest, RepelPushesByDistanceAndLeavesFixedTargets) {
     EXPECT_EQ(Recorded(), 4);
 }
 
-// Three blows each on two targets are six events; the collecting form counts what landed and who has no
-// life left, and reports 0 and 0 without targets.
+// Three blows each on two targets are six events; the collecting form sums the damage computed, shields
+// or not, counts who has no life left, and reports 0 and 0 without targets.
 TEST_F(AttackHelperTest, MultipleBlowsAreReportedOneByOneAndCollected) {
-    m_battle.Unit<EnemyForcesTag>({5.0f, 0.0f});
+    const Entity shielded = m_battle.Unit<EnemyForcesTag>({5.0f, 0.0f});
     const Entity weak = m_battle.Unit<EnemyForcesTag>({5.5f, 0.5f});
     m_battle.Em().SetComponent(weak, LifeStateComp{100.0f, 1.0f});
     BaseComponentData& data = Data();
     AttackHelper::MultiAttackWithShape(data, m_attacker, m_hero, m_src, true, m_value, 3, ShapeComp(2.0f),
                                        {5.0f, 0.0f}, 0.0f);
     EXPECT_EQ(Recorded(), 6);
+    EXPECT_EQ(m_battle.Life(shielded), 70.0f);
+    m_battle.Em().GetBuffer<ShieldBuffer>(shielded).Add(ShieldBuffer{{1, 0, 4.0f}});
     float total = -1.0f;
     int dead = -1;
     AttackHelper::AttackAndCollectDamageAndDeadCountWithShape(
         data, m_attacker, m_hero, m_src, true, m_value, ShapeComp(2.0f), {5.0f, 0.0f}, 0.0f, total, dead);
-    EXPECT_GT(total, 0.0f);
+    EXPECT_EQ(total, 20.0f) << "two blows of 10, the shield's share included";
+    EXPECT_EQ(m_battle.Life(shielded), 64.0f);
     EXPECT_EQ(dead, 1);
     AttackHelper::AttackAndCollectDamageAndDeadCountWithShape(
         data, m_attacker, m_hero, m_src, false, m_value, ShapeComp(2.0f), {5.0f, 0.0f}, 0.0f, total, dead);

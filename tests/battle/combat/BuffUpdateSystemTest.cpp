@@ -296,14 +296,19 @@ TEST_P(BuffUpdateSystemTest, TwoTauntSourcesCountTwiceAndTheLastFiringNamesTheTa
     EXPECT_EQ(Effects(unit).tauntSrcEntity, second);
 }
 
-// The holder of a buff's effect is made at its first tick, interrupted or not, and destroyed with it.
+// The holder of a buff's effect is made at its first tick, interrupted or not, and destroyed with it; an
+// interrupted buff never fires, so its stun never counts.
 TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     const Entity unit = Unit();
+    Em().SetComponent(unit, Ecs::Translation{{2.0f, 3.0f, 0.0f}});
     Add(unit, Setting({.effect = EBuffEffect::Stun, .effectId = 55}));
     Buffs(unit)[0].isInterrupt = true;
     Tick();
     EXPECT_TRUE(Buffs(unit)[0].createdEffect);
+    EXPECT_TRUE(Buffs(unit)[0].waitForDestroy);
+    EXPECT_EQ(Effects(unit).stunMask, 0);
     Tick();
+    EXPECT_EQ(Buffs(unit).Length(), 0);
     const auto storage = Em().GetBuffer<EntityStorageBuffer>(unit);
     EXPECT_EQ(storage.Length(), 0);
     const Entity request = Em().CreateQuery(Ecs::QueryDesc().All<SpawnEffectEvent>()).FirstEntity();
@@ -311,11 +316,11 @@ TEST_P(BuffUpdateSystemTest, TheEffectHolderLivesAsLongAsTheBuff) {
     EXPECT_EQ(event.id, 55);
     EXPECT_TRUE(event.isFollowEntity);
     EXPECT_EQ(event.followedEntity, unit);
-    EXPECT_EQ(event.point, Em().GetComponent<Ecs::Translation>(unit).Value.xy());
-    EXPECT_EQ(event.scaleOffset.x, 1.0f);
-    EXPECT_EQ(event.scaleOffset.y, 1.0f);
-    EXPECT_EQ(event.scaleOffset.z, 0.0f);
-    EXPECT_EQ(event.scaleOffset.w, 0.0f);
+    EXPECT_EQ(event.point, Ecs::Math::float2(2.0f, 3.0f));
+    EXPECT_EQ(event.eulerAngle, 0.0f);
+    EXPECT_EQ(event.scaleOffset, Ecs::Math::float4(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(event.color, Ecs::Math::float4(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(event.duration, 0.0f);
     EXPECT_EQ(event.recycleType, uint8_t(EEffectRecycleType::DependOnEntity));
     EXPECT_TRUE(Em().Exists(event.dependency));
     EXPECT_TRUE(Em().HasComponent<LivingProof>(event.dependency));

@@ -6,8 +6,8 @@
 
 #include "battle/combat/ActionBuilder.h"
 #include "battle/combat/SummonSystem.h"
-#include "platform/engine/Log.h"
 #include "battle/presentation/EffectSystem.h"
+#include "platform/engine/Log.h"
 #include "tests/battle/combat/CombatWorld.h"
 
 namespace {
@@ -224,16 +224,111 @@ TEST_P(DurativeSystemTest, AreasPullAndPushTheUnitsInside) {
 
     m_battle.Step();
     const auto velocity = [&](Entity e) { return m_battle.Get<MovementComp>(e).velocity; };
-    EXPECT_EQ(velocity(atPullCentre).x, 0.0f);
-    EXPECT_EQ(velocity(atPullCentre).y, 0.0f);
-    EXPECT_EQ(velocity(nearPull).x, -3.0f);
+    EXPECT_EQ(velocity(atPullCentre), float2(0.0f, 0.0f));
+    EXPECT_EQ(velocity(nearPull), float2(-3.0f, 0.0f));
     EXPECT_FALSE(m_battle.Get<MovementComp>(nearPull).sleep);
-    EXPECT_EQ(velocity(fixed).x, 0.5f);
-    EXPECT_EQ(velocity(belowLine).x, 0.0f);
-    EXPECT_EQ(velocity(belowLine).y, 2.0f);
-    EXPECT_EQ(velocity(runner).x, 3.0f);
-    EXPECT_EQ(velocity(atPushCentre).x, 1.0f);
-    EXPECT_EQ(velocity(nearPush).y, 4.0f);
+    EXPECT_EQ(velocity(fixed), float2(0.5f, 0.0f));
+    EXPECT_EQ(velocity(belowLine), float2(0.0f, 2.0f));
+    EXPECT_EQ(velocity(runner), float2(3.0f, 0.0f));
+    EXPECT_EQ(velocity(atPushCentre), float2(1.0f, 0.0f));
+    EXPECT_EQ(velocity(nearPush), float2(0.0f, 4.0f));
+}
+
+// A line pull on a circle goes to the centre; a rectangle taller than wide pulls along +-x onto x = c.x.
+// Walkers and drifters are moved, a unit with neither movement component is not.
+TEST_P(DurativeSystemTest, LinePullsNeedARectangleAndMoveOnlyWhatCanMove) {
+    Ecs::EntityManager& em = m_battle.Em();
+    const Entity circle = m_battle.Carrier<FriendForcesTag>({-5.0f, 0.0f}, m_owner);
+    em.AddComponent(circle,
+                    DurativeAttractComp{.effectShape = ShapeComp(1.5f), .isLine = true, .speed = 2.0f});
+    const Entity offCentre = m_battle.Unit<EnemyForcesTag>({-4.4f, 0.8f});
+
+    const Entity tall = m_battle.Carrier<FriendForcesTag>({5.0f, 0.0f}, m_owner);
+    em.AddComponent(tall, DurativeAttractComp{
+                              .effectShape = ShapeComp(float2{1.0f, 4.0f}), .isLine = true, .speed = 2.0f});
+    const Entity leftOfLine = m_battle.Unit<EnemyForcesTag>({4.5f, 2.0f});
+    const Entity rightOfLine = m_battle.Unit<EnemyForcesTag>({5.5f, -3.0f});
+
+    const Entity pull = m_battle.Carrier<FriendForcesTag>({0.0f, 5.0f}, m_owner);
+    em.AddComponent(pull, DurativeAttractComp{.effectShape = ShapeComp(1.5f), .speed = 3.0f});
+    const Entity drifter = m_battle.Unit<EnemyForcesTag>({1.0f, 5.0f});
+    em.RemoveComponent<MovementComp>(drifter);
+    em.AddComponent(drifter, SimpleMovementComp{true, {7.0f, 7.0f}});
+    const Entity still = m_battle.Unit<EnemyForcesTag>({-1.0f, 5.0f});
+    em.RemoveComponent<MovementComp>(still);
+
+    m_battle.Step();
+    const auto velocity = [&](Entity e) { return m_battle.Get<MovementComp>(e).velocity; };
+    EXPECT_FLOAT_EQ(velocity(offCentre).x, -1.2f);
+    EXPECT_FLOAT_EQ(velocity(offCentre).y, -1.6f);
+    EXPECT_EQ(velocity(leftOfLine), float2(2.0f, 0.0f));
+    EXPECT_EQ(velocity(rightOfLine), float2(-2.0f, 0.0f));
+    EXPECT_EQ(m_battle.Get<SimpleMovementComp>(drifter).velocity, float2(-3.0f, 0.0f));
+    EXPECT_FALSE(em.HasComponent<MovementComp>(still));
+    EXPECT_FALSE(em.HasComponent<SimpleMovementComp>(still));
+    EXPECT_EQ(m_battle.Get<Ecs::Translation>(still).Value.xy(), float2(-1.0f, 5.0f));
+}
+
+// Only FixedTime ends an area: it pulls or pushes while its timer is below the duration and in the frame
+// that finds it there, then never again; an area of any other mode goes on.
+TEST_P(DurativeSystemTest, AreasEndOnlyOnFixedTime) {
+    struct Case {
+        const char* name;
+        bool attract;
+        EDurativeStopMode mode;
+        float2 pos;
+        std::vector<bool> moves;  // per frame
+    };
+    const std::vector<Case> cases = {
+        {"AttractFixedTime",
+         true,
+         EDurativeStopMode::FixedTime,
+         {-5.0f, 0.0f},
+         {true, true, true, false, false}},
+        {"RepelFixedTime",
+         false,
+         EDurativeStopMode::FixedTime,
+         {5.0f, 0.0f},
+         {true, true, true, false, false}},
+        {"AttractOnce", true, EDurativeStopMode::Once, {0.0f, 5.0f}, {true, true, true, true, true}},
+        {"RepelFixedCount",
+         false,
+         EDurativeStopMode::FixedCount,
+         {0.0f, -3.0f},
+         {true, true, true, true, true}},
+    };
+    Ecs::EntityManager& em = m_battle.Em();
+    std::vector<Entity> areas, units;
+    for (const Case& c : cases) {
+        const Entity area = m_battle.Carrier<FriendForcesTag>(c.pos, m_owner);
+        // 0.15 s: the timer stands at 0, 0.1 and 0.2 in the first three frames.
+        if (c.attract)
+            em.AddComponent(area, DurativeAttractComp{.duration = 0.15f,
+                                                      .stopMode = uint8_t(c.mode),
+                                                      .effectShape = ShapeComp(1.5f),
+                                                      .speed = 3.0f});
+        else
+            em.AddComponent(area, DurativeRepelComp{.duration = 0.15f,
+                                                    .stopMode = uint8_t(c.mode),
+                                                    .effectShape = ShapeComp(1.5f),
+                                                    .speed = 3.0f});
+        areas.push_back(area);
+        units.push_back(m_battle.Unit<EnemyForcesTag>(c.pos + float2(1.0f, 0.0f)));
+    }
+    const float2 untouched(9.0f, 9.0f);
+    for (size_t frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        for (const Entity unit : units)
+            em.SetComponent(unit, MovementComp{false, untouched, {}});
+        m_battle.Step();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_EQ(m_battle.Get<MovementComp>(units[i]).velocity != untouched, cases[i].moves[frame]);
+            const bool completed = cases[i].attract ? m_battle.Get<DurativeAttractComp>(areas[i]).completed
+                                                    : m_battle.Get<DurativeRepelComp>(areas[i]).completed;
+            EXPECT_EQ(completed, cases[i].mode == EDurativeStopMode::FixedTime && frame >= 2);
+        }
+    }
 }
 
 // Growth starts after the delay, one step a frame, the last step not clipped.

@@ -77,6 +77,38 @@ TEST_P(SummonSystemTest, ASummonEndsInThreeStepsAndReturnsItsBar) {
     EXPECT_FALSE(m_battle.Get<SummonData>(lasting).waitForDestroy);
 }
 
+// An ending summon's bar goes back to the pool of the summon's own side: an enemy's to the enemy pool, a
+// friend's to the player's, each disabled from the next frame's playback on.
+TEST_P(SummonSystemTest, AnEndingSummonsBarGoesBackToItsOwnSidesPool) {
+    const Entity owner = m_battle.Unit<EnemyForcesTag>({0.0f, 0.0f});
+    const Entity enemy = m_battle.Carrier<EnemyForcesTag>({1.0f, 0.0f}, owner);
+    const Entity friendly = m_battle.Carrier<FriendForcesTag>({2.0f, 0.0f}, owner);
+    const Entity enemyBar = m_battle.Em().CreateEntity();
+    const Entity friendlyBar = m_battle.Em().CreateEntity();
+    m_battle.Em().AddComponent(enemy, HPBarCarrier{enemyBar});
+    m_battle.Em().AddComponent(friendly, HPBarCarrier{friendlyBar});
+    const auto End = [&](Entity summon) {
+        SummonData data = m_battle.Get<SummonData>(summon);
+        data.waitForDestroy = true;
+        m_battle.Em().SetComponent(summon, data);
+    };
+    m_battle.Step();  // both reported as new
+    End(enemy);
+    m_battle.Step();
+    EXPECT_EQ(Records(false), std::vector<Entity>{enemy});
+    EXPECT_EQ(Hub::s_enemyHpBarRecycler.Count(), 1);
+    EXPECT_EQ(Hub::s_playerHpBarRecycler.Count(), 0);
+    End(friendly);
+    m_battle.Step();
+    EXPECT_EQ(Records(false), std::vector<Entity>{friendly});
+    EXPECT_EQ(Hub::s_enemyHpBarRecycler.Count(), 1);
+    EXPECT_EQ(Hub::s_playerHpBarRecycler.Count(), 1);
+    EXPECT_TRUE(m_battle.Em().HasComponent<Ecs::Disabled>(enemyBar));
+    EXPECT_FALSE(m_battle.Em().HasComponent<Ecs::Disabled>(friendlyBar));
+    m_battle.Step();
+    EXPECT_TRUE(m_battle.Em().HasComponent<Ecs::Disabled>(friendlyBar));
+}
+
 // A template missing from the map spawns nothing; a projectile starts a tenth of its direction ahead,
 // facing and flying along it; the duration grows with the caster's power.
 TEST_P(SummonSystemTest, TheHelperSpawnsFromKnownTemplatesOnly) {

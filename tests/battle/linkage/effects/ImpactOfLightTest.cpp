@@ -17,8 +17,9 @@ TEST_F(ImpactOfLightTest, Variant5ArmsThenStrengthensTheDomainsPartingStrike) {
     Trigger({0.0f, 0.0f});
     Domain({0.0f, 0.0f});
     const Entity enemy = Enemy({1.0f, 0.0f});
+    m_property.finalProperty.elementDamage_Light = 20.0f;
     Setting(int32_t(ELinkageEffectType::ImpactOfLight5),
-            {{{1.0f, 0.0f, 2.0f, 0.4f, 0.6f, 0.1f, 0.2f}, {}, {500, 77}},
+            {{{1.0f, 0.5f, 2.0f, 0.4f, 0.6f, 0.1f, 0.2f}, {}, {500, 77}},
              {{1.0f, 0.0f, 2.0f, 9.0f, 9.0f, 0.5f, 0.25f}, {}, {500, 88}}});
     for (int level = 0; level < 2; ++level) {
         Data();
@@ -36,7 +37,8 @@ TEST_F(ImpactOfLightTest, Variant5ArmsThenStrengthensTheDomainsPartingStrike) {
     EXPECT_FLOAT_EQ(strike.effectValue.elementRate, 0.6f + 0.25f);
     EXPECT_EQ(strike.effectValue.abilityRatio, 0.0f);
     EXPECT_EQ(strike.effectId, 77);
-    EXPECT_LT(m_battle.Life(enemy), 100.0f);
+    // Attack 10 at f0 1 and Light damage 20 at f1: 0.5 in the first firing, 0 in the second.
+    EXPECT_FLOAT_EQ(m_battle.Life(enemy), 100.0f - (10.0f + 20.0f * 0.5f) - 10.0f);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(LightBloomTest, StrikesOnTheElementAloneAndRestoresEnergyByVariant) {
     Trigger({0.0f, 0.0f});
     Domain({0.0f, 0.0f});
     Setting(int32_t(c.id), {{{2.0f, 3.0f, 20.0f, 8.0f}, {}, {66}, {}}});
-    m_property.finalProperty.attackDamage = 0.0f;
+    m_property.finalProperty.attackDamage = 7.0f;
     m_property.finalProperty.elementDamage_Fire = 10.0f;
     Data();
     Linkage();
@@ -42,7 +42,8 @@ TEST_P(LightBloomTest, StrikesOnTheElementAloneAndRestoresEnergyByVariant) {
     const auto damages = Events<DamageEvent>();
     ASSERT_EQ(damages.size(), 1u);
     EXPECT_EQ(damages[0].victim, enemy);
-    EXPECT_GT(damages[0].damage, 1.0f);  // the element damage counts though the effect rate is 0
+    // The Fire damage 10 at f0 2; the attack 7 is left out at the effect rate 0.
+    EXPECT_FLOAT_EQ(damages[0].damage, 20.0f);
     EXPECT_EQ(Count<SpawnEffectEvent>(), 1);
 }
 

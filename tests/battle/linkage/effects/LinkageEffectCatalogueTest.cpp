@@ -35,14 +35,40 @@ namespace {
 
 using Family = LinkageEffectFactory::EFamily;
 
+// Each family's three ids are firstId to firstId + 2.
 struct FamilyCase {
     Family family;
     void (*registerFamily)();
+    int firstId;
+    bool hasUpdater;
 };
 
 void PrintTo(const FamilyCase& c, std::ostream* os) {
     *os << "family " << int(c.family);
 }
+
+const FamilyCase kFamilies[] = {
+    {Family::MeteoriteImpact, &MeteoriteImpact::Register, 1, false},
+    {Family::FirePillar, &FirePillar::Register, 4, true},
+    {Family::DarkRing, &DarkRing::Register, 7, true},
+    {Family::HealEnchant, &HealEnchant::Register, 10, true},
+    {Family::BurningEnchant, &BurningEnchant::Register, 13, false},
+    {Family::FireBurst, &FireBurst::Register, 16, false},
+    {Family::DefendOfWater, &DefendOfWater::Register, 19, true},
+    {Family::BreathOfStorm, &BreathOfStorm::Register, 22, false},
+    {Family::OmenOfLight, &OmenOfLight::Register, 25, true},
+    {Family::ToughGuard, &ToughGuard::Register, 28, true},
+    {Family::StormOfStrikeBack, &StormOfStrikeBack::Register, 31, true},
+    {Family::ImpactOfLight, &ImpactOfLight::Register, 34, false},
+    {Family::DarkSublime, &DarkSublime::Register, 37, true},
+    {Family::ThunderBall, &ThunderBall::Register, 40, true},
+    {Family::ShadowOfViolent, &ShadowOfViolent::Register, 43, true},
+    {Family::BreathOfWaterMoon, &BreathOfWaterMoon::Register, 46, true},
+    {Family::MoonOfWriggle, &MoonOfWriggle::Register, 49, false},
+    {Family::LightBloom, &LightBloom::Register, 52, false},
+    {Family::CorrodeEnchant, &CorrodeEnchant::Register, 55, false},
+    {Family::BladeOfStorm, &BladeOfStorm::Register, 58, true},
+};
 
 struct FactorySlots : LinkageEffectFactory {
     using LinkageEffectFactory::ResetSlots;
@@ -102,46 +128,26 @@ TEST_P(LinkageEffectCatalogueTest, EachFamilyFillsItsOwnSlots) {
     c.registerFamily();
     for (int id = 1; id <= LinkageEffectFactory::kEffectCount; ++id) {
         SCOPED_TRACE(id);
-        const bool own = LinkageEffectFactory::FamilyOf(id) == c.family;
+        const bool own = id >= c.firstId && id < c.firstId + 3;
         Fire(id);
         EXPECT_EQ(m_log->Contains(MissingEffect(id)), !own);
         EXPECT_FALSE(m_log->Contains(Runtime::Format("the effect of linkage effect {0} failed", id)));
-        if (id < 4 || (id - 1) % 3 != 0)
-            continue;
-        // One updater per family, by its first id.
-        const Family family = LinkageEffectFactory::FamilyOf(id);
+    }
+    // One updater per family, by its first id.
+    for (const FamilyCase& other : kFamilies) {
+        const int id = other.firstId;
+        SCOPED_TRACE(id);
         const LinkageEffectUpdateComp ticked = Tick(id);
-        EXPECT_EQ(m_log->Contains(MissingUpdate(id)), LinkageEffectFactory::HasUpdate(family) && !own);
+        EXPECT_EQ(m_log->Contains(MissingUpdate(id)), other.hasUpdater && other.firstId != c.firstId);
         EXPECT_FALSE(m_log->Contains(Runtime::Format("the update of linkage effect {0} failed", id)));
-        if (!LinkageEffectFactory::HasUpdate(family)) {
+        if (!other.hasUpdater) {
             EXPECT_FALSE(ticked.isCompleted);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, LinkageEffectCatalogueTest,
-    ::testing::Values(FamilyCase{Family::MeteoriteImpact, &MeteoriteImpact::Register},
-                      FamilyCase{Family::FirePillar, &FirePillar::Register},
-                      FamilyCase{Family::DarkRing, &DarkRing::Register},
-                      FamilyCase{Family::HealEnchant, &HealEnchant::Register},
-                      FamilyCase{Family::BurningEnchant, &BurningEnchant::Register},
-                      FamilyCase{Family::FireBurst, &FireBurst::Register},
-                      FamilyCase{Family::DefendOfWater, &DefendOfWater::Register},
-                      FamilyCase{Family::BreathOfStorm, &BreathOfStorm::Register},
-                      FamilyCase{Family::OmenOfLight, &OmenOfLight::Register},
-                      FamilyCase{Family::ToughGuard, &ToughGuard::Register},
-                      FamilyCase{Family::StormOfStrikeBack, &StormOfStrikeBack::Register},
-                      FamilyCase{Family::ImpactOfLight, &ImpactOfLight::Register},
-                      FamilyCase{Family::DarkSublime, &DarkSublime::Register},
-                      FamilyCase{Family::ThunderBall, &ThunderBall::Register},
-                      FamilyCase{Family::ShadowOfViolent, &ShadowOfViolent::Register},
-                      FamilyCase{Family::BreathOfWaterMoon, &BreathOfWaterMoon::Register},
-                      FamilyCase{Family::MoonOfWriggle, &MoonOfWriggle::Register},
-                      FamilyCase{Family::LightBloom, &LightBloom::Register},
-                      FamilyCase{Family::CorrodeEnchant, &CorrodeEnchant::Register},
-                      FamilyCase{Family::BladeOfStorm, &BladeOfStorm::Register}),
-    [](const auto& info) { return "Family" + std::to_string(int(info.param.family)); });
+INSTANTIATE_TEST_SUITE_P(Families, LinkageEffectCatalogueTest, ::testing::ValuesIn(kFamilies),
+                         [](const auto& info) { return "Family" + std::to_string(int(info.param.family)); });
 
 class LinkageEffectCatalogueInstallTest : public LinkageEffectCatalogueTest {};
 

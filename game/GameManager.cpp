@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "battle/presentation/AnimationData.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CameraController.h"
 #include "battle/world/CoreData.h"
@@ -12,6 +13,8 @@
 #include "battle/world/SerializableData.h"
 #include "game/GameStateManager.h"
 #include "game/IManagerAdapter.h"
+#include "game/MapEquipmentManager.h"
+#include "game/VillageManager.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -19,7 +22,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
-#include "battle/presentation/AnimationData.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
@@ -128,9 +130,11 @@ void GameManager::Initialize() {
     s_gamePauseMask = 0;
     PublishFlags();
     // The hero and inventory managers, which stand before the interpreted ones, are not built yet; nor
-    // are the spawn, village and map-loot managers.
+    // is the spawn manager.
     const int insertIndex = int(m_managers.size());
+    m_managers.push_back(std::make_shared<VillageManager>());
     m_managers.push_back(std::make_shared<GameStateManager>());
+    m_managers.push_back(std::make_shared<MapEquipmentManager>());
     OnPreInit.Invoke(insertIndex);
     for (size_t i = 0; i < m_managers.size(); ++i)
         Register(m_managers[i]);

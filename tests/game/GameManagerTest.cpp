@@ -14,6 +14,8 @@
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
+#include "game/MapEquipmentManager.h"
+#include "game/VillageManager.h"
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/EngineSystems.h"
@@ -184,12 +186,18 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     // The interpreted manager joins before the native ones that follow the inventory.
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
+    const auto village = gm.Get<Manager::VillageManager>();
     const auto states = gm.Get<Manager::GameStateManager>();
-    ASSERT_EQ(gm.Managers().size(), 5u);
-    EXPECT_EQ(gm.Managers()[4], states);
+    const auto loot = gm.Get<Manager::MapEquipmentManager>();
+    ASSERT_EQ(gm.Managers().size(), 7u);
+    EXPECT_EQ(gm.Managers()[4], village);
+    EXPECT_EQ(gm.Managers()[5], states);
+    EXPECT_EQ(gm.Managers()[6], loot);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
-    EXPECT_EQ(gm.ECSManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, states}));
-    EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states}));
+    EXPECT_EQ(gm.ECSManagers(),
+              (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, village, states, loot}));
+    EXPECT_EQ(gm.ECSDynamicManagers(),
+              (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states, loot}));
     EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[3]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);

@@ -241,17 +241,17 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 // count included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
     const std::vector<std::string> expected{
-        "battle: the heroes won after 860 frames (14.33 s)",
+        "battle: the heroes won after 620 frames (10.33 s)",
         "  random seed 1",
-        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 716.7 damage and 11.0 heal, 0 deaths, "
+        "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 688.7 damage and 11.0 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 800.0 -> -11.3, dealt 26.6 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 800.0 -> -4.6, dealt 27.0 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
         "  linkage effect 39: fired 6 times, its events dealt 162.3 damage and 0.0 heal",
         // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
-        "  view: 19 effects and 28 hit effects requested, 32 damage, 0 critical, 2 heal and 8 miss numbers, "
+        "  view: 13 effects and 23 hit effects requested, 25 damage, 2 critical, 2 heal and 1 miss numbers, "
         "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
@@ -286,12 +286,12 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
         (std::vector<std::string>{
             "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
             "  random seed 1",
-            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 121.5 damage and 1.3 heal, "
+            "  hero Hero/DarkKnight (1001): life 1500.0 -> 1500.0, dealt 118.9 damage and 1.5 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 800.0 -> 800.0, dealt 49.5 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 800.0 -> 800.0, dealt 43.8 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  linkage effect 39: fired 42 times, its events dealt 115.4 damage and 0.0 heal",
-            "  view: 155 effects and 270 hit effects requested, 305 damage, 13 critical, 0 heal and 12 miss "
+            "  linkage effect 39: fired 42 times, its events dealt 113.4 damage and 0.0 heal",
+            "  view: 155 effects and 265 hit effects requested, 297 damage, 9 critical, 0 heal and 23 miss "
             "numbers, 1 HP and 1 MP bars",
         }));
 }

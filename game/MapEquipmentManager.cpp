@@ -129,6 +129,7 @@ void MapEquipmentManager::OnEnterGame(Ecs::World& world, Ecs::EntityManager& ent
     Ecs::QueryDesc captain;
     captain.All<HeroTag, CaptainTag, Ecs::Translation>();
     m_captaindQuery = entityManager.CreateQuery(captain);
+    m_entityManager = entityManager;
     for (const ItemPtr& item : m_equipmentList)
         Place(*item);
     m_working = true;
@@ -163,7 +164,7 @@ bool MapEquipmentManager::TryGetCaptainPos(float2& pos) const {
     if (!m_captaindQuery || m_captaindQuery->IsEmpty())
         return false;
     const Ecs::Entity captain = m_captaindQuery->FirstEntity();
-    pos = GameManager::EntityManager()->GetComponent<Ecs::Translation>(captain).Value.xy();
+    pos = m_entityManager.GetComponent<Ecs::Translation>(captain).Value.xy();
     return true;
 }
 

@@ -104,6 +104,7 @@ private:
 
     std::vector<std::shared_ptr<RawEquipmentInfo>> m_pickableList;
     std::optional<Ecs::Query> m_captaindQuery;
+    Ecs::EntityManager m_entityManager;  // the battle's, while working
     Area m_pathArea;
     Ecs::NativeHashMap<Ecs::Math::int2, Node> m_validMap;
     std::vector<ItemPtr> m_equipmentList;

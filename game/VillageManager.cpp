@@ -278,6 +278,9 @@ void VillageManager::SetViolent(int32_t factoryId, bool isViolent) {
         return;
     for (const auto& [workerPrefabId, stack] : building->second) {
         for (const Ecs::Entity worker : stack) {
+            // Workers listed from a battle that has ended are gone with its world.
+            if (!m_entityManager.Exists(worker))
+                continue;
             GoBehaviour behaviour = m_entityManager.GetComponent<GoBehaviour>(worker);
             if (isViolent)
                 behaviour.waitTime *= 0.2f;

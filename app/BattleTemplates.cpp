@@ -11,6 +11,7 @@
 #include "battle/world/EntityData.h"
 #include "battle/world/EntityDataKinds.h"
 #include "battle/world/PresentationComponents.h"
+#include "game/GameKinds.h"
 #include "game/GameManager.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -48,6 +49,7 @@ int Animated(const EntityData::TemplateMap& map, const Ecs::EntityManager& entit
 bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report) {
     RegisterEntityDataKinds();
     RegisterPresentationKinds();
+    RegisterGameKinds();
     ClientReport::Section& section = report.AddSection("battle templates");
     const auto settings = TavrixResourceMgr::Load<SerializableData>(
         "SerializableData.asset", NsLib::ResMgr::ResourceCacheType::rctRefAdd);

@@ -1,6 +1,7 @@
-// An authored template with the battle's and the presentation's component kinds, from any JSON: it reads
-// or fails with a reason; one that reads converts into one template entity per object, all in the root's
-// group, and a flipbook it gets holds as many clips as its root's animation configuration lists.
+// An authored template with the battle's, the presentation's and the game flow's component kinds, from
+// any JSON: it reads or fails with a reason; one that reads converts into one template entity per object,
+// all in the root's group, and a flipbook it gets holds as many clips as its root's animation
+// configuration lists.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,16 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "battle/presentation/AnimationConfig.h"
+#include "battle/presentation/PresentationKinds.h"
 #include "battle/world/EntityDataKinds.h"
 #include "battle/world/PresentationComponents.h"
 #include "fuzz/FuzzInput.h"
+#include "game/GameKinds.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/TemplateConversion.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/TemplateReader.h"
 #include "platform/engine/Transform.h"
-#include "battle/presentation/AnimationConfig.h"
-#include "battle/presentation/PresentationKinds.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ int Objects(const Engine::WorldObject& object) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::SilenceLog();
-    static const bool registered = (RegisterEntityDataKinds(), RegisterPresentationKinds(), true);
+    static const bool registered =
+        (RegisterEntityDataKinds(), RegisterPresentationKinds(), RegisterGameKinds(), true);
     (void)registered;
     static Ecs::World world("Fuzz");
     AnimationData::Initialize(world, nullptr);

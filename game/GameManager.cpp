@@ -15,7 +15,9 @@
 #include "game/HeroManager.h"
 #include "game/IManagerAdapter.h"
 #include "game/InventoryManager.h"
+#include "game/MapEquipmentManager.h"
 #include "game/SpawnManager.h"
+#include "game/VillageManager.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -135,8 +137,9 @@ void GameManager::Initialize() {
     // Interpreted managers stand between the inventory and the battle's managers.
     const int insertIndex = int(m_managers.size());
     m_managers.push_back(std::make_shared<SpawnManager>());
-    // The village and map-loot managers are not built yet.
+    m_managers.push_back(std::make_shared<VillageManager>());
     m_managers.push_back(std::make_shared<GameStateManager>());
+    m_managers.push_back(std::make_shared<MapEquipmentManager>());
     OnPreInit.Invoke(insertIndex);
     for (size_t i = 0; i < m_managers.size(); ++i)
         Register(m_managers[i]);

@@ -1,5 +1,8 @@
 #include "ui/MaterialPropertyBlockWrapper.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/WorldObject.h"
 
 std::shared_ptr<Engine::MaterialPropertyBlock> MaterialPropertyBlockWrapper::PropertyBlock() {
@@ -36,4 +39,19 @@ void MaterialPropertyBlockWrapper::RefreshProperty() {
     if (m_renderer && m_propertyBlock) {
         m_renderer->SetPropertyBlock(*m_propertyBlock);
     }
+}
+
+std::shared_ptr<Engine::Component> MaterialPropertyBlockWrapper::CloneComponent() const {
+    return std::make_shared<MaterialPropertyBlockWrapper>();
+}
+
+void MaterialPropertyBlockWrapper::Register() {
+    Engine::ComponentFactory::Register(
+        "MaterialPropertyBlockWrapper",
+        [](const nlohmann::json& fields) -> std::shared_ptr<Engine::Component> {
+            if (!fields.is_object() || fields.size() != 1) {
+                return nullptr;
+            }
+            return std::make_shared<MaterialPropertyBlockWrapper>();
+        });
 }

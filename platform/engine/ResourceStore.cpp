@@ -237,6 +237,26 @@ std::shared_ptr<Object> ReadMaterial(const std::string& name, std::string bytes,
     return material;
 }
 
+std::shared_ptr<Object> ReadSpriteAtlas(const std::string& name, std::string bytes, std::type_index,
+                                        std::string& error) {
+    const nlohmann::json json = ParseJson(bytes, error);
+    if (json.is_discarded()) {
+        return nullptr;
+    }
+    const auto textures = json.is_object() ? json.find("textures") : json.end();
+    if (textures == json.end() || !textures->is_array() ||
+        !std::all_of(textures->begin(), textures->end(), [](const auto& path) { return path.is_string(); })) {
+        error = "a sprite atlas needs \"textures\", an array of texture paths";
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const auto& path : *textures) {
+        auto packed = Resources::LoadAllSprites(path.get<std::string>());
+        sprites.insert(sprites.end(), packed.begin(), packed.end());
+    }
+    return std::make_shared<SpriteAtlas>(name, std::move(sprites));
+}
+
 const Format* FormatFor(std::type_index type) {
     static const std::map<std::type_index, Format> formats = [] {
         std::map<std::type_index, Format> f;
@@ -250,7 +270,7 @@ const Format* FormatFor(std::type_index type) {
         f.emplace(typeid(RuntimeAnimatorController), Raw<RuntimeAnimatorController>({".controller"}));
         f.emplace(typeid(Shader), Raw<Shader>({".shader"}));
         f.emplace(typeid(Font), Raw<Font>({".ttf", ".otf"}));
-        f.emplace(typeid(SpriteAtlas), Raw<SpriteAtlas>({".spriteatlas"}));
+        f.emplace(typeid(SpriteAtlas), Format{{".spriteatlas"}, ReadSpriteAtlas, nullptr});
         f.emplace(typeid(ShaderVariantCollection), Raw<ShaderVariantCollection>({".shadervariants"}));
         return f;
     }();

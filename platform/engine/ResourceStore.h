@@ -19,9 +19,9 @@ namespace Engine {
 //   data asset      ".asset" (JSON, DataAsset)
 //   texture         ".texture" (JSON: "width", "height", "sprites": [{"name", "rect": [x, y, w, h]}])
 //   material        ".mat" (JSON: "shader", "textures": {property: texture path or null})
+//   sprite atlas    ".spriteatlas" (JSON: "textures": [texture path], whose sprites it packs)
 //   audio clip ".wav" ".ogg" ".mp3", animation clip ".anim", animator controller ".controller",
-//   shader ".shader", font ".ttf" ".otf", sprite atlas ".spriteatlas",
-//   shader variant collection ".shadervariants" (raw bytes)
+//   shader ".shader", font ".ttf" ".otf", shader variant collection ".shadervariants" (raw bytes)
 // A loaded asset stays the same object while anything holds it and its data is loaded. Paths come from
 // outside, so a path that could leave the folder (absolute, a drive, a backslash, a NUL, a ".."
 // segment) is refused with a logged error. Main thread only.

@@ -45,6 +45,13 @@ bool Fill(WorldObject& object, const nlohmann::json& node, int depth, std::strin
         }
         object.SetActive(active->get<bool>());
     }
+    if (const auto layer = node.find("layer"); layer != node.end()) {
+        if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31) {
+            error = "\"layer\" must be an integer from 0 to 31";
+            return false;
+        }
+        object.SetLayer(layer->get<int>());
+    }
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::One();

@@ -9,7 +9,7 @@
 namespace Engine {
 
 // Builds templates from their authored JSON form:
-//   {"name": "Hero", "active": true, "position": [x, y, z], "rotation": [x, y, z, w],
+//   {"name": "Hero", "active": true, "layer": 0, "position": [x, y, z], "rotation": [x, y, z, w],
 //    "scale": [x, y, z], "components": [{"type": "<kind>", ...fields}], "children": [...]}
 // Every key is optional; a missing name is `defaultName`. Components are made by ComponentFactory.
 class TemplateReader {

@@ -16,7 +16,9 @@
 #include "game/IDynamicManager.h"
 #include "game/IManagerAdapter.h"
 #include "game/InventoryManager.h"
+#include "game/MapEquipmentManager.h"
 #include "game/SpawnManager.h"
+#include "game/VillageManager.h"
 #include "hotupdate/hook/CallableMethod.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/EngineSystems.h"
@@ -191,17 +193,22 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     // The interpreted manager joins before the native ones that follow the inventory.
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
+    const auto village = gm.Get<Manager::VillageManager>();
     const auto states = gm.Get<Manager::GameStateManager>();
     const auto spawns = gm.Get<Manager::SpawnManager>();
-    ASSERT_EQ(gm.Managers().size(), 8u);
+    const auto loot = gm.Get<Manager::MapEquipmentManager>();
+    ASSERT_EQ(gm.Managers().size(), 10u);
     EXPECT_EQ(gm.Managers()[3], gm.Get<Manager::HeroManager>());
     EXPECT_EQ(gm.Managers()[4], gm.Get<Manager::InventoryManager>());
     EXPECT_EQ(gm.Managers()[6], spawns);
-    EXPECT_EQ(gm.Managers()[7], states);
+    EXPECT_EQ(gm.Managers()[7], village);
+    EXPECT_EQ(gm.Managers()[8], states);
+    EXPECT_EQ(gm.Managers()[9], loot);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
     EXPECT_EQ(gm.ECSManagers(),
-              (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, spawns, states}));
-    EXPECT_EQ(gm.ECSDynamicManagers(), (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states}));
+              (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, spawns, village, states, loot}));
+    EXPECT_EQ(gm.ECSDynamicManagers(),
+              (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states, loot}));
     EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[5]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Shader.h"
 #include "platform/engine/WorldObject.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
@@ -39,6 +40,20 @@ TEST_F(RendererTest, TheInstanceMaterialIsACopyOfTheSharedOneMadeOnFirstAsk) {
     const auto other = std::make_shared<Material>("Dim", "Unlit/Texture");
     renderer->SetSharedMaterial(other);
     EXPECT_EQ(renderer->GetMaterial()->Name(), "Dim (Instance)");
+}
+
+TEST_F(RendererTest, PropertyBlocksKeepColoursByPropertyId) {
+    Engine::MaterialPropertyBlock block;
+    const int color = Engine::Shader::PropertyToID("_Color");
+    EXPECT_EQ(block.GetColor(color), (Engine::Color{}));
+    block.SetColor(color, {0.5f, 0.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(block.IsEmpty());
+    EXPECT_EQ(block.GetColor(Engine::Shader::PropertyToID("_TintColor")), (Engine::Color{}));
+    const auto renderer = m_app->CreateWorldObject("Glow")->AddComponent<Engine::MeshRenderer>();
+    renderer->SetPropertyBlock(block);
+    Engine::MaterialPropertyBlock read;
+    renderer->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetColor(color), (Engine::Color{0.5f, 0.0f, 1.0f, 1.0f}));
 }
 
 }  // namespace

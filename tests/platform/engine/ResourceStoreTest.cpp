@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/engine/EngineTestSupport.h"
@@ -99,6 +100,18 @@ TEST_F(ResourceStoreTest, SpritesAreCutFromTheirTextureAndHoldIt) {
     EXPECT_EQ(Resources::LoadAllSprites("UI/Icons"), sprites);
     EXPECT_TRUE(Resources::LoadAllSprites("UI/Plain").empty());
     EXPECT_TRUE(Resources::LoadAllSprites("UI/Missing").empty());
+}
+
+TEST_F(ResourceStoreTest, AnAtlasFindsItsTexturesSpritesByName) {
+    const auto atlas = Resources::Load<SpriteAtlas>("Atlases/Icons");
+    ASSERT_TRUE(atlas);
+    const auto sprites = Resources::LoadAllSprites("UI/Icons");
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(atlas->GetSprite("icon_1"), sprites[1]);
+    EXPECT_FALSE(atlas->GetSprite("icon_9"));
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<SpriteAtlas>("Broken/Atlas"));
+    EXPECT_TRUE(log->Contains("a sprite atlas needs"));
 }
 
 TEST_F(ResourceStoreTest, BackgroundLoadsFinishOnTheNextFrame) {

@@ -284,6 +284,9 @@ void TavrixServerSelector::OnGameConfigRequestFinish(const std::shared_ptr<HttpG
 }
 
 void TavrixServerSelector::OnGetGameConfig(const JsonValue& document) {
+    if (hotfix_OnGetGameConfig) {
+        return hotfix_OnGetGameConfig.Invoke<void>(this, document);
+    }
     SetTip(std::string());
     bool refused = false;
     try {
@@ -354,6 +357,9 @@ void TavrixServerSelector::OnServerInfoRequestFinish(const std::shared_ptr<HttpG
 }
 
 void TavrixServerSelector::OnGetServerInfo(const JsonValue& document) {
+    if (hotfix_OnGetServerInfo) {
+        return hotfix_OnGetServerInfo.Invoke<void>(this, document);
+    }
     SetTip(std::string());
     std::string updateUrl;
     try {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@
 #include "startup/TavrixHotUpdater.h"
 #include "tables/ConfigValue.h"
 #include "ui/StaticMessagePanel.h"
+
+// The launcher's documents as the hot-update assembly sees them.
+namespace nlohmann {
+TAVRIX_NATIVE_CLASS(ordered_json, "TavrixStatic.JsonData");
+}
 
 namespace TavrixStatic {
 
@@ -108,8 +114,10 @@ private:
     TAVRIX_HOTFIX(IsVerify);
     TAVRIX_HOTFIX(GetGameConfig);
     TAVRIX_HOTFIX(OnGameConfigRequestFinish);
+    TAVRIX_HOTFIX(OnGetGameConfig);
     TAVRIX_HOTFIX(GetServerInfo);
     TAVRIX_HOTFIX(OnServerInfoRequestFinish);
+    TAVRIX_HOTFIX(OnGetServerInfo);
     TAVRIX_HOTFIX(ShowMessageBox);
     TAVRIX_HOTFIX(StartLoadRes);
     TAVRIX_HOTFIX(Awake);

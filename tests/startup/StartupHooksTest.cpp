@@ -31,6 +31,8 @@ TEST(StartupHooksTest, MainThreadMethodsHaveSlotsUnderTheRuntimeNames) {
         {"TavrixStatic.TavrixServerSelector", "__Hotfix_ShowMessageBox", "ShowMessageBox",
          "System.Void(System.String,System.Action)"},
         {"TavrixStatic.TavrixServerSelector", "__Hotfix_IsVerify", "IsVerify", "System.Boolean()"},
+        {"TavrixStatic.TavrixServerSelector", "__Hotfix_OnGetServerInfo", "OnGetServerInfo",
+         "System.Void(TavrixStatic.JsonData)"},
     };
     HookTesting::ExpectSlotsFiled(cases);
 }

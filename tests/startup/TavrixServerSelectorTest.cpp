@@ -292,6 +292,22 @@ TEST_F(TavrixServerSelectorTest, FailuresAreLoggedAndBoxedAndTheConfirmationRepe
     }
 }
 
+TEST_F(TavrixServerSelectorTest, AServerFailingVerificationEndsInTheNetworkBoxEveryTime) {
+    Serve("expired").SetFile(cConfigFile, cConfig);
+    Begin();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        m_log->Clear();
+        Run();
+        ASSERT_TRUE(BoxShown());
+        EXPECT_EQ(BoxText(), cNetworkBox);
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{"获取游戏配置失败: request/response is null"});
+        EXPECT_EQ(m_log->Count(Engine::LogType::Error), 2u) << "the refusal is logged too";
+        EXPECT_EQ(m_server->RequestCount(), 0u);
+        m_box->OkCallback();
+    }
+}
+
 TEST_F(TavrixServerSelectorTest, ABuildOlderThanTheDocumentAllowsIsRefusedAndQuitsOnConfirmation) {
     for (const char* version : {"2", "\"2\"", "15"}) {
         SCOPED_TRACE(version);

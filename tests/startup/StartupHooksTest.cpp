@@ -4,6 +4,7 @@
 #include "startup/HttpClientFileStream.h"
 #include "startup/HttpClientStrResponse.h"
 #include "startup/HttpHelper.h"
+#include "startup/TavrixServerSelector.h"
 #include "startup/ThreadMsgList.h"
 #include "tests/hotupdate/hook/HookTesting.h"
 
@@ -24,6 +25,14 @@ TEST(StartupHooksTest, MainThreadMethodsHaveSlotsUnderTheRuntimeNames) {
         {"NsHttpClient.HttpClientFileStream", "__Hotfix_get_StartPos", "get_StartPos", "System.Int64()"},
         {"NsHttpClient.HttpHelper", "__Hotfix_AddTimeStamp", "AddTimeStamp", "System.String(System.String)"},
         {"NsHttpClient.ThreadMsgList", "__Hotfix_ClearMsgList", "ClearMsgList", "System.Void()"},
+        {"TavrixStatic.TavrixServerSelector", "__Hotfix_OnGameConfigRequestFinish",
+         "OnGameConfigRequestFinish",
+         "System.Void(NsHttpClient.HttpGetRequest,NsHttpClient.HttpGetResponse)"},
+        {"TavrixStatic.TavrixServerSelector", "__Hotfix_ShowMessageBox", "ShowMessageBox",
+         "System.Void(System.String,System.Action)"},
+        {"TavrixStatic.TavrixServerSelector", "__Hotfix_IsVerify", "IsVerify", "System.Boolean()"},
+        {"TavrixStatic.TavrixServerSelector", "__Hotfix_OnGetServerInfo", "OnGetServerInfo",
+         "System.Void(TavrixStatic.JsonData)"},
     };
     HookTesting::ExpectSlotsFiled(cases);
 }

@@ -10,6 +10,7 @@
 
 #include "battle/world/BattleFlags.h"
 #include "battle/world/EventComponents.h"
+#include "game/GameKinds.h"
 #include "game/GameStateManager.h"
 #include "game/HeroManager.h"
 #include "game/IDynamicECSManager.h"
@@ -120,6 +121,7 @@ class GameManagerTest : public TemplateTest {
 protected:
     void SetUp() override {
         TemplateTest::SetUp();
+        RegisterGameKinds();
         ResettableGameManager::ResetStatics();
         GameManager::OnPreInit.Clear();
         GameManager::OnExitGame.Clear();
@@ -240,9 +242,13 @@ TEST_F(GameManagerTest, InterpretedManagersStandBetweenTheInventoryAndTheSpawnMa
     });
     gm.Initialize();
     EXPECT_EQ(indices, (std::vector<int>{2}));
-    const std::vector<GameManager::ManagerPtr> expected = {
-        gm.Get<Manager::HeroManager>(), gm.Get<Manager::InventoryManager>(), gm.Get("Hot.Mgr"),
-        gm.Get<Manager::SpawnManager>(), gm.Get<Manager::GameStateManager>()};
+    const std::vector<GameManager::ManagerPtr> expected = {gm.Get<Manager::HeroManager>(),
+                                                           gm.Get<Manager::InventoryManager>(),
+                                                           gm.Get("Hot.Mgr"),
+                                                           gm.Get<Manager::SpawnManager>(),
+                                                           gm.Get<Manager::VillageManager>(),
+                                                           gm.Get<Manager::GameStateManager>(),
+                                                           gm.Get<Manager::MapEquipmentManager>()};
     EXPECT_EQ(gm.Managers(), expected);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Hot.Mgr.create"}));
 }

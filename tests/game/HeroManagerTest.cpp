@@ -163,8 +163,8 @@ TEST_F(HeroManagerTest, LevelsAboveTheStarsLimitAreRefusedSilently) {
 }
 
 TEST_F(HeroManagerTest, UpgradeableValuesGrowByA64BitProduct) {
-    Load<Config::RoleWakeConfigItem>(
-        "role.RoleWakeConfig", {{{"i_id", 1}, {"i_star_factor", 1000000}, {"i_star_value", 7}}});
+    Load<Config::RoleWakeConfigItem>("role.RoleWakeConfig",
+                                     {{{"i_id", 1}, {"i_star_factor", 1000000}, {"i_star_value", 7}}});
     m_heroes->InitValidHeros({{1001, 100000, 1}});
     const int64_t product = (int64_t(1000000) * (100000 + 5) + 7) * (10 + 30);
     const auto values = m_heroes->HeroUpgradeablePropMap().GetValues(1001);

@@ -33,12 +33,10 @@ protected:
         Load<Config::EquipmentLevelFactorConfigItem>(
             "equipment.EquipmentLevelFactorConfig",
             {{{"i_id", 1}, {"i_hero_level", 1}}, {{"i_id", 2}, {"f_factor", 1.1}, {"i_hero_level", 10}}});
-        Load<Config::EquipmentUpgradeConfigItem>("equipment.EquipmentUpgradeConfig",
-                                                              {{{"i_id", 1}}});
+        Load<Config::EquipmentUpgradeConfigItem>("equipment.EquipmentUpgradeConfig", {{{"i_id", 1}}});
         Load<Config::MainPropConfigItem>("equipment.MainPropConfig", {{{"i_id", 1}}});
         Load<Config::ArtifactConfigItem>("artifact.ArtifactConfig", {{{"i_id", 1}}});
-        Load<Config::ArtifactBreakoutConfigItem>("artifact.ArtifactBreakoutConfig",
-                                                              {{{"i_id", 1}}});
+        Load<Config::ArtifactBreakoutConfigItem>("artifact.ArtifactBreakoutConfig", {{{"i_id", 1}}});
         Own({1001, 1002, 1003});
         const auto name = [](const HeroPtr& hero) { return std::to_string(hero->m_heroInfo->id); };
         m_inventory->OnItemListChangedEvent.Add([this] { m_events.push_back("list"); });

@@ -9,6 +9,7 @@
 #include "battle/world/PathArea.h"
 #include "battle/world/UnitComponents.h"
 #include "game/GameKinds.h"
+#include "game/GameStateManager.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/Random.h"
@@ -22,9 +23,9 @@
 namespace {
 
 using Ecs::Math::float2;
+using Manager::EQuality;
 using Manager::GameManager;
 using Manager::MapEquipmentManager;
-using Manager::EQuality;
 using Manager::RawEquipmentInfo;
 
 class LootGameManager : public GameManager {
@@ -46,6 +47,9 @@ protected:
         field->GetTransform()->SetLocalScale({60.0f, 45.0f, 1.0f});
         field->AddComponent<PathArea>();
         GameManager::SetDefaultWorld(m_world.get());
+        // These battles have no scene spawners: no mode states.
+        for (const EGameMode mode : {EGameMode::NormalMode, EGameMode::DefenseMode})
+            Manager::GameStateManager::SetStateFactory(mode, nullptr);
         GameManager::Instance().Initialize();
         m_loot = GameManager::Instance().Get<MapEquipmentManager>();
     }
@@ -55,6 +59,9 @@ protected:
         LootGameManager::ResetStatics();
         Ecs::Math::Random::SetSeedSource(nullptr);
         MapEquipmentManager::s_closePickUpRange = 0.5f;
+        for (const EGameMode mode : {EGameMode::NormalMode, EGameMode::DefenseMode})
+            Manager::GameStateManager::SetStateFactory(mode,
+                                                       Manager::GameStateManager::DefaultStateFactory(mode));
         TemplateTest::TearDown();
     }
 

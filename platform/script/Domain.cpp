@@ -84,6 +84,8 @@ Domain::Domain(const std::string& name) {
     Detail::TrackDomain(state);
     try {
         state->support = Load(*state, SupportAssembly(), "TavrixSupport.dll");
+        state->nativeObject = mono_class_from_name(state->support, "Script", "NativeObject");
+        state->nativeId = mono_class_get_field_from_name(state->nativeObject, "id");
     } catch (...) {
         Unload(*state);
         throw;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/runtime/Errors.h"
@@ -18,6 +19,60 @@ namespace {
 std::unordered_map<MonoDomain*, std::weak_ptr<DomainState>>& Domains() {
     static std::unordered_map<MonoDomain*, std::weak_ptr<DomainState>> domains;
     return domains;
+}
+
+// The native values that managed code holds through a Script.NativeObject, by id. Ids are never
+// reused, so a late release from an unloaded domain cannot drop a value of another.
+struct NativeEntry {
+    MonoDomain* domain;
+    Runtime::Value value;
+};
+struct NativeTable {
+    std::unordered_map<std::int64_t, NativeEntry> entries;
+    std::int64_t next = 1;
+};
+NativeTable& Natives() {
+    static NativeTable table;
+    return table;
+}
+
+// Filled by the finalizer thread; never destroyed, since finalizers may still run at exit.
+struct ReleasedIds {
+    std::mutex mutex;
+    std::vector<std::int64_t> ids;
+};
+ReleasedIds& Released() {
+    static auto* released = new ReleasedIds;
+    return *released;
+}
+
+void DropReleased() {
+    std::vector<std::int64_t> ids;
+    {
+        ReleasedIds& released = Released();
+        const std::lock_guard lock(released.mutex);
+        ids.swap(released.ids);
+    }
+    for (const std::int64_t id : ids) {
+        Natives().entries.erase(id);
+    }
+}
+
+MonoObject* WrapNative(const Runtime::Value& value, const DomainState& state) {
+    DropReleased();
+    NativeTable& table = Natives();
+    const std::int64_t id = table.next++;
+    MonoObject* wrapper = mono_object_new(state.domain, state.nativeObject);
+    mono_field_set_value(wrapper, state.nativeId, const_cast<std::int64_t*>(&id));
+    table.entries.emplace(id, NativeEntry{state.domain, value});
+    return wrapper;
+}
+
+Runtime::Value UnwrapNative(MonoObject* wrapper, const DomainState& state) {
+    std::int64_t id = 0;
+    mono_field_get_value(wrapper, state.nativeId, &id);
+    const auto found = Natives().entries.find(id);
+    return found == Natives().entries.end() ? Runtime::Value() : found->second.value;
 }
 
 // Arguments live in a fixed array on the stack: a heap array would hide references from the
@@ -160,6 +215,13 @@ void TrackDomain(const DomainRef& state) {
 
 void ForgetDomain(MonoDomain* domain) {
     Domains().erase(domain);
+    std::erase_if(Natives().entries, [&](const auto& entry) { return entry.second.domain == domain; });
+}
+
+void ReleaseNative(std::int64_t id) {
+    ReleasedIds& released = Released();
+    const std::lock_guard lock(released.mutex);
+    released.ids.push_back(id);
 }
 
 DomainRef CurrentDomain() {
@@ -294,6 +356,9 @@ Runtime::Value ToValue(MonoObject* object, const DomainRef& state) {
     if (klass == mono_get_string_class()) {
         return ToUtf8(reinterpret_cast<MonoString*>(object));
     }
+    if (klass == state->nativeObject) {
+        return UnwrapNative(object, *state);
+    }
     if (mono_class_is_valuetype(klass)) {
         const void* data = mono_object_unbox(object);
         switch (KindOf(mono_class_get_type(klass))) {
@@ -339,11 +404,9 @@ MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state) {
             if (IsScriptObject(value)) {
                 return ObjectOf(value, state);
             }
-            throw Runtime::NotSupportedException("A native object of type '" + value.Type()->FullName() +
-                                                 "' cannot be passed to managed code.");
+            return WrapNative(value, state);
         case K::Struct:
-            throw Runtime::NotSupportedException("A native structure of type '" + value.Type()->FullName() +
-                                                 "' cannot be passed to managed code.");
+            return WrapNative(value, state);
         default:
             break;
     }

@@ -32,6 +32,9 @@ namespace Script::Detail {
 struct DomainState {
     MonoDomain* domain = nullptr;
     MonoImage* support = nullptr;
+    // The support assembly's wrapper of native values, and its id field.
+    MonoClass* nativeObject = nullptr;
+    MonoClassField* nativeId = nullptr;
     std::vector<MonoImage*> loaded;
     bool alive = true;
 };
@@ -86,10 +89,15 @@ enum class Kind {
 Kind KindOf(MonoType* type);
 
 // A managed value as C++ sees it: primitives and strings as themselves, an enumeration as its
-// underlying number, anything else as a Script::Object.
+// underlying number, a native value that crossed as a Script.NativeObject as that value, anything
+// else as a Script::Object.
 Runtime::Value ToValue(MonoObject* object, const DomainRef& state);
-// The managed form of a value with no target type: primitives and strings boxed as themselves.
+// The managed form of a value with no target type: primitives and strings boxed as themselves,
+// native objects and structures wrapped in a Script.NativeObject that stands for them.
 MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state);
+// The finalizer of a Script.NativeObject, on the runtime's finalizer thread: the value it stood for
+// is dropped on the main thread's next wrapping.
+void ReleaseNative(std::int64_t id);
 std::string ToUtf8(MonoString* text);
 MonoString* ToManagedString(std::string_view text, const DomainState& state);
 

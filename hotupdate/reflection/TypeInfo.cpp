@@ -405,6 +405,11 @@ std::string MethodInfo::Name() const {
     return std::get<Script::Method>(m_method).Name();
 }
 
+const Runtime::NativeMethod* MethodInfo::Native() const {
+    const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method);
+    return native ? *native : nullptr;
+}
+
 bool MethodInfo::IsStatic() const {
     if (const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method)) {
         return (*native)->IsStatic();

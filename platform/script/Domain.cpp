@@ -119,6 +119,12 @@ std::vector<Type> Domain::Types() const {
     return types;
 }
 
+void Domain::RegisterCrossBindingAdaptor(std::shared_ptr<CrossBindingAdaptor> adaptor) {
+    Detail::CheckEntry(*m_state);
+    m_state->adaptors.push_back(std::move(adaptor));
+    m_state->adaptorOf.clear();
+}
+
 std::optional<Type> Domain::FindType(std::string_view fullName) const {
     Detail::CheckEntry(*m_state);
     const Detail::DomainScope scope(m_state->domain);

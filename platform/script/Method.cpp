@@ -34,6 +34,15 @@ bool Method::IsStatic() const {
     return (mono_method_get_flags(m_method, nullptr) & MONO_METHOD_ATTR_STATIC) != 0;
 }
 
+std::optional<Method> Method::ImplementationFor(const Object& object) const {
+    Detail::CheckEntry(*m_domain);
+    MonoMethod* target = mono_object_get_virtual_method(object.Get(), m_method);
+    if (!target || (mono_method_get_flags(target, nullptr) & MONO_METHOD_ATTR_ABSTRACT) != 0) {
+        return std::nullopt;
+    }
+    return Method(m_domain, target);
+}
+
 bool Method::IsAbstract() const {
     Detail::CheckEntry(*m_domain);
     return (mono_method_get_flags(m_method, nullptr) & MONO_METHOD_ATTR_ABSTRACT) != 0;

@@ -5,7 +5,8 @@
 namespace qorm {
 
 // The adapters of the system's native interfaces and lists, through which managed objects reach
-// native code as proxies. Main thread only.
+// native code as proxies. The comparer and enumerable adapters are registered by nothing. Main
+// thread only.
 class AllAdapter {
 public:
     // Registers one description of each adapter with the domain, in order; the proxies' handles are

@@ -6,13 +6,11 @@
 
 namespace qorm {
 
-CrossBindingMethodInfo::CrossBindingMethodInfo(std::string name,
-                                               std::vector<const Runtime::NativeType*> parameters,
-                                               const Runtime::NativeType& result,
-                                               std::vector<const Runtime::NativeType*> hostTypes)
+CrossBindingMethodInfo::CrossBindingMethodInfo(std::string name, std::vector<std::string> parameters,
+                                               std::string result, std::vector<std::string> hostTypes)
     : m_name(std::move(name)),
       m_parameters(std::move(parameters)),
-      m_result(&result),
+      m_result(std::move(result)),
       m_hostTypes(std::move(hostTypes)) {}
 
 namespace {
@@ -25,7 +23,7 @@ std::string NativeName(const Script::Type& type) {
 }  // namespace
 
 bool CrossBindingMethodInfo::Matches(const Script::Method& method) const {
-    if (method.Name() != m_name || NativeName(method.ReturnType()) != m_result->FullName()) {
+    if (method.Name() != m_name || NativeName(method.ReturnType()) != m_result) {
         return false;
     }
     const std::vector<Script::Type> parameters = method.ParameterTypes();
@@ -33,7 +31,7 @@ bool CrossBindingMethodInfo::Matches(const Script::Method& method) const {
         return false;
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (NativeName(parameters[i]) != m_parameters[i]->FullName()) {
+        if (NativeName(parameters[i]) != m_parameters[i]) {
             return false;
         }
     }
@@ -51,9 +49,9 @@ std::optional<Script::Method> CrossBindingMethodInfo::Implementation(const Scrip
     }
     std::optional<Script::Method> implementation;
     bool declared = false;
-    for (const Runtime::NativeType* host : m_hostTypes) {
+    for (const std::string& host : m_hostTypes) {
         for (const Script::Type& candidate : implemented) {
-            if (declared || candidate.HostName() != host->FullName()) {
+            if (declared || candidate.HostName() != host) {
                 continue;
             }
             for (const Script::Method& method : candidate.Methods()) {

@@ -21,9 +21,9 @@ namespace qorm {
 // signature itself. Main thread only.
 class CrossBindingMethodInfo {
 public:
-    CrossBindingMethodInfo(std::string name, std::vector<const Runtime::NativeType*> parameters,
-                           const Runtime::NativeType& result,
-                           std::vector<const Runtime::NativeType*> hostTypes);
+    // Types by their runtime full names; "Script.Object" is any type of the loaded assemblies.
+    CrossBindingMethodInfo(std::string name, std::vector<std::string> parameters, std::string result,
+                           std::vector<std::string> hostTypes);
 
     // A class without an implementation of its own is a NotImplementedException naming its full
     // name and the method; an error of the managed method reaches the caller unchanged.
@@ -36,9 +36,9 @@ private:
     std::optional<Script::Method> Implementation(const Script::Object& instance);
 
     std::string m_name;
-    std::vector<const Runtime::NativeType*> m_parameters;
-    const Runtime::NativeType* m_result;
-    std::vector<const Runtime::NativeType*> m_hostTypes;
+    std::vector<std::string> m_parameters;
+    std::string m_result;
+    std::vector<std::string> m_hostTypes;
     // Per managed class, what it runs; classes do not change, so the answer is kept.
     std::unordered_map<MonoType*, std::optional<Script::Method>> m_implementations;
     bool m_invoking = false;

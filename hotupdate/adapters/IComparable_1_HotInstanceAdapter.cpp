@@ -5,9 +5,9 @@ namespace qorm {
 IComparable_1_HotInstanceAdapter::Adapter::Handles
 IComparable_1_HotInstanceAdapter::Adapter::Handles::Create() {
     return {std::make_shared<CrossBindingMethodInfo>(
-        "CompareTo", std::vector<const Runtime::NativeType*>{&Runtime::TypeOf<Script::Object>()},
-        Runtime::TypeOf<std::int32_t>(),
-        std::vector<const Runtime::NativeType*>{&Runtime::TypeOf<IComparable_1_HotInstance>()})};
+        "CompareTo", std::vector<std::string>{Runtime::TypeOf<Script::Object>().FullName()},
+        Runtime::TypeOf<std::int32_t>().FullName(),
+        std::vector<std::string>{Runtime::TypeOf<IComparable_1_HotInstance>().FullName()})};
 }
 
 int IComparable_1_HotInstanceAdapter::Adapter::CompareTo(const Runtime::Value& other) {

@@ -5,9 +5,9 @@ namespace qorm {
 IEquatable_1_HotInstanceAdapter::Adapter::Handles
 IEquatable_1_HotInstanceAdapter::Adapter::Handles::Create() {
     return {std::make_shared<CrossBindingMethodInfo>(
-        "Equals", std::vector<const Runtime::NativeType*>{&Runtime::TypeOf<Script::Object>()},
-        Runtime::TypeOf<bool>(),
-        std::vector<const Runtime::NativeType*>{&Runtime::TypeOf<IEquatable_1_HotInstance>()})};
+        "Equals", std::vector<std::string>{Runtime::TypeOf<Script::Object>().FullName()},
+        Runtime::TypeOf<bool>().FullName(),
+        std::vector<std::string>{Runtime::TypeOf<IEquatable_1_HotInstance>().FullName()})};
 }
 
 bool IEquatable_1_HotInstanceAdapter::Adapter::Equals(const Runtime::Value& other) {

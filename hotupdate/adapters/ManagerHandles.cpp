@@ -6,10 +6,18 @@
 namespace qorm {
 namespace {
 
-ManagerHandles::Handle Make(const char* name, std::vector<const Runtime::NativeType*> parameters,
+std::vector<std::string> Names(const std::vector<const Runtime::NativeType*>& types) {
+    std::vector<std::string> names;
+    for (const Runtime::NativeType* type : types) {
+        names.push_back(type->FullName());
+    }
+    return names;
+}
+
+ManagerHandles::Handle Make(const char* name, const std::vector<const Runtime::NativeType*>& parameters,
                             const ManagerHandles::Hosts& hosts) {
-    return std::make_shared<CrossBindingMethodInfo>(name, std::move(parameters), Runtime::NativeType::Void(),
-                                                    hosts);
+    return std::make_shared<CrossBindingMethodInfo>(name, Names(parameters),
+                                                    Runtime::NativeType::Void().FullName(), Names(hosts));
 }
 
 std::vector<const Runtime::NativeType*> EntryParameters() {

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "hotupdate/adapters/IComparable_1_HotInstanceAdapter.h"
+#include "hotupdate/adapters/IComparer_1_HotInstanceAdapter.h"
 #include "hotupdate/adapters/IEquatable_1_HotInstanceAdapter.h"
+#include "hotupdate/adapters/ListAdapter.h"
+#include "platform/runtime/Errors.h"
 #include "tests/hotupdate/adapters/AdaptersTestSupport.h"
 
 namespace {
@@ -30,6 +33,35 @@ TEST_F(ComparisonAdaptersTest, CompareToPassesTheManagedOrderThrough) {
         one.Cast<qorm::IComparable_1_HotInstanceAdapter::Adapter*>()->ILInstance()->SetField("order", order);
         EXPECT_EQ(comparable->CompareTo(other), order);
     }
+}
+
+TEST_F(ComparisonAdaptersTest, AComparerCallsTheFirstCompareItsClassDeclares) {
+    m_domain->RegisterCrossBindingAdaptor(std::make_shared<qorm::IComparer_1_HotInstanceAdapter>());
+    const Runtime::Value x = New("AdapterTests.Comparer");
+    const auto comparer = x.Cast<std::shared_ptr<qorm::IComparer_1_HotInstance>>();
+    ASSERT_TRUE(comparer);
+    EXPECT_EQ(comparer->Compare(x, New("AdapterTests.Comparer")), 11);
+    const auto derived =
+        New("AdapterTests.DerivedComparer").Cast<std::shared_ptr<qorm::IComparer_1_HotInstance>>();
+    ASSERT_TRUE(derived);
+    EXPECT_THROW(derived->Compare(x, x), Runtime::NotSupportedException);
+    EXPECT_THROW(derived->Compare(x, x), Runtime::NotSupportedException);
+}
+
+TEST_F(ComparisonAdaptersTest, ADerivedListOfBytesIsANativeListThatNeverEntersManagedCode) {
+    const auto bytes = New("AdapterTests.Bytes").Cast<std::shared_ptr<qorm::List_1_ByteAdapter::Adapter>>();
+    ASSERT_TRUE(bytes);
+    std::vector<std::uint8_t>& list = *bytes;
+    list.push_back(3);
+    list.push_back(4);
+    list[0] = 9;
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], 9);
+    EXPECT_EQ(Managed("AdapterTests.Bytes").GetStaticField("entered").Cast<int>(), 0);
+    // Its own members reach the managed methods of their name and signature.
+    EXPECT_EQ(bytes->Add(std::uint8_t{1}), -1);
+    EXPECT_EQ(Managed("AdapterTests.Bytes").GetStaticField("entered").Cast<int>(), 1);
+    EXPECT_THROW(bytes->IsReadOnly(), Runtime::NotImplementedException);
 }
 
 }  // namespace

@@ -124,8 +124,7 @@ TEST_F(ManagerAdaptersTest, ErrorsOfTheManagedMethodReachTheCaller) {
 }
 
 TEST_F(ManagerAdaptersTest, AHandleOfAMethodTheClassLacksNamesTypeAndMethod) {
-    qorm::CrossBindingMethodInfo missing("OnPause", {}, Runtime::NativeType::Void(),
-                                         {&Runtime::TypeOf<Manager::IManager>()});
+    qorm::CrossBindingMethodInfo missing("OnPause", {}, "System.Void", {"Manager.IManager"});
     const auto first = New("AdapterTests.First").Cast<std::shared_ptr<IManagerAdapter::Adapter>>();
     try {
         missing.Invoke(first->ILInstance(), {});

@@ -91,3 +91,25 @@ namespace AdapterTests
         public int CompareTo(Ordered other) { return order; }
     }
 }
+
+namespace AdapterTests
+{
+    // Its members would note any call into managed code.
+    public class Bytes : System.Collections.Generic.List<byte>
+    {
+        public static int entered;
+        public int Add(object value) { ++entered; return -1; }
+        public bool Contains(object value) { ++entered; return true; }
+    }
+
+    public class Comparer : System.Collections.Generic.IComparer<Comparer>
+    {
+        public int Compare(Comparer x, Comparer y) { return 11; }
+        public int Compare(object x, object y) { return 22; }
+    }
+
+    // Only inherits its Compare.
+    public class DerivedComparer : Comparer
+    {
+    }
+}

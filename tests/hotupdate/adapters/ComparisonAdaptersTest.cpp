@@ -4,6 +4,7 @@
 
 #include "hotupdate/adapters/IComparable_1_HotInstanceAdapter.h"
 #include "hotupdate/adapters/IComparer_1_HotInstanceAdapter.h"
+#include "hotupdate/adapters/IEnumerableAdapter.h"
 #include "hotupdate/adapters/IEquatable_1_HotInstanceAdapter.h"
 #include "hotupdate/adapters/ListAdapter.h"
 #include "platform/runtime/Errors.h"
@@ -62,6 +63,23 @@ TEST_F(ComparisonAdaptersTest, ADerivedListOfBytesIsANativeListThatNeverEntersMa
     EXPECT_EQ(bytes->Add(std::uint8_t{1}), -1);
     EXPECT_EQ(Managed("AdapterTests.Bytes").GetStaticField("entered").Cast<int>(), 1);
     EXPECT_THROW(bytes->IsReadOnly(), Runtime::NotImplementedException);
+}
+
+TEST_F(ComparisonAdaptersTest, AnEnumerableReachesItsExplicitMembersByTheirQualifiedNames) {
+    m_domain->RegisterCrossBindingAdaptor(std::make_shared<qorm::IEnumerableAdapter>());
+    const auto empty = New("AdapterTests.Empty").Cast<std::shared_ptr<qorm::IEnumerableAdapter::Adapter>>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetHotEnumerator(), nullptr);
+    EXPECT_TRUE(empty->GetPlainEnumerator().IsNull());
+    EXPECT_TRUE(empty->MoveNext());
+    EXPECT_FALSE(empty->MoveNext());
+    EXPECT_EQ(empty->PlainCurrent().Cast<int>(), 5);
+    // A number is no managed object.
+    EXPECT_THROW(empty->HotCurrent(), Runtime::InvalidCastException);
+    empty->Reset();
+    EXPECT_EQ(Managed("AdapterTests.Empty").GetStaticField("moved").Cast<int>(), 0);
+    EXPECT_THROW(empty->Dispose(), Runtime::NotImplementedException);
+    EXPECT_EQ(empty->ToString(), "qorm.IEnumerableAdapter+Adapter");
 }
 
 }  // namespace

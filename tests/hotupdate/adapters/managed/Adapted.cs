@@ -113,3 +113,15 @@ namespace AdapterTests
     {
     }
 }
+
+namespace AdapterTests
+{
+    public class Empty : System.Collections.IEnumerable, System.Collections.IEnumerator
+    {
+        public static int moved;
+        System.Collections.IEnumerator System.Collections.IEnumerable.GetEnumerator() { return null; }
+        public bool MoveNext() { ++moved; return moved < 2; }
+        object System.Collections.IEnumerator.Current { get { return 5; } }
+        void System.Collections.IEnumerator.Reset() { moved = 0; }
+    }
+}

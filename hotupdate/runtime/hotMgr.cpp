@@ -326,6 +326,40 @@ bool hotMgr::ReplaceFunc(const IL::TypeInfo& type, const std::string& name, cons
     return ReplaceField(type, std::string(kSlotPrefix) + name, method);
 }
 
+void hotMgr::InitByProperty(const IL::TypeInfo& attributeType, const std::string& methodName,
+                            std::span<const IL::TypeInfo> types) {
+    const std::string attributeName = attributeType.FullName();
+    std::vector<Script::Method> found;
+    for (const IL::TypeInfo& type : types) {
+        const Script::Type* script = type.Script();
+        if (!script || !type.IsInterpreted() || script->IsArray()) {
+            continue;
+        }
+        for (const Script::Attribute& attribute : script->CustomAttributes()) {
+            if (attribute.type.FullName() != attributeName) {
+                continue;
+            }
+            const std::optional<Script::Method> method = script->FindMethod(methodName, 0);
+            if (!method) {
+                continue;
+            }
+            if (!method->IsStatic()) {
+                L::LogErrorFormat("hot type:{0} method:{1} not static!", script->FullName(), methodName);
+                continue;
+            }
+            found.push_back(*method);
+            break;
+        }
+    }
+    for (const Script::Method& method : found) {
+        try {
+            method.Invoke({}, {});
+        } catch (const std::exception& error) {
+            L::LogException(error);
+        }
+    }
+}
+
 bool hotMgr::IsStatic(const Runtime::NativeMethod& method) {
     return method.IsStatic();
 }

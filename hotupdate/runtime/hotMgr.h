@@ -70,6 +70,11 @@ public:
     // The slot "__Hotfix_" and the name.
     static bool ReplaceFunc(const IL::TypeInfo& type, const std::string& name, const IL::MethodInfo* method);
     static bool IsStatic(const Runtime::NativeMethod& method);
+    // Calls the static parameterless method `methodName` of every interpreted type of the list that
+    // carries an attribute of `attributeType`, in list order, each in its own guard (an error is
+    // logged and the next still runs); an instance method of that name is logged and passed over.
+    static void InitByProperty(const IL::TypeInfo& attributeType, const std::string& methodName,
+                               std::span<const IL::TypeInfo> types);
     static Engine::RuntimePlatform GetCurrentPlatform();
 
     // The native method a slot name stands for: "__Hotfix_Foo_1" the second `Foo` in overload order,

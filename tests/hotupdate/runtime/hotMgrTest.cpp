@@ -174,4 +174,16 @@ TEST_F(hotMgrTest, AttributeArgumentsNameTypesByFullName) {
     EXPECT_EQ(hotMgr::GetCurrentPlatform(), Engine::RuntimePlatform::LinuxPlayer);
 }
 
+TEST_F(hotMgrTest, AutomaticInitsRunInListOrderEachInItsOwnGuard) {
+    const std::vector<qorm::IL::TypeInfo> types =
+        Types({"HotTests.AutoFirst", "HotTests.AutoFailing", "HotTests.AutoInstance", "HotTests.AutoWithout",
+               "HotTests.NotMarked", "HotTests.AutoLast"});
+    hotMgr::InitByProperty(Help::GetType("qorm.AutoInitAndRelease"), "Init", types);
+    EXPECT_EQ(Managed("HotTests.AutoFirst").GetStaticField("log").Cast<std::string>(), "first;last;");
+    EXPECT_TRUE(log->Contains("hot type:HotTests.AutoInstance method:Init not static!"));
+    EXPECT_EQ(log->Count(LogType::Error), 1u);
+    EXPECT_TRUE(log->Contains("auto failed"));
+    EXPECT_EQ(log->Count(LogType::Exception), 1u);
+}
+
 }  // namespace

@@ -184,3 +184,43 @@ namespace HotTests
         public static bool Playing(object self) { return !(bool)__Hotfix_get_IsPlaying.Invoke(self); }
     }
 }
+
+namespace HotTests
+{
+    // The automatic Inits, run in list order.
+    [AutoInitAndRelease]
+    public static class AutoFirst
+    {
+        public static string log = "";
+        public static void Init() { log += "first;"; }
+    }
+
+    [AutoInitAndRelease]
+    public static class AutoFailing
+    {
+        public static void Init() { throw new InvalidOperationException("auto failed"); }
+    }
+
+    [AutoInitAndRelease]
+    public class AutoInstance
+    {
+        public void Init() { AutoFirst.log += "instance;"; }
+    }
+
+    [AutoInitAndRelease]
+    public static class AutoWithout
+    {
+        public static void Start() { AutoFirst.log += "without;"; }
+    }
+
+    public static class NotMarked
+    {
+        public static void Init() { AutoFirst.log += "unmarked;"; }
+    }
+
+    [AutoInitAndRelease]
+    public static class AutoLast
+    {
+        public static void Init() { AutoFirst.log += "last;"; }
+    }
+}

@@ -19,6 +19,10 @@ public:
 };
 TAVRIX_NATIVE_CLASS(IAdapterInstance, "Script.IAdapterInstance");
 
+// The managed object a value stands for: the object itself, or the one behind a proxy; null for
+// anything else.
+std::shared_ptr<Object> ManagedObjectOf(const Runtime::Value& value);
+
 // Registered with a domain: objects of the loaded assemblies' classes that implement or derive from
 // its host type (a managed type of the same full name; "Script.Object" stands for any type of the
 // loaded assemblies among generic arguments) reach native code as the proxy it makes for them.

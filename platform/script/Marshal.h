@@ -30,7 +30,7 @@
 namespace Script {
 class CrossBindingAdaptor;
 class IAdapterInstance;
-}
+}  // namespace Script
 
 namespace Script::Detail {
 

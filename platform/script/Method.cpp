@@ -1,6 +1,7 @@
 #include "platform/script/Method.h"
 
 #include "platform/runtime/Errors.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/ManagedException.h"
 #include "platform/script/Marshal.h"
 #include "platform/script/Object.h"
@@ -85,10 +86,12 @@ Runtime::Value Method::Invoke(const Runtime::Value& instance, std::span<Runtime:
     const Detail::DomainScope scope(m_domain->domain);
     MonoObject* self = nullptr;
     if (!instance.IsNull()) {
-        if (instance.Type() != &Runtime::TypeOf<Object>()) {
+        // A proxy stands for its managed object.
+        const std::shared_ptr<Object> object = ManagedObjectOf(instance);
+        if (!object) {
             throw Runtime::ArgumentException("Object does not match target type.");
         }
-        self = instance.Cast<Object*>()->Get();
+        self = object->Get();
     }
     return Detail::InvokeMethod(m_method, self, args, m_domain);
 }

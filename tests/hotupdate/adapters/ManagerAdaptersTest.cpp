@@ -146,4 +146,15 @@ TEST_F(ManagerAdaptersTest, AfterReleaseCallsFailButTheTextFormWorks) {
     EXPECT_FLOAT_EQ(Static("AdapterTests.Ticker", "updated").Cast<float>(), 1.0f);
 }
 
+TEST_F(ManagerAdaptersTest, ReflectionSeesTheManagedObjectBehindAProxy) {
+    const Runtime::Value proxy = New("AdapterTests.First");
+    EXPECT_EQ(Script::ManagedObjectOf(proxy)->GetType(), Managed("AdapterTests.First"));
+    EXPECT_TRUE(Script::ManagedObjectOf(Runtime::Value(3)) == nullptr);
+    // Called on the proxy, a managed method runs on its object.
+    const Script::Method onCreate = *Managed("AdapterTests.First").FindMethod("OnCreate", 1);
+    std::vector<Runtime::Value> args{nullptr};
+    onCreate.Invoke(proxy, args);
+    EXPECT_EQ(Static("AdapterTests.First", "log").Cast<std::string>(), "first.create;");
+}
+
 }  // namespace

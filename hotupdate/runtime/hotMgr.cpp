@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <sstream>
 #include <utility>
 
 #include "hotupdate/hook/L.h"
@@ -357,6 +358,36 @@ void hotMgr::InitByProperty(const IL::TypeInfo& attributeType, const std::string
         } catch (const std::exception& error) {
             L::LogException(error);
         }
+    }
+}
+
+std::shared_ptr<std::istream> hotMgr::CopyStream(std::istream* stream) {
+    if (!stream) {
+        return nullptr;
+    }
+    try {
+        const std::istream::pos_type position = stream->tellg();
+        stream->seekg(0, std::ios::end);
+        const std::istream::pos_type end = stream->tellg();
+        stream->seekg(position);
+        if (!*stream || position < 0 || end < position) {
+            throw Runtime::NotSupportedException("The stream does not tell its length.");
+        }
+        const auto count = static_cast<std::size_t>(end - position);
+        std::string bytes(count, '\0');
+        std::size_t read = 0;
+        while (read < count && *stream) {
+            stream->read(bytes.data() + read, static_cast<std::streamsize>(count - read));
+            read += static_cast<std::size_t>(stream->gcount());
+        }
+        if (read < count) {
+            throw Runtime::Exception("The stream ended after " + std::to_string(read) + " of " +
+                                     std::to_string(count) + " bytes.");
+        }
+        return std::make_shared<std::istringstream>(std::move(bytes), std::ios::binary);
+    } catch (const std::exception& error) {
+        L::LogException(error);
+        return nullptr;
     }
 }
 

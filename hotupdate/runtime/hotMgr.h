@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,6 +76,10 @@ public:
     // logged and the next still runs); an instance method of that name is logged and passed over.
     static void InitByProperty(const IL::TypeInfo& attributeType, const std::string& methodName,
                                std::span<const IL::TypeInfo> types);
+    // A new in-memory stream holding the rest of `stream` (from its position to its end); null for
+    // a null stream. A stream that ends before its length said, or fails, is logged and gives null:
+    // a short copy never passes for the whole.
+    static std::shared_ptr<std::istream> CopyStream(std::istream* stream);
     static Engine::RuntimePlatform GetCurrentPlatform();
 
     // The native method a slot name stands for: "__Hotfix_Foo_1" the second `Foo` in overload order,

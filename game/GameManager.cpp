@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "battle/presentation/AnimationData.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CameraController.h"
 #include "battle/world/CoreData.h"
@@ -11,7 +12,6 @@
 #include "battle/world/EventComponents.h"
 #include "battle/world/SerializableData.h"
 #include "game/GameStateManager.h"
-#include "game/IManagerAdapter.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
@@ -19,7 +19,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
-#include "battle/presentation/AnimationData.h"
+#include "platform/script/CrossBindingAdaptor.h"
+#include "platform/script/Object.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
@@ -112,9 +113,10 @@ GameManager::Key GameManager::KeyOf(std::type_index type) {
 }
 
 GameManager::Key GameManager::KeyOf(const IManager& manager) {
-    // A script type name never looks like a mangled native one.
-    if (const auto* adapter = dynamic_cast<const IManagerAdapter*>(&manager))
-        return "script:" + adapter->ScriptTypeName();
+    // A proxy is filed under its managed object's type; a script type name never looks like a
+    // mangled native one.
+    if (const auto* adapter = dynamic_cast<const Script::IAdapterInstance*>(&manager))
+        return "script:" + adapter->ILInstance()->GetType().FullName();
     return KeyOf(std::type_index(typeid(manager)));
 }
 

@@ -5,14 +5,19 @@
 #include <memory>
 
 #include "platform/runtime/Errors.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/Method.h"
 #include "platform/script/Object.h"
 
 namespace qorm::IL {
 namespace {
 
+// A proxy stands for its managed object.
 std::shared_ptr<Script::Object> ScriptInstance(const Runtime::Value& instance) {
-    auto object = instance.Cast<std::shared_ptr<Script::Object>>();
+    auto object = Script::ManagedObjectOf(instance);
+    if (!object && !instance.IsNull()) {
+        object = instance.Cast<std::shared_ptr<Script::Object>>();
+    }
     if (!object) {
         throw Runtime::NullReferenceException("Non-static field requires a target.");
     }
@@ -403,6 +408,11 @@ std::string MethodInfo::Name() const {
         return (*native)->Name();
     }
     return std::get<Script::Method>(m_method).Name();
+}
+
+const Runtime::NativeMethod* MethodInfo::Native() const {
+    const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method);
+    return native ? *native : nullptr;
 }
 
 bool MethodInfo::IsStatic() const {

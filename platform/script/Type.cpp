@@ -177,6 +177,11 @@ bool Type::IsSerializable() const {
     return !IsByRef() && (mono_class_get_flags(Class()) & MONO_TYPE_ATTR_SERIALIZABLE) != 0;
 }
 
+std::string Type::HostName() const {
+    Detail::CheckEntry(*m_domain);
+    return Detail::HostName(Class(), *m_domain);
+}
+
 bool Type::IsInLoadedAssembly() const {
     MonoImage* image = mono_class_get_image(Class());
     return std::find(m_domain->loaded.begin(), m_domain->loaded.end(), image) != m_domain->loaded.end();

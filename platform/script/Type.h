@@ -32,6 +32,9 @@ public:
     Type(std::shared_ptr<Detail::DomainState> domain, MonoType* type);
 
     std::string FullName() const;
+    // The full name as an adaptor's host type matches it: "System.IEquatable`1[Script.Object]" for
+    // an equatable interface over a type of the loaded assemblies.
+    std::string HostName() const;
     std::string Name() const;
     std::string Namespace() const;
     // None for System.Object, interfaces and types without a base.

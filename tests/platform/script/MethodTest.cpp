@@ -11,6 +11,16 @@ namespace {
 
 using Runtime::Value;
 
+struct Carried {
+    int value = 0;
+};
+TAVRIX_NATIVE_CLASS(Carried, "MethodTests.Carried");
+
+struct Point {
+    int x = 0;
+};
+TAVRIX_NATIVE_TYPE(Point, "MethodTests.Point");
+
 class MethodTest : public ::testing::Test {
 protected:
     Value Call(const char* method, std::vector<Value> args) const { return Calls().Invoke(method, args); }
@@ -64,6 +74,23 @@ TEST_F(MethodTest, ByReferenceArgumentsAreWrittenBack) {
     EXPECT_EQ(args[0].Cast<int>(), 6);
     EXPECT_EQ(args[1].Cast<std::string>(), "a!");
     EXPECT_EQ(args[2].Cast<double>(), 0.5);
+}
+
+TEST_F(MethodTest, NativeValuesCrossAsWrappersAndComeBackAsThemselves) {
+    const auto carried = std::make_shared<Carried>();
+    std::vector<Value> args{Value::Box(carried)};
+    EXPECT_EQ(Calls().Invoke("Same", args).Cast<Carried*>(), carried.get());
+    args[0] = Value::Box(Point{7});
+    EXPECT_EQ(Calls().Invoke("Same", args).Cast<Point>().x, 7);
+
+    // Kept by managed code, the object stays alive until its domain unloads.
+    args[0] = Value::Box(carried);
+    Calls().Invoke("Keep", args);
+    args.clear();
+    EXPECT_GT(carried.use_count(), 1);
+    EXPECT_EQ(Calls().GetStaticField("kept").Cast<Carried*>(), carried.get());
+    m_domain.reset();
+    EXPECT_EQ(carried.use_count(), 1);
 }
 
 TEST_F(MethodTest, ArgumentsOfAnotherTypeOrCountAreArgumentErrors) {

@@ -94,6 +94,7 @@ namespace Fixture
         public static void ThrowNested() { throw new Outer.InnerFailure(); }
         public static int Dereference(string text) { return text.Length; }
         public static void Keep(object value) { kept = value; }
+        public static object Same(object value) { return value; }
         public static int[] Numbers() { return new int[] { 1, 2, 3 }; }
         public static System.Collections.Generic.List<int> List() { return null; }
     }

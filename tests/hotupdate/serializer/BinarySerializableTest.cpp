@@ -186,13 +186,15 @@ TEST_F(BinarySerializableTest, ElementTypeUnwrapsArraysAndLists) {
 }
 
 // A kind whose value forms are not stored is reported, not misread.
-TEST_F(BinarySerializableTest, RecordsAreNotStored) {
-    Value record = Help::Create(Help::GetType("Serial.Record"));
-    EXPECT_THROW(BinarySerializable::WriteTo(record), Runtime::NotSupportedException);
+TEST_F(BinarySerializableTest, ListsAreNotStored) {
+    Value numbers = Help::Create(HolderField("numbers").FieldType());
+    DefaultStream out(16);
+    EXPECT_THROW(BinarySerializable::WriteTo(HolderField("numbers").FieldType(), numbers, out),
+                 Runtime::NotSupportedException);
     DefaultStream stream(Bytes{0x01});
     stream.SetWritePos(1);
-    BinarySerializable::MergeFrom(record, &stream);
-    EXPECT_TRUE(log->Contains("AnyTypeSerialize does not store values."));
+    BinarySerializable::MergeFrom(numbers, &stream);
+    EXPECT_TRUE(log->Contains("ListAnyType does not store values."));
 }
 
 TEST_F(BinarySerializableTest, IsEquipComparesTypesFirst) {

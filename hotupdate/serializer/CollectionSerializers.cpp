@@ -1,24 +1,193 @@
 #include "hotupdate/serializer/CollectionSerializers.h"
 
 #include <cassert>
+#include <exception>
 
+#include "hotupdate/hook/L.h"
 #include "hotupdate/reflection/Help.h"
 #include "hotupdate/serializer/BinarySerializable.h"
+#include "hotupdate/serializer/RLStream.h"
+#include "hotupdate/serializer/ScriptCollections.h"
 #include "hotupdate/serializer/TypeFlags.h"
+#include "platform/engine/Log.h"
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/Format.h"
 
 namespace qorm {
+namespace {
 
-IListAnyType::IListAnyType(std::string name, const ITypeSerialize* elementTypeSerialize)
-    : KindSerialize(TypeFlags::arrayType, std::move(name)), m_elementTypeSerialize(elementTypeSerialize) {}
+using Collections = ScriptCollections;
+
+// Every element or entry takes at least one stored byte (or node), so a larger count is damage,
+// found before anything is allocated for it.
+void CheckCount(std::int32_t count, std::size_t available) {
+    if (count < 0 || static_cast<std::size_t>(count) > available) {
+        throw Runtime::FormatException(
+            Runtime::Format("A stored count of {0} exceeds the stored data.", count));
+    }
+}
+
+const ITypeSerialize& Required(const ITypeSerialize* serializer, const char* what) {
+    if (!serializer) {
+        throw Runtime::NotSupportedException(std::string("No serializer for the ") + what + " type.");
+    }
+    return *serializer;
+}
+
+std::string ElementKey(std::int32_t index) {
+    return Runtime::Format("[{0}]", index);
+}
+
+}  // namespace
+
+std::uint8_t IListAnyType::typeFlag() const {
+    return TypeFlags::arrayType;
+}
+
+const ITypeSerialize& IListAnyType::Element() const {
+    return Required(m_elementTypeSerialize, "element");
+}
+
+void IListAnyType::Prepare(Runtime::Value& value, std::int32_t count) const {
+    if (!Collections::IsList(value) || Collections::Count(value) != count) {
+        value = Create(count);
+    }
+}
+
+void IListAnyType::WriteTo(const Runtime::Value& value, IStream& ms) const {
+    if (value.IsNull()) {
+        ms.WriteByte(0);
+        return;
+    }
+    const ITypeSerialize& element = Element();
+    const std::int32_t count = Collections::Count(value);
+    ms.WriteByte(1);
+    ms.WriteByte(element.typeFlag());
+    ms.WriteVarInt32(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Runtime::Value item = Collections::Get(value, i);
+        RLStream::Write(ms, [&] { element.WriteTo(item, ms); });
+    }
+}
+
+void IListAnyType::MergeFrom(Runtime::Value& value, IStream& ms) const {
+    if (ms.ReadByte() == 0) {
+        value = nullptr;
+        return;
+    }
+    const std::uint8_t flag = ms.ReadByte();
+    const std::int32_t count = ms.ReadVarInt32();
+    CheckCount(count, static_cast<std::size_t>(ms.ReadSize()));
+    const ITypeSerialize& element = Element();
+    if (flag != element.typeFlag()) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            RLStream::Next(ms);
+        }
+        return;
+    }
+    Prepare(value, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        // Reading and storing the element happen inside its block's guard too, so a failure there
+        // also leaves the next element at its own block.
+        RLStream::MergeFrom(ms, [&](IStream& block) {
+            Runtime::Value item = Collections::Get(value, i);
+            element.MergeFrom(item, block);
+            Collections::Set(value, i, item);
+        });
+    }
+}
+
+bool IListAnyType::IsEquals(const Runtime::Value& x, const Runtime::Value& y) const {
+    const std::int32_t count = Collections::Count(x);
+    if (count != Collections::Count(y)) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!BinarySerializable::IsEquip(Collections::Get(x, i), Collections::Get(y, i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void IListAnyType::WriteTo(const Runtime::Value& value, Nested::AnyBase& ab) const {
+    if (value.IsNull()) {
+        ab.valueType = 0;
+        return;
+    }
+    const ITypeSerialize& element = Element();
+    const std::int32_t count = Collections::Count(value);
+    ab.valueType = 1;
+    ab.elementTypeFlags = element.typeFlag();
+    ab.listCount = count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        element.WriteTo(Collections::Get(value, i), *ab.Create(ElementKey(i), element.typeFlag()));
+    }
+}
+
+void IListAnyType::MergeFrom(Runtime::Value& value, Nested::AnyBase& ab) const {
+    if (ab.valueType == 0) {
+        value = nullptr;
+        return;
+    }
+    const ITypeSerialize& element = Element();
+    if (ab.elementTypeFlags != element.typeFlag()) {
+        return;
+    }
+    CheckCount(ab.listCount, ab.items().size());
+    Prepare(value, ab.listCount);
+    for (std::int32_t i = 0; i < ab.listCount; ++i) {
+        try {
+            Runtime::Value item = Collections::Get(value, i);
+            std::shared_ptr<Nested::AnyBase> child;
+            ab.Get(ElementKey(i), child);
+            if (!child) {
+                throw Runtime::NullReferenceException("Object reference not set to an instance of an object");
+            }
+            element.MergeFrom(item, *child);
+            Collections::Set(value, i, item);
+        } catch (const std::exception&) {
+            // An element that does not read keeps what it held; the tree form reports nothing.
+        }
+    }
+}
 
 ArrayAnyType::ArrayAnyType(IL::TypeInfo arrayType)
-    : IListAnyType("ArrayAnyType", BinarySerializable::GetByType(arrayType.ElementType())),
+    : IListAnyType(BinarySerializable::GetByType(arrayType.ElementType())),
       m_arrayType(std::move(arrayType)) {}
 
+Runtime::Value ArrayAnyType::Create(std::int32_t length) const {
+    return Collections::NewArray(elementType(), length);
+}
+
 ListAnyType::ListAnyType(IL::TypeInfo listType)
-    : IListAnyType("ListAnyType", BinarySerializable::GetByType(IL::Help::GetElementByList(listType))),
+    : IListAnyType(BinarySerializable::GetByType(IL::Help::GetElementByList(listType))),
       m_listType(std::move(listType)),
-      m_elementType(IL::Help::GetElementByList(m_listType)) {}
+      m_elementType(IL::Help::GetElementByList(m_listType)) {
+    try {
+        // A list cannot hold null for a value type; an enumeration travels as its number.
+        if (m_elementType.IsEnum()) {
+            elementDefaultValue = std::int32_t{0};
+        } else if (m_elementType.IsValueType()) {
+            elementDefaultValue = IL::Help::Create(m_elementType);
+        }
+    } catch (const std::exception& error) {
+        L::LogException(error);
+    }
+}
+
+Runtime::Value ListAnyType::Create(std::int32_t length) const {
+    try {
+        Runtime::Value list = Collections::New(m_listType, length);
+        for (std::int32_t i = 0; i < length; ++i) {
+            Collections::Add(list, elementDefaultValue);
+        }
+        return list;
+    } catch (const std::exception& error) {
+        L::LogException(error);
+        return {};
+    }
+}
 
 HotArrayAnyType::HotArrayAnyType(IL::TypeInfo elementType, bool isListType, int arrayCount)
     : HotArrayAnyType(arrayCount > 1
@@ -28,7 +197,7 @@ HotArrayAnyType::HotArrayAnyType(IL::TypeInfo elementType, bool isListType, int 
 
 HotArrayAnyType::HotArrayAnyType(std::unique_ptr<HotArrayAnyType> inner, IL::TypeInfo elementType,
                                  bool isListType, int arrayCount)
-    : IListAnyType("HotArrayAnyType", inner ? inner.get() : BinarySerializable::GetByType(elementType)),
+    : IListAnyType(inner ? inner.get() : BinarySerializable::GetByType(elementType)),
       m_inner(std::move(inner)),
       m_elementType(std::move(elementType)),
       m_isListType(isListType),
@@ -36,14 +205,124 @@ HotArrayAnyType::HotArrayAnyType(std::unique_ptr<HotArrayAnyType> inner, IL::Typ
     assert(arrayCount >= 1 && "a nesting depth counts the outermost level");
 }
 
-DictionaryType::DictionaryType(IL::TypeInfo type, const IL::FieldInfo* fieldInfo)
-    : KindSerialize(TypeFlags::dicType, "DictionaryType"), m_type(std::move(type)) {
+Runtime::Value HotArrayAnyType::Create(std::int32_t length) const {
+    return m_isListType ? IL::Help::CreateIList(m_elementType, m_arrayCount, length)
+                        : IL::Help::CreateArray(m_elementType, m_arrayCount, length);
+}
+
+DictionaryType::DictionaryType(IL::TypeInfo type, const IL::FieldInfo* fieldInfo) : m_type(std::move(type)) {
     if (fieldInfo) {
         m_fieldInfo = *fieldInfo;
     }
     IL::Help::GetDictionaryKVType(m_type, m_keyType, m_valueType);
     m_keyTypeSerialize = BinarySerializable::GetByType(m_keyType);
     m_valueTypeSerialize = BinarySerializable::GetByType(m_valueType);
+}
+
+std::uint8_t DictionaryType::typeFlag() const {
+    return TypeFlags::dicType;
+}
+
+const ITypeSerialize& DictionaryType::Key() const {
+    return Required(m_keyTypeSerialize, "key");
+}
+
+const ITypeSerialize& DictionaryType::Value() const {
+    return Required(m_valueTypeSerialize, "value");
+}
+
+void DictionaryType::WriteTo(const Runtime::Value& value, IStream& ms) const {
+    if (value.IsNull()) {
+        ms.WriteByte(0);
+        return;
+    }
+    const std::vector<Runtime::Value> keys = Collections::Keys(value);
+    ms.WriteByte(1);
+    ms.WriteVarInt32(static_cast<std::int32_t>(keys.size()));
+    for (const Runtime::Value& key : keys) {
+        RLStream::Write(ms, [&] { Key().WriteTo(key, ms); });
+        const Runtime::Value entry = Collections::Lookup(value, key);
+        RLStream::Write(ms, [&] { Value().WriteTo(entry, ms); });
+    }
+}
+
+void DictionaryType::MergeFrom(Runtime::Value& value, IStream& ms) const {
+    if (ms.ReadByte() == 0) {
+        value = nullptr;
+        return;
+    }
+    const std::int32_t count = ms.ReadVarInt32();
+    CheckCount(count, static_cast<std::size_t>(ms.ReadSize()));
+    if (value.IsNull()) {
+        value = Collections::New(m_type, count);
+    } else if (!Collections::IsDictionary(value)) {
+        throw Runtime::InvalidCastException("Unable to cast object of type '" +
+                                            IL::Help::GetInstanceType(value).FullName() +
+                                            "' to a dictionary.");
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        Runtime::Value key = IL::Help::Create(m_keyType);
+        Runtime::Value entry = IL::Help::Create(m_valueType);
+        RLStream::MergeFrom(Key(), ms, key);
+        RLStream::MergeFrom(Value(), ms, entry);
+        Collections::Put(value, key, entry);
+    }
+}
+
+bool DictionaryType::IsEquals(const Runtime::Value& x, const Runtime::Value& y) const {
+    const std::vector<Runtime::Value> keys = Collections::Keys(x);
+    if (static_cast<std::int32_t>(keys.size()) != Collections::Count(y)) {
+        return false;
+    }
+    for (const Runtime::Value& key : keys) {
+        if (!Collections::Contains(y, key) ||
+            !BinarySerializable::IsEquip(Collections::Lookup(x, key), Collections::Lookup(y, key))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DictionaryType::WriteTo(const Runtime::Value& value, Nested::AnyBase& ab) const {
+    if (value.IsNull()) {
+        ab.valueType = 0;
+        return;
+    }
+    const std::vector<Runtime::Value> keys = Collections::Keys(value);
+    ab.valueType = 1;
+    ab.listCount = static_cast<std::int32_t>(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        Key().WriteTo(keys[i], *ab.Create("key:" + std::to_string(i), Key().typeFlag()));
+        Value().WriteTo(Collections::Lookup(value, keys[i]),
+                        *ab.Create("value:" + std::to_string(i), Value().typeFlag()));
+    }
+}
+
+void DictionaryType::MergeFrom(Runtime::Value& value, Nested::AnyBase& ab) const {
+    if (ab.valueType == 0) {
+        value = nullptr;
+        return;
+    }
+    CheckCount(ab.listCount, ab.items().size());
+    if (value.IsNull()) {
+        value = Collections::New(m_type);
+    }
+    for (std::int32_t i = 0; i < ab.listCount; ++i) {
+        std::shared_ptr<Nested::AnyBase> child;
+        if (!ab.Get("key:" + std::to_string(i), child)) {
+            Engine::Debug::LogError(Runtime::Format("dic {0} {1} not find value!", ab.dataKey, i));
+            continue;
+        }
+        Runtime::Value key = IL::Help::Create(m_keyType);
+        Key().MergeFrom(key, *child);
+        if (!ab.Get("value:" + std::to_string(i), child)) {
+            Engine::Debug::LogError(Runtime::Format("dic {0} {1} value not find value!", ab.dataKey, i));
+            continue;
+        }
+        Runtime::Value entry = IL::Help::Create(m_valueType);
+        Value().MergeFrom(entry, *child);
+        Collections::Put(value, key, entry);
+    }
 }
 
 }  // namespace qorm

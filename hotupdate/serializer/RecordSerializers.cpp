@@ -264,7 +264,7 @@ void AnyRefTypeSerialize::Merge(Runtime::Value& value, const std::string& typeNa
     if (!stored) {
         return;
     }
-    if (!stored.IsInterpreted() && !IL::Help::IsSerializableType(stored, nullptr)) {
+    if (!BinarySerializable::IsStorable(stored)) {
         L::LogErrorFormat("type:{0} is not serializable!", typeName);
         return;
     }

@@ -185,18 +185,6 @@ TEST_F(BinarySerializableTest, ElementTypeUnwrapsArraysAndLists) {
     EXPECT_EQ(element, "Serial.Record");
 }
 
-// A kind whose value forms are not stored is reported, not misread.
-TEST_F(BinarySerializableTest, ListsAreNotStored) {
-    Value numbers = Help::Create(HolderField("numbers").FieldType());
-    DefaultStream out(16);
-    EXPECT_THROW(BinarySerializable::WriteTo(HolderField("numbers").FieldType(), numbers, out),
-                 Runtime::NotSupportedException);
-    DefaultStream stream(Bytes{0x01});
-    stream.SetWritePos(1);
-    BinarySerializable::MergeFrom(numbers, &stream);
-    EXPECT_TRUE(log->Contains("ListAnyType does not store values."));
-}
-
 TEST_F(BinarySerializableTest, IsEquipComparesTypesFirst) {
     EXPECT_FALSE(BinarySerializable::IsEquip(std::int32_t{1}, std::int64_t{1}));
     EXPECT_TRUE(BinarySerializable::IsEquip(Value(), Value()));

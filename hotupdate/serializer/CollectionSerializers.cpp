@@ -12,11 +12,14 @@
 #include "platform/engine/Log.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Format.h"
+#include "platform/script/Object.h"
 
 namespace qorm {
 namespace {
 
 using Collections = ScriptCollections;
+
+constexpr int kMaxNesting = 5;
 
 // Every element or entry takes at least one stored byte (or node), so a larger count is damage,
 // found before anything is allocated for it.
@@ -205,9 +208,48 @@ HotArrayAnyType::HotArrayAnyType(std::unique_ptr<HotArrayAnyType> inner, IL::Typ
     assert(arrayCount >= 1 && "a nesting depth counts the outermost level");
 }
 
+IL::TypeInfo HotArrayAnyType::LevelType(int depth) const {
+    IL::TypeInfo type = m_elementType;
+    for (int level = 0; level < depth; ++level) {
+        type = m_isListType ? Collections::ListOf(type) : Collections::ArrayOf(type);
+    }
+    return type;
+}
+
+// Collections of the field's own element types: the script runtime's fields are typed, so a list
+// of plain objects could not be stored into a field declaring a list of records.
 Runtime::Value HotArrayAnyType::Create(std::int32_t length) const {
-    return m_isListType ? IL::Help::CreateIList(m_elementType, m_arrayCount, length)
-                        : IL::Help::CreateArray(m_elementType, m_arrayCount, length);
+    if (m_arrayCount > kMaxNesting) {
+        Engine::Debug::LogError(Runtime::Format(
+            m_isListType ? "CreateList {0} type arrayCount:{1}" : "CreateArray {0} type arrayCount:{1}",
+            m_elementType.Name(), m_arrayCount));
+        return {};
+    }
+    if (length < 0) {
+        throw Runtime::ArgumentOutOfRangeException("Non-negative number required.\nParameter name: count");
+    }
+    const IL::TypeInfo inner = LevelType(m_arrayCount - 1);
+    const auto item = [&]() -> Runtime::Value {
+        if (m_arrayCount > 1) {
+            return m_isListType ? Collections::New(inner, 0) : Collections::NewArray(inner.ElementType(), 0);
+        }
+        if (m_elementType.IsEnum()) {
+            return std::int32_t{0};
+        }
+        return Runtime::Value::Box(Script::Object::NewUninitialized(Collections::ScriptType(m_elementType)));
+    };
+    if (m_isListType) {
+        Runtime::Value list = Collections::New(LevelType(m_arrayCount), length);
+        for (std::int32_t i = 0; i < length; ++i) {
+            Collections::Add(list, item());
+        }
+        return list;
+    }
+    Runtime::Value array = Collections::NewArray(inner, length);
+    for (std::int32_t i = 0; i < length; ++i) {
+        Collections::Set(array, i, item());
+    }
+    return array;
 }
 
 DictionaryType::DictionaryType(IL::TypeInfo type, const IL::FieldInfo* fieldInfo) : m_type(std::move(type)) {

@@ -72,7 +72,9 @@ private:
 };
 
 // Arrays or lists of an interpreted type, nested `arrayCount` levels deep; every level is of the
-// outermost kind, and each deeper level has its own serializer.
+// outermost kind, and each deeper level has its own serializer. A fresh collection holds new objects
+// made without a constructor (zeros for an enumeration) or, nested, empty inner collections; more
+// than five levels are logged and give null.
 class HotArrayAnyType final : public IListAnyType {
 public:
     HotArrayAnyType(IL::TypeInfo elementType, bool isListType, int arrayCount);
@@ -86,6 +88,8 @@ public:
 private:
     HotArrayAnyType(std::unique_ptr<HotArrayAnyType> inner, IL::TypeInfo elementType, bool isListType,
                     int arrayCount);
+    // The collection type `depth` levels above the element type.
+    IL::TypeInfo LevelType(int depth) const;
 
     std::unique_ptr<HotArrayAnyType> m_inner;
     IL::TypeInfo m_elementType;

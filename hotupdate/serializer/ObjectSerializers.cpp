@@ -217,7 +217,8 @@ void ObjectSerialize::Merge(Runtime::Value& value, const TypeDesc& desc, Source&
         return;
     }
     const ITypeSerialize& payload = PayloadOf(type);
-    if (value.IsNull() || !(IL::Help::GetInstanceType(value) == type)) {
+    // By name: the runtime may hand out another handle for the same constructed type.
+    if (value.IsNull() || IL::Help::GetInstanceType(value).FullName() != type.FullName()) {
         value = IL::Help::Create(type);
     }
     payload.MergeFrom(value, source);

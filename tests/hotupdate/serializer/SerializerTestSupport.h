@@ -6,7 +6,9 @@
 
 #include "hotupdate/reflection/Help.h"
 #include "hotupdate/serializer/BinarySerializable.h"
+#include "hotupdate/serializer/CollectionSerializers.h"
 #include "hotupdate/serializer/DefaultStream.h"
+#include "hotupdate/serializer/ScriptCollections.h"
 #include "tests/hotupdate/reflection/ReflectionTestSupport.h"
 
 namespace SerializerTest {
@@ -43,6 +45,27 @@ protected:
     }
     static void Set(const Runtime::Value& object, const std::string& name, const Runtime::Value& value) {
         FieldOf(object, name).SetValue(object, value);
+    }
+    static const qorm::IL::FieldInfo& DeclaredField(const std::string& typeName, const std::string& name) {
+        const qorm::IL::FieldInfo* field = qorm::IL::Help::GetField(qorm::IL::Help::GetType(typeName), name);
+        if (!field) {
+            throw std::runtime_error("no field " + name);
+        }
+        return *field;
+    }
+    // The serializer a field of a script type is stored with.
+    static const qorm::ITypeSerialize& FieldSerializer(const std::string& typeName, const std::string& name) {
+        return *qorm::BinarySerializable::GetByFieldInfo(DeclaredField(typeName, name));
+    }
+    // A fresh collection for that field, holding these elements.
+    static Runtime::Value ListFor(const std::string& typeName, const std::string& name,
+                                  const std::vector<Runtime::Value>& items) {
+        const auto& list = dynamic_cast<const qorm::IListAnyType&>(FieldSerializer(typeName, name));
+        Runtime::Value made = list.Create(static_cast<std::int32_t>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            qorm::ScriptCollections::Set(made, static_cast<std::int32_t>(i), items[i]);
+        }
+        return made;
     }
 };
 

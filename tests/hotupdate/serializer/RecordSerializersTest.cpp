@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "hotupdate/reflection/Help.h"
 #include "hotupdate/serializer/AnyID.h"
 #include "hotupdate/serializer/BinarySerializable.h"
+#include "hotupdate/serializer/RLStream.h"
 #include "platform/runtime/Errors.h"
 #include "tests/hotupdate/serializer/SerializerTestSupport.h"
 
@@ -131,6 +133,35 @@ TEST_F(RecordSerializersTest, TreeFormKeepsOneChildPerFieldAndSkipsOtherFlags) {
     SerializerOf("Serial.Text").WriteTo(Value(), none);
     SerializerOf("Serial.After").MergeFrom(after, none);
     EXPECT_TRUE(after.IsNull());
+}
+
+// Records inside records deeper than blocks may nest end where the nesting does, without
+// exhausting the stack.
+TEST_F(RecordSerializersTest, NestingBeyondTheBlockLimitIsCutOff) {
+    constexpr int kLevels = 100;
+    qorm::DefaultStream out(4096);
+    const std::function<void(int)> node = [&](int level) {
+        out.WriteByte(1);
+        if (level < kLevels) {
+            out.WriteByte(0);
+            out.WriteFieldName("next");
+            qorm::RLStream::Write(out, [&] { node(level + 1); });
+        }
+        out.WriteByte(1);
+        out.WriteFieldName("depth");
+        qorm::RLStream::Write(out, [&] { out.WriteVarInt32(level); });
+    };
+    node(0);
+    Value chain;
+    auto in = ReadingFrom(out.GetBytes());
+    SerializerOf("Serial.Node").MergeFrom(chain, in);
+    int levels = 0;
+    for (Value walk = chain; !walk.IsNull(); walk = Get(walk, "next")) {
+        EXPECT_EQ(Get(walk, "depth").Cast<std::int32_t>(), levels);
+        ++levels;
+    }
+    EXPECT_EQ(levels, qorm::RLStream::MaxNesting);
+    EXPECT_TRUE(log->Contains("Stored blocks nest more than 64 levels."));
 }
 
 }  // namespace

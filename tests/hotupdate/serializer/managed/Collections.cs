@@ -1,5 +1,6 @@
 namespace A
 {
+    [System.Serializable]
     public class B { public int n; }
 }
 
@@ -20,6 +21,7 @@ namespace Serial
     }
 
     // A record inside itself, as deep as the data goes.
+    [System.Serializable]
     public class Node
     {
         public Node next;
@@ -55,9 +57,7 @@ namespace Serial
         public List<List<Record>> nestedLists;
         public Dictionary<string, int> table;
         public Dictionary<int, Record> byId;
-        public object boxed;
-        public object boxedRecord;
-        public object boxedList;
-        public object boxedText;
+        // Fields of the root object type itself are not stored; elements of a list of them are.
+        public List<object> boxes;
     }
 }

@@ -164,9 +164,12 @@ Runtime::Value ArrayAnyType::Create(std::int32_t length) const {
 }
 
 ListAnyType::ListAnyType(IL::TypeInfo listType)
-    : IListAnyType(BinarySerializable::GetByType(IL::Help::GetElementByList(listType))),
+    : ListAnyType(IL::Help::GetElementByList(listType), listType) {}
+
+ListAnyType::ListAnyType(IL::TypeInfo elementType, IL::TypeInfo listType)
+    : IListAnyType(BinarySerializable::GetByType(elementType)),
       m_listType(std::move(listType)),
-      m_elementType(IL::Help::GetElementByList(m_listType)) {
+      m_elementType(std::move(elementType)) {
     try {
         // A list cannot hold null for a value type; an enumeration travels as its number.
         if (m_elementType.IsEnum()) {

@@ -66,6 +66,8 @@ public:
     const IL::TypeInfo& elementType() const { return m_elementType; }
 
 private:
+    ListAnyType(IL::TypeInfo elementType, IL::TypeInfo listType);
+
     IL::TypeInfo m_listType;
     IL::TypeInfo m_elementType;
     Runtime::Value elementDefaultValue;

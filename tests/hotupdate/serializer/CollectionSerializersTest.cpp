@@ -106,6 +106,16 @@ TEST_F(CollectionSerializersTest, ElementsOfAnotherTypeLeaveTheValue) {
     EXPECT_EQ(log->Count(Engine::LogType::Exception), 0u);
 }
 
+// Each element ends at its block's end, whether it read, left bytes or failed.
+TEST_F(CollectionSerializersTest, ElementsReadWithinTheirOwnBlocks) {
+    const Bytes bytes = {0x01, 0x01, 0x03, 0x02, 0x05, 0xFF, 0x01, 0x80, 0x01, 0x07};
+    Value numbers;
+    auto in = ReadingFrom(bytes);
+    Shelf("numbers").MergeFrom(numbers, in);
+    EXPECT_TRUE(BinarySerializable::IsEquip(numbers, ListFor("Serial.Shelf", "numbers", {5, 0, 7})));
+    EXPECT_EQ(log->Count(Engine::LogType::Exception), 1u);
+}
+
 TEST_F(CollectionSerializersTest, CountsBeyondTheDataAreRefusedBeforeAnythingIsMade) {
     const struct {
         const char* field;

@@ -151,6 +151,15 @@ TEST_F(ObjectSerializersTest, SmartFieldsKeepTheirSubclass) {
     const Bytes record = Written(dynamic_cast<const qorm::SmartSerializer&>(smart).baseTypeSerialize(), base);
     EXPECT_TRUE(std::equal(record.rbegin(), record.rend(), own.rbegin()));
 
+    // A stored name of a type the serializer does not store leaves the value too.
+    qorm::DefaultStream refused(64);
+    refused.WriteString("qorm.RefType");
+    Value unchanged = base;
+    auto refusedIn = ReadingFrom(refused.GetBytes());
+    smart.MergeFrom(unchanged, refusedIn);
+    EXPECT_EQ(Get(unchanged, "value").Cast<std::int32_t>(), 8);
+    EXPECT_TRUE(log->Contains("type:qorm.RefType is not serializable!"));
+
     // A stored null leaves the field's value.
     EXPECT_EQ(Written(smart, Value()), Bytes{0x00});
     Value kept = base;

@@ -76,6 +76,8 @@ namespace Fixture
     {
         public static int state;
         public static object kept;
+        public static Square favourite;
+        public static System.Collections.Generic.List<Square> squares;
 
         public static System.Type ElementOf(System.Type array)
         {

@@ -1,5 +1,6 @@
 #include "hotupdate/serializer/CollectionSerializers.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 
@@ -314,14 +315,29 @@ void DictionaryType::MergeFrom(Runtime::Value& value, IStream& ms) const {
     }
 }
 
+// Keys of a class compare by identity in the dictionary itself, so one that it does not find is
+// looked for among the other's keys by deep equality.
 bool DictionaryType::IsEquals(const Runtime::Value& x, const Runtime::Value& y) const {
     const std::vector<Runtime::Value> keys = Collections::Keys(x);
     if (static_cast<std::int32_t>(keys.size()) != Collections::Count(y)) {
         return false;
     }
+    std::optional<std::vector<Runtime::Value>> others;
     for (const Runtime::Value& key : keys) {
-        if (!Collections::Contains(y, key) ||
-            !BinarySerializable::IsEquip(Collections::Lookup(x, key), Collections::Lookup(y, key))) {
+        Runtime::Value otherKey = key;
+        if (!Collections::Contains(y, key)) {
+            if (!others) {
+                others = Collections::Keys(y);
+            }
+            const auto found = std::find_if(others->begin(), others->end(), [&](const Runtime::Value& other) {
+                return BinarySerializable::IsEquip(key, other);
+            });
+            if (found == others->end()) {
+                return false;
+            }
+            otherKey = *found;
+        }
+        if (!BinarySerializable::IsEquip(Collections::Lookup(x, key), Collections::Lookup(y, otherKey))) {
             return false;
         }
     }

@@ -141,6 +141,17 @@ TEST_F(CollectionSerializersTest, DictionaryMergesIntoTheExistingOne) {
     EXPECT_FALSE(BinarySerializable::IsEquip(table, Table({{"k", 7}, {"old", 5}, {"n", 1}})));
 }
 
+TEST_F(CollectionSerializersTest, KeysOfAClassCompareByTheirFields) {
+    const auto byRecord = [&](std::int32_t key, std::int32_t value) {
+        Value map = ScriptCollections::New(DeclaredField("Serial.Shelf", "byRecord").FieldType());
+        ScriptCollections::Put(map, Make("Serial.Record", {{"value", key}}), value);
+        return map;
+    };
+    EXPECT_TRUE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(1, 2)));
+    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(3, 2)));
+    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(1, 4)));
+}
+
 TEST_F(CollectionSerializersTest, TreeFormKeysElementsAndEntries) {
     qorm::Nested::Any0 list;
     Shelf("words").WriteTo(ListFor("Serial.Shelf", "words", {"a", "b", "c"}), list);

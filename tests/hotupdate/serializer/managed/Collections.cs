@@ -15,6 +15,7 @@ namespace Serial
         public List<List<string>> nested;
         public Dictionary<int, A.B> byId;
         public Dictionary<string, int> table;
+        public Dictionary<Record, int> byRecord;
         public List<Record> records;
         public object any;
         public Smart smart;

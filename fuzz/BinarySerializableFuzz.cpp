@@ -4,6 +4,7 @@
 // byte, a flags byte, then the stored bytes. Properties: every failure is one of the runtime's
 // errors; what is read is no larger than the input allows; and whatever a reader leaves is written
 // again, and those bytes read back to an equal value that writes the same bytes.
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,12 +84,18 @@ constexpr const char* kTypes[] = {"SerialFuzz.Root", "Serial.Everything", "Seria
 
 struct World {
     World() {
+        // The runtime takes the abort signal on start; the fuzzer's own handler keeps the input of a
+        // failed property.
+        struct sigaction abortHandler {};
+        sigaction(SIGABRT, nullptr, &abortHandler);
+        domain = std::make_unique<Script::Domain>("fuzz");
+        sigaction(SIGABRT, &abortHandler, nullptr);
         domain->LoadAssembly(Fuzz::SerializerFixture(), "SerializerFixture.dll");
         Help::SetDomain(domain.get());
         Help::Init();
     }
 
-    std::unique_ptr<Script::Domain> domain = std::make_unique<Script::Domain>("fuzz");
+    std::unique_ptr<Script::Domain> domain;
     std::shared_ptr<Engine::WorldObject> holder = Engine::WorldObject::CreateTemplate("w");
     std::shared_ptr<Engine::Texture> texture = std::make_shared<Engine::Texture>("t", 1, 1);
 };

@@ -1,6 +1,5 @@
 #include "hotupdate/serializer/CollectionSerializers.h"
 
-#include <algorithm>
 #include <cassert>
 #include <exception>
 
@@ -315,29 +314,41 @@ void DictionaryType::MergeFrom(Runtime::Value& value, IStream& ms) const {
     }
 }
 
-// Keys of a class compare by identity in the dictionary itself, so one that it does not find is
-// looked for among the other's keys by deep equality.
+namespace {
+
+// Pairs every entry of x with an entry of y of equal key and value, each entry of y used once.
+bool EntriesMatch(const Runtime::Value& x, const std::vector<Runtime::Value>& keys, const Runtime::Value& y) {
+    const std::vector<Runtime::Value> others = Collections::Keys(y);
+    std::vector<bool> used(others.size(), false);
+    for (const Runtime::Value& key : keys) {
+        const Runtime::Value entry = Collections::Lookup(x, key);
+        bool matched = false;
+        for (std::size_t i = 0; i < others.size() && !matched; ++i) {
+            matched = !used[i] && BinarySerializable::IsEquip(key, others[i]) &&
+                      BinarySerializable::IsEquip(entry, Collections::Lookup(y, others[i]));
+            used[i] = used[i] || matched;
+        }
+        if (!matched) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Keys of a class compare by identity in the dictionaries themselves; when one is not found the
+// entries are paired by deep equality instead.
 bool DictionaryType::IsEquals(const Runtime::Value& x, const Runtime::Value& y) const {
     const std::vector<Runtime::Value> keys = Collections::Keys(x);
     if (static_cast<std::int32_t>(keys.size()) != Collections::Count(y)) {
         return false;
     }
-    std::optional<std::vector<Runtime::Value>> others;
     for (const Runtime::Value& key : keys) {
-        Runtime::Value otherKey = key;
         if (!Collections::Contains(y, key)) {
-            if (!others) {
-                others = Collections::Keys(y);
-            }
-            const auto found = std::find_if(others->begin(), others->end(), [&](const Runtime::Value& other) {
-                return BinarySerializable::IsEquip(key, other);
-            });
-            if (found == others->end()) {
-                return false;
-            }
-            otherKey = *found;
+            return EntriesMatch(x, keys, y);
         }
-        if (!BinarySerializable::IsEquip(Collections::Lookup(x, key), Collections::Lookup(y, otherKey))) {
+        if (!BinarySerializable::IsEquip(Collections::Lookup(x, key), Collections::Lookup(y, key))) {
             return false;
         }
     }

@@ -142,14 +142,19 @@ TEST_F(CollectionSerializersTest, DictionaryMergesIntoTheExistingOne) {
 }
 
 TEST_F(CollectionSerializersTest, KeysOfAClassCompareByTheirFields) {
-    const auto byRecord = [&](std::int32_t key, std::int32_t value) {
+    const auto byRecord = [&](std::vector<std::pair<std::int32_t, std::int32_t>> entries) {
         Value map = ScriptCollections::New(DeclaredField("Serial.Shelf", "byRecord").FieldType());
-        ScriptCollections::Put(map, Make("Serial.Record", {{"value", key}}), value);
+        for (const auto& [key, value] : entries) {
+            ScriptCollections::Put(map, Make("Serial.Record", {{"value", key}}), value);
+        }
         return map;
     };
-    EXPECT_TRUE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(1, 2)));
-    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(3, 2)));
-    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord(1, 2), byRecord(1, 4)));
+    EXPECT_TRUE(BinarySerializable::IsEquip(byRecord({{1, 2}}), byRecord({{1, 2}})));
+    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord({{1, 2}}), byRecord({{3, 2}})));
+    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord({{1, 2}}), byRecord({{1, 4}})));
+    // Keys of equal fields pair each with its own entry.
+    EXPECT_TRUE(BinarySerializable::IsEquip(byRecord({{1, 2}, {1, 3}}), byRecord({{1, 3}, {1, 2}})));
+    EXPECT_FALSE(BinarySerializable::IsEquip(byRecord({{1, 2}, {1, 2}}), byRecord({{1, 2}, {1, 3}})));
 }
 
 TEST_F(CollectionSerializersTest, TreeFormKeysElementsAndEntries) {

@@ -286,7 +286,8 @@ bool TypeInfo::operator==(const TypeInfo& other) const {
 
 std::size_t TypeInfo::Hash() const {
     if (const auto* script = Script()) {
-        return std::hash<const void*>()(script->Handle());
+        // By class, as equality goes.
+        return std::hash<const void*>()(script->Class());
     }
     return std::hash<const void*>()(Native());
 }

@@ -502,6 +502,12 @@ Runtime::Value ToValue(MonoObject* object, const DomainRef& state) {
                 break;
         }
     }
+    // A type object stands for its type, as attribute arguments do.
+    static MonoClass* const typeClass = mono_class_from_name(mono_get_corlib(), "System", "Type");
+    if (mono_object_isinst(object, typeClass)) {
+        return Runtime::Value::Box(std::make_shared<Type>(
+            state, mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(object))));
+    }
     CrossBindingAdaptor* adaptor = AdaptorOf(klass, *state);
     if (!adaptor) {
         return Runtime::Value::Box(std::make_shared<Object>(state, object));
@@ -533,6 +539,13 @@ MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state) {
         case K::Object:
             if (IsScriptObject(value)) {
                 return ObjectOf(value, state);
+            }
+            if (value.Type() == &Runtime::TypeOf<Type>()) {
+                const auto type = value.Cast<std::shared_ptr<Type>>();
+                if (type->Domain()->domain != state.domain) {
+                    throw Runtime::ArgumentException("A type of another domain cannot be passed.");
+                }
+                return reinterpret_cast<MonoObject*>(mono_type_get_object(state.domain, type->Handle()));
             }
             if (value.Type()->IsAssignableTo(Runtime::TypeOf<IAdapterInstance>())) {
                 return ObjectOf(Runtime::Value::Box(value.Cast<IAdapterInstance*>()->ILInstance()), state);

@@ -110,6 +110,14 @@ std::vector<Attribute> ReadAttributes(MonoCustomAttrInfo* info, MonoImage* scope
 Type::Type(std::shared_ptr<Detail::DomainState> domain, MonoType* type)
     : m_domain(std::move(domain)), m_type(type) {}
 
+bool Type::operator==(const Type& other) const {
+    if (m_type == other.m_type) {
+        return true;
+    }
+    return mono_type_is_byref(m_type) == mono_type_is_byref(other.m_type) &&
+           mono_class_from_mono_type(m_type) == mono_class_from_mono_type(other.m_type);
+}
+
 MonoClass* Type::Class() const {
     Detail::CheckEntry(*m_domain);
     return mono_class_from_mono_type(m_type);

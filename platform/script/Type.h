@@ -79,7 +79,8 @@ public:
     Runtime::Value GetStaticField(std::string_view name) const;
     void SetStaticField(std::string_view name, const Runtime::Value& value) const;
 
-    bool operator==(const Type& other) const { return m_type == other.m_type; }
+    // The same type, which signatures and the class may hand out as different handles.
+    bool operator==(const Type& other) const;
 
     MonoType* Handle() const { return m_type; }
     MonoClass* Class() const;

@@ -68,6 +68,14 @@ TEST_F(MethodTest, ResultsComeBackUnderTheirRuntimeTypes) {
     EXPECT_EQ(utf8.Cast<std::string>(), "False 233 0 0 0 0 0 0 0 0 0 0 \xc3\xa9t\xc3\xa9 \xe2\x82\xac null");
 }
 
+TEST_F(MethodTest, TypesCrossAsTypeObjects) {
+    std::vector<Value> args = {
+        Value::Box(std::make_shared<Script::Type>(m_domain->FindType("System.Int32")->ArrayType()))};
+    const Value element = Calls().Invoke("ElementOf", args);
+    ASSERT_EQ(element.Type(), &Runtime::TypeOf<Script::Type>());
+    EXPECT_EQ(element.Cast<std::shared_ptr<Script::Type>>()->FullName(), "System.Int32");
+}
+
 TEST_F(MethodTest, ByReferenceArgumentsAreWrittenBack) {
     std::vector<Value> args{3, "a", nullptr};
     EXPECT_TRUE(Calls().Invoke("Swap", args).IsNull());

@@ -76,6 +76,13 @@ namespace Fixture
     {
         public static int state;
         public static object kept;
+        public static Square favourite;
+        public static System.Collections.Generic.List<Square> squares;
+
+        public static System.Type ElementOf(System.Type array)
+        {
+            return array.GetElementType();
+        }
 
         public static string Echo(bool b, char c, sbyte i1, byte u1, short i2, ushort u2, int i4, uint u4,
                                   long i8, ulong u8, float r4, double r8, string s, object o)

@@ -13,7 +13,6 @@
 #include "battle/world/SerializableData.h"
 #include "game/GameStateManager.h"
 #include "game/HeroManager.h"
-#include "game/IManagerAdapter.h"
 #include "game/InventoryManager.h"
 #include "game/MapEquipmentManager.h"
 #include "game/SpawnManager.h"
@@ -25,6 +24,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/runtime/Format.h"
+#include "platform/script/CrossBindingAdaptor.h"
+#include "platform/script/Object.h"
 #include "resources/TavrixResourceMgr.h"
 #include "tables/RoleInfoConfigWrapper.h"
 
@@ -117,9 +118,10 @@ GameManager::Key GameManager::KeyOf(std::type_index type) {
 }
 
 GameManager::Key GameManager::KeyOf(const IManager& manager) {
-    // A script type name never looks like a mangled native one.
-    if (const auto* adapter = dynamic_cast<const IManagerAdapter*>(&manager))
-        return "script:" + adapter->ScriptTypeName();
+    // A proxy is filed under its managed object's type; a script type name never looks like a
+    // mangled native one.
+    if (const auto* adapter = dynamic_cast<const Script::IAdapterInstance*>(&manager))
+        return "script:" + adapter->ILInstance()->GetType().FullName();
     return KeyOf(std::type_index(typeid(manager)));
 }
 

@@ -48,9 +48,9 @@ public:
     std::shared_ptr<T> Get() const;
     // The manager registered under a native type; a missing key throws.
     ManagerPtr Get(std::type_index type) const;
-    // The interpreted manager registered under its script type; a missing key throws. The runtime's
-    // one plain Get takes both kinds of type, so this stand-in has no slot of its own: one would move
-    // the runtime's overload numbers.
+    // The interpreted manager (a proxy) registered under its script type's full name; a missing key
+    // throws. The runtime's one plain Get takes both kinds of type, so this stand-in has no slot of
+    // its own: one would move the runtime's overload numbers.
     ManagerPtr Get(const std::string& scriptType) const;
 
     void AddManager(ManagerPtr manager);

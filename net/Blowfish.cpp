@@ -1,6 +1,5 @@
 #include "net/Blowfish.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "net/BlowfishTables.h"
 #include "net/Dbg.h"
+#include "platform/runtime/Base64.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Text.h"
 
@@ -194,31 +194,14 @@ std::string Blowfish::encipher(const std::string& text) const {
     }
     std::vector<std::uint8_t> bytes = Utf16Bytes(text);
     encipher(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return Runtime::ToBase64(bytes);
 }
 
 std::string Blowfish::decipher(const std::string& text) const {
     if (hotfix_decipher_text) {
         return hotfix_decipher_text.Invoke<std::string>(this, text);
     }
-    if (text.size() % 4 != 0) {
-        throw Runtime::FormatException("The input is not a valid Base-64 string.");
-    }
-    std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 1);
-    int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<int>(text.size()));
-    if (n < 0) {
-        throw Runtime::FormatException("The input is not a valid Base-64 string.");
-    }
-    // The block form counts padding characters as zero bytes.
-    for (std::size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) {
-        --n;
-    }
-    bytes.resize(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> bytes = Runtime::FromBase64(text);
     decipher(bytes.data(), 0, static_cast<std::int32_t>(bytes.size()));
     std::u16string units(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {

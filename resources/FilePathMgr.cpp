@@ -4,8 +4,11 @@
 #include <bit>
 #include <functional>
 
+#include "hotupdate/reflection/Help.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector3.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Text.h"
 
 namespace Utils {
@@ -184,6 +187,150 @@ bool FilePathMgr::WriteString(std::ostream* stream, std::string_view value) cons
         return WriteInt(stream, 0);
     }
     return WriteBytes(stream, std::span(reinterpret_cast<const std::uint8_t*>(value.data()), value.size()));
+}
+
+namespace {
+
+// The table's kinds of declared type.
+enum class ObjectKind { Int, Long, Short, Single, Double, String, Byte, Bool, Vector3, Enum };
+
+ObjectKind KindOf(const qorm::IL::TypeInfo& declared) {
+    const qorm::IL::TypeInfo type = qorm::IL::Help::GetRealType(declared);
+    if (type.IsEnum()) {
+        return ObjectKind::Enum;
+    }
+    if (type == qorm::IL::TypeInfo(Runtime::TypeOf<Engine::Vector3>())) {
+        return ObjectKind::Vector3;
+    }
+    if (const Runtime::NativeType* native = type.Native();
+        native && native->Kind() != Runtime::TypeKind::Struct) {
+        switch (native->Code()) {
+            case Runtime::TypeCode::Int32:
+            case Runtime::TypeCode::UInt32:
+                return ObjectKind::Int;
+            case Runtime::TypeCode::Int64:
+            case Runtime::TypeCode::UInt64:
+                return ObjectKind::Long;
+            case Runtime::TypeCode::Int16:
+            case Runtime::TypeCode::UInt16:
+                return ObjectKind::Short;
+            case Runtime::TypeCode::Single:
+                return ObjectKind::Single;
+            case Runtime::TypeCode::Double:
+                return ObjectKind::Double;
+            case Runtime::TypeCode::String:
+                return ObjectKind::String;
+            case Runtime::TypeCode::Byte:
+                return ObjectKind::Byte;
+            case Runtime::TypeCode::Boolean:
+                return ObjectKind::Bool;
+            default:
+                break;
+        }
+    }
+    throw Runtime::Exception("not support convert: " + type.Name());
+}
+
+// A null value is the type's zero.
+template <class T>
+T Or(const Runtime::Value& value, T zero) {
+    return value.IsNull() ? zero : value.Cast<T>();
+}
+
+}  // namespace
+
+bool FilePathMgr::WriteObject(std::ostream* stream, const Runtime::Value& value,
+                              const qorm::IL::TypeInfo& type) const {
+    if (!stream || !type) {
+        return false;
+    }
+    const qorm::IL::TypeInfo real = qorm::IL::Help::GetRealType(type);
+    switch (KindOf(type)) {
+        case ObjectKind::Int:
+            return WriteInt(stream, real.Native()->Code() == Runtime::TypeCode::UInt32
+                                        ? static_cast<std::int32_t>(Or<std::uint32_t>(value, 0))
+                                        : Or<std::int32_t>(value, 0));
+        case ObjectKind::Long:
+            return WriteLong(stream, real.Native()->Code() == Runtime::TypeCode::UInt64
+                                         ? static_cast<std::int64_t>(Or<std::uint64_t>(value, 0))
+                                         : Or<std::int64_t>(value, 0));
+        case ObjectKind::Short:
+            return WriteShort(stream, real.Native()->Code() == Runtime::TypeCode::UInt16
+                                          ? static_cast<std::int16_t>(Or<std::uint16_t>(value, 0))
+                                          : Or<std::int16_t>(value, 0));
+        case ObjectKind::Single:
+            return WriteSingle(stream, Or(value, 0.0f));
+        case ObjectKind::Double:
+            return WriteDouble(stream, Or(value, 0.0));
+        case ObjectKind::String:
+            return WriteString(stream, value.Cast<std::string>());
+        case ObjectKind::Byte:
+            stream->put(static_cast<char>(Or<std::uint8_t>(value, 0)));
+            return true;
+        case ObjectKind::Bool:
+            return WriteBool(stream, Or(value, false));
+        case ObjectKind::Vector3: {
+            const Engine::Vector3 vector = Or(value, Engine::Vector3::Zero());
+            WriteDouble(stream, vector.x);
+            WriteDouble(stream, vector.y);
+            return WriteDouble(stream, vector.z);
+        }
+        case ObjectKind::Enum:
+            return WriteInt(stream, value.IsNull() ? 0
+                                    : value.Kind() == Runtime::ValueKind::Enum
+                                        ? static_cast<std::int32_t>(value.EnumNumber())
+                                        : value.Cast<std::int32_t>());
+    }
+    return false;
+}
+
+Runtime::Value FilePathMgr::ReadObject(std::istream* stream, const qorm::IL::TypeInfo& type) const {
+    if (!type) {
+        return {};
+    }
+    switch (KindOf(type)) {
+        case ObjectKind::Int:
+        case ObjectKind::Enum:
+            return ReadInt(stream);
+        case ObjectKind::Long:
+            return ReadLong(stream);
+        case ObjectKind::Short:
+            return ReadShort(stream);
+        case ObjectKind::Single:
+            return ReadSingle(stream);
+        case ObjectKind::Double:
+            return ReadDouble(stream);
+        case ObjectKind::String:
+            return ReadString(stream);
+        case ObjectKind::Byte:
+            // The end of the stream reads as the byte 255.
+            return static_cast<std::uint8_t>(stream ? ReadByte(*stream) : -1);
+        case ObjectKind::Bool:
+            return ReadBool(stream);
+        case ObjectKind::Vector3: {
+            const auto x = static_cast<float>(ReadDouble(stream));
+            const auto y = static_cast<float>(ReadDouble(stream));
+            return Runtime::Value::Box(Engine::Vector3{x, y, static_cast<float>(ReadDouble(stream))});
+        }
+    }
+    return {};
+}
+
+bool FilePathMgr::WriteProperty(std::ostream* stream, const qorm::IL::PropertyInfo* property,
+                                const Runtime::Value& value) const {
+    if (!stream || !property) {
+        return false;
+    }
+    return WriteObject(stream, value, property->PropertyType());
+}
+
+bool FilePathMgr::ReadProperty(std::istream* stream, const qorm::IL::PropertyInfo* property,
+                               const Runtime::Value& parent) const {
+    if (!stream || !property || parent.IsNull()) {
+        return false;
+    }
+    property->SetValue(parent, ReadObject(stream, property->PropertyType()));
+    return true;
 }
 
 std::int32_t FilePathMgr::ReadInt(std::istream* stream) const {

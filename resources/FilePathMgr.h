@@ -13,6 +13,7 @@
 
 #include "foundation/StaticSingleton.h"
 #include "hotupdate/hook/HookSlot.h"
+#include "hotupdate/reflection/TypeInfo.h"
 #include "platform/engine/Object.h"
 
 namespace Utils {
@@ -54,6 +55,20 @@ public:
     // No length prefix: up to cnt bytes.
     std::string ReadString(std::istream* stream, std::int32_t cnt,
                            TextEncoding encoding = TextEncoding::UTF8) const;
+
+    // One value of a declared type: integers, floats, strings, a byte, a bool, a three-component
+    // vector (as three doubles) and enumerations (as int32); any other type raises "not support
+    // convert: {0}" with its name. A null value writes the type's zero. False for a null stream or
+    // type. Reads give int32, int64 and int16 for the unsigned types too, and null for no type.
+    bool WriteObject(std::ostream* stream, const Runtime::Value& value, const qorm::IL::TypeInfo& type) const;
+    Runtime::Value ReadObject(std::istream* stream, const qorm::IL::TypeInfo& type) const;
+    // The given value, by the property's declared type; false for a null stream or property.
+    bool WriteProperty(std::ostream* stream, const qorm::IL::PropertyInfo* property,
+                       const Runtime::Value& value) const;
+    // Reads a value of the property's declared type into the parent's property; false for a null
+    // stream, property or parent.
+    bool ReadProperty(std::istream* stream, const qorm::IL::PropertyInfo* property,
+                      const Runtime::Value& parent) const;
 
     static std::int32_t InitHashValue() {
         if (hotfix_InitHashValue) {

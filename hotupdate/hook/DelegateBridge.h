@@ -114,6 +114,8 @@ private:
     Runtime::Value m_result;
 };
 
+TAVRIX_NATIVE_CLASS(DelegateBridge, "IL.DelegateBridge");
+
 template <class R, class... A, std::size_t... I>
 R DelegateBridge::Finish(std::vector<Runtime::Value>& objs, std::index_sequence<I...>, A&... args) {
     const Runtime::Value result = InvokeReplacement(objs);

@@ -12,6 +12,7 @@ namespace {
 struct SlotTable {
     std::mutex mutex;
     std::unordered_map<const Runtime::NativeType*, std::vector<HookSlot*>> byType;
+    std::vector<const Runtime::NativeType*> order;
 };
 
 SlotTable& Slots() {
@@ -25,7 +26,22 @@ HookSlot::HookSlot(TypeSource type, MethodSource method, int declaredIndex)
     : m_type(&type()), m_method(&m_type->AddMethod(method())), m_declaredIndex(declaredIndex) {
     SlotTable& table = Slots();
     std::lock_guard lock(table.mutex);
-    table.byType[m_type].push_back(this);
+    auto& slots = table.byType[m_type];
+    if (slots.empty()) {
+        table.order.push_back(m_type);
+    }
+    slots.push_back(this);
+}
+
+std::vector<HookSlot*> HookSlot::All() {
+    SlotTable& table = Slots();
+    std::lock_guard lock(table.mutex);
+    std::vector<HookSlot*> all;
+    for (const Runtime::NativeType* type : table.order) {
+        const auto& slots = table.byType[type];
+        all.insert(all.end(), slots.begin(), slots.end());
+    }
+    return all;
 }
 
 void HookSlot::SetBridge(std::shared_ptr<DelegateBridge> bridge) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "hotupdate/hook/DelegateBridge.h"
 #include "platform/runtime/Errors.h"
@@ -60,6 +61,8 @@ public:
 
     // The slot of that class (by full name) with exactly that slot name, or null.
     static HookSlot* Find(std::string_view typeFullName, std::string_view slotName);
+    // Every slot of the program, class by class in the order they were filed.
+    static std::vector<HookSlot*> All();
 
 private:
     [[noreturn]] static void ThrowEmptied();
@@ -73,6 +76,9 @@ private:
     // The bridge's address: the empty check is one load.
     std::atomic<DelegateBridge*> m_active{nullptr};
 };
+
+// A slot travels as the field a native-call handle empties and refills.
+TAVRIX_NATIVE_CLASS(HookSlot, "IL.HookSlot");
 
 }  // namespace IL
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Vector4.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Format.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/Object.h"
 
 namespace qorm::IL {
@@ -201,8 +202,9 @@ TypeInfo Help::GetInstanceType(const Runtime::Value& object) {
     if (!type) {
         return {};
     }
-    if (TypeInfo(*type) == ObjectClass()) {
-        return object.Cast<std::shared_ptr<Script::Object>>()->GetType();
+    // A proxy is seen as the managed object it stands for.
+    if (const std::shared_ptr<Script::Object> managed = Script::ManagedObjectOf(object)) {
+        return managed->GetType();
     }
     return *type;
 }

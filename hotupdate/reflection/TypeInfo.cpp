@@ -5,14 +5,19 @@
 #include <memory>
 
 #include "platform/runtime/Errors.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/Method.h"
 #include "platform/script/Object.h"
 
 namespace qorm::IL {
 namespace {
 
+// A proxy stands for its managed object.
 std::shared_ptr<Script::Object> ScriptInstance(const Runtime::Value& instance) {
-    auto object = instance.Cast<std::shared_ptr<Script::Object>>();
+    auto object = Script::ManagedObjectOf(instance);
+    if (!object && !instance.IsNull()) {
+        object = instance.Cast<std::shared_ptr<Script::Object>>();
+    }
     if (!object) {
         throw Runtime::NullReferenceException("Non-static field requires a target.");
     }
@@ -281,7 +286,8 @@ bool TypeInfo::operator==(const TypeInfo& other) const {
 
 std::size_t TypeInfo::Hash() const {
     if (const auto* script = Script()) {
-        return std::hash<const void*>()(script->Handle());
+        // By class, as equality goes.
+        return std::hash<const void*>()(script->Class());
     }
     return std::hash<const void*>()(Native());
 }
@@ -403,6 +409,11 @@ std::string MethodInfo::Name() const {
         return (*native)->Name();
     }
     return std::get<Script::Method>(m_method).Name();
+}
+
+const Runtime::NativeMethod* MethodInfo::Native() const {
+    const auto* native = std::get_if<const Runtime::NativeMethod*>(&m_method);
+    return native ? *native : nullptr;
 }
 
 bool MethodInfo::IsStatic() const {

@@ -134,10 +134,14 @@ public:
     std::string Name() const;
     bool IsStatic() const;
     std::vector<TypeInfo> ParameterTypes() const;
+    // The native method, null for one of the script domain.
+    const Runtime::NativeMethod* Native() const;
     Runtime::Value Invoke(const Runtime::Value& instance, std::span<Runtime::Value> args) const;
 
 private:
     std::variant<const Runtime::NativeMethod*, Script::Method> m_method;
 };
+
+TAVRIX_NATIVE_TYPE(MethodInfo, "System.Reflection.MethodInfo");
 
 }  // namespace qorm::IL

@@ -401,6 +401,29 @@ IL::TypeInfo BinarySerializable::GetType(const std::string& name) {
     return IL::Help::GetType(name);
 }
 
+bool BinarySerializable::IsStorable(const IL::TypeInfo& asked) {
+    const IL::TypeInfo type = IL::Help::GetRealType(asked);
+    if (!type) {
+        return false;
+    }
+    if (type.IsInterpreted() || IL::Help::IsSerializableType(type, nullptr)) {
+        return true;
+    }
+    if (type.IsArray()) {
+        return IsStorable(type.ElementType());
+    }
+    if (IL::Help::isListType(type)) {
+        return IsStorable(type.GenericArguments().front());
+    }
+    if (IL::Help::isDictionaryType(type)) {
+        IL::TypeInfo key;
+        IL::TypeInfo value;
+        IL::Help::GetDictionaryKVType(type, key, value);
+        return IsStorable(key) && IsStorable(value);
+    }
+    return false;
+}
+
 const ITypeSerialize& BinarySerializable::Required(const IL::TypeInfo& type) {
     const ITypeSerialize* serializer = GetByType(type);
     if (!serializer) {

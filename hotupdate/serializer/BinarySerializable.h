@@ -37,6 +37,9 @@ public:
     static const ITypeSerialize* GetByInstance(const Runtime::Value& object);
     // A trailing "[]" names the one-dimensional array of the rest.
     static IL::TypeInfo GetType(const std::string& name);
+    // Whether stored data may name the type for the readers to create: an interpreted type or one
+    // the type registry stores, and arrays, lists and dictionaries of such types.
+    static bool IsStorable(const IL::TypeInfo& type);
     // Unwraps arrays and generic lists of a declared type: the number of levels and the full name of
     // the innermost element type.
     static void GetElementType(const Script::Type& declared, std::int32_t& arrayCount,

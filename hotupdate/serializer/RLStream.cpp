@@ -45,13 +45,18 @@ void RLStream::Next(IStream& stream) {
 }
 
 RLStream::ReadScope::ReadScope(IStream& stream) : m_stream(stream) {
+    if (s_nesting >= MaxNesting) {
+        throw Runtime::FormatException("Stored blocks nest more than 64 levels.");
+    }
     const std::int32_t length = ReadCheckedLength(stream);
     m_end = stream.ReadPos() + length;
     m_savedWritePos = stream.WritePos();
     stream.SetWritePos(m_end);
+    ++s_nesting;
 }
 
 RLStream::ReadScope::~ReadScope() {
+    --s_nesting;
     m_stream.SetWritePos(m_savedWritePos);
     m_stream.SetReadPos(m_end);
 }

@@ -30,9 +30,14 @@ public:
     static std::int32_t ReadLength(IStream& stream);
     // Skips one block.
     static void Next(IStream& stream);
+    // Blocks inside blocks deeper than this are a read error, so that nested data cannot exhaust
+    // the stack.
+    static constexpr int MaxNesting = 64;
+
     // Runs `reader(stream)` over one block, which ends where the block ends; an error inside is logged
-    // and goes no further. Afterwards the read position is at the block's end, however far the reader
-    // came, and the write position is back where it was.
+    // and goes no further, one in the block's length or nesting reaches the caller. Afterwards the read
+    // position is at the block's end, however far the reader came, and the write position is back where it
+    // was.
     template <class Reader>
     static void MergeFrom(IStream& stream, Reader&& reader) {
         const ReadScope scope(stream);
@@ -64,6 +69,9 @@ private:
         std::int32_t m_end;
         std::int32_t m_savedWritePos;
     };
+
+    // The blocks being read now; main thread only.
+    static inline int s_nesting = 0;
 
     // A length that the unread bytes cannot hold fails before anything is skipped.
     static std::int32_t ReadCheckedLength(IStream& stream);

@@ -86,6 +86,8 @@ Domain::Domain(const std::string& name) {
     Detail::TrackDomain(state);
     try {
         state->support = Load(*state, SupportAssembly(), "TavrixSupport.dll");
+        state->nativeObject = mono_class_from_name(state->support, "Script", "NativeObject");
+        state->nativeId = mono_class_get_field_from_name(state->nativeObject, "id");
     } catch (...) {
         Unload(*state);
         throw;
@@ -117,6 +119,12 @@ std::vector<Type> Domain::Types() const {
         }
     }
     return types;
+}
+
+void Domain::RegisterCrossBindingAdaptor(std::shared_ptr<CrossBindingAdaptor> adaptor) {
+    Detail::CheckEntry(*m_state);
+    m_state->adaptors.push_back(std::move(adaptor));
+    m_state->adaptorOf.clear();
 }
 
 std::optional<Type> Domain::FindType(std::string_view fullName) const {

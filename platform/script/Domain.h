@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/Type.h"
 
 namespace Script {
@@ -33,6 +34,10 @@ public:
     // corlib's and the support assembly's included; generic instances by their arguments in
     // brackets or angle brackets ("System.Collections.Generic.List`1[System.Int32]").
     std::optional<Type> FindType(std::string_view fullName) const;
+
+    // From now on, objects of the classes it serves reach native code as its proxies; an object is
+    // served by the first adaptor registered whose host type its class implements or derives from.
+    void RegisterCrossBindingAdaptor(std::shared_ptr<CrossBindingAdaptor> adaptor);
 
 private:
     std::shared_ptr<Detail::DomainState> m_state;

@@ -48,6 +48,7 @@ void Host::Start() {
     }
     state.thread = std::this_thread::get_id();
     state.started = true;
+    AddNative<&Detail::ReleaseNative>("Script.NativeObject::Release");
 }
 
 bool Host::IsStarted() {

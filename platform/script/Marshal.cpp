@@ -1,12 +1,15 @@
 #include "platform/script/Marshal.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Text.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/Host.h"
 #include "platform/script/ManagedException.h"
 #include "platform/script/Object.h"
@@ -18,6 +21,147 @@ namespace {
 std::unordered_map<MonoDomain*, std::weak_ptr<DomainState>>& Domains() {
     static std::unordered_map<MonoDomain*, std::weak_ptr<DomainState>> domains;
     return domains;
+}
+
+// The native values that managed code holds through a Script.NativeObject, by id. Ids are never
+// reused, so a late release from an unloaded domain cannot drop a value of another.
+struct NativeEntry {
+    MonoDomain* domain;
+    Runtime::Value value;
+};
+struct NativeTable {
+    std::unordered_map<std::int64_t, NativeEntry> entries;
+    std::int64_t next = 1;
+};
+NativeTable& Natives() {
+    static NativeTable table;
+    return table;
+}
+
+// Filled by the finalizer thread; never destroyed, since finalizers may still run at exit.
+struct ReleasedIds {
+    std::mutex mutex;
+    std::vector<std::int64_t> ids;
+};
+ReleasedIds& Released() {
+    static auto* released = new ReleasedIds;
+    return *released;
+}
+
+void DropReleased() {
+    std::vector<std::int64_t> ids;
+    {
+        ReleasedIds& released = Released();
+        const std::lock_guard lock(released.mutex);
+        ids.swap(released.ids);
+    }
+    for (const std::int64_t id : ids) {
+        Natives().entries.erase(id);
+    }
+}
+
+MonoClass* ViewNamed(const std::string& fullName, const DomainState& state) {
+    const std::size_t dot = fullName.rfind('.');
+    const std::string space = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    std::vector<MonoImage*> images{state.support};
+    images.insert(images.end(), state.loaded.begin(), state.loaded.end());
+    for (MonoImage* image : images) {
+        MonoClass* klass = mono_class_from_name(image, space.c_str(), name.c_str());
+        if (klass && klass != state.nativeObject &&
+            mono_class_is_subclass_of(klass, state.nativeObject, false)) {
+            return klass;
+        }
+    }
+    return nullptr;
+}
+
+// The view of the type or, breadth first, of its nearest base that has one.
+MonoClass* ViewOf(const Runtime::NativeType* type, const DomainState& state) {
+    if (const auto found = state.views.find(type); found != state.views.end()) {
+        return found->second;
+    }
+    MonoClass* view = state.nativeObject;
+    std::vector<const Runtime::NativeType*> pending{type};
+    for (std::size_t i = 0; i < pending.size() && view == state.nativeObject; ++i) {
+        if (MonoClass* named = ViewNamed(pending[i]->FullName(), state)) {
+            view = named;
+        }
+        for (const Runtime::NativeType::Base& base : pending[i]->Bases()) {
+            pending.push_back(base.type);
+        }
+    }
+    state.views.emplace(type, view);
+    return view;
+}
+
+MonoObject* WrapNative(const Runtime::Value& value, const DomainState& state) {
+    DropReleased();
+    NativeTable& table = Natives();
+    const std::int64_t id = table.next++;
+    MonoObject* wrapper = mono_object_new(state.domain, ViewOf(value.Type(), state));
+    mono_field_set_value(wrapper, state.nativeId, const_cast<std::int64_t*>(&id));
+    table.entries.emplace(id, NativeEntry{state.domain, value});
+    return wrapper;
+}
+
+CrossBindingAdaptor* AdaptorOf(MonoClass* klass, DomainState& state) {
+    if (state.adaptors.empty() || !IsLoadedClass(klass, state)) {
+        return nullptr;
+    }
+    if (const auto found = state.adaptorOf.find(klass); found != state.adaptorOf.end()) {
+        return found->second;
+    }
+    std::vector<std::string> names;
+    std::vector<MonoClass*> pending;
+    for (MonoClass* type = klass; type; type = mono_class_get_parent(type)) {
+        pending.push_back(type);
+    }
+    while (!pending.empty()) {
+        MonoClass* type = pending.back();
+        pending.pop_back();
+        names.push_back(HostName(type, state));
+        void* iterator = nullptr;
+        while (MonoClass* implemented = mono_class_get_interfaces(type, &iterator)) {
+            pending.push_back(implemented);
+        }
+    }
+    struct Match {
+        CrossBindingAdaptor* adaptor;
+        const Runtime::NativeType* host;
+    };
+    std::vector<Match> matches;
+    for (const auto& adaptor : state.adaptors) {
+        std::vector<const Runtime::NativeType*> hosts = adaptor->BaseHostTypes();
+        if (const Runtime::NativeType* host = adaptor->BaseHostType()) {
+            hosts.insert(hosts.begin(), host);
+        }
+        for (const Runtime::NativeType* host : hosts) {
+            if (std::find(names.begin(), names.end(), host->FullName()) != names.end()) {
+                matches.push_back({adaptor.get(), host});
+                break;
+            }
+        }
+    }
+    // The adaptor of the most derived host type serves (a dynamic ECS manager is also a manager);
+    // among unrelated ones, the first registered.
+    CrossBindingAdaptor* chosen = matches.empty() ? nullptr : matches.front().adaptor;
+    for (const Match& candidate : matches) {
+        if (std::all_of(matches.begin(), matches.end(),
+                        [&](const Match& other) { return candidate.host->IsAssignableTo(*other.host); })) {
+            chosen = candidate.adaptor;
+            break;
+        }
+    }
+    state.adaptorOf.emplace(klass, chosen);
+    return chosen;
+}
+
+Runtime::Value UnwrapNative(MonoObject* wrapper, const DomainState& state) {
+    std::int64_t id = 0;
+    mono_field_get_value(wrapper, state.nativeId, &id);
+    const auto found = Natives().entries.find(id);
+    return found == Natives().entries.end() ? Runtime::Value() : found->second.value;
 }
 
 // Arguments live in a fixed array on the stack: a heap array would hide references from the
@@ -136,6 +280,29 @@ std::string MessageOf(MonoObject* exception) {
 
 }  // namespace
 
+bool IsLoadedClass(MonoClass* klass, const DomainState& state) {
+    return std::find(state.loaded.begin(), state.loaded.end(), mono_class_get_image(klass)) !=
+           state.loaded.end();
+}
+
+// As an adaptor's host type is named: a class of the loaded assemblies among generic arguments is
+// "Script.Object".
+std::string HostName(MonoClass* klass, const DomainState& state) {
+    MonoType* type = mono_class_get_type(klass);
+    if (mono_type_get_type(type) != MONO_TYPE_GENERICINST) {
+        return TypeName(type, state);
+    }
+    std::string name = ClassName(klass) + "[";
+    bool first = true;
+    for (MonoType* argument : GenericArguments(type, state)) {
+        MonoClass* argumentClass = mono_class_from_mono_type(argument);
+        name += (first ? "" : ",") + (IsLoadedClass(argumentClass, state) ? std::string("Script.Object")
+                                                                          : TypeName(argument, state));
+        first = false;
+    }
+    return name + "]";
+}
+
 void CheckEntry(const DomainState& state) {
     Host::AssertMainThread();
     assert(state.alive && "a view or object of a domain that has unloaded");
@@ -160,6 +327,13 @@ void TrackDomain(const DomainRef& state) {
 
 void ForgetDomain(MonoDomain* domain) {
     Domains().erase(domain);
+    std::erase_if(Natives().entries, [&](const auto& entry) { return entry.second.domain == domain; });
+}
+
+void ReleaseNative(std::int64_t id) {
+    ReleasedIds& released = Released();
+    const std::lock_guard lock(released.mutex);
+    released.ids.push_back(id);
 }
 
 DomainRef CurrentDomain() {
@@ -294,6 +468,9 @@ Runtime::Value ToValue(MonoObject* object, const DomainRef& state) {
     if (klass == mono_get_string_class()) {
         return ToUtf8(reinterpret_cast<MonoString*>(object));
     }
+    if (klass == state->nativeObject || mono_class_is_subclass_of(klass, state->nativeObject, false)) {
+        return UnwrapNative(object, *state);
+    }
     if (mono_class_is_valuetype(klass)) {
         const void* data = mono_object_unbox(object);
         switch (KindOf(mono_class_get_type(klass))) {
@@ -325,7 +502,31 @@ Runtime::Value ToValue(MonoObject* object, const DomainRef& state) {
                 break;
         }
     }
-    return Runtime::Value::Box(std::make_shared<Object>(state, object));
+    // A type object stands for its type, as attribute arguments do.
+    static MonoClass* const typeClass = mono_class_from_name(mono_get_corlib(), "System", "Type");
+    if (mono_object_isinst(object, typeClass)) {
+        return Runtime::Value::Box(std::make_shared<Type>(
+            state, mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(object))));
+    }
+    CrossBindingAdaptor* adaptor = AdaptorOf(klass, *state);
+    if (!adaptor) {
+        return Runtime::Value::Box(std::make_shared<Object>(state, object));
+    }
+    const unsigned hash = mono_object_hash(object);
+    auto [first, last] = state->proxies.equal_range(hash);
+    while (first != last) {
+        if (const std::shared_ptr<IAdapterInstance> proxy = first->second.lock()) {
+            if (proxy->ILInstance()->Get() == object) {
+                return Runtime::Value::Box(proxy);
+            }
+            ++first;
+        } else {
+            first = state->proxies.erase(first);
+        }
+    }
+    Runtime::Value proxy = adaptor->CreateHostInstance(std::make_shared<Object>(state, object));
+    state->proxies.emplace(hash, proxy.Cast<std::shared_ptr<IAdapterInstance>>());
+    return proxy;
 }
 
 MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state) {
@@ -339,11 +540,19 @@ MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state) {
             if (IsScriptObject(value)) {
                 return ObjectOf(value, state);
             }
-            throw Runtime::NotSupportedException("A native object of type '" + value.Type()->FullName() +
-                                                 "' cannot be passed to managed code.");
+            if (value.Type() == &Runtime::TypeOf<Type>()) {
+                const auto type = value.Cast<std::shared_ptr<Type>>();
+                if (type->Domain()->domain != state.domain) {
+                    throw Runtime::ArgumentException("A type of another domain cannot be passed.");
+                }
+                return reinterpret_cast<MonoObject*>(mono_type_get_object(state.domain, type->Handle()));
+            }
+            if (value.Type()->IsAssignableTo(Runtime::TypeOf<IAdapterInstance>())) {
+                return ObjectOf(Runtime::Value::Box(value.Cast<IAdapterInstance*>()->ILInstance()), state);
+            }
+            return WrapNative(value, state);
         case K::Struct:
-            throw Runtime::NotSupportedException("A native structure of type '" + value.Type()->FullName() +
-                                                 "' cannot be passed to managed code.");
+            return WrapNative(value, state);
         default:
             break;
     }

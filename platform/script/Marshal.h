@@ -21,10 +21,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Value.h"
 #include "platform/script/Type.h"
+
+namespace Script {
+class CrossBindingAdaptor;
+class IAdapterInstance;
+}  // namespace Script
 
 namespace Script::Detail {
 
@@ -32,6 +38,17 @@ namespace Script::Detail {
 struct DomainState {
     MonoDomain* domain = nullptr;
     MonoImage* support = nullptr;
+    // The support assembly's wrapper of native values, and its id field.
+    MonoClass* nativeObject = nullptr;
+    MonoClassField* nativeId = nullptr;
+    // Per native type, its managed view (nativeObject when none); filled as values cross.
+    mutable std::unordered_map<const Runtime::NativeType*, MonoClass*> views;
+    // In registration order; per managed class, the adaptor that serves it (null: none).
+    std::vector<std::shared_ptr<CrossBindingAdaptor>> adaptors;
+    std::unordered_map<MonoClass*, CrossBindingAdaptor*> adaptorOf;
+    // The proxies made, by the object's identity hash: an object keeps its proxy while native code
+    // holds it.
+    std::unordered_multimap<unsigned, std::weak_ptr<IAdapterInstance>> proxies;
     std::vector<MonoImage*> loaded;
     bool alive = true;
 };
@@ -63,6 +80,11 @@ std::string TypeName(MonoType* type, const DomainState& state);
 // The type arguments of a constructed generic type.
 std::vector<MonoType*> GenericArguments(MonoType* type, const DomainState& state);
 
+bool IsLoadedClass(MonoClass* klass, const DomainState& state);
+// As an adaptor's host type is named: a class of the loaded assemblies among generic arguments is
+// "Script.Object".
+std::string HostName(MonoClass* klass, const DomainState& state);
+
 // How a type travels: enumerations as their underlying type.
 enum class Kind {
     Void,
@@ -86,10 +108,17 @@ enum class Kind {
 Kind KindOf(MonoType* type);
 
 // A managed value as C++ sees it: primitives and strings as themselves, an enumeration as its
-// underlying number, anything else as a Script::Object.
+// underlying number, a native value that crossed as a Script.NativeObject as that value, an object
+// of a class that a registered adaptor serves as the adaptor's proxy, anything else as a
+// Script::Object.
 Runtime::Value ToValue(MonoObject* object, const DomainRef& state);
-// The managed form of a value with no target type: primitives and strings boxed as themselves.
+// The managed form of a value with no target type: primitives and strings boxed as themselves, a
+// proxy as the object it stands for, other native objects and structures wrapped in a
+// Script.NativeObject (or its view of their type) that stands for them.
 MonoObject* ToManaged(const Runtime::Value& value, const DomainState& state);
+// The finalizer of a Script.NativeObject, on the runtime's finalizer thread: the value it stood for
+// is dropped on the main thread's next wrapping.
+void ReleaseNative(std::int64_t id);
 std::string ToUtf8(MonoString* text);
 MonoString* ToManagedString(std::string_view text, const DomainState& state);
 

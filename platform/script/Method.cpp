@@ -1,6 +1,7 @@
 #include "platform/script/Method.h"
 
 #include "platform/runtime/Errors.h"
+#include "platform/script/CrossBindingAdaptor.h"
 #include "platform/script/ManagedException.h"
 #include "platform/script/Marshal.h"
 #include "platform/script/Object.h"
@@ -32,6 +33,15 @@ std::string Method::Name() const {
 bool Method::IsStatic() const {
     Detail::CheckEntry(*m_domain);
     return (mono_method_get_flags(m_method, nullptr) & MONO_METHOD_ATTR_STATIC) != 0;
+}
+
+std::optional<Method> Method::ImplementationFor(const Object& object) const {
+    Detail::CheckEntry(*m_domain);
+    MonoMethod* target = mono_object_get_virtual_method(object.Get(), m_method);
+    if (!target || (mono_method_get_flags(target, nullptr) & MONO_METHOD_ATTR_ABSTRACT) != 0) {
+        return std::nullopt;
+    }
+    return Method(m_domain, target);
 }
 
 bool Method::IsAbstract() const {
@@ -76,10 +86,12 @@ Runtime::Value Method::Invoke(const Runtime::Value& instance, std::span<Runtime:
     const Detail::DomainScope scope(m_domain->domain);
     MonoObject* self = nullptr;
     if (!instance.IsNull()) {
-        if (instance.Type() != &Runtime::TypeOf<Object>()) {
+        // A proxy stands for its managed object.
+        const std::shared_ptr<Object> object = ManagedObjectOf(instance);
+        if (!object) {
             throw Runtime::ArgumentException("Object does not match target type.");
         }
-        self = instance.Cast<Object*>()->Get();
+        self = object->Get();
     }
     return Detail::InvokeMethod(m_method, self, args, m_domain);
 }

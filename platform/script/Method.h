@@ -12,6 +12,8 @@
 
 namespace Script {
 
+class Object;
+
 // A view of a managed method; valid while its domain lives. Explicit interface implementations
 // carry their qualified name ("Manager.IManager.OnCreate"), accessors "get_X" and "set_X".
 class Method {
@@ -32,6 +34,9 @@ public:
     // ArgumentException for a wrong count or an argument of another type, NullReferenceException for
     // an instance method without instance and ManagedException for a managed exception.
     Runtime::Value Invoke(const Runtime::Value& instance, std::span<Runtime::Value> args) const;
+    // What a virtual call of this method on `object` runs, as a managed call dispatches; none when
+    // that is abstract.
+    std::optional<Method> ImplementationFor(const Object& object) const;
 
     MonoMethod* Handle() const { return m_method; }
 

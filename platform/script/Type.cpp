@@ -110,6 +110,14 @@ std::vector<Attribute> ReadAttributes(MonoCustomAttrInfo* info, MonoImage* scope
 Type::Type(std::shared_ptr<Detail::DomainState> domain, MonoType* type)
     : m_domain(std::move(domain)), m_type(type) {}
 
+bool Type::operator==(const Type& other) const {
+    if (m_type == other.m_type) {
+        return true;
+    }
+    return mono_type_is_byref(m_type) == mono_type_is_byref(other.m_type) &&
+           mono_class_from_mono_type(m_type) == mono_class_from_mono_type(other.m_type);
+}
+
 MonoClass* Type::Class() const {
     Detail::CheckEntry(*m_domain);
     return mono_class_from_mono_type(m_type);
@@ -175,6 +183,11 @@ bool Type::IsPointer() const {
 
 bool Type::IsSerializable() const {
     return !IsByRef() && (mono_class_get_flags(Class()) & MONO_TYPE_ATTR_SERIALIZABLE) != 0;
+}
+
+std::string Type::HostName() const {
+    Detail::CheckEntry(*m_domain);
+    return Detail::HostName(Class(), *m_domain);
 }
 
 bool Type::IsInLoadedAssembly() const {

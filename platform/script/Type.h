@@ -32,6 +32,9 @@ public:
     Type(std::shared_ptr<Detail::DomainState> domain, MonoType* type);
 
     std::string FullName() const;
+    // The full name as an adaptor's host type matches it: "System.IEquatable`1[Script.Object]" for
+    // an equatable interface over a type of the loaded assemblies.
+    std::string HostName() const;
     std::string Name() const;
     std::string Namespace() const;
     // None for System.Object, interfaces and types without a base.
@@ -76,7 +79,8 @@ public:
     Runtime::Value GetStaticField(std::string_view name) const;
     void SetStaticField(std::string_view name, const Runtime::Value& value) const;
 
-    bool operator==(const Type& other) const { return m_type == other.m_type; }
+    // The same type, which signatures and the class may hand out as different handles.
+    bool operator==(const Type& other) const;
 
     MonoType* Handle() const { return m_type; }
     MonoClass* Class() const;

@@ -15,7 +15,6 @@
 #include "game/HeroManager.h"
 #include "game/IDynamicECSManager.h"
 #include "game/IDynamicManager.h"
-#include "game/IManagerAdapter.h"
 #include "game/InventoryManager.h"
 #include "game/MapEquipmentManager.h"
 #include "game/SpawnManager.h"
@@ -27,6 +26,9 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldObject.h"
+#include "platform/script/CrossBindingAdaptor.h"
+#include "platform/script/Domain.h"
+#include "platform/script/Object.h"
 #include "tests/battle/world/TemplateTestSupport.h"
 
 namespace {
@@ -77,16 +79,20 @@ public:
     void OnUpdate(float dt) override { Calls().push_back("plain.update " + std::to_string(dt)); }
 };
 
-class ScriptAdapter final : public Manager::IManager, public Manager::IManagerAdapter {
+// Stands for the proxy of an interpreted manager: filed under its managed object's type.
+class ScriptAdapter final : public Manager::IManager, public Script::IAdapterInstance {
 public:
-    explicit ScriptAdapter(std::string type) : m_type(std::move(type)) {}
-    void OnCreate(GameManager&) override { Calls().push_back(m_type + ".create"); }
+    ScriptAdapter(const Script::Domain& domain, const char* type)
+        : m_instance(Script::Object::New(*domain.FindType(type))) {}
+    void OnCreate(GameManager&) override { Calls().push_back(m_instance->GetType().FullName() + ".create"); }
     void OnDestroy() override {}
-    std::string ScriptTypeName() const override { return m_type; }
+    const std::shared_ptr<Script::Object>& ILInstance() const override { return m_instance; }
 
 private:
-    std::string m_type;
+    std::shared_ptr<Script::Object> m_instance;
 };
+
+constexpr const char* kScriptManager = "System.Text.StringBuilder";
 
 // A battle system told of entry, exit and reset; it can refuse the entry.
 class ListenerSystem final : public Ecs::System, public IListenerSystem {
@@ -148,11 +154,14 @@ protected:
         gm.AddManager(std::make_shared<Plain>());
         gm.AddManager(ecs);
         gm.AddManager(dyn);
-        GameManager::OnPreInit.Add(
-            [&gm](int index) { gm.InsertManager(index, std::make_shared<ScriptAdapter>("Hot.Mgr")); });
+        GameManager::OnPreInit.Add([&](int index) {
+            gm.InsertManager(index, std::make_shared<ScriptAdapter>(m_domain, kScriptManager));
+        });
         gm.Initialize();
         return gm;
     }
+
+    Script::Domain m_domain{"game"};
 };
 
 // Installs a C++ replacement in a hook slot for the scope; empties the slot at the end.
@@ -193,8 +202,8 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
     auto dyn = std::make_shared<DynamicEcs>("dyn");
     GameManager& gm = Initialized(ecs, dyn);
     // The interpreted manager joins before the native ones that follow the inventory.
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create", "Hot.Mgr.create"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"plain.create", "ecs.create", "dyn.create",
+                                                 "System.Text.StringBuilder.create"}));
     const auto village = gm.Get<Manager::VillageManager>();
     const auto states = gm.Get<Manager::GameStateManager>();
     const auto spawns = gm.Get<Manager::SpawnManager>();
@@ -211,7 +220,7 @@ TEST_F(GameManagerTest, InitializeSortsCreatesAndUpdatesByKind) {
               (std::vector<std::shared_ptr<Manager::IECSManager>>{ecs, dyn, spawns, village, states, loot}));
     EXPECT_EQ(gm.ECSDynamicManagers(),
               (std::vector<std::shared_ptr<Manager::IECSManager>>{dyn, states, loot}));
-    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[5]);
+    EXPECT_EQ(gm.Get(kScriptManager), gm.Managers()[5]);
     EXPECT_EQ(gm.Get<DynamicEcs>(), dyn);
     EXPECT_THROW(gm.Get<ScriptAdapter>(), Runtime::KeyNotFoundException);
     EXPECT_FALSE(GameManager::IsInitialized());
@@ -238,19 +247,19 @@ TEST_F(GameManagerTest, InterpretedManagersStandBetweenTheInventoryAndTheSpawnMa
     std::vector<int> indices;
     GameManager::OnPreInit.Add([&](int index) {
         indices.push_back(index);
-        gm.InsertManager(index, std::make_shared<ScriptAdapter>("Hot.Mgr"));
+        gm.InsertManager(index, std::make_shared<ScriptAdapter>(m_domain, kScriptManager));
     });
     gm.Initialize();
     EXPECT_EQ(indices, (std::vector<int>{2}));
     const std::vector<GameManager::ManagerPtr> expected = {gm.Get<Manager::HeroManager>(),
                                                            gm.Get<Manager::InventoryManager>(),
-                                                           gm.Get("Hot.Mgr"),
+                                                           gm.Get(kScriptManager),
                                                            gm.Get<Manager::SpawnManager>(),
                                                            gm.Get<Manager::VillageManager>(),
                                                            gm.Get<Manager::GameStateManager>(),
                                                            gm.Get<Manager::MapEquipmentManager>()};
     EXPECT_EQ(gm.Managers(), expected);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Hot.Mgr.create"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"System.Text.StringBuilder.create"}));
 }
 
 TEST_F(GameManagerTest, NothingUpdatesBeforeInitialize) {
@@ -439,13 +448,13 @@ TEST_F(GameManagerTest, AFailedEntryIsUndoneAndCanBeRepeated) {
 
 TEST_F(GameManagerTest, ADuplicateKeyIsLoggedAndSkipped) {
     GameManager& gm = GameManager::Instance();
-    gm.AddManager(std::make_shared<ScriptAdapter>("Hot.Mgr"));
-    gm.AddManager(std::make_shared<ScriptAdapter>("Hot.Mgr"));
+    gm.AddManager(std::make_shared<ScriptAdapter>(m_domain, kScriptManager));
+    gm.AddManager(std::make_shared<ScriptAdapter>(m_domain, kScriptManager));
     gm.AddManager(std::make_shared<Plain>());
     Engine::LogCapture log;
     gm.Initialize();
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
-    EXPECT_EQ(gm.Get("Hot.Mgr"), gm.Managers()[0]);
+    EXPECT_EQ(gm.Get(kScriptManager), gm.Managers()[0]);
     EXPECT_EQ(gm.DynamicManagers().size(), 1u);
 }
 

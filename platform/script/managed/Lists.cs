@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 
 namespace Script
@@ -30,6 +31,66 @@ namespace Script
                 list.Add(0);
             }
             return list;
+        }
+
+        // Arrays, lists and dictionaries through their untyped interfaces, for the serializer.
+        public static int Count(ICollection items)
+        {
+            return items.Count;
+        }
+
+        public static object Get(IList items, int index)
+        {
+            return items[index];
+        }
+
+        public static void Set(IList items, int index, object value)
+        {
+            items[index] = value;
+        }
+
+        public static void Add(IList items, object value)
+        {
+            items.Add(value);
+        }
+
+        // In the dictionary's enumeration order.
+        public static object[] Keys(IDictionary map)
+        {
+            var keys = new object[map.Count];
+            map.Keys.CopyTo(keys, 0);
+            return keys;
+        }
+
+        public static bool Contains(IDictionary map, object key)
+        {
+            return map.Contains(key);
+        }
+
+        public static object Lookup(IDictionary map, object key)
+        {
+            return map[key];
+        }
+
+        public static void Put(IDictionary map, object key, object value)
+        {
+            map[key] = value;
+        }
+
+        // A type of corlib or of this assembly by full name; null when there is none.
+        public static Type TypeOf(string fullName)
+        {
+            return Type.GetType(fullName);
+        }
+
+        public static Type ListOf(Type element)
+        {
+            return typeof(List<>).MakeGenericType(element);
+        }
+
+        public static Type DictionaryOf(Type key, Type value)
+        {
+            return typeof(Dictionary<,>).MakeGenericType(key, value);
         }
     }
 }

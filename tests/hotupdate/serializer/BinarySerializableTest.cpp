@@ -185,16 +185,6 @@ TEST_F(BinarySerializableTest, ElementTypeUnwrapsArraysAndLists) {
     EXPECT_EQ(element, "Serial.Record");
 }
 
-// A kind whose value forms are not stored is reported, not misread.
-TEST_F(BinarySerializableTest, RecordsAreNotStored) {
-    Value record = Help::Create(Help::GetType("Serial.Record"));
-    EXPECT_THROW(BinarySerializable::WriteTo(record), Runtime::NotSupportedException);
-    DefaultStream stream(Bytes{0x01});
-    stream.SetWritePos(1);
-    BinarySerializable::MergeFrom(record, &stream);
-    EXPECT_TRUE(log->Contains("AnyTypeSerialize does not store values."));
-}
-
 TEST_F(BinarySerializableTest, IsEquipComparesTypesFirst) {
     EXPECT_FALSE(BinarySerializable::IsEquip(std::int32_t{1}, std::int64_t{1}));
     EXPECT_TRUE(BinarySerializable::IsEquip(Value(), Value()));

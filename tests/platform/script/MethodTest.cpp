@@ -11,6 +11,16 @@ namespace {
 
 using Runtime::Value;
 
+struct Carried {
+    int value = 0;
+};
+TAVRIX_NATIVE_CLASS(Carried, "MethodTests.Carried");
+
+struct Point {
+    int x = 0;
+};
+TAVRIX_NATIVE_TYPE(Point, "MethodTests.Point");
+
 class MethodTest : public ::testing::Test {
 protected:
     Value Call(const char* method, std::vector<Value> args) const { return Calls().Invoke(method, args); }
@@ -58,12 +68,37 @@ TEST_F(MethodTest, ResultsComeBackUnderTheirRuntimeTypes) {
     EXPECT_EQ(utf8.Cast<std::string>(), "False 233 0 0 0 0 0 0 0 0 0 0 \xc3\xa9t\xc3\xa9 \xe2\x82\xac null");
 }
 
+TEST_F(MethodTest, TypesCrossAsTypeObjects) {
+    std::vector<Value> args = {
+        Value::Box(std::make_shared<Script::Type>(m_domain->FindType("System.Int32")->ArrayType()))};
+    const Value element = Calls().Invoke("ElementOf", args);
+    ASSERT_EQ(element.Type(), &Runtime::TypeOf<Script::Type>());
+    EXPECT_EQ(element.Cast<std::shared_ptr<Script::Type>>()->FullName(), "System.Int32");
+}
+
 TEST_F(MethodTest, ByReferenceArgumentsAreWrittenBack) {
     std::vector<Value> args{3, "a", nullptr};
     EXPECT_TRUE(Calls().Invoke("Swap", args).IsNull());
     EXPECT_EQ(args[0].Cast<int>(), 6);
     EXPECT_EQ(args[1].Cast<std::string>(), "a!");
     EXPECT_EQ(args[2].Cast<double>(), 0.5);
+}
+
+TEST_F(MethodTest, NativeValuesCrossAsWrappersAndComeBackAsThemselves) {
+    const auto carried = std::make_shared<Carried>();
+    std::vector<Value> args{Value::Box(carried)};
+    EXPECT_EQ(Calls().Invoke("Same", args).Cast<Carried*>(), carried.get());
+    args[0] = Value::Box(Point{7});
+    EXPECT_EQ(Calls().Invoke("Same", args).Cast<Point>().x, 7);
+
+    // Kept by managed code, the object stays alive until its domain unloads.
+    args[0] = Value::Box(carried);
+    Calls().Invoke("Keep", args);
+    args.clear();
+    EXPECT_GT(carried.use_count(), 1);
+    EXPECT_EQ(Calls().GetStaticField("kept").Cast<Carried*>(), carried.get());
+    m_domain.reset();
+    EXPECT_EQ(carried.use_count(), 1);
 }
 
 TEST_F(MethodTest, ArgumentsOfAnotherTypeOrCountAreArgumentErrors) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/script/Method.h"
+#include "platform/script/Object.h"
 #include "tests/platform/script/ScriptTestSupport.h"
 
 namespace {
@@ -74,6 +75,25 @@ TEST_F(TypeTest, ArraysByReferenceAndGenericTypes) {
     EXPECT_EQ(list.GenericArguments()[0].FullName(), "System.Int32");
     EXPECT_FALSE(list.ElementType().has_value());
     EXPECT_TRUE(Find("Fixture.Square").GenericArguments().empty());
+}
+
+// A signature may describe a type with a handle of its own; it is still the same type.
+TEST_F(TypeTest, DeclaredTypesEqualTheTypesTheyName) {
+    const auto declared = [&](const char* name) {
+        for (const Script::Field& field : Find("Fixture.Calls").Fields()) {
+            if (field.name == name) {
+                return field.type;
+            }
+        }
+        throw std::runtime_error(std::string("no field ") + name);
+    };
+    EXPECT_EQ(declared("favourite"), Find("Fixture.Square"));
+    const Script::Type squares = declared("squares");
+    const auto list = Script::Object::New(squares);
+    EXPECT_EQ(list->GetType(), squares);
+    EXPECT_FALSE(squares == Find("Fixture.Square"));
+    const Script::Type byRef = MethodOf("Fixture.Calls", "Swap").ParameterTypes()[0];
+    EXPECT_FALSE(byRef == *byRef.ElementType());
 }
 
 TEST_F(TypeTest, AttributesCarryTypeStringNullAndBoxedArguments) {

@@ -18,11 +18,14 @@ namespace Serial
 {
     using System.Collections.Generic;
 
+    [System.Serializable]
     public class Record { public int value; }
 
     [qorm.SmartAttribute]
+    [System.Serializable]
     public class Smart { public int value; }
 
+    [System.Serializable]
     public class SmartChild : Smart { }
 
     [qorm.ScriptAgent]

@@ -76,6 +76,13 @@ namespace Fixture
     {
         public static int state;
         public static object kept;
+        public static Square favourite;
+        public static System.Collections.Generic.List<Square> squares;
+
+        public static System.Type ElementOf(System.Type array)
+        {
+            return array.GetElementType();
+        }
 
         public static string Echo(bool b, char c, sbyte i1, byte u1, short i2, ushort u2, int i4, uint u4,
                                   long i8, ulong u8, float r4, double r8, string s, object o)
@@ -94,6 +101,7 @@ namespace Fixture
         public static void ThrowNested() { throw new Outer.InnerFailure(); }
         public static int Dereference(string text) { return text.Length; }
         public static void Keep(object value) { kept = value; }
+        public static object Same(object value) { return value; }
         public static int[] Numbers() { return new int[] { 1, 2, 3 }; }
         public static System.Collections.Generic.List<int> List() { return null; }
     }

@@ -1,17 +1,20 @@
 // Scene files: a scene that does not read is refused with an error and changes nothing loaded; one
-// that reads becomes the active scene with one root object per object it lists.
+// that reads becomes the active scene with one root object per object it lists. Script components read
+// their stored data too; without an assembly loaded none hosts an object.
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "fuzz/FuzzInput.h"
+#include "hotupdate/components/ScriptComponent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::SilenceLog();
     static Engine::Application app(Fuzz::ScratchSettings());
+    [[maybe_unused]] static const bool registered = (qorm::ScriptComponent::Register(), true);
     const std::filesystem::path file = app.GetSettings().resourcesPath / "Scenes" / "Fuzz.scene";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc)

@@ -89,6 +89,7 @@ void Application::Step(float unscaledDeltaTime) {
     }
     ForEachUpdatable([](Behaviour& b) { b.Deliver(&Behaviour::Update); });
     m_routines.RunFramePass();
+    ForEachUpdatable([](Behaviour& b) { b.Deliver(&Behaviour::LateUpdate); });
 
     const auto phases = m_framePhases;
     for (const auto& [id, phase] : phases) {

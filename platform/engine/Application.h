@@ -27,7 +27,7 @@ class WorldObject;
 // The running engine: owns the world objects, the frame timing, the routines and the services made
 // from its settings, and drives the frames. Each frame (Step), in this order: Start of behaviours
 // not yet started; the fixed steps that the frame's scaled time completes (FixedUpdate); Update;
-// the routine pass; the frame phases in the order they were added; the end-of-frame routine pass;
+// the routine pass; LateUpdate; the frame phases in the order they were added; the end-of-frame routine pass;
 // then the destructions that are due. Main thread only.
 class Application {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
@@ -13,6 +15,18 @@ namespace Engine {
 // active; Start once, before its first FixedUpdate or Update; FixedUpdate on each fixed step and
 // Update once a frame while enabled and active; OnDisable whenever that ends; OnDestroy at its
 // destruction, only when it woke. Failures raised by a callback go to the engine log.
+//
+// The other messages come from engine systems the stand-in does not have (physics, rendering, pointer
+// input, layout, audio, animation, particles, networking, the editor): they exist so that components can
+// answer them, and only their hosts and tests deliver them. LateUpdate follows the frame's routine pass.
+class Collider;
+class Collider2D;
+class Joint2D;
+class RenderTexture;
+struct Collision;
+struct Collision2D;
+struct ControllerColliderHit;
+
 class Behaviour : public Component {
 public:
     bool Enabled() const { return m_enabled; }
@@ -37,6 +51,57 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void LateUpdate() {}
+    virtual void OnValidate() {}
+    virtual void OnApplicationFocus(bool /*focus*/) {}
+
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnPreCull() {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+    virtual void OnRenderObject() {}
+    virtual void OnWillRenderObject() {}
+    virtual void OnRenderImage(const Ptr<RenderTexture>& /*source*/,
+                               const Ptr<RenderTexture>& /*destination*/) {}
+
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseOver() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+
+    virtual void OnBeforeTransformParentChanged() {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    virtual void OnCanvasGroupChanged() {}
+    virtual void OnRectTransformDimensionsChange() {}
+    virtual void OnRectTransformRemoved() {}
+
+    virtual void OnAnimatorMove() {}
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    virtual void OnParticleTrigger() {}
+    virtual void OnParticleCollision(const Ptr<WorldObject>& /*other*/) {}
+    virtual void OnConnectedToServer() {}
+    virtual void OnAudioFilterRead(std::span<float> /*data*/, int /*channels*/) {}
+
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+    virtual void OnJointBreak2D(const Ptr<Joint2D>& /*joint*/) {}
+    virtual void OnTriggerEnter(const Ptr<Collider>& /*other*/) {}
+    virtual void OnTriggerStay(const Ptr<Collider>& /*other*/) {}
+    virtual void OnTriggerExit(const Ptr<Collider>& /*other*/) {}
+    virtual void OnTriggerEnter2D(const Ptr<Collider2D>& /*other*/) {}
+    virtual void OnTriggerStay2D(const Ptr<Collider2D>& /*other*/) {}
+    virtual void OnTriggerExit2D(const Ptr<Collider2D>& /*other*/) {}
 
 private:
     friend class Application;

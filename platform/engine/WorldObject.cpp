@@ -5,6 +5,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ICloneableComponent.h"
+#include "platform/engine/ISerializationCallbackReceiver.h"
 #include "platform/engine/Transform.h"
 #include "platform/runtime/Errors.h"
 
@@ -66,16 +67,24 @@ Ptr<WorldObject> WorldObject::Instantiate(const WorldObject& original, Applicati
     WorldObject& copy = *root;
     // Built inactive, so that no behaviour wakes before the whole copy exists.
     copy.m_activeSelf = false;
-    copy.CopyContent(original, application);
+    std::vector<Ptr<Component>> restored;
+    copy.CopyContent(original, application, restored);
     const Transform& from = *original.m_transform;
     Transform& to = *copy.m_transform;
     to.m_localPosition = from.Position();
     to.m_localRotation = from.Rotation();
+    // Once the whole copy exists, so that restored data can find the copy's other objects.
+    for (const Ptr<Component>& component : restored) {
+        if (auto* receiver = dynamic_cast<ISerializationCallbackReceiver*>(component.Get())) {
+            receiver->OnAfterDeserialize();
+        }
+    }
     copy.SetActive(original.m_activeSelf);
     return root;
 }
 
-void WorldObject::CopyContent(const WorldObject& original, Application& application) {
+void WorldObject::CopyContent(const WorldObject& original, Application& application,
+                              std::vector<Ptr<Component>>& restored) {
     m_transform->m_localScale = original.m_transform->m_localScale;
     m_layer = original.m_layer;
     for (const auto& component : original.m_components) {
@@ -83,7 +92,13 @@ void WorldObject::CopyContent(const WorldObject& original, Application& applicat
             continue;
         }
         if (const auto* cloneable = dynamic_cast<const ICloneableComponent*>(component.get())) {
+            if (auto* receiver = dynamic_cast<ISerializationCallbackReceiver*>(component.get())) {
+                receiver->OnBeforeSerialize();
+            }
             if (auto clone = cloneable->CloneComponent()) {
+                if (dynamic_cast<ISerializationCallbackReceiver*>(clone.get())) {
+                    restored.emplace_back(clone.get());
+                }
                 Attach(std::move(clone));
             }
         }
@@ -99,7 +114,7 @@ void WorldObject::CopyContent(const WorldObject& original, Application& applicat
         m_transform->m_children.push_back(child.m_transform);
         child.m_transform->m_localPosition = childTransform->m_localPosition;
         child.m_transform->m_localRotation = childTransform->m_localRotation;
-        child.CopyContent(source, application);
+        child.CopyContent(source, application, restored);
     }
 }
 

@@ -36,7 +36,9 @@ public:
 
     // A copy of `original` and its subtree as a new root of `application`: names, active flags, local
     // placements (the root at the original's world placement) and every component that can copy
-    // itself (ICloneableComponent); others are left out. Behaviours of the copy wake once the whole
+    // itself (ICloneableComponent); others are left out. Components that take the notifications around
+    // their stored fields (ISerializationCallbackReceiver) are told before their copy is made and, the
+    // copy, once the whole copy is built. Behaviours of the copy wake once the whole
     // copy is built. Absent for a destroyed original.
     static Ptr<WorldObject> Instantiate(const WorldObject& original, Application& application);
     // Into the original's application, or the current one for a template; absent when there is none.
@@ -93,7 +95,9 @@ private:
     // Brings every behaviour of the subtree in line with its activity.
     void SyncSubtree();
     void CollectSubtree(std::vector<std::shared_ptr<WorldObject>>& objects);
-    void CopyContent(const WorldObject& original, Application& application);
+    // Collects the copied components that restore stored fields, to be told once the copy is whole.
+    void CopyContent(const WorldObject& original, Application& application,
+                     std::vector<Ptr<Component>>& restored);
     void DestroyTemplateNow();
 
     Application* m_application;  // null for a template

@@ -71,6 +71,39 @@ TEST_F(BehaviourTest, RunsCallbacksInEngineOrderFromCreationToDestruction) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Records its frame callbacks and the routine it runs between them.
+class LateRecorder final : public Behaviour {
+public:
+    LateRecorder(std::string name, Calls& calls) : m_name(std::move(name)), m_calls(calls) {}
+
+protected:
+    void Start() override { StartRoutine(EachFrame(*this)); }
+    void Update() override { m_calls.push_back(m_name + ".Update"); }
+    void LateUpdate() override { m_calls.push_back(m_name + ".LateUpdate"); }
+
+private:
+    static Routine EachFrame(LateRecorder& self) {
+        while (true) {
+            co_await WaitForNextFrame{};
+            self.m_calls.push_back(self.m_name + ".routine");
+        }
+    }
+
+    std::string m_name;
+    Calls& m_calls;
+};
+
+TEST_F(BehaviourTest, LateUpdateFollowsEveryUpdateAndTheRoutinePass) {
+    auto object = m_app->CreateWorldObject("Hero");
+    object->AddComponent<LateRecorder>("a", m_calls);
+    object->AddComponent<LateRecorder>("b", m_calls);
+    m_app->Step(0.5f);
+    Take();
+    m_app->Step(0.5f);
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "b.Update", "a.routine", "b.routine", "a.LateUpdate", "b.LateUpdate"}));
+}
+
 TEST_F(BehaviourTest, ComponentOfAnInactiveObjectWakesOnlyWhenActivated) {
     auto object = m_app->CreateWorldObject("Hidden");
     object->SetActive(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/ISerializationCallbackReceiver.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/WorldObject.h"
 #include "platform/runtime/Errors.h"
@@ -13,6 +14,30 @@ using Testing::TestMarker;
 
 // A behaviour that instances do not receive.
 class Local final : public Behaviour {};
+
+// Records the notifications around its stored fields and its wake-up into the marker log.
+class Stored final : public Behaviour, public ICloneableComponent, public ISerializationCallbackReceiver {
+public:
+    explicit Stored(std::string tag) : m_tag(std::move(tag)) {}
+    std::shared_ptr<Component> CloneComponent() const override {
+        return std::make_shared<Stored>(m_tag + "'");
+    }
+    void OnBeforeSerialize() override { TestMarker::Log().push_back("store " + m_tag); }
+    // The copy's child exists by now.
+    void OnAfterDeserialize() override {
+        Ptr<Transform> root = GetTransform();
+        while (root->Parent()) {
+            root = root->Parent();
+        }
+        TestMarker::Log().push_back("restore " + m_tag + " " + std::to_string(root->Find("Body") != nullptr));
+    }
+
+protected:
+    void Awake() override { TestMarker::Log().push_back("wake " + m_tag); }
+
+private:
+    std::string m_tag;
+};
 
 class InstantiateTest : public Testing::EngineTest {
 protected:
@@ -84,6 +109,17 @@ TEST_F(InstantiateTest, CopiesOfInactiveOriginalsStayAsleepAndWorldObjectsCopyAt
     const Ptr<WorldObject> copy = WorldObject::Instantiate(child);
     EXPECT_FALSE(copy->GetTransform()->Parent());
     EXPECT_EQ(copy->GetTransform()->Position(), (Vector3{11, 0, 0}));
+}
+
+TEST_F(InstantiateTest, StoredFieldsAreRestoredOnceTheWholeCopyExistsBeforeItWakes) {
+    const auto hero = MakeHero();
+    hero->AddComponent<Stored>("hero");
+    hero->GetTransform()->Find("Body")->GetWorldObject()->AddComponent<Stored>("body");
+    TestMarker::Log().clear();
+    WorldObject::Instantiate(Ptr<WorldObject>(hero));
+    EXPECT_EQ(TestMarker::Log(),
+              (std::vector<std::string>{"store hero", "store body", "restore hero' 1", "restore body' 1",
+                                        "hero:2", "wake hero'", "body:0", "wake body'"}));
 }
 
 TEST_F(InstantiateTest, DestroyedOriginalsAndTemplatesGiveNothing) {

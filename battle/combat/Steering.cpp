@@ -39,6 +39,25 @@ void SetVelocity(Entity e, float2 velocity, const Ecs::ComponentLookup<MovementC
         simpleMovements[e].velocity = velocity;
 }
 
+// Whether a member's `targetOf` is itself a member, whose position the job writes while another member
+// reads it: then the job keeps its order on one worker, as its results depend on it.
+template <class C, class F>
+bool TargetsMember(const Ecs::Query& query, F targetOf) {
+    bool targets = false;
+    query.ForEach<C>([&](Entity, int, C& c) { targets = targets || query.Matches(targetOf(c)); });
+    return targets;
+}
+
+// A job whose members write only themselves spreads over the workers, one range each as the members
+// cost alike and little; one that must keep its order runs on one worker.
+template <class... Ts, class F>
+Ecs::JobHandle ForEachOwn(Ecs::Jobs& jobs, std::string_view name, const Ecs::Query& query, bool keepsOrder,
+                          F&& fn, Ecs::JobHandle dependsOn) {
+    if (keepsOrder)
+        return jobs.ForEach<Ts...>(name, query, Ecs::EntityJobMode::SingleWorker, fn, dependsOn);
+    return jobs.ForEachInRanges<Ts...>(name, query, jobs.RangePerWorker(query.Count()), fn, dependsOn);
+}
+
 }  // namespace
 
 Steering::Steering(Ecs::EntityManager& em) {
@@ -60,10 +79,17 @@ Ecs::JobHandle Steering::Schedule(Ecs::Jobs& jobs, const Ecs::EntityManager& em,
     const auto movements = em.GetComponentLookup<MovementComp>();
     const auto simpleMovements = em.GetComponentLookup<SimpleMovementComp>();
     const float dt = deltaTime;
-    constexpr auto kOneWorker = Ecs::EntityJobMode::SingleWorker;
+    // Followers, orbiters and shots moved in place write their own position and read another's; the
+    // shots moved by velocity and the turning ones write no position.
+    const bool followsFollower =
+        TargetsMember<FollowComp>(m_followQuery, [](const FollowComp& c) { return c.entity; });
+    const bool orbitsOrbiter =
+        TargetsMember<AroundComp>(m_aroundQuery, [](const AroundComp& c) { return c.entity; });
+    const bool chasesShot =
+        TargetsMember<LockTraceComp>(m_traceQuery, [](const LockTraceComp& c) { return c.target; });
 
-    Ecs::JobHandle job = jobs.ForEach<FollowComp>(
-        "FollowJob", m_followQuery, kOneWorker,
+    Ecs::JobHandle job = ForEachOwn<FollowComp>(
+        jobs, "FollowJob", m_followQuery, followsFollower,
         [&](Entity e, int, const FollowComp& follow) {
             Translation followed;
             if (!positions.TryGetComponent(follow.entity, followed))
@@ -73,8 +99,8 @@ Ecs::JobHandle Steering::Schedule(Ecs::Jobs& jobs, const Ecs::EntityManager& em,
         },
         dependsOn);
 
-    job = jobs.ForEach<AroundComp>(
-        "AroundJob", m_aroundQuery, kOneWorker,
+    job = ForEachOwn<AroundComp>(
+        jobs, "AroundJob", m_aroundQuery, orbitsOrbiter,
         [&](Entity e, int, AroundComp& around) {
             Translation centre;
             if (!positions.TryGetComponent(around.entity, centre))
@@ -88,8 +114,8 @@ Ecs::JobHandle Steering::Schedule(Ecs::Jobs& jobs, const Ecs::EntityManager& em,
         },
         job);
 
-    job = jobs.ForEach<LockTraceComp, SummonData>(
-        "LockTraceJob", m_traceQuery, kOneWorker,
+    job = ForEachOwn<LockTraceComp, SummonData>(
+        jobs, "LockTraceJob", m_traceQuery, chasesShot,
         [&](Entity e, int, LockTraceComp& trace, const SummonData& summon) {
             Translation target;
             if (trace.isCompleted || summon.isDestroy || !positions.TryGetComponent(trace.target, target))
@@ -122,8 +148,8 @@ Ecs::JobHandle Steering::Schedule(Ecs::Jobs& jobs, const Ecs::EntityManager& em,
         },
         job);
 
-    job = jobs.ForEach<LockTraceComp, SummonData>(
-        "LockTraceMovementJob", m_movingTraceQuery, kOneWorker,
+    job = ForEachOwn<LockTraceComp, SummonData>(
+        jobs, "LockTraceMovementJob", m_movingTraceQuery, false,
         [&](Entity e, int, LockTraceComp& trace, const SummonData& summon) {
             Translation target;
             if (trace.isCompleted || summon.isDestroy ||
@@ -144,8 +170,8 @@ Ecs::JobHandle Steering::Schedule(Ecs::Jobs& jobs, const Ecs::EntityManager& em,
         },
         job);
 
-    return jobs.ForEach<CurveLockTraceComp, SummonData>(
-        "CurveLockTraceJob", m_curveTraceQuery, kOneWorker,
+    return ForEachOwn<CurveLockTraceComp, SummonData>(
+        jobs, "CurveLockTraceJob", m_curveTraceQuery, false,
         [&](Entity e, int, CurveLockTraceComp& trace, const SummonData& summon) {
             Translation target;
             if (trace.isCompleted || summon.isDestroy || !positions.TryGetComponent(trace.target, target))

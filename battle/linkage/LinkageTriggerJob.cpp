@@ -33,14 +33,34 @@ bool LinkageTriggerJob::EnchantSet::AddBuffered(Entity trigger) {
 }
 
 void LinkageTriggerJob::Run() {
-    // Kept from frame to frame on the worker, so a steady frame allocates nothing for it.
+    // Kept from frame to frame on the worker, so a steady frame allocates nothing for them.
     static thread_local EnchantSet enchantSet;
+    static thread_local Near near;
     enchantSet.Clear(triggerArr.Length());
+    near.Build(*this);
     for (int i = 0; i < domainArr.Length(); ++i)
-        RunDomain(domainArr[i], enchantSet);
+        RunDomain(domainArr[i], enchantSet, near);
 }
 
-void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet) {
+void LinkageTriggerJob::Near::Build(const LinkageTriggerJob& job) {
+    const BaseComponentData& data = job.baseComponentData;
+    const int n = job.triggerArr.Length();
+    positions.resize(size_t(n));
+    reaches.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Entity x = job.triggerArr[i];
+        positions[size_t(i)] = data.posFromEntity[x].Value.xy();
+        // A burst meets a domain by its point; the others by their shape.
+        ShapeComp shape;
+        reaches[size_t(i)] =
+            !job.burstTagFromEntity.HasComponent(x) && data.shapeFromEntity.TryGetComponent(x, shape)
+                ? TriggerGrid::Reach(shape)
+                : 0.0f;
+    }
+    grid.Build(positions, reaches);
+}
+
+void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet, Near& near) {
     BaseComponentData& data = baseComponentData;
     const float2 p = data.posFromEntity[domain].Value.xy();
     const float h = data.eulerAngleFromEntity[domain].Value;
@@ -50,8 +70,10 @@ void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet) {
     const EElementType e = EElementType(domainData.elementType);
     const EDomainType t = EDomainType(domainData.domainType);
     const bool isMagic = t == EDomainType::Magic;
-    const int n = triggerArr.Length();
-    for (int i = 0; i < n; ++i) {
+    // Only the triggers that may reach the domain, in array order: the others fail the tests below. The
+    // effects fired here move and reshape no trigger, so the places and reaches of the run's start hold.
+    near.grid.Near(p, TriggerGrid::Reach(domainData.effectShape), near.candidates);
+    for (const int i : near.candidates) {
         const Entity x = triggerArr[i];
         SummonData summon;
         if (data.summonDataFromEntity.TryGetComponent(x, summon) && summon.isDestroy)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/linkage/LinkageEffectUpdaterData.h"
+#include "battle/linkage/TriggerGrid.h"
 #include "battle/world/BaseComponentData.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/NativeArray.h"
@@ -29,7 +30,8 @@ struct LinkageTriggerJob : LinkageEffectUpdaterData {
         std::vector<int32_t> m_buffered;
     };
 
-    // Every domain against every trigger, domains and triggers in array order.
+    // Every domain against the triggers that may reach it, domains and triggers in array order: the
+    // meetings and their order are those of every domain against every trigger.
     void Run();
 
     Ecs::NativeArray<Ecs::Entity>::ReadOnly domainArr;
@@ -41,5 +43,14 @@ struct LinkageTriggerJob : LinkageEffectUpdaterData {
     Ecs::NativeMultiHashMap<int32_t, Ecs::Math::int2> validLinkageInfoMap;  // key: (id, level) pairs
 
 private:
-    void RunDomain(Ecs::Entity domain, EnchantSet& enchantSet);
+    // The triggers' places and reaches, by their grid.
+    struct Near {
+        std::vector<Ecs::Math::float2> positions;
+        std::vector<float> reaches;
+        TriggerGrid grid;
+        std::vector<int> candidates;
+
+        void Build(const LinkageTriggerJob& job);
+    };
+    void RunDomain(Ecs::Entity domain, EnchantSet& enchantSet, Near& near);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -23,9 +24,7 @@ public:
                    int index) {
         if (index >= 0 && index < array.Length())
             return array[index];
-        LogOnce(Runtime::Format("param:{0}:{1}:{2}:{3}", std::string(owner), id, std::string(name), index),
-                Runtime::Format("{0} {1}: {2}[{3}] is missing, read as 0", std::string(owner), id,
-                                std::string(name), index));
+        LogMissingParam(owner, id, name, index);
         return T{};
     }
 
@@ -34,6 +33,20 @@ protected:
     static void ResetLog();
 
 private:
+    // A missing parameter recurs every frame of every caster: only its first sight is formatted.
+    struct MissingParam {
+        std::string owner;
+        int32_t id;
+        std::string name;
+        int index;
+        bool operator==(const MissingParam&) const = default;
+    };
+    struct MissingParamHash {
+        size_t operator()(const MissingParam& key) const;
+    };
+    static void LogMissingParam(const char* owner, int32_t id, const char* name, int index);
+
     static std::mutex s_logMutex;
     static std::unordered_set<std::string> s_logged;
+    static std::unordered_set<MissingParam, MissingParamHash> s_missingParams;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/BoxCollider2D.h"
 #include "platform/runtime/Errors.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
@@ -47,7 +48,7 @@ TEST_F(BehaviourActionTest, TheEnginesMessagesReachTheirDelegatesWithTheComponen
 
 TEST_F(BehaviourActionTest, MessagesWithArgumentsPassThemInOrder) {
     const Ptr<BehaviourAction> action = m_app->CreateWorldObject("Object")->AddComponent<BehaviourAction>();
-    auto collider = m_app->CreateWorldObject("Wall")->AddComponent<Engine::Collider2D>();
+    auto collider = m_app->CreateWorldObject("Wall")->AddComponent<Engine::BoxCollider2D>();
     auto source = std::make_shared<Engine::RenderTexture>("source", 4, 4);
     auto target = std::make_shared<Engine::RenderTexture>("target", 4, 4);
     std::vector<float> samples{0.5f, -0.5f};

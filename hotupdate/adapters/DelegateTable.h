@@ -7,11 +7,22 @@
 #include <utility>
 #include <vector>
 
+#include "battle/world/IListenerSystem.h"
+#include "battle/world/RuntimeNames.h"
+#include "game/ArtifactData.h"
+#include "game/EquipmentData.h"
+#include "game/HeroRelativeData.h"
+#include "hotupdate/adapters/MailKey.h"
+#include "net/MemoryStream.h"
+#include "platform/ecs/RuntimeNames.h"
+#include "platform/engine/Vector3.h"
 #include "platform/runtime/Delegate.h"
 #include "platform/runtime/NativeType.h"
 #include "platform/runtime/Value.h"
 #include "platform/script/Domain.h"
 #include "platform/script/Object.h"
+#include "tables/RoleInfoConfigWrapper.h"
+#include "tables/RuntimeNames.h"
 
 // A pair is the runtime's key-value pair of its two types; only delegate signatures name pairs.
 namespace Runtime {
@@ -36,6 +47,72 @@ class NamedDelegate : public Runtime::Delegate<Signature> {
 public:
     using Runtime::Delegate<Signature>::Delegate;
 };
+
+// The convertors' target types, each a type of its own over the signature it converts to.
+struct PredicateTag {};
+struct ComparisonTag {};
+struct DOGetterTag {};
+struct DOSetterTag {};
+struct TweenCallbackTag {};
+struct EventHandlerTag {};
+struct UIActionTag {};
+
+using Obj = std::shared_ptr<Script::Object>;
+using HeroData = std::shared_ptr<Manager::HeroRelativeData>;
+using Equipment = std::shared_ptr<Manager::EquipmentData>;
+using Artifact = std::shared_ptr<Manager::ArtifactData>;
+using ArtifactRow = std::shared_ptr<Config::ArtifactConfigItem>;
+using RoleWrapper = std::shared_ptr<Config::RoleInfoConfigWrapper>;
+using Value = Runtime::Value;
+using ArtifactPair = std::pair<Artifact, int>;
+using ArtifactRowPair = std::pair<ArtifactRow, int>;
+using QualityPair = std::pair<Manager::EQuality, int>;
+using ObjDoublePair = std::pair<Obj, double>;
+using HeroPair = std::pair<std::uint8_t, HeroData>;
+template <class... A>
+using Act = Runtime::Delegate<void(A...)>;
+template <class R, class... A>
+using Fn = Runtime::Delegate<R(A...)>;
+
+template <class T>
+using Comparison = NamedDelegate<ComparisonTag, int(T, T)>;
+using PredicateObj = NamedDelegate<PredicateTag, bool(Obj)>;
+using ComparisonMailKey = Comparison<MailKey>;
+using ComparisonArtifactPair = Comparison<ArtifactPair>;
+using ComparisonArtifactRowPair = Comparison<ArtifactRowPair>;
+using ComparisonQualityPair = Comparison<QualityPair>;
+using ComparisonArtifactRow = Comparison<ArtifactRow>;
+using ComparisonRoleWrapper = Comparison<RoleWrapper>;
+using ComparisonObjDoublePair = Comparison<ObjDoublePair>;
+using ComparisonObj = Comparison<Obj>;
+using DOGetterInt = NamedDelegate<DOGetterTag, int()>;
+using DOSetterInt = NamedDelegate<DOSetterTag, void(int)>;
+using TweenCallback = NamedDelegate<TweenCallbackTag, void()>;
+using EventHandler = NamedDelegate<EventHandlerTag, void(Value, Value)>;
+using UIAction = NamedDelegate<UIActionTag, void()>;
+
+TAVRIX_NATIVE_TYPE(PredicateObj, "System.Predicate`1[Script.Object]");
+TAVRIX_NATIVE_TYPE(ComparisonMailKey, "System.Comparison`1[TavrixLogic.MailKey]");
+TAVRIX_NATIVE_TYPE(
+    ComparisonArtifactPair,
+    "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[Manager.ArtifactData,System.Int32]]");
+TAVRIX_NATIVE_TYPE(
+    ComparisonArtifactRowPair,
+    "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[Config.ArtifactConfigItem,System.Int32]]");
+TAVRIX_NATIVE_TYPE(
+    ComparisonQualityPair,
+    "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[Manager.EQuality,System.Int32]]");
+TAVRIX_NATIVE_TYPE(ComparisonArtifactRow, "System.Comparison`1[Config.ArtifactConfigItem]");
+TAVRIX_NATIVE_TYPE(ComparisonRoleWrapper, "System.Comparison`1[Config.RoleInfoConfigWrapper]");
+TAVRIX_NATIVE_TYPE(
+    ComparisonObjDoublePair,
+    "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[Script.Object,System.Double]]");
+TAVRIX_NATIVE_TYPE(ComparisonObj, "System.Comparison`1[Script.Object]");
+TAVRIX_NATIVE_TYPE(DOGetterInt, "DG.Tweening.Core.DOGetter`1[System.Int32]");
+TAVRIX_NATIVE_TYPE(DOSetterInt, "DG.Tweening.Core.DOSetter`1[System.Int32]");
+TAVRIX_NATIVE_TYPE(TweenCallback, "DG.Tweening.TweenCallback");
+TAVRIX_NATIVE_TYPE(EventHandler, "System.EventHandler");
+TAVRIX_NATIVE_TYPE(UIAction, "Engine.Events.UnityAction");
 
 // One registration with a domain's delegate registry: an action, a function or a convertor.
 struct DelegateRegistration {

@@ -104,6 +104,10 @@ TEST_F(hotMgrInitTest, TheEntrysInitRunsNativeBodiesAndTheAutomaticInitsSeeTheRe
         listed = listed || type.FullName() == "Tavrix.Main";
     }
     EXPECT_TRUE(listed);
+    std::vector<std::string> marked;
+    hotMgr::FindAttribute(qorm::IL::Help::GetType("qorm.AutoInitAndRelease"),
+                          [&marked](const qorm::IL::TypeInfo& type) { marked.push_back(type.FullName()); });
+    EXPECT_EQ(marked, (std::vector<std::string>{"Tavrix.AutoStart", "Tavrix.AutoInstance"}));
     // The world initialiser reaches the entry's Start through the loader.
     ASSERT_TRUE(Manager::GameInitializer::s_invokeEntryStart);
     Manager::GameInitializer::s_invokeEntryStart();

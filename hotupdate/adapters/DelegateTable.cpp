@@ -103,23 +103,24 @@ const auto kLoader = std::to_array<DelegateRegistration>({
     Function<int, Obj, Obj>(),                                                    // 8
     Convertor<ComparisonObj, Fn<int, Obj, Obj>>(),                                // 10
     Convertor<UIAction, Act<>>(),                                                 // 11
-    Action<Value>(),                                                              // 12
-    Action<int64_t>(),                                                            // 14
-    Action<uint64_t>(),                                                           // 15
-    Action<int>(),                                                                // 16
-    Action<uint32_t>(),                                                           // 17
-    Action<int16_t>(),                                                            // 18
-    Action<uint16_t>(),                                                           // 19
-    Action<char16_t>(),                                                           // 20
-    Action<string>(),                                                             // 21
-    Action<Value, Value>(),                                                       // 22
-    Action<int, Value>(),                                                         // 23
-    Action<int64_t, Value>(),                                                     // 24
-    Action<string, Value>(),                                                      // 25
-    Function<bool>(),                                                             // 26
-    Function<Value, Value>(),                                                     // 29
-    Function<std::vector<Obj>, Obj, Obj>(),                                       // 35
-    Function<bool, Act<>, string>(),                                              // 36
+    // The thread pool's procedure already names this signature, with a reference.
+    Action<const Value&>(),                  // 12
+    Action<int64_t>(),                       // 14
+    Action<uint64_t>(),                      // 15
+    Action<int>(),                           // 16
+    Action<uint32_t>(),                      // 17
+    Action<int16_t>(),                       // 18
+    Action<uint16_t>(),                      // 19
+    Action<char16_t>(),                      // 20
+    Action<string>(),                        // 21
+    Action<Value, Value>(),                  // 22
+    Action<int, Value>(),                    // 23
+    Action<int64_t, Value>(),                // 24
+    Action<string, Value>(),                 // 25
+    Function<bool>(),                        // 26
+    Function<Value, Value>(),                // 29
+    Function<std::vector<Obj>, Obj, Obj>(),  // 35
+    Function<bool, Act<>, string>(),         // 36
     // What the convertors of the system's list call and nothing else registers.
     Function<int>(),
     Action<>(),

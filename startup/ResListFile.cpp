@@ -118,8 +118,8 @@ bool ResListFile::SaveToFile(const std::string& fileName) const {
 }
 
 bool ResListFile::SaveToUpdateTxt(const DiffInfos& diff, const std::string& fileName) {
-    if (hotfix_SaveToUpdateTxt_0) {
-        return hotfix_SaveToUpdateTxt_0.Invoke<bool>(diff, fileName);
+    if (hotfix_SaveToUpdateTxt_1) {
+        return hotfix_SaveToUpdateTxt_1.Invoke<bool>(diff, fileName);
     }
     if (!diff || diff->empty() || fileName.empty()) {
         return false;
@@ -133,8 +133,8 @@ bool ResListFile::SaveToUpdateTxt(const DiffInfos& diff, const std::string& file
 }
 
 bool ResListFile::SaveToUpdateTxt(const std::string& fileName) const {
-    if (hotfix_SaveToUpdateTxt_1) {
-        return hotfix_SaveToUpdateTxt_1.Invoke<bool>(this, fileName);
+    if (hotfix_SaveToUpdateTxt_0) {
+        return hotfix_SaveToUpdateTxt_0.Invoke<bool>(this, fileName);
     }
     return !fileName.empty() && SaveToUpdateTxt(AllToDiffInfos(), fileName);
 }

@@ -79,8 +79,9 @@ private:
     TAVRIX_HOTFIX(FileToDiffInfo);
     TAVRIX_HOTFIX(GetDiffInfos);
     TAVRIX_HOTFIX(DeleteAllFiles);
-    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 0, bool(const DiffInfos&, const std::string&));
-    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 1, bool(const std::string&) const);
+    // Overload order: the one-parameter form first.
+    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 0, bool(const std::string&) const);
+    TAVRIX_HOTFIX_OVERLOAD(SaveToUpdateTxt, 1, bool(const DiffInfos&, const std::string&));
     TAVRIX_HOTFIX(WritePathChangeDstDiffFiles);
     TAVRIX_HOTFIX(WritePathRemoveSrcDiffFiles);
 

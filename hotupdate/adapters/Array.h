@@ -19,8 +19,14 @@ public:
     explicit Array(int length)
         : values(std::make_shared<std::vector<T>>(length < 0 ? Overflow(length) : std::size_t(length))) {}
 
-    const T& Get(int index) const { return values->at(Checked(index)); }
-    void Set(int index, T value) { (*values)[Checked(index)] = std::move(value); }
+    const T& Get(int index) const {
+        const std::size_t at = Checked(index);
+        return (*values)[at];
+    }
+    void Set(int index, T value) {
+        const std::size_t at = Checked(index);
+        (*values)[at] = std::move(value);
+    }
 
     std::shared_ptr<std::vector<T>> values;
 

@@ -65,8 +65,8 @@ bool AutoUpdateCfgFile::LoadFromFile(const std::string& fileName) {
 }
 
 void AutoUpdateCfgFile::Load(const std::string& text) {
-    if (hotfix_Load_0) {
-        return hotfix_Load_0.Invoke<void>(this, text);
+    if (hotfix_Load_1) {
+        return hotfix_Load_1.Invoke<void>(this, text);
     }
     Clear();
     for (const std::string_view line : Split(text, '\n', false)) {
@@ -94,8 +94,8 @@ void AutoUpdateCfgFile::Load(const std::string& text) {
 }
 
 void AutoUpdateCfgFile::Load(const ResListFile& fileList) {
-    if (hotfix_Load_1) {
-        return hotfix_Load_1.Invoke<void>(this, fileList);
+    if (hotfix_Load_0) {
+        return hotfix_Load_0.Invoke<void>(this, fileList);
     }
     Clear();
     for (const ResListFile::ResDiffInfo& entry : fileList.AllToDiffInfos()) {

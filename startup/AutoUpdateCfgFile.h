@@ -66,8 +66,9 @@ private:
     TAVRIX_HOOKABLE(AutoUpdateCfgFile, "AutoUpdate.AutoUpdateCfgFile");
     TAVRIX_HOTFIX_CTOR();
     TAVRIX_HOTFIX(LoadFromFile);
-    TAVRIX_HOTFIX_OVERLOAD(Load, 0, void(const std::string&));
-    TAVRIX_HOTFIX_OVERLOAD(Load, 1, void(const ResListFile&));
+    // Overload order: by key, the list's form first.
+    TAVRIX_HOTFIX_OVERLOAD(Load, 0, void(const ResListFile&));
+    TAVRIX_HOTFIX_OVERLOAD(Load, 1, void(const std::string&));
     TAVRIX_HOTFIX(SaveToLastFile);
     TAVRIX_HOTFIX_GET(SaveFileName);
     TAVRIX_HOTFIX_SET(SaveFileName);

@@ -1,22 +1,18 @@
 #include "app/HotfixEntry.h"
 
-#include <cassert>
-#include <cstddef>
-#include <span>
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/TableBootstrap.h"
+#include "hotupdate/hook/HookSlot.h"
 #include "hotupdate/hook/L.h"
-#include "platform/script/Domain.h"
+#include "hotupdate/runtime/hotMgr.h"
+#include "platform/runtime/Errors.h"
 #include "platform/script/Host.h"
-#include "platform/script/ManagedException.h"
-#include "platform/script/Object.h"
-#include "resources/ResourceMgr.h"
 
 namespace {
-
-constexpr const char* kAssembly = "resources/@dll/tavrixhotfix.bytes";
-constexpr const char* kEntryClass = "Tavrix.Main";
 
 // The tables that the entry's Init is loading, for the native calls it makes meanwhile.
 TableBootstrap* s_loading = nullptr;
@@ -60,52 +56,43 @@ void RegisterNatives() {
     registered = true;
 }
 
-std::span<const std::byte> AsBytes(const std::vector<std::uint8_t>& bytes) {
-    return std::as_bytes(std::span(bytes));
-}
-
 }  // namespace
 
 HotfixEntry::HotfixEntry() = default;
-HotfixEntry::~HotfixEntry() = default;
+
+// The run ends here: the domain unloads while the engine and the runtime still stand.
+HotfixEntry::~HotfixEntry() {
+    qorm::hotMgr::ReleaseAll();
+}
 
 bool HotfixEntry::Start(ClientReport& report) {
     TableBootstrap tables(report);
     ClientReport::Section& section = report.AddSection("hot-update assembly");
-    const auto bytes = NsLib::ResMgr::ResourceMgr::Instance().LoadBytes(
-        kAssembly, NsLib::ResMgr::ResourceCacheType::rctNone);
-    std::optional<Script::Type> entry;
-    if (bytes) {
-        RegisterNatives();
-        m_domain = std::make_unique<Script::Domain>("tavrixhotfix");
-        try {
-            m_domain->LoadAssembly(AsBytes(*bytes), "tavrixhotfix.dll");
-            entry = m_domain->FindType(kEntryClass);
-        } catch (const Runtime::Exception& error) {
-            qorm::L::LogException(error);
-        }
+    RegisterNatives();
+    {
+        struct Loading {
+            explicit Loading(TableBootstrap& tables) { s_loading = &tables; }
+            ~Loading() { s_loading = nullptr; }
+        } loading(tables);
+        qorm::hotMgr::Init();
     }
-    if (!entry) {
-        qorm::L::LogErrorFormat("type:{0} not find!", kEntryClass);
+    const std::shared_ptr<qorm::RefType>& entry = qorm::hotMgr::RefType();
+    if (!entry || entry->Instance().IsNull()) {
         section.Summary("not loaded; the client loaded the tables");
         return tables.Run();
     }
-
-    struct Loading {
-        explicit Loading(TableBootstrap& tables) { s_loading = &tables; }
-        ~Loading() { s_loading = nullptr; }
-    } loading(tables);
-    bool ran = true;
-    try {
-        m_entry = Script::Object::New(*entry);
-        // An entry without Init has nothing to start.
-        if (entry->FindMethod("Init", 0)) {
-            m_entry->Invoke("Init", {});
-        }
-    } catch (const Runtime::Exception& error) {
-        qorm::L::LogException(error);
-        ran = false;
+    section.Summary(entry->FullName() + ".Init ran from " + qorm::hotMgr::cAssemblyFile);
+    std::vector<std::string> replaced;
+    for (const IL::HookSlot* slot : qorm::hotMgr::Fields()) {
+        replaced.push_back(slot->DeclaringType().FullName() + "." + slot->Name());
     }
-    section.Summary(std::string(kEntryClass) + (ran ? ".Init ran from " : ".Init failed in ") + kAssembly);
+    // The slots are kept unordered; the report lists them by name.
+    std::sort(replaced.begin(), replaced.end());
+    for (const std::string& name : replaced) {
+        section.Line("replaced " + name);
+    }
+    for (const std::string& type : qorm::hotMgr::AutoInits()) {
+        section.Line("automatic Init of " + type);
+    }
     return tables.Finish();
 }

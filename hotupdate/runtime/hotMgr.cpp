@@ -5,14 +5,25 @@
 #include <sstream>
 #include <utility>
 
+#include "game/GameInitializer.h"
+#include "hotupdate/adapters/AllAdapter.h"
+#include "hotupdate/adapters/DelegateTable.h"
+#include "hotupdate/adapters/TavrixAdaptor.h"
 #include "hotupdate/hook/L.h"
 #include "hotupdate/reflection/Help.h"
 #include "hotupdate/runtime/Hotfix.h"
+#include "hotupdate/runtime/ResLoad.h"
 #include "hotupdate/runtime/ScriptMethodInfo.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Parse.h"
+#include "platform/script/Host.h"
 #include "platform/script/Object.h"
+#include "resources/FilePathMgr.h"
+#include "resources/ResourceMgr.h"
+#include "startup/AutoUpdateMgr.h"
+#include "startup/FileMd5.h"
+#include "startup/ResListFile.h"
 
 namespace qorm {
 namespace {
@@ -46,7 +57,213 @@ std::string PlatformNames(Engine::RuntimePlatform platform) {
     return std::string(Engine::PlatformName(platform));
 }
 
+// Runs one phase of loading; false, with the error logged, when it failed.
+template <class Phase>
+bool Guarded(Phase&& phase) {
+    try {
+        phase();
+        return true;
+    } catch (const std::exception& error) {
+        L::LogException(error);
+        return false;
+    }
+}
+
+bool SameText(std::string_view left, std::string_view right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+}
+
 }  // namespace
+
+struct hotMgr::State {
+    std::unique_ptr<Script::Domain> appdomain;
+    std::shared_ptr<qorm::RefType> refType;
+    std::optional<std::vector<IL::TypeInfo>> AllTypes;
+    std::shared_ptr<std::istream> DllStream;
+    std::vector<std::string> autoInits;
+};
+
+hotMgr::State& hotMgr::Loaded() {
+    static State state;
+    return state;
+}
+
+Script::Domain* hotMgr::appdomain() {
+    return Loaded().appdomain.get();
+}
+
+const std::shared_ptr<RefType>& hotMgr::RefType() {
+    return Loaded().refType;
+}
+
+const std::vector<std::string>& hotMgr::AutoInits() {
+    return Loaded().autoInits;
+}
+
+const std::vector<IL::TypeInfo>* hotMgr::AllTypes() {
+    const State& state = Loaded();
+    return state.AllTypes ? &*state.AllTypes : nullptr;
+}
+
+void hotMgr::Init(std::shared_ptr<IResLoad> resLoad) {
+    State& state = Loaded();
+    if (state.appdomain) {
+        return;
+    }
+    if (resLoad) {
+        ResLoad::Set(std::move(resLoad));
+    }
+    // The world initialiser asks for the entry on every change of the active scene.
+    Manager::GameInitializer::s_invokeEntryStart = [] {
+        if (const std::shared_ptr<qorm::RefType>& entry = hotMgr::RefType()) {
+            entry->TryInvokeMethod("Start");
+        }
+    };
+    if (!Guarded([] { InitHotModule(); })) {
+        return;
+    }
+    if (!Guarded([&state] {
+            state.refType = std::make_shared<qorm::RefType>(TavrixLogic::TavrixAdaptor::entryClass);
+            state.refType->TryInvokeMethod("Init");
+        })) {
+        return;
+    }
+    if (!Guarded([&state] {
+            std::vector<IL::TypeInfo> types;
+            for (const Script::Type& type : state.appdomain->Types()) {
+                types.emplace_back(type);
+            }
+            state.AllTypes = std::move(types);
+        })) {
+        return;
+    }
+    if (!Guarded([&state] { AutoReplace(*state.AllTypes); })) {
+        return;
+    }
+    Guarded([&state] {
+        state.autoInits = InitByProperty(GetTypeByName("qorm.AutoInitAndRelease"), "Init", *state.AllTypes);
+    });
+}
+
+void hotMgr::InitHotModule() {
+    State& state = Loaded();
+    state.appdomain = std::make_unique<Script::Domain>("tavrixhotfix");
+    // Without trusted bytes the domain stays empty: nothing of the assembly runs, start-up goes on.
+    Guarded([] { LoadBytes(); });
+    RegAll(*state.appdomain);
+    IL::Help::SetDomain(state.appdomain.get());
+    IL::Help::Init();
+}
+
+void hotMgr::LoadBytes() {
+    State& state = Loaded();
+    const std::optional<NsLib::ResMgr::IResourceLoader::Bytes> bytes =
+        NsLib::ResMgr::ResourceMgr::Instance().LoadBytes(cAssemblyFile,
+                                                         NsLib::ResMgr::ResourceCacheType::rctNone);
+    if (!bytes) {
+        throw Runtime::FileNotFoundException(std::string("Could not find file \"") + cAssemblyFile + "\".");
+    }
+    if (!IsTrusted(*bytes)) {
+        return;
+    }
+    state.DllStream =
+        std::make_shared<std::istringstream>(std::string(bytes->begin(), bytes->end()), std::ios::binary);
+    state.appdomain->LoadAssembly(std::as_bytes(std::span(*bytes)), "tavrixhotfix.dll");
+}
+
+bool hotMgr::IsTrusted(std::span<const std::uint8_t> bytes) {
+    NsLib::ResMgr::ResourceMgr& resources = NsLib::ResMgr::ResourceMgr::Instance();
+    if (NsLib::ResMgr::IResourceLoader* package = resources.ResLoader()) {
+        const auto own = package->LoadBytes(cAssemblyFile, NsLib::ResMgr::ResourceCacheType::rctNone);
+        if (own && std::equal(own->begin(), own->end(), bytes.begin(), bytes.end())) {
+            return true;
+        }
+    }
+    const std::string md5 = AutoUpdate::FileMd5::OfBytes(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string writePath = Utils::FilePathMgr::Instance().WritePath();
+    ResListFile installed;
+    std::string listed;
+    if (!writePath.empty() &&
+        installed.LoadFromFile(writePath + "/" + AutoUpdate::AutoUpdateMgr::_cFileListTxt)) {
+        listed = installed.GetFileContentMd5(cAssemblyFile);
+    }
+    if (!listed.empty() && SameText(listed, md5)) {
+        return true;
+    }
+    L::LogErrorFormat(
+        "hot update file:{0} md5:{1} is neither the package's nor listed so in {2}; not loaded!",
+        cAssemblyFile, md5, AutoUpdate::AutoUpdateMgr::_cFileListTxt);
+    return false;
+}
+
+void hotMgr::RegAll(Script::Domain& domain) {
+    RegDelegate(domain);
+    RegAdaptor(domain);
+}
+
+void hotMgr::RegDelegate(Script::Domain& domain) {
+    TavrixLogic::TavrixAdaptor::RegisterDelegates(&domain);
+    for (const TavrixLogic::DelegateRegistration& registration : TavrixLogic::LoaderDelegates()) {
+        registration.apply(domain);
+    }
+}
+
+void hotMgr::RegAdaptor(Script::Domain& domain) {
+    AllAdapter::Register(domain);
+}
+
+void hotMgr::RegValueBinder(Script::Domain&) {}
+
+void hotMgr::FindAttribute(const IL::TypeInfo& attributeType,
+                           const std::function<void(const IL::TypeInfo&)>& action) {
+    const std::vector<IL::TypeInfo>* types = AllTypes();
+    if (!types) {
+        return;
+    }
+    const std::string name = attributeType.FullName();
+    for (const IL::TypeInfo& type : *types) {
+        const Script::Type* script = type.Script();
+        if (!script || !type.IsInterpreted()) {
+            continue;
+        }
+        for (const Script::Attribute& attribute : script->CustomAttributes()) {
+            if (attribute.type.FullName() == name) {
+                action(type);
+            }
+        }
+    }
+}
+
+void hotMgr::ReleaseAll() {
+    State& state = Loaded();
+    if (!state.appdomain) {
+        return;
+    }
+    ResLoad::Set(nullptr);
+    if (state.refType) {
+        state.refType->TryInvokeMethod("ReleaseAll");
+    }
+    if (state.AllTypes) {
+        InitByProperty(GetTypeByName("qorm.AutoInitAndRelease"), "Release", *state.AllTypes);
+    }
+    for (::IL::HookSlot* slot : Fields()) {
+        slot->SetBridge(nullptr);
+    }
+    Fields().clear();
+    AllAdapter::Release();
+    IL::Help::ReleaseAll();
+    IL::Help::SetDomain(nullptr);
+    Manager::GameInitializer::s_invokeEntryStart = nullptr;
+    state.AllTypes.reset();
+    state.autoInits.clear();
+    state.refType.reset();
+    state.appdomain.reset();
+    state.DllStream.reset();
+    Script::Host::Collect();
+}
 
 std::unordered_set<::IL::HookSlot*>& hotMgr::Fields() {
     static std::unordered_set<::IL::HookSlot*> fields;
@@ -327,8 +544,9 @@ bool hotMgr::ReplaceFunc(const IL::TypeInfo& type, const std::string& name, cons
     return ReplaceField(type, std::string(kSlotPrefix) + name, method);
 }
 
-void hotMgr::InitByProperty(const IL::TypeInfo& attributeType, const std::string& methodName,
-                            std::span<const IL::TypeInfo> types) {
+std::vector<std::string> hotMgr::InitByProperty(const IL::TypeInfo& attributeType,
+                                                const std::string& methodName,
+                                                std::span<const IL::TypeInfo> types) {
     const std::string attributeName = attributeType.FullName();
     std::vector<Script::Method> found;
     for (const IL::TypeInfo& type : types) {
@@ -352,13 +570,16 @@ void hotMgr::InitByProperty(const IL::TypeInfo& attributeType, const std::string
             break;
         }
     }
+    std::vector<std::string> ran;
     for (const Script::Method& method : found) {
         try {
             method.Invoke({}, {});
+            ran.push_back(method.DeclaringType().FullName());
         } catch (const std::exception& error) {
             L::LogException(error);
         }
     }
+    return ran;
 }
 
 std::shared_ptr<std::istream> hotMgr::CopyStream(std::istream* stream) {

@@ -13,22 +13,55 @@
 
 #include "hotupdate/hook/DelegateBridge.h"
 #include "hotupdate/hook/HookSlot.h"
+#include "hotupdate/reflection/RefType.h"
 #include "hotupdate/reflection/TypeInfo.h"
+#include "hotupdate/runtime/IResLoad.h"
 #include "platform/engine/RuntimePlatform.h"
 #include "platform/runtime/NativeMethod.h"
+#include "platform/script/Domain.h"
 #include "platform/script/Type.h"
 
 namespace qorm {
 
-// The hot-update runtime's installation of replacements: the static methods of the hot-update
-// assembly marked `qorm.ReplaceFunction` go into the hook slots of the native classes they name,
-// and interpreted classes that declare a static `qorm.Hotfix` field named like the slot receive a
+// The hot-update runtime: loads the hot-update assembly once per run into a child domain, makes the
+// registrations its code needs, creates its entry and installs its replacements: the static methods
+// marked `qorm.ReplaceFunction` go into the hook slots of the native classes they name, and
+// interpreted classes that declare a static `qorm.Hotfix` field named like the slot receive a
 // handle on the replaced native method. Every rule broken is logged and skips that one
 // replacement. Main thread only.
 class hotMgr {
 public:
+    static constexpr const char* cAssemblyFile = "resources/@dll/tavrixhotfix.bytes";
     // Instance and static, public and non-public members.
     static constexpr int bindingFlags = 60;
+
+    // Loads the assembly, unless one is loaded; a non-null provider is stored with `ResLoad::Set`.
+    // Each phase runs guarded: an error is logged and skips the phases after it (the bytes' own
+    // failures only leave the domain empty), and what earlier phases installed stays.
+    static void Init(std::shared_ptr<IResLoad> resLoad = nullptr);
+    // Null while nothing is loaded.
+    static Script::Domain* appdomain();
+    // The entry's handle; null before `Init` and after `ReleaseAll`.
+    static const std::shared_ptr<qorm::RefType>& RefType();
+    // Every type the domain loaded, in its order; null before the type list was taken.
+    static const std::vector<IL::TypeInfo>* AllTypes();
+    // A new domain with the assembly's bytes (when they are trusted), the registrations and the
+    // type registry.
+    static void InitHotModule();
+    static void RegAll(Script::Domain& domain);
+    static void RegDelegate(Script::Domain& domain);
+    static void RegAdaptor(Script::Domain& domain);
+    static void RegValueBinder(Script::Domain& domain);
+    // Calls `action` with each interpreted type of `AllTypes` per attribute of `attributeType` it
+    // carries, in order.
+    static void FindAttribute(const IL::TypeInfo& attributeType,
+                              const std::function<void(const IL::TypeInfo&)>& action);
+    // Undoes `Init`: the entry's "ReleaseAll" and the automatic Releases run, every slot filled is
+    // emptied, the registrations and the registry are released and the child domain unloads.
+    static void ReleaseAll();
+    // Whether bytes of the assembly may run: the package's own, or the copy in W that W's installed
+    // "fileList.txt" lists under the assembly's name with their MD5. Refusals are logged.
+    static bool IsTrusted(std::span<const std::uint8_t> bytes);
     // Per native method name, its overloads in overload order; valid for one interpreted class.
     using NameToSorted = std::unordered_map<std::string, std::vector<const Runtime::NativeMethod*>>;
 
@@ -74,8 +107,12 @@ public:
     // Calls the static parameterless method `methodName` of every interpreted type of the list that
     // carries an attribute of `attributeType`, in list order, each in its own guard (an error is
     // logged and the next still runs); an instance method of that name is logged and passed over.
-    static void InitByProperty(const IL::TypeInfo& attributeType, const std::string& methodName,
-                               std::span<const IL::TypeInfo> types);
+    // Gives the full names of the types whose method ran without error, in order.
+    static std::vector<std::string> InitByProperty(const IL::TypeInfo& attributeType,
+                                                   const std::string& methodName,
+                                                   std::span<const IL::TypeInfo> types);
+    // The types whose automatic "Init" ran without error at the last `Init`.
+    static const std::vector<std::string>& AutoInits();
     // A new in-memory stream holding the rest of `stream` (from its position to its end); null for
     // a null stream. A stream that ends before its length said, or fails, is logged and gives null:
     // a short copy never passes for the whole.
@@ -89,6 +126,9 @@ public:
                                                       NameToSorted& nameToSorted, std::string& methodName);
 
 private:
+    struct State;
+    static State& Loaded();
+    static void LoadBytes();
     static void ReplaceType(const Script::Type& type, Engine::RuntimePlatform platform,
                             NameToSorted& nameToSorted);
 };

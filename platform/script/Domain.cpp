@@ -127,6 +127,38 @@ void Domain::RegisterCrossBindingAdaptor(std::shared_ptr<CrossBindingAdaptor> ad
     m_state->adaptorOf.clear();
 }
 
+void Domain::RegisterDelegate(const Runtime::NativeType& type, DelegateFactory factory) {
+    m_delegates[&type] = std::move(factory);
+}
+
+void Domain::RegisterDelegateConvertor(const Runtime::NativeType& target, const Runtime::NativeType& source,
+                                       DelegateConvertor convert) {
+    m_convertors[&target] = Convertor{&source, std::move(convert)};
+}
+
+bool Domain::IsDelegateRegistered(const Runtime::NativeType& type) const {
+    return m_delegates.contains(&type) || m_convertors.contains(&type);
+}
+
+Runtime::Value Domain::ToNativeDelegate(std::shared_ptr<Object> managed,
+                                        const Runtime::NativeType& target) const {
+    if (!managed) {
+        return {};
+    }
+    const Runtime::NativeType* made = &target;
+    const auto convertor = m_convertors.find(&target);
+    if (convertor != m_convertors.end()) {
+        made = convertor->second.source;
+    }
+    const auto factory = m_delegates.find(made);
+    if (factory == m_delegates.end()) {
+        throw Runtime::NotSupportedException("Cannot find convertor for " + target.FullName() +
+                                             "; register the delegate type first.");
+    }
+    Runtime::Value native = factory->second(std::move(managed));
+    return convertor != m_convertors.end() ? convertor->second.convert(native) : native;
+}
+
 std::optional<Type> Domain::FindType(std::string_view fullName) const {
     Detail::CheckEntry(*m_state);
     const Detail::DomainScope scope(m_state->domain);

@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = ::Testing::SourceFolder();
 const std::string kClient = (::Testing::BuildFolder() / "app" / "tavrix").string();
+// The sample assembly's one replacement, logged as it is installed.
+const char* const kInstalled =
+    "type:GameSpeedFix method:get_GameSpeed Replace GameManager.__Hotfix_get_GameSpeed!";
 
 enum class Output { Captured, Full, Closed };
 
@@ -175,8 +178,10 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
             shown += " '" + argument + "'";
         }
         SCOPED_TRACE("tavrix" + shown + " in " + c.runIn);
-        const Outcome outcome = RunClient(arguments, Expand(c.runIn), Tmp() / "home", c.output);
+        Outcome outcome = RunClient(arguments, Expand(c.runIn), Tmp() / "home", c.output);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
+        // Runs that start the sample assembly log its replacement first; the messages follow.
+        std::erase(outcome.err, std::string(kInstalled));
         const std::string first = Replace(Replace(Expand(c.first), "{range}", kRange), "{whole}", kWhole);
         if (c.exitCode == 0) {
             EXPECT_EQ(First(outcome.out), first);
@@ -270,14 +275,15 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         SCOPED_TRACE(std::string("--workers ") + workers);
         const Outcome outcome = RunClient({"--frames", "0", "--workers", workers}, kSource, Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.err, std::vector<std::string>{});
+        EXPECT_EQ(outcome.err, std::vector<std::string>{kInstalled});
         EXPECT_EQ(BattleSection(outcome.out), expected);
     }
 }
 
 TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
     // Without attack damage a landed blow still takes about 1 life, which regeneration heals within a
-    // few frames, so neither side falls within the 7200-frame limit.
+    // few frames, so neither side falls within the 7200-frame limit (at the doubled speed the sample
+    // assembly sets).
     const fs::path data = Tmp() / "data";
     fs::copy(kSource / "data", data, fs::copy_options::recursive);
     const fs::path properties = data / "Resources/Configs/@static/role.RoleProperty.json";
@@ -344,23 +350,29 @@ TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const Outcome outcome = RunClient({"--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_EQ(outcome.err, std::vector<std::string>{c.error});
+        EXPECT_EQ(outcome.err, (std::vector<std::string>{kInstalled, c.error}));
     }
 }
 
 TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient) {
-    const char* const kRan =
-        "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes";
-    const char* const kFallback = "hot-update assembly: not loaded; the client loaded the tables";
+    const std::vector<std::string> kRan{
+        "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes",
+        "  replaced Manager.GameManager.__Hotfix_get_GameSpeed", "  automatic Init of Tavrix.Startup"};
+    const std::vector<std::string> kFallback{"hot-update assembly: not loaded; the client loaded the tables"};
     const char* const kNotFound = "Error: type:Tavrix.Main not find!";
     const struct {
         const char* what;
         const char* assembly;  // the file's new content, or null to remove it
-        const char* section;
+        std::vector<std::string> section;
         std::vector<std::string> err;
     } cases[] = {
-        {"built", "", kRan, {}},
-        {"absent", nullptr, kFallback, {kNotFound}},
+        {"built", "", kRan, {kInstalled}},
+        {"absent",
+         nullptr,
+         kFallback,
+         {"Exception: System.IO.FileNotFoundException: Could not find file "
+          "\"resources/@dll/tavrixhotfix.bytes\".",
+          kNotFound}},
         {"not an assembly",
          "garbage",
          kFallback,
@@ -384,15 +396,22 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
             RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.err);
-        // Every line but the data folder's and this section's is the same whoever loaded the tables.
+        // Every line but the data folder's, this section's and the battle's, which the replacement
+        // speeds up, is the same whoever loaded the tables.
+        const std::vector<std::string> battle = BattleSection(outcome.out);
+        std::vector<std::string> section;
         std::vector<std::string> lines;
+        bool inSection = false;
         for (const std::string& line : outcome.out) {
-            if (line.starts_with("hot-update assembly: ")) {
-                EXPECT_EQ(line, c.section);
-            } else if (!line.starts_with("data folder: ") && !line.starts_with("resources: ")) {
+            inSection = line.starts_with("hot-update assembly: ") || (inSection && line.starts_with("  "));
+            if (inSection) {
+                section.push_back(line);
+            } else if (!line.starts_with("data folder: ") && !line.starts_with("resources: ") &&
+                       std::find(battle.begin(), battle.end(), line) == battle.end()) {
                 lines.push_back(line);
             }
         }
+        EXPECT_EQ(section, c.section);
         if (reference.empty()) {
             reference = lines;
             // After the header and the line saying the built-in loader served the copied tables.

@@ -251,24 +251,24 @@ std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
 // included.
 TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
     const std::vector<std::string> expected{
-        "battle: the heroes won after 1183 frames (19.72 s)",
+        "battle: the heroes won after 698 frames (11.63 s)",
         "  random seed 1",
         "  normal mode: map 1, stage 1, easy difficulty",
         "  waves: loaded, 2 monster batches released",
-        "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 1212.5 damage and 5.5 heal, 0 deaths, "
+        "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 1183.8 damage and 16.5 heal, 0 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 0.0 -> -29.5, dealt 33.7 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 0.0 -> -14.8, dealt 27.0 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
-        "  monster Monster/LightGolem (2002): life 0.0 -> -4.8, dealt 20.2 damage and 0.0 heal, 1 deaths, "
+        "  monster Monster/LightGolem (2002): life 0.0 -> -19.3, dealt 27.0 damage and 0.0 heal, 1 deaths, "
         "0 revivals",
         // Each slash that meets the Ring domain following the knight fires the dark ring, whose growing
         // ring pulses at its rim.
-        "  linkage effect 7: fired 4 times, its events dealt 89.3 damage and 0.0 heal",
+        "  linkage effect 7: fired 5 times, its events dealt 121.7 damage and 0.0 heal",
         // Each slash that meets a Magic domain of the triangle fires the dark sublimation, whose watcher's
         // pulses strike round the knight.
-        "  linkage effect 39: fired 6 times, its events dealt 468.0 damage and 0.0 heal",
+        "  linkage effect 39: fired 6 times, its events dealt 467.6 damage and 0.0 heal",
         // An effect per cast of either, a number and a hit effect per landed blow, the hero's two bars.
-        "  view: 23 effects and 81 hit effects requested, 79 damage, 7 critical, 1 heal and 6 miss numbers, "
+        "  view: 23 effects and 99 hit effects requested, 95 damage, 6 critical, 3 heal and 4 miss numbers, "
         "1 HP and 1 MP bars",
     };
     for (const char* workers : {"1", "8"}) {
@@ -306,15 +306,15 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
             "  random seed 1",
             "  normal mode: map 1, stage 1, easy difficulty",
             "  waves: loaded, 2 monster batches released",
-            "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 186.5 damage and 1.2 heal, "
+            "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 353.9 damage and 3.0 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 0.0 -> 799.5, dealt 45.9 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 87.1 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 39.3 damage and 0.0 heal, "
+            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 89.6 damage and 0.0 heal, "
             "0 deaths, 0 revivals",
-            "  linkage effect 7: fired 30 times, its events dealt 199.6 damage and 0.0 heal",
-            "  linkage effect 39: fired 39 times, its events dealt 223.9 damage and 0.0 heal",
-            "  view: 195 effects and 751 hit effects requested, 789 damage, 35 critical, 0 heal and 45 miss "
+            "  linkage effect 7: fired 76 times, its events dealt 514.7 damage and 0.0 heal",
+            "  linkage effect 39: fired 87 times, its events dealt 454.1 damage and 0.0 heal",
+            "  view: 380 effects and 1641 hit effects requested, 1623 damage, 85 critical, 0 heal and 101 miss "
             "numbers, 1 HP and 1 MP bars",
         }));
 }

@@ -19,6 +19,7 @@
 #include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/SpawnerData.h"
+#include "hotupdate/components/ScriptComponent.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
@@ -30,13 +31,13 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-// Loads the sample battlefield and reports the cost map its path area built.
-bool LoadBattlefield(ClientReport& report) {
+// Loads the main scene and reports the cost map its path area built and the script component it hosts.
+bool LoadMain(Engine::Application& application, ClientReport& report) {
     PathArea::Register();
     SpawnerData::Register();
-    if (!Engine::SceneManager::LoadScene("Battlefield", Engine::LoadSceneMode::Single) ||
-        !PathArea::Instance()) {
-        report.Error("the battlefield scene \"Battlefield\" has no path area");
+    qorm::ScriptComponent::Register();
+    if (!Engine::SceneManager::LoadScene("Main", Engine::LoadSceneMode::Single) || !PathArea::Instance()) {
+        report.Error("the main scene \"Main\" has no path area");
         return false;
     }
     const PathArea& area = *PathArea::Instance();
@@ -48,8 +49,17 @@ bool LoadBattlefield(ClientReport& report) {
         .Line(Runtime::Format("{0} obstacle cells, {1} collision rectangles, collider grid {2} x {3}",
                               area.m_obstacleMap.Count(), area.m_obstacleList.Length(),
                               area.m_colliderArea.gridSize.x, area.m_colliderArea.gridSize.y));
+    const Engine::Ptr<qorm::ScriptComponent> hosted = application.FindObjectOfType<qorm::ScriptComponent>();
+    const std::string fields = hosted ? hosted->DescribeFields() : std::string();
+    report.AddSection("scene script component").Summary(fields.empty() ? "none restored" : fields);
     return true;
 }
+
+// The scene's objects go before the domain whose objects they host, and before the resources.
+struct EngineShutdown {
+    Engine::Application& application;
+    ~EngineShutdown() { application.Shutdown(); }
+};
 
 // The battle is left and the game manager released however the fight ends.
 struct BattleEntry {
@@ -73,7 +83,7 @@ public:
 }  // namespace
 
 bool Client::Run(Engine::Application& application, ClientReport& report) const {
-    if (!LoadBattlefield(report)) {
+    if (!LoadMain(application, report)) {
         return false;
     }
     const int workers =
@@ -122,11 +132,11 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
             // Its end gives the resources back, before the engine shuts down.
             ResourceBootstrap resources(report);
             HotfixEntry hotfix;
+            const EngineShutdown shutdown{application};
             const bool started = resources.LoadManifest() && hotfix.Start(report);
             resources.ReportTables();
             ran = started && Run(application, report);
         }
-        application.Shutdown();
     } catch (const std::exception& error) {
         report.Error(error.what());
         ran = false;

@@ -219,6 +219,11 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     EXPECT_NE(std::find(outcome.out.begin(), outcome.out.end(),
                         "path area: 60 x 45 cells over 60 x 45 units, 2626 walkable"),
               outcome.out.end());
+    // "Main" hosts the sample assembly's banner, its fields restored from the scene's bytes.
+    EXPECT_NE(std::find(outcome.out.begin(), outcome.out.end(),
+                        "scene script component: Tavrix.BattleBanner title=Dawn over Tavrix waveCount=3 "
+                        "showGrid=True"),
+              outcome.out.end());
 
     const Outcome quiet = RunClient({"--frames", "0"}, kSource, Tmp() / "home");
     // --verbose adds a line per table and the bundle loader's three: the manifest's path and the
@@ -299,24 +304,24 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
 
     const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(
-        BattleSection(outcome.out),
-        (std::vector<std::string>{
-            "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
-            "  random seed 1",
-            "  normal mode: map 1, stage 1, easy difficulty",
-            "  waves: loaded, 2 monster batches released",
-            "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 353.9 damage and 3.0 heal, "
-            "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 87.1 damage and 0.0 heal, "
-            "0 deaths, 0 revivals",
-            "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 89.6 damage and 0.0 heal, "
-            "0 deaths, 0 revivals",
-            "  linkage effect 7: fired 76 times, its events dealt 514.7 damage and 0.0 heal",
-            "  linkage effect 39: fired 87 times, its events dealt 454.1 damage and 0.0 heal",
-            "  view: 380 effects and 1641 hit effects requested, 1623 damage, 85 critical, 0 heal and 101 miss "
-            "numbers, 1 HP and 1 MP bars",
-        }));
+    EXPECT_EQ(BattleSection(outcome.out),
+              (std::vector<std::string>{
+                  "battle: no winner: the battle did not end within 7200 frames (120.00 s)",
+                  "  random seed 1",
+                  "  normal mode: map 1, stage 1, easy difficulty",
+                  "  waves: loaded, 2 monster batches released",
+                  "  hero Hero/DarkKnight (1001): life 0.0 -> 1500.0, dealt 353.9 damage and 3.0 heal, "
+                  "0 deaths, 0 revivals",
+                  "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 87.1 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+                  "  monster Monster/LightGolem (2002): life 0.0 -> 800.0, dealt 89.6 damage and 0.0 heal, "
+                  "0 deaths, 0 revivals",
+                  "  linkage effect 7: fired 76 times, its events dealt 514.7 damage and 0.0 heal",
+                  "  linkage effect 39: fired 87 times, its events dealt 454.1 damage and 0.0 heal",
+                  "  view: 380 effects and 1641 hit effects requested, 1623 damage, 85 critical, 0 heal and "
+                  "101 miss "
+                  "numbers, 1 HP and 1 MP bars",
+              }));
 }
 
 struct TableCase {
@@ -360,6 +365,8 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
         "  replaced Manager.GameManager.__Hotfix_get_GameSpeed", "  automatic Init of Tavrix.Startup"};
     const std::vector<std::string> kFallback{"hot-update assembly: not loaded; the client loaded the tables"};
     const char* const kNotFound = "Error: type:Tavrix.Main not find!";
+    // The banner of "Main" hosts a type of the assembly.
+    const char* const kBannerNotFound = "Error: type:Tavrix.BattleBanner not find!";
     const struct {
         const char* what;
         const char* assembly;  // the file's new content, or null to remove it
@@ -372,13 +379,13 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
          kFallback,
          {"Exception: System.IO.FileNotFoundException: Could not find file "
           "\"resources/@dll/tavrixhotfix.bytes\".",
-          kNotFound}},
+          kNotFound, kBannerNotFound}},
         {"not an assembly",
          "garbage",
          kFallback,
          {"Exception: System.BadImageFormatException: The image tavrixhotfix.dll is rejected: File does not "
           "contain a valid CIL image",
-          kNotFound}},
+          kNotFound, kBannerNotFound}},
     };
     std::vector<std::string> reference;
     for (const auto& c : cases) {
@@ -396,8 +403,8 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
             RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.err);
-        // Every line but the data folder's, this section's and the battle's, which the replacement
-        // speeds up, is the same whoever loaded the tables.
+        // Every line but the data folder's, this section's, the hosted component's and the battle's, which
+        // the replacement speeds up, is the same whoever loaded the tables.
         const std::vector<std::string> battle = BattleSection(outcome.out);
         std::vector<std::string> section;
         std::vector<std::string> lines;
@@ -407,6 +414,7 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
             if (inSection) {
                 section.push_back(line);
             } else if (!line.starts_with("data folder: ") && !line.starts_with("resources: ") &&
+                       !line.starts_with("scene script component: ") &&
                        std::find(battle.begin(), battle.end(), line) == battle.end()) {
                 lines.push_back(line);
             }

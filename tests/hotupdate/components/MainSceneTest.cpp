@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/world/PathArea.h"
+#include "battle/world/SpawnerData.h"
 #include "hotupdate/components/ScriptComponent.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/TestPaths.h"
@@ -19,6 +20,7 @@ protected:
         settings.resourcesPath = Testing::SourceFolder() / "data/Resources";
         m_app = std::make_unique<Engine::Application>(settings);
         PathArea::Register();
+        SpawnerData::Register();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "hotupdate/adapters/DelegateTable.h"
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -117,7 +118,9 @@ const auto kLoader = std::to_array<DelegateRegistration>({
     Convertor<ComparisonObj, Fn<int, Obj, Obj>>(),                                // 10
     Convertor<UIAction, Act<>>(),                                                 // 11
     // The thread pool's procedure already names this signature, with a reference.
-    Action<const Value&>(),                  // 12
+    Action<const Value&>(),  // 12
+    // An array of objects of no fixed kind; the argument list's vector of values has a name of its own.
+    Action<std::vector<std::any>>(),         // 13
     Action<int64_t>(),                       // 14
     Action<uint64_t>(),                      // 15
     Action<int>(),                           // 16

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 #include <span>
@@ -95,6 +96,11 @@ protected:
     static bool Same(const Value& a, const Value& b) {
         return a.Cast<std::string>() == b.Cast<std::string>();
     }
+    static bool Same(const std::vector<std::any>& a, const std::vector<std::any>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const std::any& x, const std::any& y) {
+            return std::any_cast<std::string>(x) == std::any_cast<std::string>(y);
+        });
+    }
     // A container handle arrives as a handle on the same elements.
     template <class C>
     requires(std::is_same_v<C, Ecs::NativeList<Ecs::Entity>> ||
@@ -175,6 +181,8 @@ TEST_F(TavrixAdaptorTest, ManagedDelegatesCrossIntoTheNativeTypesOfTheRows) {
     const std::shared_ptr<qorm::IStream> stream = std::make_shared<qorm::DefaultStream>(8);
     ExpectCrosses<Act<std::shared_ptr<qorm::IStream>>>(std::span(&StreamDelegate(), 1), {}, stream);
 
+    ExpectCrosses<Act<std::vector<std::any>>>(loader, {},
+                                              std::vector<std::any>{std::string("one"), std::string("two")});
     const Reader reader = std::make_shared<std::istringstream>("bytes");
     ExpectCrosses<Fn<Reader>>(loader, Value::Box(reader));
     ExpectCrosses<Fn<Value, Reader>>(loader, "read", reader);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameInitializer.h"
+#include "hotupdate/adapters/DelegateTable.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "hotupdate/runtime/ResLoad.h"
 #include "hotupdate/runtime/hotMgr.h"
@@ -92,6 +93,8 @@ protected:
 TEST_F(hotMgrInitTest, TheEntrysInitRunsNativeBodiesAndTheAutomaticInitsSeeTheReplacements) {
     hotMgr::Init();
     ASSERT_NE(hotMgr::appdomain(), nullptr);
+    // The serializer stream's action, which neither list holds.
+    EXPECT_TRUE(hotMgr::appdomain()->IsDelegateRegistered(TavrixLogic::StreamDelegate().type()));
     EXPECT_EQ(Notes(), (std::vector<std::string>{"init 6", "auto 1006"}));
     EXPECT_TRUE(Twice());
     EXPECT_TRUE(hotMgr::Fields().contains(&Twice()));

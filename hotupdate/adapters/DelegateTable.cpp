@@ -1,5 +1,6 @@
 #include "hotupdate/adapters/DelegateTable.h"
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -55,13 +56,20 @@ const auto kTavrix = std::to_array<DelegateRegistration>({
     Function<uint64_t, Obj>(),                                                          // 32
     Action<int, int, uint8_t, int>(),                                                   // 33
     Action<int, int, uint8_t>(),                                                        // 34
+    Function<int, Int2Pair>(),                                                          // 35
     Action<int, int, bool>(),                                                           // 36
     Function<int, uint64_t>(),                                                          // 37
     Function<int, uint8_t>(),                                                           // 38
+    Function<int, Int3Pair, Int3Pair>(),                                                // 39
+    Convertor<ComparisonInt3Pair, Fn<int, Int3Pair, Int3Pair>>(),                       // 40
     Action<bool>(),                                                                     // 41
     Function<HeroData, int>(),                                                          // 42
     Action<Entity>(),                                                                   // 43
+    Action<Ecs::NativeList<Entity>>(),                                                  // 44
+    Action<Ecs::NativeArray<Entity>>(),                                                 // 45
+    Function<std::shared_ptr<Manager::IGameState>, uint8_t>(),                          // 46
     Function<Equipment, Obj>(),                                                         // 47
+    Function<bool, TeamPair>(),                                                         // 48
     Function<bool, HeroPair>(),                                                         // 49
     Function<HeroData, HeroPair>(),                                                     // 50
     Action<HeroData, Equipment, bool>(),                                                // 51
@@ -69,6 +77,8 @@ const auto kTavrix = std::to_array<DelegateRegistration>({
     Action<EElementType>(),                                                             // 53
     Action<ERoleVocation, uint32_t>(),                                                  // 54
     Function<int, HeroPair>(),                                                          // 55
+    Action<DamageEvent>(),                                                              // 56
+    Action<SpellEvent>(),                                                               // 57
     Function<Artifact, Obj>(),                                                          // 58
     Action<HeroData, Artifact>(),                                                       // 59
     Function<int, ArtifactPair, ArtifactPair>(),                                        // 60
@@ -85,12 +95,16 @@ const auto kTavrix = std::to_array<DelegateRegistration>({
     Convertor<ComparisonArtifactRow, Fn<int, ArtifactRow, ArtifactRow>>(),              // 71
     Function<int, RoleWrapper, RoleWrapper>(),                                          // 72
     Convertor<ComparisonRoleWrapper, Fn<int, RoleWrapper, RoleWrapper>>(),              // 73
+    Action<HttpRequest, HttpResponse>(),                                                // 74
     Action<Obj, Obj>(),                                                                 // 75
+    Convertor<RequestFinished, Act<HttpRequest, HttpResponse>>(),                       // 76
     Convertor<DOGetterInt, Fn<int>>(),                                                  // 77
     Convertor<DOSetterInt, Act<int>>(),                                                 // 78
     Convertor<TweenCallback, Act<>>(),                                                  // 79
     Convertor<EventHandler, Act<Value, Value>>(),                                       // 80
 });
+
+const DelegateRegistration kStream = Action<std::shared_ptr<qorm::IStream>>();
 
 const auto kLoader = std::to_array<DelegateRegistration>({
     Function<double, ObjDoublePair>(),                                            // 1
@@ -104,7 +118,9 @@ const auto kLoader = std::to_array<DelegateRegistration>({
     Convertor<ComparisonObj, Fn<int, Obj, Obj>>(),                                // 10
     Convertor<UIAction, Act<>>(),                                                 // 11
     // The thread pool's procedure already names this signature, with a reference.
-    Action<const Value&>(),                  // 12
+    Action<const Value&>(),  // 12
+    // An array of objects of no fixed kind; the argument list's vector of values has a name of its own.
+    Action<std::vector<std::any>>(),         // 13
     Action<int64_t>(),                       // 14
     Action<uint64_t>(),                      // 15
     Action<int>(),                           // 16
@@ -118,7 +134,14 @@ const auto kLoader = std::to_array<DelegateRegistration>({
     Action<int64_t, Value>(),                // 24
     Action<string, Value>(),                 // 25
     Function<bool>(),                        // 26
+    Function<Reader>(),                      // 27
+    Function<Value, Reader>(),               // 28
     Function<Value, Value>(),                // 29
+    Function<bool, Reader>(),                // 30
+    Function<int, Reader>(),                 // 31
+    Function<string, Reader>(),              // 32
+    Function<int64_t, Reader>(),             // 33
+    Function<uint32_t, Reader>(),            // 34
     Function<std::vector<Obj>, Obj, Obj>(),  // 35
     Function<bool, Act<>, string>(),         // 36
     // What the convertors of the system's list call and nothing else registers.
@@ -130,6 +153,10 @@ const auto kLoader = std::to_array<DelegateRegistration>({
 
 std::span<const DelegateRegistration> TavrixDelegates() {
     return kTavrix;
+}
+
+const DelegateRegistration& StreamDelegate() {
+    return kStream;
 }
 
 std::span<const DelegateRegistration> LoaderDelegates() {

@@ -12,7 +12,10 @@
 #include "game/ArtifactData.h"
 #include "game/EquipmentData.h"
 #include "game/HeroRelativeData.h"
+#include "game/IGameState.h"
+#include "game/RuntimeNames.h"
 #include "hotupdate/adapters/MailKey.h"
+#include "hotupdate/serializer/RuntimeNames.h"
 #include "net/MemoryStream.h"
 #include "platform/ecs/RuntimeNames.h"
 #include "platform/engine/Vector3.h"
@@ -21,6 +24,7 @@
 #include "platform/runtime/Value.h"
 #include "platform/script/Domain.h"
 #include "platform/script/Object.h"
+#include "startup/HttpGetRequest.h"
 #include "tables/RoleInfoConfigWrapper.h"
 #include "tables/RuntimeNames.h"
 
@@ -56,6 +60,7 @@ struct DOSetterTag {};
 struct TweenCallbackTag {};
 struct EventHandlerTag {};
 struct UIActionTag {};
+struct RequestFinishedTag {};
 
 using Obj = std::shared_ptr<Script::Object>;
 using HeroData = std::shared_ptr<Manager::HeroRelativeData>;
@@ -69,6 +74,12 @@ using ArtifactRowPair = std::pair<ArtifactRow, int>;
 using QualityPair = std::pair<Manager::EQuality, int>;
 using ObjDoublePair = std::pair<Obj, double>;
 using HeroPair = std::pair<std::uint8_t, HeroData>;
+using TeamPair = std::pair<std::uint8_t, std::shared_ptr<Manager::HeroManager::TeamDict>>;
+using Int2Pair = std::pair<Ecs::Math::int2, int>;
+using Int3Pair = std::pair<int, Ecs::Math::int3>;
+using HttpRequest = std::shared_ptr<NsHttpClient::HttpGetRequest>;
+using HttpResponse = std::shared_ptr<NsHttpClient::HttpGetResponse>;
+using Reader = std::shared_ptr<std::istream>;
 template <class... A>
 using Act = Runtime::Delegate<void(A...)>;
 template <class R, class... A>
@@ -85,11 +96,14 @@ using ComparisonArtifactRow = Comparison<ArtifactRow>;
 using ComparisonRoleWrapper = Comparison<RoleWrapper>;
 using ComparisonObjDoublePair = Comparison<ObjDoublePair>;
 using ComparisonObj = Comparison<Obj>;
+using ComparisonInt3Pair = Comparison<Int3Pair>;
 using DOGetterInt = NamedDelegate<DOGetterTag, int()>;
 using DOSetterInt = NamedDelegate<DOSetterTag, void(int)>;
 using TweenCallback = NamedDelegate<TweenCallbackTag, void()>;
 using EventHandler = NamedDelegate<EventHandlerTag, void(Value, Value)>;
 using UIAction = NamedDelegate<UIActionTag, void()>;
+// Callable as the request's own callback (`HttpGetRequest::OnRequestFinished`).
+using RequestFinished = NamedDelegate<RequestFinishedTag, void(HttpRequest, HttpResponse)>;
 
 TAVRIX_NATIVE_TYPE(PredicateObj, "System.Predicate`1[Script.Object]");
 TAVRIX_NATIVE_TYPE(ComparisonMailKey, "System.Comparison`1[TavrixLogic.MailKey]");
@@ -108,11 +122,15 @@ TAVRIX_NATIVE_TYPE(
     ComparisonObjDoublePair,
     "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[Script.Object,System.Double]]");
 TAVRIX_NATIVE_TYPE(ComparisonObj, "System.Comparison`1[Script.Object]");
+TAVRIX_NATIVE_TYPE(
+    ComparisonInt3Pair,
+    "System.Comparison`1[System.Collections.Generic.KeyValuePair`2[System.Int32,Ecs.Math.int3]]");
 TAVRIX_NATIVE_TYPE(DOGetterInt, "DG.Tweening.Core.DOGetter`1[System.Int32]");
 TAVRIX_NATIVE_TYPE(DOSetterInt, "DG.Tweening.Core.DOSetter`1[System.Int32]");
 TAVRIX_NATIVE_TYPE(TweenCallback, "DG.Tweening.TweenCallback");
 TAVRIX_NATIVE_TYPE(EventHandler, "System.EventHandler");
 TAVRIX_NATIVE_TYPE(UIAction, "Engine.Events.UnityAction");
+TAVRIX_NATIVE_TYPE(RequestFinished, "NsHttpClient.HttpGetRequest+OnRequestFinished");
 
 // One registration with a domain's delegate registry: an action, a function or a convertor.
 struct DelegateRegistration {
@@ -197,6 +215,8 @@ constexpr DelegateRegistration Convertor() {
 
 // The registrations of `TavrixAdaptor::RegisterDelegates`, in order.
 std::span<const DelegateRegistration> TavrixDelegates();
+// The action of one serializer stream, which the loader registers between the two lists.
+const DelegateRegistration& StreamDelegate();
 // The loader's own list, registered after the serializer stream's action.
 std::span<const DelegateRegistration> LoaderDelegates();
 

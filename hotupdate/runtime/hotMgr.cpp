@@ -206,6 +206,7 @@ void hotMgr::RegAll(Script::Domain& domain) {
 
 void hotMgr::RegDelegate(Script::Domain& domain) {
     TavrixLogic::TavrixAdaptor::RegisterDelegates(&domain);
+    TavrixLogic::StreamDelegate().apply(domain);
     for (const TavrixLogic::DelegateRegistration& registration : TavrixLogic::LoaderDelegates()) {
         registration.apply(domain);
     }

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hotupdate/adapters/Array.h"
 #include "hotupdate/adapters/DelegateTable.h"
 #include "hotupdate/adapters/MailKey.h"
+#include "hotupdate/serializer/DefaultStream.h"
 #include "platform/runtime/Errors.h"
 #include "platform/script/Host.h"
 #include "tests/hotupdate/hook/HookTesting.h"
@@ -38,6 +43,7 @@ protected:
         static const std::vector<std::byte> image = ScriptTest::ReadFile(TAVRIX_ADAPTERS_FIXTURE);
         m_domain.LoadAssembly(image, "AdaptersFixture.dll");
         TavrixAdaptor::RegisterDelegates(&m_domain);
+        StreamDelegate().apply(m_domain);
         for (const DelegateRegistration& registration : LoaderDelegates()) {
             registration.apply(m_domain);
         }
@@ -46,6 +52,67 @@ protected:
         return m_domain.FindType("DelegateTests.Keys")
             ->Invoke(method, {})
             .Cast<std::shared_ptr<Script::Object>>();
+    }
+
+    // A managed delegate of the arity of `D` (of the fixture's `Crossing`) becomes a native `D`, in
+    // `table`: called natively, the managed one receives the arguments as they were, and a function
+    // gives what the managed one returns, `result`.
+    template <class D, class... A>
+    void ExpectCrosses(std::span<const DelegateRegistration> table, const Value& result, A... args) {
+        const Runtime::NativeType& type = Runtime::TypeOf<D>();
+        SCOPED_TRACE(type.FullName());
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(),
+                                [&type](const DelegateRegistration& row) { return &row.type() == &type; }));
+        using R = typename Delegates::Signature<D>::Result;
+        const Script::Type crossing = *m_domain.FindType("DelegateTests.Crossing");
+        crossing.SetStaticField("result", result);
+        crossing.SetStaticField("seen", Value());
+        const std::string factory =
+            std::string(std::is_void_v<R> ? "Action" : "Function") + std::to_string(sizeof...(A));
+        const auto managed = crossing.Invoke(factory, {}).Cast<std::shared_ptr<Script::Object>>();
+        const D native = m_domain.ToNativeDelegate(managed, type).template Cast<D>();
+        if constexpr (std::is_void_v<R>) {
+            native(args...);
+        } else {
+            EXPECT_TRUE(Same(native(args...), result.Cast<R>()));
+        }
+        const auto seen = crossing.GetStaticField("seen").Cast<std::shared_ptr<Script::Object>>();
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(seen->ArrayLength(), sizeof...(A));
+        std::size_t index = 0;
+        [[maybe_unused]] const auto expectSeen = [&](const auto& arg) {
+            using T = std::decay_t<decltype(arg)>;
+            EXPECT_TRUE(Same(seen->GetElement(index).Cast<T>(), arg)) << "argument " << index;
+            ++index;
+        };
+        (expectSeen(args), ...);
+    }
+
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return a == b;
+    }
+    // The objects of these cases are texts.
+    static bool Same(const Value& a, const Value& b) {
+        return a.Cast<std::string>() == b.Cast<std::string>();
+    }
+    static bool Same(const std::vector<std::any>& a, const std::vector<std::any>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const std::any& x, const std::any& y) {
+            return std::any_cast<std::string>(x) == std::any_cast<std::string>(y);
+        });
+    }
+    // A container handle arrives as a handle on the same elements.
+    template <class C>
+    requires(std::is_same_v<C, Ecs::NativeList<Ecs::Entity>> ||
+             std::is_same_v<C, Ecs::NativeArray<Ecs::Entity>>) static bool Same(const C& a, const C& b) {
+        return a.AsSpan().data() == b.AsSpan().data() && a.Length() == b.Length();
+    }
+    static bool Same(const DamageEvent& a, const DamageEvent& b) {
+        return a.murder == b.murder && a.victim == b.victim && a.rawLife == b.rawLife &&
+               a.damage == b.damage && a.isCrit == b.isCrit && a.elementType == b.elementType;
+    }
+    static bool Same(const SpellEvent& a, const SpellEvent& b) {
+        return a.self == b.self && a.target == b.target && a.targetPos == b.targetPos;
     }
 
     Script::Domain m_domain{"delegates"};
@@ -64,9 +131,66 @@ TEST_F(TavrixAdaptorTest, TheStaticFieldsNameTheEntryAndEveryRowIsRegistered) {
     for (const DelegateRegistration& registration : LoaderDelegates()) {
         EXPECT_TRUE(m_domain.IsDelegateRegistered(registration.type())) << registration.type().FullName();
     }
-    // Of the thirteen, the HTTP client's callback and the comparison of int and int3 pairs have no
-    // native types in this system.
-    EXPECT_EQ(convertors, 11u);
+    EXPECT_EQ(convertors, 13u);
+}
+
+TEST_F(TavrixAdaptorTest, ManagedDelegatesCrossIntoTheNativeTypesOfTheRows) {
+    const auto system = TavrixDelegates();
+    const auto loader = LoaderDelegates();
+    using Ecs::Entity;
+    using Ecs::Math::int3;
+    ExpectCrosses<Fn<int, Int2Pair>>(system, 7, Int2Pair{{1, -2}, 3});
+    const Int3Pair low{4, int3(1, 2, 3)};
+    const Int3Pair high{5, int3(6, 7, -8)};
+    ExpectCrosses<Fn<int, Int3Pair, Int3Pair>>(system, -1, low, high);
+    ExpectCrosses<ComparisonInt3Pair>(system, 1, high, low);
+
+    Ecs::NativeList<Entity> list(2, Ecs::Allocator::Persistent);
+    list.Add({3, 1});
+    list.Add({9, 2});
+    ExpectCrosses<Act<Ecs::NativeList<Entity>>>(system, {}, list);
+    Ecs::NativeArray<Entity> array = list.ToArray(Ecs::Allocator::Persistent);
+    ExpectCrosses<Act<Ecs::NativeArray<Entity>>>(system, {}, array);
+    array.Dispose();
+    list.Dispose();
+
+    ExpectCrosses<Fn<std::shared_ptr<Manager::IGameState>, std::uint8_t>>(system, {}, std::uint8_t(2));
+    const auto team = std::make_shared<Manager::HeroManager::TeamDict>();
+    (*team)[1] = nullptr;
+    ExpectCrosses<Fn<bool, TeamPair>>(system, true, TeamPair{6, team});
+    DamageEvent damage;
+    damage.murder = {1, 1};
+    damage.victim = {2, 5};
+    damage.rawLife = 80;
+    damage.damage = 12.5f;
+    damage.isCrit = true;
+    damage.elementType = 3;
+    ExpectCrosses<Act<DamageEvent>>(system, {}, damage);
+    SpellEvent spell;
+    spell.self = {4, 1};
+    spell.target = {7, 3};
+    spell.targetPos = {1.5f, -2};
+    ExpectCrosses<Act<SpellEvent>>(system, {}, spell);
+    const auto request = std::make_shared<NsHttpClient::HttpGetRequest>("https://localhost/list", nullptr);
+    const auto response = std::make_shared<NsHttpClient::HttpGetResponse>(404, "gone");
+    ExpectCrosses<Act<HttpRequest, HttpResponse>>(system, {}, request, response);
+    ExpectCrosses<RequestFinished>(system, {}, request, response);
+    // The request takes the converted callback as its own.
+    static_assert(std::is_constructible_v<NsHttpClient::HttpGetRequest::OnRequestFinished, RequestFinished>);
+
+    const std::shared_ptr<qorm::IStream> stream = std::make_shared<qorm::DefaultStream>(8);
+    ExpectCrosses<Act<std::shared_ptr<qorm::IStream>>>(std::span(&StreamDelegate(), 1), {}, stream);
+
+    ExpectCrosses<Act<std::vector<std::any>>>(loader, {},
+                                              std::vector<std::any>{std::string("one"), std::string("two")});
+    const Reader reader = std::make_shared<std::istringstream>("bytes");
+    ExpectCrosses<Fn<Reader>>(loader, Value::Box(reader));
+    ExpectCrosses<Fn<Value, Reader>>(loader, "read", reader);
+    ExpectCrosses<Fn<bool, Reader>>(loader, true, reader);
+    ExpectCrosses<Fn<int, Reader>>(loader, -31, reader);
+    ExpectCrosses<Fn<std::string, Reader>>(loader, "thirty-two", reader);
+    ExpectCrosses<Fn<std::int64_t, Reader>>(loader, std::int64_t(1) << 40, reader);
+    ExpectCrosses<Fn<std::uint32_t, Reader>>(loader, 4000000000u, reader);
 }
 
 TEST_F(TavrixAdaptorTest, AReplacedRegistrationRegistersNothingItself) {
@@ -163,7 +287,17 @@ TEST_F(TavrixAdaptorTest, EachConvertorCallsTheKeptDelegateAsItsActionOrFunction
     ExpectConverts<ComparisonObj, Fn<int, Obj, Obj>, int>(
         "objects", Fn<int, Obj, Obj>([](Obj, Obj) { return 3; }), none, none);
     ExpectConverts<UIAction, Act<>, void>("UI action", Act<>([&calls] { calls += 10000; }));
-    EXPECT_EQ(calls, 11105);
+    ExpectConverts<ComparisonInt3Pair, Fn<int, Int3Pair, Int3Pair>, int>(
+        "pairs of int and int3",
+        Fn<int, Int3Pair, Int3Pair>([](Int3Pair a, Int3Pair b) { return a.second.z - b.first; }),
+        Int3Pair{0, {0, 0, 9}}, Int3Pair{4, {}});
+    const auto response = std::make_shared<NsHttpClient::HttpGetResponse>(200, "ok");
+    ExpectConverts<RequestFinished, Act<HttpRequest, HttpResponse>, void>(
+        "request finished", Act<HttpRequest, HttpResponse>([&calls](HttpRequest, HttpResponse answer) {
+            calls += answer->StatusCode() * 1000;
+        }),
+        HttpRequest(), response);
+    EXPECT_EQ(calls, 211105);
 }
 
 TEST(qormArrayTest, ALengthGivesDefaultsAndAnArrayIsShared) {

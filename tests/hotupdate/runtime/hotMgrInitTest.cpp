@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,13 +9,17 @@
 #include <vector>
 
 #include "game/GameInitializer.h"
+#include "hotupdate/adapters/DelegateTable.h"
 #include "hotupdate/hook/HookSlot.h"
 #include "hotupdate/runtime/ResLoad.h"
 #include "hotupdate/runtime/hotMgr.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Errors.h"
 #include "platform/script/Host.h"
+#include "resources/AssetLoader.h"
+#include "resources/DependBinaryFile.h"
 #include "resources/FilePathMgr.h"
 #include "resources/ResourceMgr.h"
 #include "startup/FileMd5.h"
@@ -88,6 +93,8 @@ protected:
 TEST_F(hotMgrInitTest, TheEntrysInitRunsNativeBodiesAndTheAutomaticInitsSeeTheReplacements) {
     hotMgr::Init();
     ASSERT_NE(hotMgr::appdomain(), nullptr);
+    // The serializer stream's action, which neither list holds.
+    EXPECT_TRUE(hotMgr::appdomain()->IsDelegateRegistered(TavrixLogic::StreamDelegate().type()));
     EXPECT_EQ(Notes(), (std::vector<std::string>{"init 6", "auto 1006"}));
     EXPECT_TRUE(Twice());
     EXPECT_TRUE(hotMgr::Fields().contains(&Twice()));
@@ -218,5 +225,80 @@ TEST_F(hotMgrInitTest, OnlyThePackagesBytesOrBytesListedWithTheirMd5InWRun) {
         }
     }
 }
+
+// W's copy of the assembly, where an update puts it: in a bundle of W, which the resource manager
+// asks before the package's own resources.
+struct WCopy {
+    const char* what;
+    bool packageSame;    // the package holds the same bytes; otherwise other bytes of its own
+    const char* listed;  // W's installed list gives the assembly this MD5 ("own": W's bytes'); null: no list
+    bool runs;
+};
+
+class hotMgrWCopyTest : public hotMgrInitTest, public ::testing::WithParamInterface<WCopy> {
+protected:
+    // The bundle "dll.ab" in W holding the bytes, and the bundle loader's manifest naming it.
+    void ServeFromW(const std::vector<std::byte>& image) const {
+        using NsLib::ResMgr::DependBinaryFile;
+        fs::create_directories(W());
+        std::ofstream(W() / "dll.ab", std::ios::binary) << Engine::AssetBundle::Write(
+            {},
+            {{"tavrixhotfix.bytes", std::string(reinterpret_cast<const char*>(image.data()), image.size())}});
+        std::ostringstream manifest;
+        DependBinaryFile::FileHeader{DependBinaryFile::_CurrVersion, 1, 0}.SaveToStream(manifest);
+        DependBinaryFile::ABFileHeader block;
+        block.subFileCount = 1;
+        block.abFileName = "dll.ab";
+        block.SaveToStream(manifest);
+        DependBinaryFile::SubFileInfo{hotMgr::cAssemblyFile, ""}.SaveToStream(manifest);
+        auto& bundles =
+            dynamic_cast<NsLib::ResMgr::AssetLoader&>(*NsLib::ResMgr::ResourceMgr::Instance().AssetLoader());
+        ASSERT_TRUE(bundles.LoadBinarySync(manifest.str()));
+    }
+};
+
+TEST_P(hotMgrWCopyTest, RunsOnlyWhenThePackageOrWsInstalledListVouchesForIt) {
+    const WCopy& c = GetParam();
+    const std::vector<std::byte>& image = RuntimeTest::Image(TAVRIX_HOT_ENTRY);
+    // Another valid assembly, without the entry, stands for the package's own older copy.
+    WriteAssembly(c.packageSame ? image : RuntimeTest::Image(TAVRIX_HOT_STUBS));
+    ServeFromW(image);
+    if (c.listed) {
+        const std::string own = AutoUpdate::FileMd5::OfBytes(
+            std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+        ResListFile list;
+        list.AddFile(hotMgr::cAssemblyFile, std::string(c.listed) == "own" ? own : c.listed, false,
+                     std::int64_t(image.size()));
+        ASSERT_TRUE(list.SaveToFile((W() / "fileList.txt").string()));
+    }
+    hotMgr::Init();
+    ASSERT_NE(hotMgr::appdomain(), nullptr);
+    if (c.runs) {
+        EXPECT_EQ(Notes(), (std::vector<std::string>{"init 6", "auto 1006"}));
+        EXPECT_TRUE(Twice());
+        EXPECT_EQ(log->Count(LogType::Error), 1u);  // the entry's instance Init
+    } else {
+        EXPECT_TRUE(Notes().empty());
+        EXPECT_FALSE(Twice());
+        EXPECT_TRUE(hotMgr::Fields().empty());
+        EXPECT_TRUE(log->Contains(std::string("hot update file:") + hotMgr::cAssemblyFile));
+        EXPECT_TRUE(log->Contains("type:Tavrix.Main not find!"));
+        EXPECT_TRUE(hotMgr::RefType()->Instance().IsNull());
+    }
+    EXPECT_EQ(log->Count(LogType::Exception), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, hotMgrWCopyTest,
+                         ::testing::Values(WCopy{"listed with its MD5", false, "own", true},
+                                           WCopy{"not listed", false, nullptr, false},
+                                           WCopy{"listed with another MD5", false,
+                                                 "0123456789ABCDEF0123456789ABCDEF", false},
+                                           WCopy{"the package's own bytes", true, nullptr, true}),
+                         [](const ::testing::TestParamInfo<WCopy>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+                             return name;
+                         });
 
 }  // namespace

@@ -177,8 +177,10 @@ TEST_F(hotMgrTest, AttributeArgumentsNameTypesByFullName) {
 TEST_F(hotMgrTest, AutomaticInitsRunInListOrderEachInItsOwnGuard) {
     const std::vector<qorm::IL::TypeInfo> types =
         Types({"HotTests.AutoFirst", "HotTests.AutoFailing", "HotTests.AutoInstance", "HotTests.AutoWithout",
-               "HotTests.NotMarked", "HotTests.AutoLast"});
-    hotMgr::InitByProperty(Help::GetType("qorm.AutoInitAndRelease"), "Init", types);
+               "HotTests.AutoWithParameter", "HotTests.NotMarked", "HotTests.AutoLast"});
+    const std::vector<std::string> ran =
+        hotMgr::InitByProperty(Help::GetType("qorm.AutoInitAndRelease"), "Init", types);
+    EXPECT_EQ(ran, (std::vector<std::string>{"HotTests.AutoFirst", "HotTests.AutoLast"}));
     EXPECT_EQ(Managed("HotTests.AutoFirst").GetStaticField("log").Cast<std::string>(), "first;last;");
     EXPECT_TRUE(log->Contains("hot type:HotTests.AutoInstance method:Init not static!"));
     EXPECT_EQ(log->Count(LogType::Error), 1u);

@@ -213,6 +213,13 @@ namespace HotTests
         public static void Start() { AutoFirst.log += "without;"; }
     }
 
+    // Its Init takes an argument: not the parameterless one the marker asks for.
+    [AutoInitAndRelease]
+    public static class AutoWithParameter
+    {
+        public static void Init(int times) { AutoFirst.log += "parameter;"; }
+    }
+
     public static class NotMarked
     {
         public static void Init() { AutoFirst.log += "unmarked;"; }

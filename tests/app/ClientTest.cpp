@@ -121,8 +121,7 @@ struct ArgumentCase {
 };
 
 TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
-    const char* const kUsage =
-        "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--verbose] [--help]";
+    const char* const kUsage = "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--config-url <url>]";
     const char* const kHelp = "hint: run 'tavrix --help' for the options";
     const char* const kUnwritable = "tavrix: the report could not be written to the standard output";
     const char* const kRange = "is out of range (0 to 2147483647)";  // 2^31 - 1 frames at most

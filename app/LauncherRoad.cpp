@@ -151,7 +151,13 @@ bool LauncherRoad::Road(float frameTime) {
     int boxes = 0;
     double shownAt = -1;
     std::string lastBox;
+    int sinceAssembly = 0;
     for (int frame = 1; !(InMain() && m_assemblyLoaded); ++frame) {
+        // The launcher loads "Main" a frame after the assembly; a scene that does not load stops the road.
+        if (m_assemblyLoaded && ++sinceAssembly > cFramesToMain) {
+            m_report.Error("the main scene \"Main\" could not be loaded");
+            return false;
+        }
         if (m_application.IsQuitRequested()) {
             m_report.Error(lastBox.empty()
                                ? std::string("the launcher quit before \"Main\"")

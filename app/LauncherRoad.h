@@ -21,6 +21,8 @@ public:
     static constexpr int cConfirmations = 3;
     // Engine seconds the road may take; requests and the update time out well before.
     static constexpr double cTimeLimit = 600;
+    // Frames from the assembly's load to "Main", which the launcher loads one frame later.
+    static constexpr int cFramesToMain = 3;
 
     // `configUrl` replaces the build's configuration server unless empty. `loadAssembly` runs where the
     // launcher loads the hot-update assembly; false when the client cannot go on after it.

@@ -306,6 +306,30 @@ TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
     }
 }
 
+TEST_F(ClientTest, AMissingSceneOfTheRoadToTheBattleStopsTheRun) {
+    const struct {
+        const char* scene;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"Startup",
+         {"Error: Scene 'Startup' couldn't be loaded: there is no such scene.",
+          "tavrix: the start-up scene \"Startup\" could not be loaded"}},
+        {"Main",
+         {kInstalled, "Error: Scene 'Main' couldn't be loaded: there is no such scene.",
+          "tavrix: the main scene \"Main\" could not be loaded"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const fs::path data = Tmp() / c.scene;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::remove(data / "Resources/Scenes" / (std::string(c.scene) + ".scene")));
+        const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(BattleSection(outcome.out), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient) {
     const std::vector<std::string> kRan{
         "hot-update assembly: Tavrix.Main.Init ran from resources/@dll/tavrixhotfix.bytes",

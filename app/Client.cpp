@@ -6,7 +6,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/BattleFight.h"
 #include "app/BattleTemplates.h"
@@ -14,29 +16,28 @@
 #include "app/DataFolder.h"
 #include "app/DefaultWorldSystems.h"
 #include "app/HotfixEntry.h"
+#include "app/LauncherRoad.h"
 #include "app/ResourceBootstrap.h"
 #include "battle/abilities/AbilityCatalogue.h"
 #include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
-#include "battle/world/SpawnerData.h"
 #include "hotupdate/components/ScriptComponent.h"
 #include "platform/ecs/Random.h"
 #include "platform/ecs/WorkerPoolExecutor.h"
 #include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "startup/WebRequest.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-// Loads the main scene and reports the cost map its path area built and the script component it hosts.
-bool LoadMain(Engine::Application& application, ClientReport& report) {
-    PathArea::Register();
-    SpawnerData::Register();
-    qorm::ScriptComponent::Register();
-    if (!Engine::SceneManager::LoadScene("Main", Engine::LoadSceneMode::Single) || !PathArea::Instance()) {
+// Reports the cost map the main scene's path area built and the script component it hosts.
+bool ReportMain(Engine::Application& application, ClientReport& report) {
+    if (!PathArea::Instance()) {
         report.Error("the main scene \"Main\" has no path area");
         return false;
     }
@@ -56,9 +57,37 @@ bool LoadMain(Engine::Application& application, ClientReport& report) {
 }
 
 // The scene's objects go before the domain whose objects they host, and before the resources.
+// The quit notifications' progress lines are the system's own; only what went wrong reaches the client's
+// error stream.
 struct EngineShutdown {
     Engine::Application& application;
-    ~EngineShutdown() { application.Shutdown(); }
+    ~EngineShutdown() {
+        std::vector<Engine::LogEntry> lines;
+        {
+            const Engine::LogCapture log;
+            application.Shutdown();
+            lines = log->Entries();
+        }
+        for (const Engine::LogEntry& line : lines) {
+            if (line.type == Engine::LogType::Warning) {
+                Engine::Debug::LogWarning(line.line);
+            } else if (line.type != Engine::LogType::Log) {
+                Engine::Debug::LogError(line.line);
+            }
+        }
+    }
+};
+
+// Requests verify servers against the given authorities, in place of the system's, while the client runs.
+struct CaFile {
+    explicit CaFile(const std::filesystem::path& file) {
+        if (!file.empty()) {
+            NsHttpClient::WebRequest::SetCaFile(std::filesystem::absolute(file).string());
+        }
+    }
+    ~CaFile() { NsHttpClient::WebRequest::SetCaFile(""); }
+    CaFile(const CaFile&) = delete;
+    CaFile& operator=(const CaFile&) = delete;
 };
 
 // The battle is left and the game manager released however the fight ends.
@@ -83,7 +112,7 @@ public:
 }  // namespace
 
 bool Client::Run(Engine::Application& application, ClientReport& report) const {
-    if (!LoadMain(application, report)) {
+    if (!ReportMain(application, report)) {
         return false;
     }
     const int workers =
@@ -123,19 +152,36 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
         return kFailure;
     }
 
+    std::error_code code;
+    if (!m_options.caFile.empty() && !std::filesystem::is_regular_file(m_options.caFile, code)) {
+        report.Error("the certificate authority file " + Runtime::Quote(m_options.caFile.string()) +
+                     " is not a readable file");
+        report.Write(stdout, stderr);
+        return kFailure;
+    }
     bool ran = false;
     try {
         Engine::Settings settings = Engine::Settings::Defaults(data.folder);
         settings.streamingAssetsPath = ResourceBootstrap::StreamingAssets(data.folder);
+        if (!m_options.persistent.empty()) {
+            settings.persistentDataPath = std::filesystem::absolute(m_options.persistent);
+        }
         Engine::Application application(settings);
+        std::filesystem::create_directories(application.PersistentDataPath());
+        const CaFile trusted(m_options.caFile);
         {
             // Its end gives the resources back, before the engine shuts down.
             ResourceBootstrap resources(report);
             HotfixEntry hotfix;
             const EngineShutdown shutdown{application};
-            const bool started = resources.LoadManifest() && hotfix.Start(report);
-            resources.ReportTables();
-            ran = started && Run(application, report);
+            // The launcher loads the assembly after the update, so the manifest and tables are the
+            // updated ones.
+            LauncherRoad launcher(application, report, m_options.configUrl, [&resources, &hotfix, &report] {
+                const bool started = resources.LoadManifest() && hotfix.Start(report);
+                resources.ReportTables();
+                return started;
+            });
+            ran = launcher.Run(kFrameTime) && Run(application, report);
         }
     } catch (const std::exception& error) {
         report.Error(error.what());

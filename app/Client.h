@@ -10,8 +10,9 @@ namespace Engine {
 class Application;
 }
 
-// The headless client's run: finds the data folder, starts the engine on it, loads the tables, runs
-// the Default World for the asked frames and writes the report.
+// The headless client's run: finds the data folder, starts the engine on it, runs the start-up scene's
+// launcher (documents, update, tables and assembly) to "Main", fights the battle, runs the Default World
+// for the asked frames and writes the report.
 class Client {
 public:
     // Exit status of a run.
@@ -23,7 +24,7 @@ public:
     Status Run(const std::vector<std::filesystem::path>& candidates);
 
 private:
-    // The battlefield, the templates and the frames, once the tables are there.
+    // The battlefield, the templates and the frames, once the launcher has loaded "Main".
     bool Run(Engine::Application& application, ClientReport& report) const;
 
     ClientOptions m_options;

@@ -10,8 +10,11 @@ struct ClientOptions {
     static constexpr int kDefaultFrames = 180;
 
     int frames = kDefaultFrames;
-    int workers = 0;             // 0: one per hardware thread
-    std::filesystem::path data;  // empty: look for the bundled data
+    int workers = 0;                   // 0: one per hardware thread
+    std::filesystem::path data;        // empty: look for the bundled data
+    std::string configUrl;             // empty: the build's configuration server, if it has one
+    std::filesystem::path caFile;      // empty: the system's certificate authorities
+    std::filesystem::path persistent;  // empty: the user's data folder
     bool verbose = false;
     bool help = false;
 

@@ -50,8 +50,11 @@ std::filesystem::path ResourceBootstrap::StreamingAssets(const std::filesystem::
     return own;
 }
 
+// The launcher loads the manifest at the end of its road; a road that stops before leaves this summary.
 ResourceBootstrap::ResourceBootstrap(ClientReport& report)
-    : m_report(report), m_section(report.AddSection("resources")) {}
+    : m_report(report), m_section(report.AddSection("resources")) {
+    m_section.Summary("bundle manifest not loaded");
+}
 
 ResourceBootstrap::~ResourceBootstrap() {
     NsLib::ResMgr::ResourceMgr::Instance().OnApplicationQuit();

@@ -1,6 +1,7 @@
 #include "game/GameInitializer.h"
 
 #include "game/GameManager.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "resources/AssetCacheManager.h"
@@ -8,6 +9,15 @@
 #include "startup/HttpHelper.h"
 
 namespace Manager {
+
+void GameInitializer::Register() {
+    Engine::ComponentFactory::RegisterFieldless("GameInitializer",
+                                                [] { return std::make_shared<GameInitializer>(); });
+}
+
+std::shared_ptr<Engine::Component> GameInitializer::CloneComponent() const {
+    return std::make_shared<GameInitializer>();
+}
 
 Ecs::World& GameInitializer::Adopt(std::unique_ptr<Ecs::World> world) {
     s_world = std::move(world);
@@ -31,6 +41,7 @@ void GameInitializer::Start() {
     if (hotfix_Start) {
         return hotfix_Start.Invoke<void>(this);
     }
+    Engine::SceneManager::DontDestroyOnLoad(GetWorldObject());
     Engine::SceneManager::ActiveSceneChanged().Add(&GameInitializer::ActiveSceneChanged);
     // The stand-in engine runs headless, never on a phone.
     s_isMobile = false;

@@ -90,9 +90,13 @@ bool AutoUpdateFinishState::InstallFile(AutoUpdateMgr& target, const AutoUpdateC
     }
     const auto path = UpdateFileName::Resolve(target.WritePath(), name);
     std::error_code code;
-    // A rename replaces the old file in one step, so the name never stands empty or half written.
+    // A rename replaces the old file in one step, so the name never stands empty or half written. A name
+    // in a folder W does not hold yet gets the folder first.
     if (path) {
-        std::filesystem::rename(download, *path, code);
+        std::filesystem::create_directories(path->parent_path(), code);
+        if (!code) {
+            std::filesystem::rename(download, *path, code);
+        }
     }
     if (!path || code) {
         Engine::Debug::LogError("[AutoUpdate] cannot install " + name + (code ? ": " + code.message() : ""));

@@ -1,6 +1,7 @@
 #include "startup/SDKHandler.h"
 
 #include "platform/android/PhoneLayer.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/runtime/Parse.h"
 
@@ -197,6 +198,14 @@ bool SDKHandler::ReceiveMessage(const std::string& message, const std::string& t
         }
     }
     return false;
+}
+
+void SDKHandler::Register() {
+    Engine::ComponentFactory::RegisterFieldless("SDKHandler", [] { return std::make_shared<SDKHandler>(); });
+}
+
+std::shared_ptr<Engine::Component> SDKHandler::CloneComponent() const {
+    return std::make_shared<SDKHandler>();
 }
 
 void SDKHandler::Awake() {

@@ -10,6 +10,7 @@
 #include "platform/android/JavaClass.h"
 #include "platform/android/JavaObject.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ICloneableComponent.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Text.h"
 #include "platform/runtime/Delegate.h"
@@ -18,8 +19,13 @@
 // The bridge to the app's Android activity, which hosts the phone SDK: the system calls the activity's
 // methods by name, and the activity answers with named messages that queue their callbacks for the
 // main thread, one callback a frame. All its state is process-wide.
-class SDKHandler : public Engine::Behaviour, public Android::IMessageReceiver {
+class SDKHandler : public Engine::Behaviour,
+                   public Android::IMessageReceiver,
+                   public Engine::ICloneableComponent {
 public:
+    // The scene kind "SDKHandler", which has no fields.
+    static void Register();
+
     using LoginSuccess = Runtime::Delegate<void(std::vector<std::string>)>;
     using ErrorHandler = Runtime::Delegate<void(int, std::string)>;
     using Handler = Runtime::Delegate<void()>;
@@ -46,6 +52,7 @@ public:
     void OnSDKAdsShowFail(const std::string& text);
 
     bool ReceiveMessage(const std::string& message, const std::string& text) override;
+    std::shared_ptr<Engine::Component> CloneComponent() const override;
 
     static inline LoginSuccess OnLoginSuccess;
     static inline ErrorHandler OnLoginFail;

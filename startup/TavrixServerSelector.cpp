@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/runtime/Errors.h"
@@ -21,6 +22,7 @@ using JsonValue = StaticConfig::JsonValue;
 
 constexpr std::string_view cNetworkError = "网络错误，请稍后再试";
 constexpr std::string_view cNoResponse = "request/response is null";
+constexpr std::string_view cNoServer = "no configuration server set; update skipped";
 
 std::map<TavrixServerSelector::Environment, TavrixServerSelector::EnvData> DefaultEnvMap() {
     using Environment = TavrixServerSelector::Environment;
@@ -167,6 +169,15 @@ TavrixServerSelector::ServerInfo::ServerInfo(const JsonValue& entry)
 TavrixServerSelector::ServerInfo::ServerInfo(std::string ip, int32_t port, int32_t cbPort)
     : ip(std::move(ip)), port(port), cbPort(cbPort) {}
 
+void TavrixServerSelector::Register() {
+    Engine::ComponentFactory::RegisterFieldless("TavrixStatic.TavrixServerSelector",
+                                                [] { return std::make_shared<TavrixServerSelector>(); });
+}
+
+std::shared_ptr<Engine::Component> TavrixServerSelector::CloneComponent() const {
+    return std::make_shared<TavrixServerSelector>();
+}
+
 std::string_view TavrixServerSelector::EnvironmentName(Environment environment) {
     switch (environment) {
         case Environment::Developer:
@@ -231,6 +242,12 @@ void TavrixServerSelector::Start() {
         return hotfix_Start.Invoke<void>(this);
     }
     SDKHandler::SdkInit();
+    // Without a configuration server there is nothing to ask and nothing to update from.
+    if (GetBaseUrl().empty()) {
+        Engine::Debug::Log(std::string(cNoServer));
+        NsLib::ResMgr::ResourceMgr::Instance().LoadConfigs({}, nullptr, false);
+        return StartLoadRes();
+    }
     GetGameConfig();
 }
 

@@ -10,6 +10,7 @@
 
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ICloneableComponent.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Text.h"
@@ -29,7 +30,7 @@ namespace TavrixStatic {
 // the environment runs one, then the bundle manifest, the SDK's start-up, the hot-update assembly
 // and the scene "Main". Every failure on the way is shown in the message box, whose confirmation
 // repeats the failed step.
-class TavrixServerSelector : public Engine::Behaviour {
+class TavrixServerSelector : public Engine::Behaviour, public Engine::ICloneableComponent {
 public:
     using JsonValue = StaticConfig::JsonValue;
 
@@ -58,6 +59,9 @@ public:
 
     static constexpr Environment ENV = Environment::Velk2;
     static constexpr int32_t VERSION = 1;
+
+    // The scene kind "TavrixStatic.TavrixServerSelector", which has no fields.
+    static void Register();
 
     static std::string_view EnvironmentName(Environment environment);
 
@@ -91,6 +95,8 @@ public:
     Engine::Ptr<Engine::Text> m_tipText;
     Engine::Ptr<StaticMessagePanel> m_messagePanel;
     std::unique_ptr<TavrixHotUpdater> m_hotUpdate;
+
+    std::shared_ptr<Engine::Component> CloneComponent() const override;
 
 protected:
     void Awake() override;

@@ -17,6 +17,14 @@ void ComponentFactory::Register(std::string typeName, Create create) {
     Kinds().insert_or_assign(std::move(typeName), std::move(create));
 }
 
+void ComponentFactory::RegisterFieldless(std::string typeName,
+                                         std::function<std::shared_ptr<Component>()> make) {
+    Register(std::move(typeName),
+             [make = std::move(make)](const nlohmann::json& fields) -> std::shared_ptr<Component> {
+                 return fields.is_object() && fields.size() == 1 ? make() : nullptr;
+             });
+}
+
 bool ComponentFactory::IsRegistered(std::string_view typeName) {
     return Kinds().find(typeName) != Kinds().end();
 }

@@ -19,6 +19,8 @@ public:
 
     // A later registration under the same name replaces the earlier one.
     static void Register(std::string typeName, Create create);
+    // A kind without fields: a scene naming any field of it does not fit.
+    static void RegisterFieldless(std::string typeName, std::function<std::shared_ptr<Component>()> make);
     static bool IsRegistered(std::string_view typeName);
     // Null for an unknown kind.
     static std::shared_ptr<Component> Make(std::string_view typeName, const nlohmann::json& fields);

@@ -3,18 +3,24 @@
 #include <algorithm>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ICloneableComponent.h"
 #include "platform/runtime/NativeType.h"
 
 namespace Engine {
 
 // A UI slider: its value between its minimum and maximum; nothing is drawn.
-class Slider final : public Behaviour {
+class Slider final : public Behaviour, public ICloneableComponent {
 public:
+    // The scene kind "Slider", its value from "value" (0 when left out).
+    static void Register();
+
     float Value() const { return m_value; }
     // Clamped into [MinValue, MaxValue].
     void SetValue(float value) { m_value = std::clamp(value, m_minValue, m_maxValue); }
     float MinValue() const { return m_minValue; }
     float MaxValue() const { return m_maxValue; }
+
+    std::shared_ptr<Component> CloneComponent() const override;
 
 private:
     float m_minValue = 0;

@@ -1,11 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,74 +8,19 @@
 #include <vector>
 
 #include "tests/TestPaths.h"
+#include "tests/app/ClientTesting.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = ::Testing::SourceFolder();
-const std::string kClient = (::Testing::BuildFolder() / "app" / "tavrix").string();
-// The sample assembly's one replacement, logged as it is installed.
-const char* const kInstalled =
-    "type:GameSpeedFix method:get_GameSpeed Replace GameManager.__Hotfix_get_GameSpeed!";
-
-enum class Output { Captured, Full, Closed };
-
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// Runs the built client in `folder` with HOME pointing into `home`, so it neither finds nor writes
-// the user's own data.
-Outcome RunClient(const std::vector<std::string>& arguments, const fs::path& folder, const fs::path& home,
-                  Output output = Output::Captured) {
-    const fs::path outFile = home / "stdout.txt";
-    const fs::path errFile = home / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, STDERR_FILENO);
-        if (output == Output::Closed) {
-            close(STDOUT_FILENO);
-        } else {
-            const int out = output == Output::Full
-                                ? open("/dev/full", O_WRONLY)
-                                : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-        }
-        if (chdir(folder.c_str()) != 0) {
-            _exit(126);
-        }
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_DATA_HOME");
-        std::vector<char*> argv{const_cast<char*>(kClient.c_str())};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(kClient.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = Lines(outFile);
-    outcome.err = Lines(errFile);
-    return outcome;
-}
+using ClientTesting::BattleSection;
+using ClientTesting::kInstalled;
+using ClientTesting::kSource;
+using ClientTesting::Outcome;
+using ClientTesting::Output;
+using ClientTesting::RunClient;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -122,7 +62,7 @@ struct ArgumentCase {
 
 TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
     const char* const kUsage =
-        "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--verbose] [--help]";
+        "usage: tavrix [--frames N] [--workers N] [--data <folder>] [--config-url <url>]";
     const char* const kHelp = "hint: run 'tavrix --help' for the options";
     const char* const kUnwritable = "tavrix: the report could not be written to the standard output";
     const char* const kRange = "is out of range (0 to 2147483647)";  // 2^31 - 1 frames at most
@@ -151,6 +91,20 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         // Control characters in what is quoted come back escaped, so each error stays one line.
         {{"--bo\ngus"}, "{tmp}", Captured, 2, "tavrix: unknown argument '--bo\\ngus'", kHelp},
         {{"--frames", "1\r\n2"}, "{tmp}", Captured, 2, "{whole} '1\\r\\n2'", kHelp},
+        {{"--config-url"}, "{tmp}", Captured, 2, "tavrix: --config-url needs a value", kHelp},
+        {{"--config-url", ""}, "{tmp}", Captured, 2, "tavrix: --config-url needs a value", kHelp},
+        {{"--ca-file", ""}, "{tmp}", Captured, 2, "tavrix: --ca-file needs a value", kHelp},
+        {{"--persistent"}, "{tmp}", Captured, 2, "tavrix: --persistent needs a value", kHelp},
+        // The launcher's requests are verified HTTPS, and its document paths are appended as they are.
+        {{"--config-url", "http://127.0.0.1/cfg/"}, "{tmp}", Captured, 2,
+         "tavrix: --config-url takes an https:// folder address ending in '/', not 'http://127.0.0.1/cfg/'", kHelp},
+        {{"--config-url", "https://127.0.0.1/cfg"}, "{tmp}", Captured, 2,
+         "tavrix: --config-url takes an https:// folder address ending in '/', not 'https://127.0.0.1/cfg'", kHelp},
+        {{"--ca-file", "{tmp}/missing.pem"}, "{repo}", Captured, 1,
+         "tavrix: the certificate authority file '{tmp}/missing.pem' is not a readable file", nullptr},
+        {{"--frames", "0", "--config-url", "HTTPS://127.0.0.1:1/cfg/", "--persistent", "{tmp}/w"}, "{repo}", Captured,
+         1, "tavrix: the launcher's message box \"网络错误，请稍后再试\" came again after 3 confirmations",
+         "hint: 获取游戏配置失败: ..."},
         {{"--data", "{tmp}/new\nline\x1B"}, "{tmp}", Captured, 1,
          "tavrix: data folder '{tmp}/new\\nline\\x1B' does not exist", nullptr},
         {{"--data", "{tmp}/missing"}, "{tmp}", Captured, 1,
@@ -192,6 +146,11 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         if (c.second) {
             expected.push_back(Expand(c.second));
         }
+        // A hint ending in "..." goes on in the transfer library's own words.
+        if (expected.back().ends_with("...") && outcome.err.size() == 2 &&
+            outcome.err.back().starts_with(expected.back().substr(0, expected.back().size() - 3))) {
+            expected.back() = outcome.err.back();
+        }
         EXPECT_EQ(outcome.err, expected);
     }
 }
@@ -229,18 +188,6 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     // --verbose adds a line per table and the bundle loader's three: the manifest's path and the
     // times its bundle load and its parse took.
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31 - 3);
-}
-
-// The "battle" section of a report: its title line and the lines under it.
-std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
-    auto line =
-        std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.starts_with("battle: "); });
-    std::vector<std::string> section;
-    if (line != out.end())
-        section.push_back(*line++);
-    for (; line != out.end() && line->starts_with("  "); ++line)
-        section.push_back(*line);
-    return section;
 }
 
 // The sample battle is the normal mode on map 1, stage 1, entered and started through the game flow: the
@@ -356,6 +303,30 @@ TEST_F(ClientTest, FailingTableNamesWhereItFailedBeforeTheErrorsOwnMessage) {
         const Outcome outcome = RunClient({"--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, (std::vector<std::string>{kInstalled, c.error}));
+    }
+}
+
+TEST_F(ClientTest, AMissingSceneOfTheRoadToTheBattleStopsTheRun) {
+    const struct {
+        const char* scene;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"Startup",
+         {"Error: Scene 'Startup' couldn't be loaded: there is no such scene.",
+          "tavrix: the start-up scene \"Startup\" could not be loaded"}},
+        {"Main",
+         {kInstalled, "Error: Scene 'Main' couldn't be loaded: there is no such scene.",
+          "tavrix: the main scene \"Main\" could not be loaded"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const fs::path data = Tmp() / c.scene;
+        fs::copy(kSource / "data", data, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::remove(data / "Resources/Scenes" / (std::string(c.scene) + ".scene")));
+        const Outcome outcome = RunClient({"--frames", "0", "--data", data.string()}, Tmp(), Tmp() / "home");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(BattleSection(outcome.out), std::vector<std::string>{});
     }
 }
 

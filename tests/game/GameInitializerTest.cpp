@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldObject.h"
 #include "tests/battle/world/TemplateTestSupport.h"
+#include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
@@ -98,6 +101,30 @@ TEST_F(GameInitializerTest, PauseAndSceneChangesAreRelayed) {
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(GameManager::InGame());  // the battle goes on
     EXPECT_EQ(GameInitializer::Camera(), Engine::Camera::Main());
+}
+
+// The launcher's scene holds the initialiser, and "Main" replaces that scene.
+TEST(GameInitializerSceneTest, TheInitializerOutlivesTheSceneThatStartedItAndRelaysTheNextOne) {
+    const Engine::Testing::TempFolder folder;
+    const Engine::Settings settings = Engine::Testing::TestSettings(folder.Path());
+    std::filesystem::create_directories(settings.resourcesPath / "Scenes");
+    std::ofstream(settings.resourcesPath / "Scenes/Startup.scene")
+        << R"({"objects": [{"name": "Init", "components": [{"type": "GameInitializer"}]}, {"name": "Tip"}]})";
+    std::ofstream(settings.resourcesPath / "Scenes/Main.scene") << R"({"objects": [{"name": "Marker"}]})";
+    Engine::Application app(settings);
+    GameInitializer::Register();
+    int starts = 0;
+    GameInitializer::s_invokeEntryStart = [&starts] { ++starts; };
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Startup", Engine::LoadSceneMode::Single));
+    app.Step(1.0f / 60.0f);
+    const int before = starts;
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Main", Engine::LoadSceneMode::Single));
+    app.Step(1.0f / 60.0f);
+    GameInitializer::s_invokeEntryStart = nullptr;
+    EXPECT_EQ(starts, before + 1);
+    EXPECT_TRUE(app.FindObjectOfType<GameInitializer>());
+    EXPECT_FALSE(app.Find("Tip")) << "the rest of the start-up scene went with it";
+    app.Shutdown();
 }
 
 }  // namespace

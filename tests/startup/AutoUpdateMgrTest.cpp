@@ -193,6 +193,18 @@ TEST_F(AutoUpdateMgrRunTest, ANewVersionDownloadsItsChangedFilesAndInstallsThemU
     EXPECT_EQ(m_seen, (std::vector<std::string>{"0", "1", "8"}));
 }
 
+TEST_F(AutoUpdateMgrRunTest, AFileBelowAFolderThePersistentFolderLacksIsInstalledInIt) {
+    // Bundles live in folders of their own ("configs/@static.ab"), which a first update creates.
+    Ship(Version("1", "aaaa"));
+    PublishedVersion next = Version("2", "aaaa");
+    next.files["configs/@static.ab"] = "static tables";
+    next.Publish(Serve());
+    Run(Address());
+    EXPECT_EQ(m_seen, (std::vector<std::string>{"0", "1", "4", "6", "7", "8"}));
+    EXPECT_EQ(ReadFile(W() / "configs/@static.ab"), "static tables");
+    EXPECT_EQ(ReadFile(W() / "version.txt"), "res=2\r\nfileList=" + FileMd5::OfBytes(next.FileList()));
+}
+
 TEST_F(AutoUpdateMgrRunTest, FailuresAreReportedWithTheirErrorAndInstallNothing) {
     using Server = StartupTesting::TestHttpsServer;
     struct Case {

@@ -377,5 +377,24 @@ TEST_F(TavrixServerSelectorTest, OnlyAHotUpdateEnvironmentRunsTheUpdateAndTicksT
     }
 }
 
+TEST_F(TavrixServerSelectorTest, WithoutAConfigurationServerNothingIsAskedAndTheRoadGoesOnToMain) {
+    for (const bool hot : {false, true}) {
+        SCOPED_TRACE(hot ? "hot update" : "no hot update");
+        m_log->Clear();
+        Begin(hot);
+        TavrixServerSelector::s_envMap.at(TavrixServerSelector::ENV).m_baseUrl.clear();
+        EXPECT_EQ(Run(), (std::vector<std::string>{"加载资源中..."}));
+        ASSERT_TRUE(InMain());
+        EXPECT_EQ(m_assemblyFrame, Frame() - 1);
+        EXPECT_EQ(m_server->RequestCount(), 0u);
+        EXPECT_TRUE(Logged("no configuration server set; update skipped"));
+        EXPECT_FALSE(m_launcher->m_hotUpdate);
+        EXPECT_FALSE(TavrixServerSelector::s_gameConfig);
+        EXPECT_FALSE(TavrixServerSelector::s_serverInfo);
+        ASSERT_FALSE(m_phone->Calls().empty());
+        EXPECT_EQ(m_phone->Calls().front().method, "sdkInit");
+    }
+}
+
 }  // namespace
 }  // namespace TavrixStatic

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
+#include "platform/engine/TemplateReader.h"
+#include "platform/engine/WorldObject.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
@@ -41,6 +45,46 @@ TEST_F(StaticMessagePanelTest, ACallbackThatShowsThePanelAgainKeepsItsOwnCallbac
     EXPECT_EQ(m_panel->m_contentText->GetText(), "two");
     m_panel->OkCallback();
     EXPECT_EQ(again, 1);
+}
+
+// Scenes name the panel's content text by its path below the panel.
+TEST_F(StaticMessagePanelTest, AScenePanelFindsTheContentTextItNames) {
+    Engine::Text::Register();
+    StaticMessagePanel::Register();
+    const struct {
+        const char* what;
+        const char* panel;  // the panel component's fields
+        const char* text;   // the text the found content shows, or null for none
+    } cases[] = {
+        {"a child", R"("contentText": "Frame/Content")", "below"},
+        {"the panel's own object", R"("contentText": "")", "own"},
+        {"no such object", R"("contentText": "Frame/Missing")", nullptr},
+        {"none named", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fields = *c.panel ? std::string(", ") + c.panel : std::string();
+        const std::string scene =
+            R"({"components": [{"type": "Text", "text": "own"}, {"type": "StaticMessagePanel")" + fields +
+            R"(}], "children": [{"name": "Frame", "children": [{"name": "Content",
+                                  "components": [{"type": "Text", "text": "below"}]}]}]})";
+        std::string error;
+        const auto prefab = Engine::TemplateReader::Read(nlohmann::json::parse(scene), "MessagePanel", error);
+        ASSERT_TRUE(prefab) << error;
+        const Engine::LogCapture log;
+        const auto panel =
+            Engine::WorldObject::Instantiate(*prefab, *m_app)->GetComponent<StaticMessagePanel>();
+        ASSERT_TRUE(panel);
+        if (c.text) {
+            ASSERT_TRUE(panel->m_contentText);
+            EXPECT_EQ(panel->m_contentText->GetText(), c.text);
+        } else {
+            EXPECT_FALSE(panel->m_contentText);
+        }
+        // Only a path that finds no text is an error.
+        EXPECT_EQ(log->Count(Engine::LogType::Error), std::string(c.what) == "no such object" ? 1u : 0u);
+    }
+    EXPECT_FALSE(Engine::Testing::Reads(R"({"type": "StaticMessagePanel", "contentText": 3})"));
 }
 
 }  // namespace

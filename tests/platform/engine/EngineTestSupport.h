@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Application.h"
+#include "platform/engine/TemplateReader.h"
+#include "platform/engine/WorldObject.h"
 
 namespace Engine::Testing {
 
@@ -48,5 +52,22 @@ protected:
     TempFolder m_folder;
     std::unique_ptr<Application> m_app = std::make_unique<Application>(TestSettings(m_folder.Path()));
 };
+
+// An instance of a template holding the one component as a scene describes it; null, with a failed
+// check, when the template does not read.
+inline Ptr<WorldObject> InstanceWith(Application& application, const std::string& component) {
+    std::string error;
+    const auto prefab = TemplateReader::Read(nlohmann::json::parse(R"({"components": [)" + component + "]}"),
+                                             "Widget", error);
+    EXPECT_TRUE(prefab) << error;
+    return prefab ? WorldObject::Instantiate(*prefab, application) : nullptr;
+}
+
+// Whether a template holding the one component reads.
+inline bool Reads(const std::string& component) {
+    std::string error;
+    return TemplateReader::Read(nlohmann::json::parse(R"({"components": [)" + component + "]}"), "Widget",
+                                error) != nullptr;
+}
 
 }  // namespace Engine::Testing

@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <limits>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "app/BattleFight.h"
-#include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
-#include "app/DefaultWorldSystems.h"
+#include "app/GameFlow.h"
 #include "app/HotfixEntry.h"
 #include "app/ResourceBootstrap.h"
-#include "battle/abilities/AbilityCatalogue.h"
-#include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
 #include "battle/world/SpawnerData.h"
+#include "game/GameInitializer.h"
 #include "hotupdate/components/ScriptComponent.h"
-#include "platform/ecs/Random.h"
-#include "platform/ecs/WorkerPoolExecutor.h"
-#include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/runtime/Format.h"
@@ -61,46 +53,26 @@ struct EngineShutdown {
     ~EngineShutdown() { application.Shutdown(); }
 };
 
-// The battle is left and the game manager released however the fight ends.
-struct BattleEntry {
-    ~BattleEntry() { BattleTemplates::Release(); }
-};
-
-// Every seed the battle draws comes from the engine's generator, seeded by the settings, so the same data
-// and seed replay the same battle.
-class SeededBattle {
-public:
-    explicit SeededBattle(Engine::Application& application) {
-        Ecs::Math::Random::SetSeedSource([&application] {
-            return uint32_t(application.GetRandom().Range(1, std::numeric_limits<int>::max()));
-        });
-    }
-    ~SeededBattle() { Ecs::Math::Random::SetSeedSource(nullptr); }
-    SeededBattle(const SeededBattle&) = delete;
-    SeededBattle& operator=(const SeededBattle&) = delete;
-};
+// The world initialiser hands the change to "Main" to the hot-update entry's "Start"; it starts in a frame.
+void StartGameInitializer(Engine::Application& application) {
+    application.CreateWorldObject("GameInitializer")->AddComponent<Manager::GameInitializer>();
+    application.Step(0.0f);
+}
 
 }  // namespace
 
 bool Client::Run(Engine::Application& application, ClientReport& report) const {
-    if (!LoadMain(application, report)) {
-        return false;
-    }
     const int workers =
         m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
-    AbilityCatalogue::Install();
-    LinkageEffectCatalogue::Install();
-    const SeededBattle seeded(application);
-    const auto world =
-        DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
-    const Ecs::WorldFrameHook worldFrame(application, *world);
-    {
-        const BattleEntry battle;
-        if (!BattleTemplates::Run(*world, application, report) ||
-            !BattleFight::Run(*world, application, report, kFrameTime)) {
-            return false;
-        }
+    StartGameInitializer(application);
+    GameFlow flow(application, report, workers);
+    if (!LoadMain(application, report) || !flow.Begin()) {
+        return false;
     }
+    while (!flow.Ended() && !application.IsQuitRequested()) {
+        application.Step(kFrameTime);
+    }
+    flow.Report();
     const Engine::Time& time = application.GetTime();
     const int firstFrame = time.FrameCount();
     const double startTime = time.TimeSinceStart();
@@ -109,8 +81,8 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
     }
     report.SetStatus(
         Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems after the battle",
-                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime, world->Name(),
-                        world->Systems().size()));
+                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
+                        flow.World().Name(), flow.World().Systems().size()));
     return true;
 }
 

@@ -31,6 +31,7 @@ void GameInitializer::Start() {
     if (hotfix_Start) {
         return hotfix_Start.Invoke<void>(this);
     }
+    Engine::SceneManager::DontDestroyOnLoad(GetWorldObject());
     Engine::SceneManager::ActiveSceneChanged().Add(&GameInitializer::ActiveSceneChanged);
     // The stand-in engine runs headless, never on a phone.
     s_isMobile = false;

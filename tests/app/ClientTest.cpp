@@ -24,6 +24,8 @@ const std::string kClient = (::Testing::BuildFolder() / "app" / "tavrix").string
 // The sample assembly's one replacement, logged as it is installed.
 const char* const kInstalled =
     "type:GameSpeedFix method:get_GameSpeed Replace GameManager.__Hotfix_get_GameSpeed!";
+// The world initialiser's last log line at quit, once the client has started it.
+const char* const kQuit = "ecs exit!";
 
 enum class Output { Captured, Full, Closed };
 
@@ -180,8 +182,10 @@ TEST_F(ClientTest, ArgumentsAndDataFoldersGiveTheirExitCodeAndMessage) {
         SCOPED_TRACE("tavrix" + shown + " in " + c.runIn);
         Outcome outcome = RunClient(arguments, Expand(c.runIn), Tmp() / "home", c.output);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
-        // Runs that start the sample assembly log its replacement first; the messages follow.
+        // Runs that start the sample assembly log its replacement first; the messages follow, and runs that
+        // reach the battle the world initialiser's quit.
         std::erase(outcome.err, std::string(kInstalled));
+        std::erase(outcome.err, std::string(kQuit));
         const std::string first = Replace(Replace(Expand(c.first), "{range}", kRange), "{whole}", kWhole);
         if (c.exitCode == 0) {
             EXPECT_EQ(First(outcome.out), first);
@@ -231,10 +235,11 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31 - 3);
 }
 
-// The "battle" section of a report: its title line and the lines under it.
-std::vector<std::string> BattleSection(const std::vector<std::string>& out) {
-    auto line =
-        std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.starts_with("battle: "); });
+// A section of a report, the "battle" one unless named: its title line and the lines under it.
+std::vector<std::string> BattleSection(const std::vector<std::string>& out,
+                                       const std::string& title = "battle") {
+    auto line = std::find_if(out.begin(), out.end(),
+                             [&title](const std::string& l) { return l.starts_with(title + ": "); });
     std::vector<std::string> section;
     if (line != out.end())
         section.push_back(*line++);
@@ -280,7 +285,7 @@ TEST_F(ClientTest, TheSampleFightEndsWithTheSameReportOnOneAndEightWorkers) {
         SCOPED_TRACE(std::string("--workers ") + workers);
         const Outcome outcome = RunClient({"--frames", "0", "--workers", workers}, kSource, Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.err, std::vector<std::string>{kInstalled});
+        EXPECT_EQ(outcome.err, (std::vector<std::string>{kInstalled, kQuit}));
         EXPECT_EQ(BattleSection(outcome.out), expected);
     }
 }
@@ -373,19 +378,19 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
         std::vector<std::string> section;
         std::vector<std::string> err;
     } cases[] = {
-        {"built", "", kRan, {kInstalled}},
+        {"built", "", kRan, {kInstalled, kQuit}},
         {"absent",
          nullptr,
          kFallback,
          {"Exception: System.IO.FileNotFoundException: Could not find file "
           "\"resources/@dll/tavrixhotfix.bytes\".",
-          kNotFound, kBannerNotFound}},
+          kNotFound, kBannerNotFound, kQuit}},
         {"not an assembly",
          "garbage",
          kFallback,
          {"Exception: System.BadImageFormatException: The image tavrixhotfix.dll is rejected: File does not "
           "contain a valid CIL image",
-          kNotFound, kBannerNotFound}},
+          kNotFound, kBannerNotFound, kQuit}},
     };
     std::vector<std::string> reference;
     for (const auto& c : cases) {
@@ -403,9 +408,14 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
             RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.err);
-        // Every line but the data folder's, this section's, the hosted component's and the battle's, which
-        // the replacement speeds up, is the same whoever loaded the tables.
-        const std::vector<std::string> battle = BattleSection(outcome.out);
+        // Every line but the data folder's, this section's, the hosted component's, the battle's, which
+        // the replacement speeds up, and those of who drove it and its result is the same whoever loaded
+        // the tables.
+        std::vector<std::string> battle = BattleSection(outcome.out);
+        for (const char* driven : {"game flow", "result"}) {
+            const std::vector<std::string> lines = BattleSection(outcome.out, driven);
+            battle.insert(battle.end(), lines.begin(), lines.end());
+        }
         std::vector<std::string> section;
         std::vector<std::string> lines;
         bool inSection = false;

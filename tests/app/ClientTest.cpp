@@ -1,8 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,76 +9,23 @@
 #include <vector>
 
 #include "tests/TestPaths.h"
+#include "tests/app/ClientRun.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ClientRun::BattleSection;
+using ClientRun::Outcome;
+using ClientRun::Output;
+using ClientRun::RunClient;
 
 const fs::path kSource = ::Testing::SourceFolder();
-const std::string kClient = (::Testing::BuildFolder() / "app" / "tavrix").string();
 // The sample assembly's one replacement, logged as it is installed.
 const char* const kInstalled =
     "type:GameSpeedFix method:get_GameSpeed Replace GameManager.__Hotfix_get_GameSpeed!";
 // The world initialiser's last log line at quit, once the client has started it.
 const char* const kQuit = "ecs exit!";
-
-enum class Output { Captured, Full, Closed };
-
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// Runs the built client in `folder` with HOME pointing into `home`, so it neither finds nor writes
-// the user's own data.
-Outcome RunClient(const std::vector<std::string>& arguments, const fs::path& folder, const fs::path& home,
-                  Output output = Output::Captured) {
-    const fs::path outFile = home / "stdout.txt";
-    const fs::path errFile = home / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, STDERR_FILENO);
-        if (output == Output::Closed) {
-            close(STDOUT_FILENO);
-        } else {
-            const int out = output == Output::Full
-                                ? open("/dev/full", O_WRONLY)
-                                : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-        }
-        if (chdir(folder.c_str()) != 0) {
-            _exit(126);
-        }
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_DATA_HOME");
-        std::vector<char*> argv{const_cast<char*>(kClient.c_str())};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(kClient.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = Lines(outFile);
-    outcome.err = Lines(errFile);
-    return outcome;
-}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -233,19 +176,6 @@ TEST_F(ClientTest, ReportNamesTheDataFolderAndEndsWithWhatRan) {
     // --verbose adds a line per table and the bundle loader's three: the manifest's path and the
     // times its bundle load and its parse took.
     EXPECT_EQ(quiet.out.size(), outcome.out.size() - 31 - 3);
-}
-
-// A section of a report, the "battle" one unless named: its title line and the lines under it.
-std::vector<std::string> BattleSection(const std::vector<std::string>& out,
-                                       const std::string& title = "battle") {
-    auto line = std::find_if(out.begin(), out.end(),
-                             [&title](const std::string& l) { return l.starts_with(title + ": "); });
-    std::vector<std::string> section;
-    if (line != out.end())
-        section.push_back(*line++);
-    for (; line != out.end() && line->starts_with("  "); ++line)
-        section.push_back(*line);
-    return section;
 }
 
 // The sample battle is the normal mode on map 1, stage 1, entered and started through the game flow: the

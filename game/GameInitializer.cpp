@@ -1,6 +1,7 @@
 #include "game/GameInitializer.h"
 
 #include "game/GameManager.h"
+#include "platform/engine/ComponentFactory.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "resources/AssetCacheManager.h"
@@ -18,6 +19,17 @@ Ecs::World& GameInitializer::Adopt(std::unique_ptr<Ecs::World> world) {
 void GameInitializer::DisposeWorld() {
     GameManager::SetDefaultWorld(nullptr);
     s_world.reset();
+}
+
+void GameInitializer::Register() {
+    Engine::ComponentFactory::Register("GameInitializer",
+                                       [](const nlohmann::json&) -> std::shared_ptr<Engine::Component> {
+                                           return std::make_shared<GameInitializer>();
+                                       });
+}
+
+std::shared_ptr<Engine::Component> GameInitializer::CloneComponent() const {
+    return std::make_shared<GameInitializer>();
 }
 
 bool GameInitializer::IsMobile() {

@@ -7,6 +7,7 @@
 #include "hotupdate/hook/HookSlot.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ICloneableComponent.h"
 #include "platform/engine/Ptr.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/runtime/Multicast.h"
@@ -16,7 +17,7 @@ namespace Manager {
 // Makes the entity world before anything else runs, hands each active-scene change to the hot-update
 // entry, relays the fixed-step, pause and quit notifications, and releases the game manager and the
 // resource layers at quit.
-class GameInitializer final : public Engine::Behaviour {
+class GameInitializer final : public Engine::Behaviour, public Engine::ICloneableComponent {
 public:
     using Event = Runtime::Multicast<void()>;
 
@@ -28,6 +29,11 @@ public:
     }
     // Disposes the world; the process end does it otherwise.
     static void DisposeWorld();
+
+    // Scenes hold it as "GameInitializer", without fields.
+    static void Register();
+
+    std::shared_ptr<Engine::Component> CloneComponent() const override;
 
     static bool IsMobile();
     static Engine::Ptr<Engine::Camera> Camera() { return s_camera; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,28 @@ TEST_F(GameInitializerTest, PauseAndSceneChangesAreRelayed) {
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(GameManager::InGame());  // the battle goes on
     EXPECT_EQ(GameInitializer::Camera(), Engine::Camera::Main());
+}
+
+// The start-up scene holds the initializer: the single load of "Main" does not destroy it, and it hands
+// that change to the entry.
+TEST_F(GameInitializerTest, TheStartUpScenesInitializerOutlivesItAndRelaysTheNextScene) {
+    const std::filesystem::path resources = m_folder.Path() / "Resources";
+    std::filesystem::create_directories(resources / "Scenes");
+    std::ofstream(resources / "Scenes/Startup.scene")
+        << R"({"objects": [{"name": "Initializer", "components": [{"type": "GameInitializer"}]}]})";
+    std::ofstream(resources / "Scenes/Main.scene") << R"({"objects": [{"name": "Battlefield"}]})";
+    m_app.reset();
+    Enter(resources);
+    GameInitializer::Register();
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Startup", Engine::LoadSceneMode::Single));
+    m_app->Step(1.0f / 60.0f);
+
+    int starts = 0;
+    GameInitializer::s_invokeEntryStart = [&starts] { ++starts; };
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Main", Engine::LoadSceneMode::Single));
+    GameInitializer::s_invokeEntryStart = nullptr;
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(m_app->FindObjectOfType<GameInitializer>());
 }
 
 }  // namespace

@@ -1,16 +1,10 @@
 #include "app/BattleFight.h"
 
 #include <algorithm>
-#include <exception>
-#include <map>
-#include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "app/ClientReport.h"
-#include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/DisplayRequests.h"
 #include "battle/combat/ElementUtility.h"
 #include "battle/world/CombatComponents.h"
@@ -18,13 +12,9 @@
 #include "battle/world/CoreDataRecords.h"
 #include "battle/world/PresentationComponents.h"
 #include "battle/world/UnitComponents.h"
-#include "game/GameManager.h"
-#include "game/GameStateManager.h"
-#include "game/HeroManager.h"
 #include "game/NormalModeState.h"
 #include "platform/ecs/EngineTypes.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/Application.h"
 #include "platform/runtime/Format.h"
 #include "tables/ConfigFinder.h"
 #include "tables/LinkageSetConfigItem.h"

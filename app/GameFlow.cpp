@@ -153,13 +153,11 @@ Runtime::Delegate<void()> Action(const Value& action) {
 }
 
 void SetOnGamePass(Value self, Value action) {
-    Required<NormalState>(self, "this");
-    Flow().SetResultCallback(true, Action(action));
+    Flow().SetResultCallback(*Required<NormalState>(self, "this"), true, Action(action));
 }
 
 void SetOnGameFail(Value self, Value action) {
-    Required<NormalState>(self, "this");
-    Flow().SetResultCallback(false, Action(action));
+    Flow().SetResultCallback(*Required<NormalState>(self, "this"), false, Action(action));
 }
 
 Value CreateStartArgs(int32_t mapId, int32_t stage, int32_t difficulty, float propFactor) {
@@ -282,7 +280,12 @@ GameFlow::GameFlow(Engine::Application& application, ClientReport& report, int w
 
 GameFlow::~GameFlow() {
     s_flow = nullptr;
-    BattleTemplates::Release();
+    // The managers' OnDestroy may be the assembly's.
+    try {
+        BattleTemplates::Release();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("game flow: releasing the game manager failed: " + Describe(error));
+    }
     GameManager::OnEnterGame.Remove(m_enterHandler);
     GameManager::OnExitGame.Remove(m_exitHandler);
     m_fight.reset();
@@ -305,20 +308,16 @@ void GameFlow::OnEnterGame() {
         return;
     }
     m_fight = std::make_unique<BattleFight>(m_world, state);
-    SetResultCallback(true, {});
-    SetResultCallback(false, {});
+    SetResultCallback(*state, true, {});
+    SetResultCallback(*state, false, {});
 }
 
-void GameFlow::SetResultCallback(bool pass, Runtime::Delegate<void()> managed) {
-    if (!m_fight || !m_states) {
+void GameFlow::SetResultCallback(NormalState& state, bool pass, Runtime::Delegate<void()> managed) {
+    if (!m_fight) {
         throw Runtime::InvalidOperationException("The client records no battle of the normal mode.");
     }
-    const auto state = std::dynamic_pointer_cast<NormalState>(m_states->GameState());
-    if (!state) {
-        throw Runtime::InvalidOperationException("The battle was left.");
-    }
     const char* name = pass ? "OnGamePass" : "OnGameFail";
-    (pass ? state->OnGamePass : state->OnGameFail) = [this, pass, name, managed = std::move(managed)] {
+    (pass ? state.OnGamePass : state.OnGameFail) = [this, pass, name, managed = std::move(managed)] {
         m_callbacks.push_back(name);
         if (m_fight->GetResult() == BattleFight::Result::None) {
             m_fight->SetResult(pass ? BattleFight::Result::Won : BattleFight::Result::Lost);

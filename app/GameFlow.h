@@ -19,6 +19,9 @@ class Application;
 namespace Manager {
 class GameStateManager;
 }
+namespace GameState::NormalMode {
+class GameState;
+}
 
 // The client's game flow: the battle world, the natives that the hot-update assembly's game-flow calls
 // bind to, and the one battle, driven by the assembly (whose entry's "Start" hands the game manager a
@@ -45,8 +48,9 @@ public:
     // did not take the battle over, the native driver starts it (and the report says so). False, reported,
     // when the battle cannot start.
     bool Begin();
-    // True once the battle has its result (or the game was exited); the client steps frames until then or
-    // until its frame limit.
+    // True once the battle was left: its driver leaves it in the frame after its result, or the client does
+    // then (and in the frame after the frame limit, or after a failure of the managers' update), so the
+    // client steps frames until then.
     bool Ended() const;
     // Fills the report's "game flow", "battle" and "result" sections.
     void Report();
@@ -55,7 +59,8 @@ public:
 
     // For the natives: the hot-update assembly started the mode, set a result callback, left the battle.
     void OnStartedByAssembly();
-    void SetResultCallback(bool pass, Runtime::Delegate<void()> managed);
+    void SetResultCallback(GameState::NormalMode::GameState& state, bool pass,
+                           Runtime::Delegate<void()> managed);
     void OnExitByAssembly();
 
 private:

@@ -257,6 +257,10 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
                   "101 miss "
                   "numbers, 1 HP and 1 MP bars",
               }));
+    // The assembly's manager waits for a result that never comes: the client leaves the battle.
+    EXPECT_EQ(BattleSection(outcome.out, "result"),
+              (std::vector<std::string>{"result: unfinished", "  result callbacks: none",
+                                        "  ExitGame: the client left the battle"}));
 }
 
 struct TableCase {

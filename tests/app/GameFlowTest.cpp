@@ -106,7 +106,9 @@ TEST_F(GameFlowTest, WithoutAnAssemblyThatStartsTheBattleTheNativeDriverRunsIt) 
         {"not an assembly", {Assembly::Bytes, "garbage"}, "Error: type:Tavrix.Main not find!"},
         {"an entry without Start", {Assembly::Variant, "NoStart"}, nullptr},
         // Its Start creates the managers; the native driver enters and starts the battle with them.
-        {"a Start that fails before the battle", {Assembly::Variant, "FailingStart"}, nullptr},
+        {"a Start that fails before the battle",
+         {Assembly::Variant, "FailingStart"},
+         "Exception: System.ArgumentException: The game flow reads no table \"map.NoSuchTable\"."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,9 @@
-using System;
 using Manager;
+using StaticConfig;
 
 namespace Tavrix
 {
-    // An entry whose Start creates the managers and fails before it enters a battle.
+    // An entry whose Start creates the managers, then fails on a table the game flow does not read.
     public class Main
     {
         public void Init()
@@ -14,7 +14,7 @@ namespace Tavrix
         public void Start()
         {
             GameManager.Instance.Initialize();
-            throw new InvalidOperationException("no battle today");
+            ConfigFinder.IdAt("map.NoSuchTable", 0);
         }
     }
 }

@@ -52,14 +52,11 @@ void Prepare(Engine::Application& application) {
     RegisterPresentationKinds();
     RegisterGameKinds();
     // The battlefield scene has no camera of its own; the view culls and sorts by the camera's, which
-    // battle entry takes from the world initialiser at the change to the battlefield.
-    if (!Engine::Camera::Main()) {
-        const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
-        object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-        object->AddComponent<Engine::Camera>()->SetOrthographicSize(
-            CameraController::kPortraitOrthographicSize);
-        Engine::SceneManager::DontDestroyOnLoad(object);
-    }
+    // battle entry takes. It outlives the scenes loaded before the battlefield and their cameras.
+    const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
+    object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+    object->AddComponent<Engine::Camera>()->SetOrthographicSize(CameraController::kPortraitOrthographicSize);
+    Engine::SceneManager::DontDestroyOnLoad(object);
 }
 
 bool Enter(ClientReport& report) {

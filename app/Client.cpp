@@ -109,6 +109,8 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
             resources.ReportTables();
             ran = started && Run(application, report);
         }
+        // After the domain, whose views keep battle objects of the world.
+        Manager::GameInitializer::DisposeWorld();
     } catch (const std::exception& error) {
         report.Error(error.what());
         ran = false;

@@ -293,7 +293,6 @@ GameFlow::~GameFlow() {
     m_application.RemoveFramePhase(m_afterWorld);
     m_worldFrame.reset();
     m_application.RemoveFramePhase(m_beforeWorld);
-    Manager::GameInitializer::DisposeWorld();
 }
 
 // Battle entry has made the mode's state: the fight is recorded from here, and the result callbacks are

@@ -38,7 +38,9 @@ public:
     static constexpr int kFrameLimit = 7200;
 
     // Registers the natives the sample assembly's game-flow calls bind to, installs the catalogues and
-    // makes the battle world (GameInitializer::Initialize on a worker pool of `workers`).
+    // makes the battle world (GameInitializer::Initialize on a worker pool of `workers`). The world stays
+    // the world initialiser's: the assembly's views keep battle objects, whose containers belong to the
+    // world, until its domain unloads, so the client disposes it (GameInitializer::DisposeWorld) after that.
     GameFlow(Engine::Application& application, ClientReport& report, int workers);
     ~GameFlow();
     GameFlow(const GameFlow&) = delete;

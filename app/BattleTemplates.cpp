@@ -17,6 +17,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/WorldObject.h"
 #include "resources/TavrixResourceMgr.h"
 
@@ -46,34 +47,39 @@ int Animated(const EntityData::TemplateMap& map, const Ecs::EntityManager& entit
 
 }  // namespace
 
-bool Run(Ecs::World& world, Engine::Application& application, ClientReport& report) {
+void Prepare(Engine::Application& application) {
     RegisterEntityDataKinds();
     RegisterPresentationKinds();
     RegisterGameKinds();
-    ClientReport::Section& section = report.AddSection("battle templates");
+    // The battlefield scene has no camera of its own; the view culls and sorts by the camera's, which
+    // battle entry takes. It outlives the scenes loaded before the battlefield and their cameras.
+    const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
+    object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+    object->AddComponent<Engine::Camera>()->SetOrthographicSize(CameraController::kPortraitOrthographicSize);
+    Engine::SceneManager::DontDestroyOnLoad(object);
+}
+
+bool Enter(ClientReport& report) {
     const auto settings = TavrixResourceMgr::Load<SerializableData>(
         "SerializableData.asset", NsLib::ResMgr::ResourceCacheType::rctRefAdd);
     if (!settings) {
         report.Error("battle templates: the settings asset \"SerializableData.asset\" is missing");
         return false;
     }
-    // The battlefield scene has no camera of its own; the view culls and sorts by the camera's.
-    if (!Engine::Camera::Main()) {
-        const Engine::Ptr<Engine::WorldObject> object = application.CreateWorldObject("Main Camera");
-        object->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-        object->AddComponent<Engine::Camera>()->SetOrthographicSize(
-            CameraController::kPortraitOrthographicSize);
-    }
-    Manager::GameManager::SetDefaultWorld(&world);
     Manager::GameManager& game = Manager::GameManager::Instance();
-    game.Initialize();
     try {
+        game.Initialize();
         game.EnterGame(EGameMode::NormalMode, nullptr);
     } catch (const std::exception& error) {
         report.Error(std::string("battle templates: ") + error.what());
         return false;
     }
-    const Ecs::EntityManager entities = world.GetEntityManager();
+    return true;
+}
+
+void Report(Ecs::World& world, ClientReport& report) {
+    ClientReport::Section& section = report.AddSection("battle templates");
+    const Ecs::EntityManager& entities = world.GetEntityManager();
     const struct {
         const char* kind;
         const EntityData::TemplateMap& map;
@@ -94,12 +100,10 @@ bool Run(Ecs::World& world, Engine::Application& application, ClientReport& repo
     }
     section.Summary(std::to_string(total) + " prefab entities from " +
                     std::to_string(CoreData::BlobCurveMap.Count()) + " curves and the tables' settings");
-    return true;
 }
 
 void Release() {
     Manager::GameManager::Instance().Release();
-    Manager::GameManager::SetDefaultWorld(nullptr);
 }
 
 }  // namespace BattleTemplates

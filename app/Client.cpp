@@ -3,28 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <limits>
-#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "app/BattleFight.h"
-#include "app/BattleTemplates.h"
 #include "app/ClientReport.h"
 #include "app/DataFolder.h"
-#include "app/DefaultWorldSystems.h"
+#include "app/GameFlow.h"
 #include "app/HotfixEntry.h"
 #include "app/LauncherRoad.h"
 #include "app/ResourceBootstrap.h"
-#include "battle/abilities/AbilityCatalogue.h"
-#include "battle/linkage/effects/LinkageEffectCatalogue.h"
 #include "battle/world/PathArea.h"
+#include "game/GameInitializer.h"
 #include "hotupdate/components/ScriptComponent.h"
-#include "platform/ecs/Random.h"
-#include "platform/ecs/WorkerPoolExecutor.h"
-#include "platform/ecs/WorldFrameHook.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
@@ -90,46 +83,20 @@ struct CaFile {
     CaFile& operator=(const CaFile&) = delete;
 };
 
-// The battle is left and the game manager released however the fight ends.
-struct BattleEntry {
-    ~BattleEntry() { BattleTemplates::Release(); }
-};
-
-// Every seed the battle draws comes from the engine's generator, seeded by the settings, so the same data
-// and seed replay the same battle.
-class SeededBattle {
-public:
-    explicit SeededBattle(Engine::Application& application) {
-        Ecs::Math::Random::SetSeedSource([&application] {
-            return uint32_t(application.GetRandom().Range(1, std::numeric_limits<int>::max()));
-        });
-    }
-    ~SeededBattle() { Ecs::Math::Random::SetSeedSource(nullptr); }
-    SeededBattle(const SeededBattle&) = delete;
-    SeededBattle& operator=(const SeededBattle&) = delete;
-};
-
 }  // namespace
 
-bool Client::Run(Engine::Application& application, ClientReport& report) const {
-    if (!ReportMain(application, report)) {
+int Client::Workers() const {
+    return m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool Client::Run(Engine::Application& application, GameFlow& flow, ClientReport& report) const {
+    if (!ReportMain(application, report) || !flow.Begin()) {
         return false;
     }
-    const int workers =
-        m_options.workers > 0 ? m_options.workers : int(std::max(1u, std::thread::hardware_concurrency()));
-    AbilityCatalogue::Install();
-    LinkageEffectCatalogue::Install();
-    const SeededBattle seeded(application);
-    const auto world =
-        DefaultWorld::Create(DefaultWorldSystems{}, std::make_unique<Ecs::WorkerPoolExecutor>(workers));
-    const Ecs::WorldFrameHook worldFrame(application, *world);
-    {
-        const BattleEntry battle;
-        if (!BattleTemplates::Run(*world, application, report) ||
-            !BattleFight::Run(*world, application, report, kFrameTime)) {
-            return false;
-        }
+    while (!flow.Ended() && !application.IsQuitRequested()) {
+        application.Step(kFrameTime);
     }
+    flow.Report();
     const Engine::Time& time = application.GetTime();
     const int firstFrame = time.FrameCount();
     const double startTime = time.TimeSinceStart();
@@ -138,8 +105,8 @@ bool Client::Run(Engine::Application& application, ClientReport& report) const {
     }
     report.SetStatus(
         Runtime::Format("ran {0} frames ({1:0.00} s) of \"{2}\" with {3} systems after the battle",
-                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime, world->Name(),
-                        world->Systems().size()));
+                        time.FrameCount() - firstFrame, time.TimeSinceStart() - startTime,
+                        flow.World().Name(), flow.World().Systems().size()));
     return true;
 }
 
@@ -176,13 +143,20 @@ Client::Status Client::Run(const std::vector<std::filesystem::path>& candidates)
             const EngineShutdown shutdown{application};
             // The launcher loads the assembly after the update, so the manifest and tables are the
             // updated ones.
-            LauncherRoad launcher(application, report, m_options.configUrl, [&resources, &hotfix, &report] {
+            std::optional<GameFlow> flow;
+            LauncherRoad launcher(application, report, m_options.configUrl, [&] {
                 const bool started = resources.LoadManifest() && hotfix.Start(report);
                 resources.ReportTables();
+                // Before "Main", whose scene change hands the battle to the entry's "Start".
+                if (started) {
+                    flow.emplace(application, report, Workers());
+                }
                 return started;
             });
-            ran = launcher.Run(kFrameTime) && Run(application, report);
+            ran = launcher.Run(kFrameTime) && flow && Run(application, *flow, report);
         }
+        // After the domain, whose views keep battle objects of the world.
+        Manager::GameInitializer::DisposeWorld();
     } catch (const std::exception& error) {
         report.Error(error.what());
         ran = false;

@@ -6,6 +6,7 @@
 #include "app/ClientOptions.h"
 
 class ClientReport;
+class GameFlow;
 namespace Engine {
 class Application;
 }
@@ -24,8 +25,10 @@ public:
     Status Run(const std::vector<std::filesystem::path>& candidates);
 
 private:
-    // The battlefield, the templates and the frames, once the launcher has loaded "Main".
-    bool Run(Engine::Application& application, ClientReport& report) const;
+    // The battle of the game flow and the frames after it, once the launcher has loaded "Main".
+    bool Run(Engine::Application& application, GameFlow& flow, ClientReport& report) const;
+    // The battle world's workers: the option's count, else one per hardware thread.
+    int Workers() const;
 
     ClientOptions m_options;
 };

@@ -173,6 +173,10 @@ bool LauncherRoad::Road(float frameTime) {
         // Requests and the update time out in engine time, which must not run ahead of the server.
         std::this_thread::sleep_until(clock + std::chrono::duration<double>(double(frameTime) * frame));
         m_application.Step(frameTime);
+        // The tables or the assembly failed and said why; "Main" would start a battle without them.
+        if (m_assemblyLoaded && !m_assemblyStarted) {
+            return false;
+        }
         const bool shown = panel && panel->GetWorldObject()->ActiveSelf() && panel->m_clickCallback;
         if (!shown) {
             shownAt = -1;

@@ -320,6 +320,9 @@ void GameManager::OnUpdate(float deltaTime) {
     CameraController::Instance().Update(false);
     for (const auto& manager : m_dynamicManagers)
         manager->OnUpdate(deltaTime);
+    // A dynamic manager may have left the battle: the ECS managers update only in one.
+    if (!s_inGame)
+        return;
     const float scaled = GameSpeed() * deltaTime;
     for (const auto& manager : m_ecsDynamicManagers)
         std::dynamic_pointer_cast<IUpdater>(manager)->OnUpdate(scaled);

@@ -14,13 +14,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 using ClientTesting::BattleSection;
 using ClientTesting::kInstalled;
 using ClientTesting::kSource;
 using ClientTesting::Outcome;
 using ClientTesting::Output;
 using ClientTesting::RunClient;
+using ClientTesting::Section;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -269,6 +269,10 @@ TEST_F(ClientTest, AFightThatCannotEndStopsAtTheFrameLimitWithoutAWinner) {
                   "101 miss "
                   "numbers, 1 HP and 1 MP bars",
               }));
+    // The assembly's manager waits for a result that never comes: the client leaves the battle.
+    EXPECT_EQ(Section(outcome.out, "result"),
+              (std::vector<std::string>{"result: unfinished", "  result callbacks: none",
+                                        "  ExitGame: the client left the battle"}));
 }
 
 struct TableCase {
@@ -374,9 +378,14 @@ TEST_F(ClientTest, SampleAssemblyLoadsTheTablesAndItsAbsenceFallsBackToTheClient
             RunClient({"--frames", "1", "--verbose", "--data", data.string()}, Tmp(), Tmp() / "home");
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.err);
-        // Every line but the data folder's, this section's, the hosted component's and the battle's, which
-        // the replacement speeds up, is the same whoever loaded the tables.
-        const std::vector<std::string> battle = BattleSection(outcome.out);
+        // Every line but the data folder's, this section's, the hosted component's, the battle's, which
+        // the replacement speeds up, and those of who drove it and its result is the same whoever loaded
+        // the tables.
+        std::vector<std::string> battle = BattleSection(outcome.out);
+        for (const char* driven : {"game flow", "result"}) {
+            const std::vector<std::string> lines = Section(outcome.out, driven);
+            battle.insert(battle.end(), lines.begin(), lines.end());
+        }
         std::vector<std::string> section;
         std::vector<std::string> lines;
         bool inSection = false;

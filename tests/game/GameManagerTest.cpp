@@ -262,6 +262,30 @@ TEST_F(GameManagerTest, InterpretedManagersStandBetweenTheInventoryAndTheSpawnMa
     EXPECT_EQ(Calls(), (std::vector<std::string>{"System.Text.StringBuilder.create"}));
 }
 
+// The hot-update code leaves a decided battle from its manager's update: the ECS managers, which update
+// only in a battle, are not ticked after it in that frame.
+TEST_F(GameManagerTest, ADynamicManagerLeavingTheBattleEndsTheFramesBattleUpdates) {
+    class Leaver final : public Manager::IManager, public Manager::IUpdater {
+    public:
+        void OnCreate(GameManager&) override {}
+        void OnDestroy() override {}
+        void OnUpdate(float) override {
+            Calls().push_back("leaver.update");
+            GameManager::Instance().ExitGame();
+        }
+    };
+    auto dyn = std::make_shared<DynamicEcs>("dyn");
+    GameManager& gm = GameManager::Instance();
+    gm.AddManager(std::make_shared<Leaver>());
+    gm.AddManager(dyn);
+    gm.Initialize();
+    gm.EnterGame(EGameMode::NormalMode, nullptr);
+    Calls().clear();
+    gm.OnUpdate(0.5f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"leaver.update", "dyn.exit"}));
+    EXPECT_FALSE(GameManager::InGame());
+}
+
 TEST_F(GameManagerTest, NothingUpdatesBeforeInitialize) {
     auto dyn = std::make_shared<DynamicEcs>("dyn");
     GameManager::Instance().AddManager(dyn);

@@ -1,3 +1,6 @@
+using System;
+using System.Runtime.CompilerServices;
+
 namespace Manager
 {
     // The game manager's manager interfaces, which interpreted managers implement; the game manager
@@ -45,6 +48,86 @@ namespace Manager
     public sealed class GameManager : Script.NativeObject
     {
         GameManager() : base(0) { }
+
+        public static extern GameManager Instance
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Initialize();
+
+        // Before Initialize, a manager joins those that Initialize creates.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void AddManager(IManager manager);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void EnterGame(EGameMode mode, IGameModeInitArgs initArgs);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void ExitGame();
+
+        // The manager registered under the type T: a native manager's view or an interpreted manager.
+        public T Get<T>() where T : class
+        {
+            return (T)Get(typeof(T).FullName);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern object Get(string typeName);
+    }
+
+    // A hero to own: its role, level and star.
+    public sealed class InitHeroInfo
+    {
+        public int roleId;
+        public uint roleLevel;
+        public byte star;
+
+        public InitHeroInfo(int roleId, uint roleLevel, byte star)
+        {
+            this.roleId = roleId;
+            this.roleLevel = roleLevel;
+            this.star = star;
+        }
+    }
+
+    public sealed class HeroRelativeData : Script.NativeObject
+    {
+        HeroRelativeData() : base(0) { }
+    }
+
+    public sealed class HeroManager : Script.NativeObject
+    {
+        HeroManager() : base(0) { }
+
+        // Each element an InitHeroInfo.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void InitValidHeros(object[] infos);
+
+        // The team's slots in order, each a HeroRelativeData of an owned hero.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void InitTeam(object[] team);
+
+        // Null when the hero is not owned.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern HeroRelativeData FindHeroRelativeData(int roleId);
+    }
+
+    public sealed class GameStateManager : Script.NativeObject
+    {
+        GameStateManager() : base(0) { }
+
+        // The running mode's state (of the mode's own view), null outside a battle.
+        public extern Script.NativeObject GameState
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Start(Script.NativeObject startArgs);
     }
 
     // The arguments of battle entry: native objects whose classes derive from it.
@@ -58,6 +141,45 @@ public enum EGameMode : byte
 {
     NormalMode = 0,
     DefenseMode = 1,
+}
+
+public enum EDifficulty
+{
+    Easy = 1,
+    Normal = 2,
+    Hard = 3,
+    Hell = 4,
+}
+
+namespace GameState.NormalMode
+{
+    // The normal mode's state; its result callbacks run in the frame that decides the battle.
+    public sealed class GameState : Script.NativeObject
+    {
+        GameState() : base(0) { }
+
+        public extern Action OnGamePass
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Action OnGameFail
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+    }
+
+    public sealed class StartArgs_NormalMode : Script.NativeObject
+    {
+        StartArgs_NormalMode() : base(0) { }
+
+        // propFactor multiplies the monsters' life, attack and defence growth.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern StartArgs_NormalMode Create(int mapId, int stage, EDifficulty difficulty,
+                                                         float propFactor);
+    }
 }
 
 namespace Ecs

@@ -112,42 +112,22 @@ void Query::Rebuild(State& state) const {
         size_t last = first + 1;
         while (last < pieces.size() && pieces[last].block == pieces[first].block)
             ++last;
-        if (last == first + 1) {
-            // A block of one matching chunk: its runs straight from the mask words, which is most
-            // blocks and, for members scattered among other entities, most of the cost.
-            const Piece& piece = pieces[first];
-            for (int w = 0; w < kOccupancyWords; ++w) {
-                uint64_t bits = piece.chunk->occupied[size_t(w)];
-                while (bits != 0) {
-                    const int start = std::countr_zero(bits);
-                    const int length = std::countr_one(bits >> start);
-                    add(piece, w * 64 + start, length);
-                    bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
-                }
+        // Rows of one block belong to exactly one of its chunks: word by word, the lowest row left of
+        // the chunks' masks together starts the next run, in the one chunk whose mask holds it. Most
+        // blocks have one chunk, whose runs come straight from its mask words.
+        for (int w = 0; w < kOccupancyWords; ++w) {
+            uint64_t left = 0;
+            for (size_t p = first; p < last; ++p)
+                left |= pieces[p].chunk->occupied[size_t(w)];
+            while (left != 0) {
+                const int start = std::countr_zero(left);
+                size_t owner = first;
+                while ((pieces[owner].chunk->occupied[size_t(w)] >> start & 1u) == 0)
+                    ++owner;
+                const int length = std::countr_one(pieces[owner].chunk->occupied[size_t(w)] >> start);
+                add(pieces[owner], w * 64 + start, length);
+                left = start + length >= 64 ? 0 : left & (~uint64_t{0} << (start + length));
             }
-            first = last;
-            continue;
-        }
-        // Rows of one block belong to exactly one of its chunks: the lowest next occupied row names
-        // the chunk that owns the next run.
-        int row = 0;
-        while (true) {
-            size_t owner = first;
-            int next = kChunkCapacity;
-            for (size_t p = first; p < last; ++p) {
-                const int at = pieces[p].chunk->NextOccupied(row);
-                if (at < next) {
-                    next = at;
-                    owner = p;
-                }
-            }
-            if (next == kChunkCapacity)
-                break;
-            const int length = pieces[owner].chunk->RunLength(next);
-            add(pieces[owner], next, length);
-            row = next + length;
-            if (row >= kChunkCapacity)
-                break;
         }
         first = last;
     }

@@ -75,8 +75,22 @@ namespace {
 using Ecs::Entity;
 using Hub = AfterBeginSimulationSystem;
 
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr int kUnits = 200;
-constexpr int kFrames = 600;
+// The sanitizers' builds run ten times slower: a quarter of the frames still casts, buffs, fires and
+// ends all that the checks below ask for.
+constexpr int kFrames = kSanitized ? 150 : 600;
 
 // What the frames did, counted on the main thread by the hub's callbacks and between frames.
 struct Exercise {
@@ -263,7 +277,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST(FrameBattleTest, SixHundredFramesEndTheSameOnOneAndEightWorkers) {
+TEST(FrameBattleTest, TheFramesEndTheSameOnOneAndEightWorkers) {
     FramePadding::RegisterBattleComponents();
     const Engine::Testing::TempFolder folder;
     Exercise one;

@@ -192,7 +192,8 @@ uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen, std::chrono::microseconds
 void WorkerPoolExecutor::WorkerLoop(int worker) {
     // The sequence before any job: a thread that starts after the first job was published joins it.
     uint64_t seen = 0;
-    auto spinTime = kSpinTime;
+    // No job came yet: the pool may stay idle for long (a client between battles).
+    auto spinTime = kShortestSpin;
     for (;;) {
         uint64_t now = WaitForJob(seen, spinTime);
         if (now == seen) {

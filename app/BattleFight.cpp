@@ -24,18 +24,6 @@ namespace {
 
 using Ecs::Entity;
 
-// Every effect of every linkage set under the key of its element, domain and trigger, at level 0, as the
-// hot-update code fills the table of a player who holds every set.
-void FillLinkageTable(Manager::IGameState::LinkageInfoMap& table) {
-    for (const auto& set : StaticConfig::ConfigFinder<Config::LinkageSetConfigItem>::All()) {
-        const int32_t key = ElementUtility::GetElementLinkageType(EElementType(set->element_type),
-                                                                  EDomainType(set->domain_type),
-                                                                  ELinkageTriggerType(set->trigger_type));
-        for (const int32_t effectId : set->effect_id)
-            table.Add(key, Ecs::Math::int2(effectId, 0));
-    }
-}
-
 const char* DifficultyName(EDifficulty difficulty) {
     switch (difficulty) {
         case EDifficulty::Easy:
@@ -97,6 +85,16 @@ BattleFight::BattleFight(Ecs::World& world, std::shared_ptr<GameState::NormalMod
     };
     m_state->OnStartSpawn = [this] { m_spawnStarted = true; };
     FillLinkageTable(m_state->ValidLinkageInfoMap());
+}
+
+void BattleFight::FillLinkageTable(Manager::IGameState::LinkageInfoMap& table) {
+    for (const auto& set : StaticConfig::ConfigFinder<Config::LinkageSetConfigItem>::All()) {
+        const int32_t key = ElementUtility::GetElementLinkageType(EElementType(set->element_type),
+                                                                  EDomainType(set->domain_type),
+                                                                  ELinkageTriggerType(set->trigger_type));
+        for (const int32_t effectId : set->effect_id)
+            table.Add(key, Ecs::Math::int2(effectId, 0));
+    }
 }
 
 BattleFight::~BattleFight() {

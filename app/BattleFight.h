@@ -9,6 +9,7 @@
 
 #include "app/ClientReport.h"
 #include "battle/combat/AfterBeginSimulationSystem.h"
+#include "game/IGameState.h"
 #include "platform/ecs/Query.h"
 
 namespace Ecs {
@@ -41,6 +42,10 @@ public:
     bool HasUnits() const { return !m_units.empty(); }
     // The mode as started: map, stage and difficulty.
     std::string Mode() const;
+
+    // Every effect of every linkage set under the key of its element, domain and trigger, at level 0, as the
+    // hot-update code fills the table of a player who holds every set.
+    static void FillLinkageTable(Manager::IGameState::LinkageInfoMap& table);
 
     // The "battle" section: `frames` frames of the battle lasting `seconds`.
     void Report(ClientReport::Section& section, uint32_t randomSeed, int frames, double seconds) const;

@@ -341,8 +341,9 @@ void ColliderSystem::ColliderFrame::PlanNearGrid(float4 rect, int units) {
 void ColliderSystem::ColliderFrame::SortNearUnits(Ecs::Jobs& jobs, Ecs::FunctionRef<void()> alongside) {
     const int height = NearColumnHeight();
     const int columns = m_nearSize.x;
-    const int bands = std::min(columns, jobs.Executor().WorkerCount());
     const int n = m_unitCount;
+    // Few units are one band, sorted on the calling thread.
+    const int bands = n <= Ecs::Jobs::kInlineMembers ? 1 : std::min(columns, jobs.Executor().WorkerCount());
     m_nearStart.resize(size_t(height * columns));
     m_nearSlots.resize(size_t(bands) * size_t(n));
     m_bandRadius.resize(size_t(bands));

@@ -106,8 +106,11 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
                 pending.fetch_sub(1, std::memory_order_release);
         };
     };
+    // Few units and nothing beside are one range on the calling thread; work beside may wait for the
+    // other items, which only other workers can run.
+    const int batch = besides == 0 && allUnits <= Ecs::Jobs::kInlineMembers ? std::max(items, 1) : 1;
     pending.store(items, std::memory_order_relaxed);
-    jobs.ParallelFor("BuildValidTargetsJob", besides + items, 1, besideFirst([&](size_t t, int c) {
+    jobs.ParallelFor("BuildValidTargetsJob", besides + items, batch, besideFirst([&](size_t t, int c) {
                          tables[t]->FindChunk(tables[t]->m_chunks[size_t(c)], runs[t], *queries[t]->Store(),
                                               colliderArea);
                          if (unfound[t].fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -116,7 +119,7 @@ void ValidTargetTable::Rebuild(std::span<ValidTargetTable* const> tables,
     // The same items again, so that each range mostly goes to the worker that found it and holds its
     // units, targets and cells: each copies its own units into their keys' lists.
     pending.store(items, std::memory_order_relaxed);
-    jobs.ParallelFor("WriteValidTargetCellsJob", besides + items, 1,
+    jobs.ParallelFor("WriteValidTargetCellsJob", besides + items, batch,
                      besideFirst([&](size_t t, int c) { tables[t]->WriteChunk(c); }));
 }
 

@@ -77,17 +77,6 @@ struct Chunk {
         }
         return kChunkCapacity;
     }
-    // How many consecutive rows from the occupied `row` on are occupied.
-    int RunLength(int row) const {
-        int end = row;
-        while (end < kChunkCapacity) {
-            const int length = std::countr_one(occupied[size_t(end) / 64] >> (end % 64));
-            end += length;
-            if (end % 64 != 0 || length == 0)
-                break;
-        }
-        return end - row;
-    }
 };
 
 struct AlignedRelease {

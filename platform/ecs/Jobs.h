@@ -55,11 +55,17 @@ public:
     JobHandle ForEachInRanges(std::string_view name, const Query& query, int batch, F&& fn,
                               JobHandle dependsOn = {});
 
+    // Members of a job below which it runs on the calling thread: waking the workers and waiting for
+    // the last of them costs more than so little work.
+    static constexpr int kInlineMembers = 64;
+
     // One range per worker for `members`: claiming many small ranges costs a job of a few nanoseconds
-    // a member more on several workers than the work itself.
+    // a member more on several workers than the work itself. Few members are one range.
     int RangePerWorker(int members) const {
+        if (members <= kInlineMembers)
+            return std::max(1, members);
         const int workers = m_executor->WorkerCount();
-        return std::max(1, (members + workers - 1) / workers);
+        return (members + workers - 1) / workers;
     }
 
     void CompleteAll() const {}
@@ -87,8 +93,8 @@ private:
     template <class... Ts, class F>
     static void VisitRun(const EntityStore& store, const QueryChunk& run, int from, int to, F& fn,
                          Failure& failure, ParallelWriteLog::Scope* scope);
-    // The query's members in ranges of `batch` over the workers: a run may be long and a block's rows
-    // may be split by members of other queries.
+    // The query's members in ranges of `batch` over the workers (few members on the calling thread): a
+    // run may be long and a block's rows may be split by members of other queries.
     template <class... Ts, class F>
     void VisitInRanges(std::string_view name, const Query& query, int batch, F& fn);
     static int MemberCount(std::span<const QueryChunk> runs) {
@@ -160,15 +166,19 @@ JobHandle Jobs::ForEachInRanges(std::string_view name, const Query& query, int b
 template <class... Ts, class F>
 void Jobs::VisitInRanges(std::string_view name, const Query& query, int batch, F& fn) {
     const std::span<const QueryChunk> runs = query.IterationRuns();
+    const int members = MemberCount(runs);
     Failure failure;
-    m_executor->ParallelFor(MemberCount(runs), batch, [&](int worker, int begin, int end) {
-        ParallelWriteLog::Scope scope(m_writes, worker);
-        auto run = std::upper_bound(runs.begin(), runs.end(), begin,
-                                    [](int item, const QueryChunk& r) { return item < r.firstIndexInQuery; });
-        for (--run; run != runs.end() && run->firstIndexInQuery < end; ++run)
-            VisitRun<Ts...>(*query.Store(), *run, std::max(begin - run->firstIndexInQuery, 0),
-                            std::min(end - run->firstIndexInQuery, run->count), fn, failure, &scope);
-    });
+    m_executor->ParallelFor(
+        members, members <= kInlineMembers ? std::max(members, 1) : batch,
+        [&](int worker, int begin, int end) {
+            ParallelWriteLog::Scope scope(m_writes, worker);
+            auto run = std::upper_bound(runs.begin(), runs.end(), begin, [](int item, const QueryChunk& r) {
+                return item < r.firstIndexInQuery;
+            });
+            for (--run; run != runs.end() && run->firstIndexInQuery < end; ++run)
+                VisitRun<Ts...>(*query.Store(), *run, std::max(begin - run->firstIndexInQuery, 0),
+                                std::min(end - run->firstIndexInQuery, run->count), fn, failure, &scope);
+        });
     m_writes.Apply(*m_executor);
     Report(name, failure);
 }

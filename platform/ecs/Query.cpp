@@ -69,7 +69,8 @@ Query::State& Query::Runs() const {
     return state;
 }
 
-// Runs come from the chunks' occupancy masks, merged by block and then by row across archetypes.
+// Iteration runs come from the occupancy masks of each block's matching chunks together: the block's
+// archetypes share its columns. The runs of each archetype's own are made only when asked for.
 void Query::Rebuild(State& state) const {
     const EntityStore& store = *state.store;
     std::vector<Piece>& pieces = state.pieces;
@@ -87,73 +88,69 @@ void Query::Rebuild(State& state) const {
     if (state.matching.size() > 1)
         std::sort(pieces.begin(), pieces.end(),
                   [](const Piece& a, const Piece& b) { return a.block < b.block; });
-    state.chunks.clear();
     state.iteration.clear();
     int32_t members = 0;
-    // Appends rows [row, row + length) of `piece`, extending the runs that end where it starts.
-    const auto add = [&](const Piece& piece, int row, int length) {
-        QueryChunk* const chunk = state.chunks.empty() ? nullptr : &state.chunks.back();
-        if (chunk && chunk->block == piece.chunk->data && chunk->archetype == piece.archetype &&
-            chunk->firstRow + chunk->count == row)
-            chunk->count += length;
-        else
-            state.chunks.push_back({piece.archetype, piece.chunk->data, row, length, members,
-                                    piece.block * kChunkCapacity + row});
-        // The block's archetypes share its columns: a run that follows on in the block extends the
-        // iteration run before it.
+    ForEachRun(pieces, false, [&](const Piece& piece, int row, int length) {
         QueryChunk* const previous = state.iteration.empty() ? nullptr : &state.iteration.back();
         if (previous && previous->block == piece.chunk->data && previous->firstRow + previous->count == row)
             previous->count += length;
         else
-            state.iteration.push_back(state.chunks.back());
+            state.iteration.push_back({piece.archetype, piece.chunk->data, row, length, members,
+                                       piece.block * kChunkCapacity + row});
         members += length;
-    };
+    });
+    state.memberCount = members;
+    state.built = true;
+    state.entitiesBuilt = false;
+    state.chunksBuilt = false;
+}
+
+template <class F>
+void Query::ForEachRun(std::span<const Piece> pieces, bool byArchetype, F&& add) {
     for (size_t first = 0; first < pieces.size();) {
         size_t last = first + 1;
         while (last < pieces.size() && pieces[last].block == pieces[first].block)
             ++last;
-        if (last == first + 1) {
-            // A block of one matching chunk: its runs straight from the mask words, which is most
-            // blocks and, for members scattered among other entities, most of the cost.
-            const Piece& piece = pieces[first];
-            for (int w = 0; w < kOccupancyWords; ++w) {
-                uint64_t bits = piece.chunk->occupied[size_t(w)];
-                while (bits != 0) {
-                    const int start = std::countr_zero(bits);
-                    const int length = std::countr_one(bits >> start);
-                    add(piece, w * 64 + start, length);
-                    bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
-                }
+        // Rows of one block belong to exactly one of its chunks: word by word, the lowest row left of
+        // the chunks' masks together starts the next run, in the chunk whose mask holds it; a run of
+        // the block goes on over its chunks. Most blocks have one chunk.
+        for (int w = 0; w < kOccupancyWords; ++w) {
+            uint64_t left = 0;
+            for (size_t p = first; p < last; ++p)
+                left |= pieces[p].chunk->occupied[size_t(w)];
+            while (left != 0) {
+                const int start = std::countr_zero(left);
+                size_t owner = first;
+                while ((pieces[owner].chunk->occupied[size_t(w)] >> start & 1u) == 0)
+                    ++owner;
+                const int length =
+                    std::countr_one((byArchetype ? pieces[owner].chunk->occupied[size_t(w)] : left) >> start);
+                add(pieces[owner], w * 64 + start, length);
+                left = start + length >= 64 ? 0 : left & (~uint64_t{0} << (start + length));
             }
-            first = last;
-            continue;
-        }
-        // Rows of one block belong to exactly one of its chunks: the lowest next occupied row names
-        // the chunk that owns the next run.
-        int row = 0;
-        while (true) {
-            size_t owner = first;
-            int next = kChunkCapacity;
-            for (size_t p = first; p < last; ++p) {
-                const int at = pieces[p].chunk->NextOccupied(row);
-                if (at < next) {
-                    next = at;
-                    owner = p;
-                }
-            }
-            if (next == kChunkCapacity)
-                break;
-            const int length = pieces[owner].chunk->RunLength(next);
-            add(pieces[owner], next, length);
-            row = next + length;
-            if (row >= kChunkCapacity)
-                break;
         }
         first = last;
     }
-    state.memberCount = members;
-    state.built = true;
-    state.entitiesBuilt = false;
+}
+
+std::span<const QueryChunk> Query::Chunks() const {
+    State& state = Runs();
+    if (!state.chunksBuilt) {
+        state.chunks.clear();
+        int32_t members = 0;
+        ForEachRun(state.pieces, true, [&](const Piece& piece, int row, int length) {
+            QueryChunk* const chunk = state.chunks.empty() ? nullptr : &state.chunks.back();
+            if (chunk && chunk->block == piece.chunk->data && chunk->archetype == piece.archetype &&
+                chunk->firstRow + chunk->count == row)
+                chunk->count += length;
+            else
+                state.chunks.push_back({piece.archetype, piece.chunk->data, row, length, members,
+                                        piece.block * kChunkCapacity + row});
+            members += length;
+        });
+        state.chunksBuilt = true;
+    }
+    return state.chunks;
 }
 
 int Query::Count() const {
@@ -210,7 +207,7 @@ std::span<const Entity> Query::Entities() const {
     if (!state.entitiesBuilt) {
         state.entities.clear();
         state.entities.reserve(size_t(state.memberCount));
-        for (const QueryChunk& run : state.chunks)
+        for (const QueryChunk& run : state.iteration)
             for (int i = 0; i < run.count; ++i)
                 state.entities.push_back(state.store->EntityAt(run.FirstEntityIndex() + i));
         state.entitiesBuilt = true;

@@ -71,8 +71,8 @@ private:
 // evaluated on use, after any structural change; the order is always ascending entity index, and an
 // entity's position in it is its index in the query. Copies share one query; Dispose ends it for all.
 // Its bookkeeping is per archetype: IsEmpty and Count cost in proportion to the matching archetypes,
-// the runs are rebuilt only after one of them gained or lost an entity, and the entity list is made
-// only when asked for.
+// the runs are rebuilt only after one of them gained or lost an entity, and the entity list and the runs per
+// archetype are made only when asked for.
 class Query {
 public:
     Query() = default;
@@ -95,7 +95,7 @@ public:
 
     // The members and their chunk runs as of now; valid until the next structural change.
     std::span<const Entity> Entities() const;
-    std::span<const QueryChunk> Chunks() const { return Runs().chunks; }
+    std::span<const QueryChunk> Chunks() const;
     // The members as iteration runs: the longest runs of occupied rows per block, across the query's
     // archetypes. What ForEach and jobs walk.
     std::span<const QueryChunk> IterationRuns() const { return Runs().iteration; }
@@ -128,11 +128,12 @@ private:
         bool built = false;
         uint64_t builtVersion = 0;  // the store's structure version when the runs were made
         int32_t memberCount = 0;
+        bool chunksBuilt = false;
         std::vector<QueryChunk> chunks;
         std::vector<QueryChunk> iteration;
         bool entitiesBuilt = false;
         std::vector<Entity> entities;
-        std::vector<Piece> pieces;  // while rebuilding
+        std::vector<Piece> pieces;  // of the last rebuild
         std::vector<Entity> spare;  // reused by snapshots
         bool disposed = false;
     };
@@ -142,6 +143,10 @@ private:
     // Refreshed, with runs current.
     State& Runs() const;
     void Rebuild(State& state) const;
+    // add(piece, row, length) for the runs of occupied rows of `pieces` (sorted by block) in row order,
+    // each within one word of a block's mask and, `byArchetype`, of one piece.
+    template <class F>
+    static void ForEachRun(std::span<const Piece> pieces, bool byArchetype, F&& add);
     bool MatchesArchetype(const State& state, const ArchetypeData& archetype) const;
 
     std::shared_ptr<State> m_state;
@@ -149,9 +154,8 @@ private:
 
 template <class T>
 NativeArray<T> Query::ToComponentArray(Allocator allocator) const {
-    State& state = Runs();
-    NativeArray<T> result(state.memberCount, allocator);
-    for (const QueryChunk& run : state.chunks) {
+    NativeArray<T> result(Runs().memberCount, allocator);
+    for (const QueryChunk& run : Chunks()) {
         const T* values = run.Components<T>();
         for (int i = 0; i < run.count; ++i)
             result[run.firstIndexInQuery + i] = values[i];

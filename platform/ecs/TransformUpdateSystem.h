@@ -5,7 +5,7 @@
 namespace Ecs {
 
 // Writes LocalToWorld: translation × rotation × scale for roots, the parent's matrix × that for the
-// children of a hierarchy (through the Child lists, parents first).
+// children of a hierarchy (through the Child lists, parents first), the roots spread over the workers.
 class TransformUpdateSystem final : public System {
 public:
     static Placement Place() { return Placement::In<SimulationGroup>(); }
@@ -15,8 +15,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    void UpdateChildren(Entity parent, const Math::float4x4& parentMatrix, int depth);
-
     Query* m_roots = nullptr;
 };
 

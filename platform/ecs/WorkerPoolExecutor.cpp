@@ -17,6 +17,10 @@ namespace {
 // has the work. A yield takes about a microsecond, in which a new job waits: one every few hundred
 // pauses (some ten microseconds) is enough for that.
 constexpr auto kSpinTime = std::chrono::microseconds(500);
+// A worker that had to sleep before each of its last jobs halves its spin each time, down to this:
+// jobs that far apart (the client's few) are not worth a core kept busy; one caught while spinning
+// brings the whole spin back.
+constexpr auto kShortestSpin = std::chrono::microseconds(20);
 constexpr auto kPauseTime = std::chrono::microseconds(50);
 constexpr int kSpinsPerLook = 64;
 constexpr int kLooksPerYield = 8;
@@ -168,7 +172,7 @@ int WorkerPoolExecutor::RunRanges(int worker, const Job& job) {
     return ran;
 }
 
-uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
+uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen, std::chrono::microseconds spinTime) const {
     const auto start = std::chrono::steady_clock::now();
     for (int spin = 1;; ++spin) {
         const uint64_t now = m_job.sequence.load(std::memory_order_acquire);
@@ -176,7 +180,7 @@ uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
             return now;
         if (spin % kSpinsPerLook == 0) {
             const auto waited = std::chrono::steady_clock::now() - start;
-            if (waited > kSpinTime)
+            if (waited > spinTime)
                 return seen;
             if (waited > kPauseTime && spin % (kSpinsPerLook * kLooksPerYield) == 0)
                 std::this_thread::yield();
@@ -188,14 +192,19 @@ uint64_t WorkerPoolExecutor::WaitForJob(uint64_t seen) const {
 void WorkerPoolExecutor::WorkerLoop(int worker) {
     // The sequence before any job: a thread that starts after the first job was published joins it.
     uint64_t seen = 0;
+    // No job came yet: the pool may stay idle for long (a client between battles).
+    auto spinTime = kShortestSpin;
     for (;;) {
-        uint64_t now = WaitForJob(seen);
+        uint64_t now = WaitForJob(seen, spinTime);
         if (now == seen) {
             // Counted before the last look, so a job published after it wakes this worker.
             m_sleepers.fetch_add(1);
             m_job.sequence.wait(seen);
             m_sleepers.fetch_sub(1);
             now = m_job.sequence.load(std::memory_order_acquire);
+            spinTime = std::max(spinTime / 2, kShortestSpin);
+        } else {
+            spinTime = kSpinTime;
         }
         if (m_job.stop.load())
             return;

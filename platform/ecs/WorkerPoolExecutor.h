@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -17,9 +18,9 @@ namespace Ecs {
 // is left of the others' slices: a job costs no shared counter per range, and a job of the same size
 // gives a worker the same items as the job before, whose data its core already holds. A frame runs many
 // short jobs with serial work between them, so the workers spin for a while after a job, ready for the
-// next, before they sleep. The caller waits for the job's ranges only: a worker late for a job finds its
-// slices tagged with a later job and takes nothing. A range's exception reaches the caller once the job
-// is done.
+// next, before they sleep; a worker whose jobs keep coming after it slept spins less and less. The caller
+// waits for the job's ranges only: a worker late for a job finds its slices tagged with a later job and takes
+// nothing. A range's exception reaches the caller once the job is done.
 class WorkerPoolExecutor final : public JobExecutor {
 public:
     explicit WorkerPoolExecutor(int workerCount);
@@ -49,7 +50,7 @@ private:
     static constexpr int kMaxRanges = (1 << kRangeBits) - 1;
 
     void WorkerLoop(int worker);
-    uint64_t WaitForJob(uint64_t seen) const;
+    uint64_t WaitForJob(uint64_t seen, std::chrono::microseconds spinTime) const;
     // The job published as `sequence`, or false while it is being written or replaced.
     bool ReadJob(uint64_t sequence, Job& job) const;
     void Publish(const Job& job);

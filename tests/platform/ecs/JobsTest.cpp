@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ecs/NativeHashMap.h"
@@ -323,6 +325,32 @@ TEST_F(JobsTest, PerEntityJobsNumberInterleavedArchetypesAlikeOnEveryExecutor) {
                 wrong += em.GetComponent<Foo>(members[i]).value != int(i) * 10000 + members[i].index;
             EXPECT_EQ(wrong, 0);
         }
+    }
+}
+
+// Waking the workers for a few members costs more than the members: such a job runs on the calling
+// thread whatever range size it asks for, so an idle pool stays asleep.
+TEST_F(JobsTest, AJobOfFewMembersRunsOnTheCallingThread) {
+    EntityManager em = EntityManager::Create();
+    Jobs jobs(em.Store(), MakeExecutor(8));
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<Entity> units;
+    for (const int members : {1, 2, 9, Jobs::kInlineMembers}) {
+        SCOPED_TRACE(std::to_string(members) + " members");
+        while (int(units.size()) < members)
+            units.push_back(em.CreateEntity(Archetype::Of<Foo>()));
+        const Query query = em.CreateQuery(QueryDesc().All<Foo>());
+        EXPECT_EQ(jobs.RangePerWorker(members), members);
+        std::atomic<int> elsewhere{0};
+        std::atomic<int> visited{0};
+        const auto visit = [&](Foo&) {
+            ++visited;
+            elsewhere += std::this_thread::get_id() != caller ? 1 : 0;
+        };
+        jobs.ForEach<Foo>("Few", query, EntityJobMode::Parallel, visit);
+        jobs.ForEachInRanges<Foo>("FewInRanges", query, 1, visit);
+        EXPECT_EQ(visited, 2 * members);
+        EXPECT_EQ(elsewhere, 0);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -110,6 +112,30 @@ TEST(WorkerPoolExecutorTest, AJobPublishedWhileTheWorkersIdleReachesEveryWorker)
         });
         EXPECT_EQ(timedOut.load(), 0) << "after an idle gap of " << gapMs << " ms";
     }
+}
+
+TEST(WorkerPoolExecutorTest, WorkersOfJobsFarApartSleepRatherThanSpin) {
+    // Jobs 3 ms apart, as a small battle's rare hand-offs come: workers spinning their full time after
+    // each would take more CPU time than the wall time passing; sleeping soon, a small part of it.
+    WorkerPoolExecutor pool(8);
+    const auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    const auto job = [&] { pool.ParallelFor(8, 1, [](int, int, int) {}); };
+    for (int i = 0; i < 10; ++i) {
+        job();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    const double cpuStart = cpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        job();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_LT(cpuSeconds() - cpuStart, 0.5 * wall);
 }
 
 TEST(WorkerPoolExecutorTest, AFailingRangeReachesTheCallerAfterEveryRangeRan) {

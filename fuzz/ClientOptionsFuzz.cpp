@@ -26,18 +26,23 @@ bool StartsWith(std::string_view text, std::string_view start) {
 }
 
 // "unknown argument '...'", or "<option> needs a value", "<option> takes a whole number of <least>
-// or more, not '...'", "<option> <digits> is out of range (<least> to 2147483647)".
+// or more, not '...'", "<option> <digits> is out of range (<least> to 2147483647)", "--config-url takes
+// an https:// folder address ending in '/', not '...'".
 bool IsDocumentedError(std::string_view error) {
     if (StartsWith(error, "unknown argument '"))
         return error.back() == '\'';
-    for (const std::string_view option : {"--frames", "--workers", "--data"}) {
+    for (const std::string_view option :
+         {"--frames", "--workers", "--data", "--config-url", "--ca-file", "--persistent"}) {
         if (!StartsWith(error, option) || error.size() == option.size() || error[option.size()] != ' ')
             continue;
         const std::string_view rest = error.substr(option.size() + 1);
         const std::string least = option == "--workers" ? "1" : "0";
         if (rest == "needs a value")
             return true;
-        if (option == "--data")
+        if (option == "--config-url")
+            return StartsWith(rest, "takes an https:// folder address ending in '/', not '") &&
+                   rest.back() == '\'';
+        if (option != "--frames" && option != "--workers")
             return false;
         if (StartsWith(rest, "takes a whole number of " + least + " or more, not '"))
             return rest.back() == '\'';
@@ -49,7 +54,8 @@ bool IsDocumentedError(std::string_view error) {
 }
 
 bool SameOptions(const ClientOptions& a, const ClientOptions& b) {
-    return a.frames == b.frames && a.workers == b.workers && a.data == b.data && a.help == b.help;
+    return a.frames == b.frames && a.workers == b.workers && a.data == b.data && a.configUrl == b.configUrl &&
+           a.caFile == b.caFile && a.persistent == b.persistent && a.help == b.help;
 }
 
 }  // namespace

@@ -180,9 +180,10 @@ void DurativeSystem::ScheduleActions(ActionContext& context, float deltaTime) {
             bool anyHit = false;
             const auto actions = actionBuffers[e].Reinterpret<DurativeActionData>();
             for (int i = actions.Length() - 1; i >= 0; --i) {
-                DurativeActionData a = actions[i];
-                if (a.completed)
+                // A completed action is skipped before its whole record is copied.
+                if (actions[i].completed)
                     continue;
+                DurativeActionData a = actions[i];
                 a._inited = true;
                 const bool completesNow =
                     a.stopMode == uint8_t(EDurativeStopMode::FixedTime) && summon.timer >= a.duration;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "battle/world/ECSExtensions.h"
@@ -59,7 +60,9 @@ struct Carrier {
     bool isFriend = false;
     float2 pos;
     float heading = 0.0f;
-    Property property;
+    // Read in place until an action's tail writes its element type into the carrier's own copy, which
+    // the later actions then see: most carriers wait in a frame and never need the copy.
+    const Property* property;
     Ecs::DynamicBuffer<StorageData> storage;
 };
 
@@ -86,7 +89,7 @@ bool Fire(ActionContext& context, const Carrier& carrier, int index, DurativeAct
     const Ecs::BlobRef<BuffSetting> setting =
         action.buffId != 0 ? context.Setting(action.buffId) : Ecs::BlobRef<BuffSetting>{};
     const BuffProperty snapshot =
-        type == EActionType::Buff ? BuffProperty::Build(carrier.property) : BuffProperty{};
+        type == EActionType::Buff ? BuffProperty::Build(*carrier.property) : BuffProperty{};
     Ecs::NativeList<ValidTargetData> found =
         context.Collect(side, carrier.pos, action.effectShape, carrier.heading);
     bool hit = false;
@@ -95,7 +98,7 @@ bool Fire(ActionContext& context, const Carrier& carrier, int index, DurativeAct
         if (a.once && std::find(reached.begin(), reached.end(), unit.index) != reached.end())
             continue;
         if (!(a.chanceToDo > 0.0f) || context.random.NextFloat() < a.chanceToDo) {
-            context.Apply(action, a.srcData, carrier.entity, carrier.owner, carrier.property, snapshot,
+            context.Apply(action, a.srcData, carrier.entity, carrier.owner, *carrier.property, snapshot,
                           setting, unit);
             if (type != EActionType::Buff && action.buffId != 0)
                 ActionData::AddBuff(action.buffId, a.srcData, carrier.owner, setting,
@@ -164,22 +167,23 @@ void DurativeSystem::ScheduleActions(ActionContext& context, float deltaTime) {
         "DurativeActionJob", m_carrierQuery, Ecs::EntityJobMode::SingleWorker,
         [&](Entity e, int, const OwnerComp& owner, const Translation& pos, const EulerAngle2D& angle,
             SummonData& summon) {
-            PropertyComp property;
-            if (summon.isDestroy || !context.propertyFromEntity.TryGetComponent(e, property))
+            if (summon.isDestroy || !context.propertyFromEntity.HasComponent(e))
                 return;
             Carrier carrier{e,
                             owner.owner,
                             context.friendTagFromEntity.HasComponent(e),
                             pos.Value.xy(),
                             angle.Value,
-                            property.finalProperty,
+                            &context.propertyFromEntity[e].finalProperty,
                             storageBuffers[e].Reinterpret<StorageData>()};
+            std::optional<Property> written;
             bool anyHit = false;
             const auto actions = actionBuffers[e].Reinterpret<DurativeActionData>();
             for (int i = actions.Length() - 1; i >= 0; --i) {
-                DurativeActionData a = actions[i];
-                if (a.completed)
+                // A completed action is skipped before its whole record is copied.
+                if (actions[i].completed)
                     continue;
+                DurativeActionData a = actions[i];
                 a._inited = true;
                 const bool completesNow =
                     a.stopMode == uint8_t(EDurativeStopMode::FixedTime) && summon.timer >= a.duration;
@@ -198,8 +202,10 @@ void DurativeSystem::ScheduleActions(ActionContext& context, float deltaTime) {
                 }
                 const bool hit = Fire(context, carrier, i, a);
                 anyHit = anyHit || hit;
+                if (!written)
+                    carrier.property = &written.emplace(*carrier.property);
                 context.Tail(a.actionData, a.srcData, carrier.owner, carrier.isFriend, carrier.pos,
-                             carrier.pos, carrier.heading, carrier.pos, carrier.property);
+                             carrier.pos, carrier.heading, carrier.pos, *written);
                 a.completed = completesNow;
                 if (hit && a.stopMode == uint8_t(EDurativeStopMode::Once)) {
                     a.completed = true;

@@ -6,6 +6,7 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/linkage/LinkageEffectFactory.h"
 #include "battle/linkage/LinkageTriggerJob.h"
+#include "battle/presentation/EffectBuilder.h"
 #include "battle/world/BattleFlags.h"
 #include "battle/world/CombatRecords.h"
 #include "battle/world/CoreData.h"
@@ -23,7 +24,6 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/Log.h"
 #include "platform/runtime/Format.h"
-#include "battle/presentation/EffectBuilder.h"
 #include "resources/ResourceMgr.h"
 #include "resources/TavrixResourceMgr.h"
 
@@ -297,9 +297,9 @@ void LinkageEffectSystem::OnStep(float deltaTime) {
                     ecbB.DestroyEntity(e);
                     return;
                 }
-                PropertyComp property = updaterData.propertyFromEntity[e];
-                LinkageEffectFactory::Update(e, property, true, lookups, updater, updaterData, ecbB,
-                                             updaterData.random);
+                // In place: the updates read the updater's property and never write it.
+                LinkageEffectFactory::Update(e, updaterData.propertyFromEntity[e], true, lookups, updater,
+                                             updaterData, ecbB, updaterData.random);
                 updater.timer += updaterData.deltaTime;
             },
             Dependency());

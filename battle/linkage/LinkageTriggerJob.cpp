@@ -75,8 +75,7 @@ void LinkageTriggerJob::RunDomain(Entity domain, EnchantSet& enchantSet, Near& n
     near.grid.Near(p, TriggerGrid::Reach(domainData.effectShape), near.candidates);
     for (const int i : near.candidates) {
         const Entity x = triggerArr[i];
-        SummonData summon;
-        if (data.summonDataFromEntity.TryGetComponent(x, summon) && summon.isDestroy)
+        if (data.summonDataFromEntity.HasComponent(x) && data.summonDataFromEntity[x].isDestroy)
             continue;
         if (ECSExtensions::IndexOf(storageList, EStorageDirectSrcType::Linkage, x) >= 0)
             continue;

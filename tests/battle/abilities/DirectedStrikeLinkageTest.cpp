@@ -46,17 +46,7 @@ protected:
         Catalogues::ResetSlots();
         AbilityCatalogue::Install();
         LinkageEffectCatalogue::Install();
-        CoreData::LinkageEffectSettingMap =
-            CoreData::SettingMap<LinkageEffectSetting>(4, Ecs::Allocator::Persistent);
-        CoreData::LinkageEffectSettingMap.TryAdd(
-            int32_t(ELinkageEffectType::MeteoriteImpact1),
-            m_store.Create<LinkageEffectSetting>([](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
-                s.id = int32_t(ELinkageEffectType::MeteoriteImpact1);
-                // f0 effect rate, f1 element rate, f2 blast radius; p0 effect.
-                const AbilityParams level = BuildAbilityParams(b, std::vector<float>{2.0f, 0.0f, 1.5f}, {},
-                                                               std::vector<int32_t>{55}, {});
-                s.paramsEachLevel = b.Array(std::span<const AbilityParams>(&level, 1));
-            }));
+        LinkageTesting::SetMeteoriteImpactSettings(m_store);
         m_linkages.Add(kKey, int32_t(ELinkageEffectType::MeteoriteImpact1));
         m_battle.World().GetExistingSystem<LinkageEffectSystem>()->SetGameState(&m_linkages);
         AfterBeginSimulationSystem::OnLinkageTriggerEvent.Add(

@@ -11,6 +11,7 @@
 #include "battle/combat/AfterBeginSimulationSystem.h"
 #include "battle/combat/BeforeBeginSimulationSystem.h"
 #include "battle/linkage/DomainBuilder.h"
+#include "battle/linkage/ELinkageEffectType.h"
 #include "battle/linkage/IGameState.h"
 #include "battle/linkage/LinkageEffectSystem.h"
 #include "battle/linkage/LinkageEnchantSystem.h"
@@ -25,6 +26,7 @@
 #include "platform/ecs/EngineTypes.h"
 #include "resources/ResourceMgr.h"
 #include "tests/battle/combat/CombatWorld.h"
+#include "tests/battle/world/AbilityParamsBuilder.h"
 #include "tests/battle/world/BattleWorldTest.h"
 #include "tests/battle/world/PathTestSupport.h"
 
@@ -44,6 +46,21 @@ inline Ecs::BlobRef<LinkageEffectSetting> LinkageSetting(Ecs::BlobStore& store, 
         }
         s.paramsEachLevel = b.Array(std::span<const AbilityParams>(sets));
     });
+}
+
+// The settings map holding only MeteoriteImpact1: f0 effect rate 2, f1 element rate 0, f2 blast radius
+// 1.5; p0 effect 55.
+inline void SetMeteoriteImpactSettings(Ecs::BlobStore& store) {
+    CoreData::LinkageEffectSettingMap =
+        CoreData::SettingMap<LinkageEffectSetting>(4, Ecs::Allocator::Persistent);
+    CoreData::LinkageEffectSettingMap.TryAdd(
+        int32_t(ELinkageEffectType::MeteoriteImpact1),
+        store.Create<LinkageEffectSetting>([](Ecs::BlobBuilder& b, LinkageEffectSetting& s) {
+            s.id = int32_t(ELinkageEffectType::MeteoriteImpact1);
+            const AbilityParams level =
+                BuildAbilityParams(b, std::vector<float>{2.0f, 0.0f, 1.5f}, {}, std::vector<int32_t>{55}, {});
+            s.paramsEachLevel = b.Array(std::span<const AbilityParams>(&level, 1));
+        }));
 }
 
 class TableGameState final : public IGameState {
